@@ -1,0 +1,184 @@
+// Signals and the clean-up that releases the box's devices in order and exits.
+#include <signal.h>
+#include <stdio.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "catalogue/catalogue.h"
+#include "core/core_services.h"
+#include "core/kx20.h"
+#include "disc/disc.h"
+#include "effects3d/effects3d.h"
+#include "kx20_vga/kx20_vga.h"
+#include "nexus_ir_input.h"
+#include "nexus_memory.h"
+#include "nexus_platform.h"
+#include "player/player.h"
+#include "tv/tv.h"
+#include "vga/vga.h"
+
+struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt, g_SignalSegmentationFault,
+    g_SignalIllegalInstruction;
+
+namespace {
+
+std::atomic<int> g_cleanup_entered{0};
+
+// SIGINT and SIGTERM are taken here, outside signal context, so that clean-up
+// never starts inside a function the interrupted thread was running.
+void* signal_wait_thread(void*) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&set, &sig) == 0) sig_handler(sig);
+    }
+    return nullptr;
+}
+
+void free_platform(uint8_t*& p) {
+    if (p) {
+        NEXUS_Memory_Free(p);
+        p = nullptr;
+    }
+}
+
+}  // namespace
+
+void Signal_Initial() {
+    struct sigaction action{};
+    action.sa_handler = sig_handler;
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+
+    struct {
+        int sig;
+        struct sigaction* saved;
+        const char* failure;
+    } const steps[] = {
+        {SIGABRT, &g_SignalAbort, "Can't catch SIGABRT"},
+        {SIGTERM, &g_SignalTermination, "Can't catch SIGTERM"},
+        {SIGINT, &g_SignalInterrupt, "Can't catch SIGINT"},
+        {SIGSEGV, &g_SignalSegmentationFault, "Can't catch SIGSEGV"},
+        {SIGILL, &g_SignalIllegalInstruction, "Can't catch SIGILL"},
+    };
+    for (const auto& s : steps) {
+        sigaddset(&action.sa_mask, s.sig);  // the mask grows step by step
+        if (sigaction(s.sig, &action, s.saved) != 0) KX20_LOG(2, "%s", s.failure);
+    }
+    signal(SIGPIPE, SIG_IGN);
+
+    // Blocked here, before the first thread starts, so every thread inherits it.
+    sigset_t async;
+    sigemptyset(&async);
+    sigaddset(&async, SIGINT);
+    sigaddset(&async, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &async, nullptr);
+    pthread_t thread;
+    Host_CreateThread(&thread, signal_wait_thread, nullptr, false);
+}
+
+void sig_handler(int signal) {
+    KX20_LOG(4, "signal %d", signal);
+    const struct {
+        int sig;
+        struct sigaction* saved;
+    } restore[] = {
+        {SIGABRT, &g_SignalAbort},
+        {SIGTERM, &g_SignalTermination},
+        {SIGINT, &g_SignalInterrupt},
+        {SIGSEGV, &g_SignalSegmentationFault},
+        {SIGILL, &g_SignalIllegalInstruction},
+    };
+    for (const auto& r : restore) {
+        if (sigaction(r.sig, r.saved, nullptr) != 0) KX20_LOG(2, "restore of signal %d failed", r.sig);
+    }
+    Cleanup();
+}
+
+void Cleanup() {
+    if (g_cleanup_entered.exchange(1) != 0) {
+        // Clean-up already runs on another thread and will end the process.
+        for (;;) pause();
+    }
+
+    Quit_3D_API();
+
+    if (g_nextsong_addr && g_message_addr) {
+        g_Marquee_exit = 1;
+        if (g_Marquee_Flag != 0) {
+            g_Marquee_Flag = 2;
+            while (g_Marquee_Flag != 0) Host_SleepMs(100);
+        }
+    }
+
+    if (KX20_ADDR) {
+        Box_shmdt(KX20_ADDR);
+        KX20_ADDR = nullptr;
+    }
+
+    Close_FNT();
+
+    free_platform(g_GBKToBIG5Index);
+    free_platform(g_BIG5ToGBKIndex);
+    {
+        uint8_t* songs = reinterpret_cast<uint8_t*>(g_SongData);
+        free_platform(songs);
+        g_SongData = nullptr;
+    }
+    free_platform(g_SongData_For_Top_Or_Other);
+    {
+        uint8_t* singers = reinterpret_cast<uint8_t*>(g_SingerData);
+        free_platform(singers);
+        g_SingerData = nullptr;
+    }
+    free_platform(Preview_original_OSD);
+    free_platform(g_StrokeData);
+    if (g_ROMAN_FILE) {
+        fclose(g_ROMAN_FILE);
+        g_ROMAN_FILE = nullptr;
+    }
+
+    CDROM_Stop();
+    Box_System("umount -l /mnt/cdrom");
+    sync();
+
+    Close_Graphics2D();
+    Close_Player_Objects();
+    QV_I2c_CleanUp();
+    Close_Video_Windows();
+    Close_Video_Decoder();
+    Close_Audio();
+    Close_Displays();
+    Close_Stc_Channel();
+
+    Destroy_Surface_TV();
+    printf("Heap free = %d\n", Get_MemoryStatus());
+    Destroy_Surface_VGA();
+
+    KX20_Create_Mouse_Surface(1);
+    KX20_Create_Tmp_Vga_Surface(1);
+    KX20_Create_Vga_Rotation_Surface(1);
+    KX20_Create_Vga_Common_Ico_Surface(1);
+    KX20_Create_Second(1);
+    KX20_Create_First(1);
+    KX20_Create_Song_List_Surface(1);
+    KX20_Create_Singer_List_Surface(1);
+    KX20_Create_Show_Strings_Surface(1);
+    KX20_Create_Show_Page_Surface(1);
+    KX20_Create_Vga_Handwrite_Surface(1);
+
+    printf("Heap  free = %d\n", Get_MemoryStatus());
+
+    if (irHandle) {
+        NEXUS_IrInput_Close(irHandle);
+        irHandle = nullptr;
+    }
+    NEXUS_Platform_Uninit();
+
+    Host_Exit(0);
+}

@@ -1,0 +1,5 @@
+// Disc operations whose own module is not built yet.
+#include "disc/disc.h"
+
+volatile int8_t g_DVD_Mode;
+void CDROM_Stop() {}

@@ -1,0 +1,7 @@
+// Network services: cloud downloads, the phone/pad remote, the pad file service.
+#pragma once
+
+void* Ftp_thread_run(void* argument);
+void in_single_inpad_service(int port);
+int SetLocalIp(const char* address, const char* interface_name);
+void palm();

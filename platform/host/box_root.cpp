@@ -1,0 +1,109 @@
+#include "host.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace {
+
+// Kept as a plain buffer: threads still read it while the process exits.
+char g_root[4096];
+std::once_flag g_env_once;
+
+void make_dirs(const std::string& path) {
+    std::string cur;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        cur = path.substr(0, pos);
+        if (!cur.empty()) mkdir(cur.c_str(), 0755);
+    }
+}
+
+void read_env_root() {
+    if (g_root[0]) return;
+    const char* env = getenv("KX20_BOX_ROOT");
+    if (env && *env) Box_SetRoot(env);
+}
+
+}  // namespace
+
+int Box_SetRoot(const char* dir) {
+    if (!dir || !*dir) return -1;
+    char real[4096];
+    make_dirs(dir);
+    if (!realpath(dir, real)) return -1;
+    size_t n = strlen(real);
+    if (n + 1 > sizeof g_root) return -1;
+    while (n > 1 && real[n - 1] == '/') real[--n] = 0;
+    memcpy(g_root, real, n + 1);
+    if (strcmp(g_root, "/") == 0) return 0;  // the box itself: nothing to lay out
+
+    std::string r = g_root;
+    for (const char* d : {"/tmp", "/dev", "/proc", "/sys", "/etc", "/mnt/net1/vod_tarn", "/mnt/prog_tarn"})
+        make_dirs(r + d);
+    // On the box the first disk carries the program's data directory.
+    std::string link = r + "/mnt/vod_tarn";
+    struct stat st;
+    if (lstat(link.c_str(), &st) != 0) {
+        if (symlink("net1/vod_tarn", link.c_str()) != 0) return -1;
+    }
+    return 0;
+}
+
+const char* Box_Root() {
+    std::call_once(g_env_once, read_env_root);
+    return g_root;
+}
+
+std::string Box_Path(const char* box_path) {
+    if (!box_path) return {};
+    if (box_path[0] != '/') return box_path;
+    const char* root = Box_Root();
+    if (!root[0]) {
+        // Without a root the program would reach the host's own /mnt and /dev.
+        fprintf(stderr, "host: no box root set (KX20_BOX_ROOT); refusing %s\n", box_path);
+        Host_Exit(-1);
+    }
+    if (strcmp(root, "/") == 0) return box_path;
+    // Keep ".." from climbing out of the root.
+    std::string out = root;
+    std::string rel = box_path;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < rel.size()) {
+        size_t j = rel.find('/', i);
+        if (j == std::string::npos) j = rel.size();
+        std::string part = rel.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    for (auto& p : parts) out += "/" + p;
+    if (parts.empty()) out += "/";
+    else if (rel.back() == '/') out += "/";
+    return out;
+}
+
+FILE* Box_fopen(const char* path, const char* mode) { return fopen(Box_Path(path).c_str(), mode); }
+int Box_open(const char* path, int flags, int mode) { return open(Box_Path(path).c_str(), flags, mode); }
+int Box_access(const char* path, int amode) { return access(Box_Path(path).c_str(), amode); }
+int Box_stat(const char* path, struct stat* st) { return stat(Box_Path(path).c_str(), st); }
+int Box_unlink(const char* path) { return unlink(Box_Path(path).c_str()); }
+int Box_rename(const char* from, const char* to) {
+    return rename(Box_Path(from).c_str(), Box_Path(to).c_str());
+}
+int Box_mkdir(const char* path, int mode) { return mkdir(Box_Path(path).c_str(), mode); }
+DIR* Box_opendir(const char* path) { return opendir(Box_Path(path).c_str()); }
+
+void Host_Exit(int status) {
+    fflush(nullptr);
+    _exit(status & 0xff);
+}

@@ -1,0 +1,23 @@
+// Platform start-up, its configuration, and chip register access.
+#pragma once
+
+#include "nexus_types.h"
+
+#define NEXUS_MAX_HEAPS 4
+
+typedef struct NEXUS_PlatformSettings {
+    bool openFrontend;
+    // Further fields are added by the modules that need them.
+} NEXUS_PlatformSettings;
+
+typedef struct NEXUS_PlatformConfiguration {
+    NEXUS_HeapHandle heap[NEXUS_MAX_HEAPS];  // heap[0] is the main heap
+} NEXUS_PlatformConfiguration;
+
+void NEXUS_Platform_GetDefaultSettings(NEXUS_PlatformSettings* settings);
+NEXUS_Error NEXUS_Platform_Init(const NEXUS_PlatformSettings* settings);
+void NEXUS_Platform_Uninit(void);
+void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config);
+
+NEXUS_Error NEXUS_Platform_ReadRegister(uint32_t address, uint32_t* value);
+void NEXUS_Platform_WriteRegister(uint32_t address, uint32_t value);

@@ -1,0 +1,151 @@
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "host.h"
+#include "nexus_host.h"
+#include "nexus_memory.h"
+#include "nexus_platform.h"
+
+struct NEXUS_Heap {
+    size_t size = 256u << 20;
+    size_t used = 0;
+    std::map<void*, size_t> blocks;
+};
+
+namespace {
+
+std::mutex g_mutex;
+bool g_initialised = false;
+NEXUS_Heap* g_main_heap = nullptr;
+std::map<uint32_t, uint32_t>* g_registers = nullptr;
+std::vector<std::pair<uint32_t, uint32_t>>* g_register_writes = nullptr;
+
+NEXUS_Heap* main_heap_locked() {
+    if (!g_main_heap) {
+        g_main_heap = new NEXUS_Heap;
+        if (const char* env = getenv("KX20_HEAP_SIZE")) g_main_heap->size = strtoull(env, nullptr, 0);
+    }
+    return g_main_heap;
+}
+
+void registers_locked() {
+    if (!g_registers) {
+        g_registers = new std::map<uint32_t, uint32_t>;
+        g_register_writes = new std::vector<std::pair<uint32_t, uint32_t>>;
+    }
+}
+
+}  // namespace
+
+void NEXUS_Platform_GetDefaultSettings(NEXUS_PlatformSettings* settings) {
+    if (settings) memset(settings, 0, sizeof *settings);
+}
+
+NEXUS_Error NEXUS_Platform_Init(const NEXUS_PlatformSettings*) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    main_heap_locked();
+    g_initialised = true;
+    return NEXUS_SUCCESS;
+}
+
+void NEXUS_Platform_Uninit(void) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_initialised = false;
+}
+
+void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
+    if (!config) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    memset(config, 0, sizeof *config);
+    config->heap[0] = main_heap_locked();
+}
+
+bool NexusHost_PlatformInitialised() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_initialised;
+}
+
+void NexusHost_SetHeapSize(size_t bytes) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    main_heap_locked()->size = bytes;
+}
+
+void NEXUS_Memory_GetDefaultAllocationSettings(NEXUS_MemoryAllocationSettings* settings) {
+    if (settings) memset(settings, 0, sizeof *settings);
+}
+
+NEXUS_Error NEXUS_Memory_Allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings, void** memory) {
+    if (!memory) return NEXUS_INVALID_PARAMETER;
+    *memory = nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    NEXUS_Heap* heap = settings && settings->heap ? settings->heap : main_heap_locked();
+    if (size == 0 || size > heap->size - heap->used) return NEXUS_OUT_OF_DEVICE_MEMORY;
+    size_t align = settings && settings->alignment > 16 ? settings->alignment : 16;
+    void* p = aligned_alloc(align, (size + align - 1) / align * align);
+    if (!p) return NEXUS_OUT_OF_SYSTEM_MEMORY;
+    heap->blocks[p] = size;
+    heap->used += size;
+    *memory = p;
+    return NEXUS_SUCCESS;
+}
+
+void NEXUS_Memory_Free(void* memory) {
+    if (!memory) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    NEXUS_Heap* heap = main_heap_locked();
+    auto it = heap->blocks.find(memory);
+    if (it == heap->blocks.end()) {
+        fprintf(stderr, "nexus: NEXUS_Memory_Free of unknown block %p\n", memory);
+        return;
+    }
+    heap->used -= it->second;
+    heap->blocks.erase(it);
+    free(memory);
+}
+
+NEXUS_Error NEXUS_Heap_GetStatus(NEXUS_HeapHandle heap, NEXUS_MemoryStatus* status) {
+    if (!heap || !status) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    status->size = unsigned(heap->size);
+    status->free = unsigned(heap->size - heap->used);
+    return NEXUS_SUCCESS;
+}
+
+NEXUS_Error NEXUS_Platform_ReadRegister(uint32_t address, uint32_t* value) {
+    if (!value) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    registers_locked();
+    auto it = g_registers->find(address);
+    *value = it == g_registers->end() ? 0 : it->second;
+    return NEXUS_SUCCESS;
+}
+
+void NEXUS_Platform_WriteRegister(uint32_t address, uint32_t value) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    registers_locked();
+    (*g_registers)[address] = value;
+    g_register_writes->push_back({address, value});
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> NexusHost_RegisterWrites() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    registers_locked();
+    return *g_register_writes;
+}
+
+void NexusHost_ClearRegisterWrites() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    registers_locked();
+    g_register_writes->clear();
+}
+
+void NexusHost_SetRegister(uint32_t address, uint32_t value) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    registers_locked();
+    (*g_registers)[address] = value;
+}

@@ -1,0 +1,16 @@
+// Song player: the player and next-song threads and the sound settings.
+#pragma once
+
+// 1 while a filler plays (idle clip, public-play or random-play song).
+extern volatile int F9_Flag;
+
+void* kx20_player_tv(void* argument);
+void* kx20_proc_next_song(void* argument);
+int Read_BBESetting();
+int Read_AudioEffect_Setting();
+
+// Clean-up of the player's platform objects, in the order clean-up needs them.
+void Close_Player_Objects();
+void Close_Video_Decoder();
+void Close_Audio();
+void Close_Stc_Channel();

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds, makes a demo box root and runs the box program on it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/setup.sh"
+build="$top/build"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+root="${KX20_DEMO_ROOT:-$top/demo-root}"
+"$build/tools/demo-root/kx20-demo-root" "$root"
+echo "demo: box root $root; control port $root/tmp/kx20.ctl (try: $build/tools/kx20-ctl/kx20-ctl $root ir 0xA05FF708)"
+export KX20_BOX_ROOT="$root"
+exec "$build/kx20"

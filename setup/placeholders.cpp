@@ -1,0 +1,4 @@
+// Setup-menu state whose own module is not built yet.
+#include "setup/setup.h"
+
+volatile uint8_t g_SetupFlag;

@@ -1,0 +1,149 @@
+#include "box_test.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "host.h"
+
+namespace fs = std::filesystem;
+
+namespace boxtest {
+
+TempRoot::TempRoot(bool make_current) {
+    std::string tmpl = (fs::temp_directory_path() / "kx20-root-XXXXXX").string();
+    char* d = mkdtemp(tmpl.data());
+    if (!d) throw std::runtime_error("mkdtemp failed");
+    dir_ = d;
+    if (make_current) {
+        if (Box_SetRoot(dir_.c_str()) != 0) throw std::runtime_error("Box_SetRoot failed");
+    } else {
+        // Lay the skeleton out the same way without making this root current.
+        fs::create_directories(dir_ + "/tmp");
+        fs::create_directories(dir_ + "/dev");
+        fs::create_directories(dir_ + "/proc");
+        fs::create_directories(dir_ + "/sys");
+        fs::create_directories(dir_ + "/etc");
+        fs::create_directories(dir_ + "/mnt/net1/vod_tarn");
+        fs::create_directories(dir_ + "/mnt/prog_tarn");
+        fs::create_directory_symlink("net1/vod_tarn", dir_ + "/mnt/vod_tarn");
+    }
+}
+
+TempRoot::~TempRoot() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void TempRoot::write(const std::string& box_path, const std::string& bytes) const {
+    fs::path p = path(box_path);
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string TempRoot::read(const std::string& box_path) const {
+    std::ifstream f(path(box_path), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool TempRoot::exists(const std::string& box_path) const {
+    return fs::exists(fs::symlink_status(path(box_path)));
+}
+
+bool WaitFor(const std::function<bool()>& cond, int timeout_ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cond();
+}
+
+std::string BuiltProgram(const std::string& relative) { return std::string(KX20_BINARY_DIR) + "/" + relative; }
+
+static std::string slurp(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+BoxProcess::BoxProcess(const TempRoot& root, std::map<std::string, std::string> env) : root_(root.dir()) {
+    out_path_ = root_ + "/../" + fs::path(root_).filename().string() + ".out";
+    err_path_ = root_ + "/../" + fs::path(root_).filename().string() + ".err";
+    std::string program = BuiltProgram("kx20");
+    pid_ = fork();
+    if (pid_ == 0) {
+        int o = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int n = open("/dev/null", O_RDONLY);
+        dup2(n, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setenv("KX20_BOX_ROOT", root_.c_str(), 1);
+        for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+}
+
+BoxProcess::~BoxProcess() {
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    unlink(out_path_.c_str());
+    unlink(err_path_.c_str());
+}
+
+bool BoxProcess::running() {
+    if (exited_) return false;
+    int st;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+        exited_ = true;
+        status_ = st;
+        return false;
+    }
+    return true;
+}
+
+std::string BoxProcess::out() const { return slurp(out_path_); }
+std::string BoxProcess::err() const { return slurp(err_path_); }
+
+bool BoxProcess::WaitForOutput(const std::string& text, int timeout_ms) {
+    return WaitFor([&] { return out().find(text) != std::string::npos || !running(); }, timeout_ms) &&
+           out().find(text) != std::string::npos;
+}
+
+void BoxProcess::Signal(int sig) {
+    if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
+int BoxProcess::Wait(int timeout_ms) {
+    if (!WaitFor([&] { return !running(); }, timeout_ms)) return -2000;
+    if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_)) return -1000 - WTERMSIG(status_);
+    return -3000;
+}
+
+std::string BoxProcess::Control(const std::string& line) const {
+    return Host_Control_Request(root_ + "/tmp/kx20.ctl", line);
+}
+
+}  // namespace boxtest

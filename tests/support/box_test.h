@@ -1,0 +1,64 @@
+// Helpers shared by the tests: a temporary box root per test, a bounded wait,
+// and the real box program started as a child process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace boxtest {
+
+// A fresh box root under the host's temporary folder; removed afterwards.
+class TempRoot {
+  public:
+    explicit TempRoot(bool make_current = true);
+    ~TempRoot();
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    // Host path of a box path inside this root.
+    std::string path(const std::string& box_path) const { return dir_ + box_path; }
+    void write(const std::string& box_path, const std::string& bytes) const;
+    std::string read(const std::string& box_path) const;
+    bool exists(const std::string& box_path) const;
+
+  private:
+    std::string dir_;
+};
+
+// Polls cond until it holds or the time (host milliseconds) runs out.
+bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
+
+// Path of a program built by the project (relative to the build folder).
+std::string BuiltProgram(const std::string& relative);
+
+// The box program running on a root.
+class BoxProcess {
+  public:
+    BoxProcess(const TempRoot& root, std::map<std::string, std::string> env = {});
+    ~BoxProcess();
+    bool running();
+    // Everything the program printed so far (standard output then error).
+    std::string out() const;
+    std::string err() const;
+    bool WaitForOutput(const std::string& text, int timeout_ms = 10000);
+    void Signal(int sig);
+    // Exit status, or -1000 - signal when killed by a signal; waits at most timeout.
+    int Wait(int timeout_ms = 10000);
+    std::string Control(const std::string& line) const;
+    pid_t pid() const { return pid_; }
+
+  private:
+    std::string root_;
+    std::string out_path_, err_path_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
+};
+
+}  // namespace boxtest

@@ -1,0 +1,45 @@
+// Makes a demo box root: the skeleton of folders, the serial-number cache and
+// the files the box reads at start-up. Later data makers add to it.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "host.h"
+
+namespace {
+
+bool write_file(const char* box_path, const void* data, size_t size) {
+    FILE* f = Box_fopen(box_path, "wb");
+    if (!f) {
+        fprintf(stderr, "kx20-demo-root: cannot write %s\n", Box_Path(box_path).c_str());
+        return false;
+    }
+    bool ok = fwrite(data, 1, size, f) == size;
+    return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: kx20-demo-root DIR\n");
+        return 2;
+    }
+    if (Box_SetRoot(argv[1]) != 0) {
+        fprintf(stderr, "kx20-demo-root: cannot use %s\n", argv[1]);
+        return 1;
+    }
+    // Serial-number cache: 9 digits, firmware version byte, 4-character name.
+    const unsigned char machine_sn[14] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', 0x12, 'R', '4', '1', '5'};
+    bool ok = write_file("/tmp/MachineSN", machine_sn, sizeof machine_sn);
+    const char version[] = "Linux version 3.3.8-2.0 (builder@host) (gcc version 4.5.4) #3 SMP Tue Dec 3 10:48:59 CST 2013\n";
+    ok = write_file("/proc/version", version, strlen(version)) && ok;
+    const char partitions[] = "major minor  #blocks  name\n\n   8        0  488386584 sda\n   8        1  488384001 sda1\n";
+    ok = write_file("/proc/partitions", partitions, strlen(partitions)) && ok;
+    Box_mkdir("/mnt/vod_tarn/kx20", 0755);
+    Box_mkdir("/mnt/vod_tarn/font", 0755);
+    Box_mkdir("/mnt/net1/song", 0755);
+    printf("demo root ready: %s\n", Box_Root());
+    return ok ? 0 : 1;
+}

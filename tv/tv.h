@@ -1,0 +1,16 @@
+// TV on-screen interface: key dispatcher, OSD jobs and timers, marquee.
+#pragma once
+
+#include <stdint.h>
+
+extern volatile int g_Marquee_Flag;
+extern volatile int g_Marquee_exit;
+extern uint8_t* g_nextsong_addr;
+extern uint8_t* g_message_addr;
+
+int Marquee_thread_create();
+void TV_DrawLogoAnimation();
+void QVCheck_Job();
+void QVCheck_Timer();
+void kx20_proc_ir();
+void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
