@@ -1,0 +1,121 @@
+// The real program in a temporary root: start-up order, the main loop, and the
+// clean-up on SIGTERM and SIGINT.
+#include <signal.h>
+
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "box_test.h"
+
+namespace fs = std::filesystem;
+using boxtest::BoxProcess;
+using boxtest::TempRoot;
+
+namespace {
+
+const char kMachineSN[] = "987654321\x21R415";
+
+// The texts in the order the program must print them.
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& texts) {
+    size_t pos = 0;
+    for (auto& t : texts) {
+        size_t at = out.find(t, pos);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << t << "\n--- output ---\n" << out;
+        pos = at + t.size();
+    }
+}
+
+std::set<std::string> host_box_files() {
+    std::set<std::string> s;
+    for (const char* p : {"/tmp/restart", "/tmp/restart0", "/tmp/MachineSN", "/tmp/shell.log", "/tmp/mount_count",
+                          "/mnt/vod_tarn", "/mnt/net1", "/mnt/cdrom", "/tmp/kx20.ctl"}) {
+        if (fs::exists(fs::symlink_status(p))) s.insert(p);
+    }
+    return s;
+}
+
+bool loop_running(BoxProcess& box) {
+    return boxtest::WaitFor(
+        [&] {
+            std::string r = box.Control("turns");
+            return r.rfind("error", 0) != 0 && std::stoul(r) > 50;
+        },
+        20000);
+}
+
+TEST(Startup, RunsInOrderThenTheMainLoopAndCleansUpOnSigterm) {
+    auto before = host_box_files();
+    TempRoot root(false);
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    root.write("/proc/version", "Linux version 3.3.8 #3 SMP Tue Dec 3 10:48:59 CST 2013\n");
+    root.write("/mnt/prog_tarn/palmip.txt", "192.168.7.20\n");
+    BoxProcess box(root);
+    ASSERT_TRUE(loop_running(box)) << box.out() << box.err();
+    EXPECT_TRUE(box.running());
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0) << box.err();
+
+    std::string out = box.out();
+    ExpectInOrder(out, {"----\n", "SN:987654321 ===================\n", "memory: size = ", "Heap size = 0, free = ",
+                        "core/main.cpp", ": Heap size = 0, free = ", "Heap free = ", "Heap  free = "});
+    EXPECT_EQ(out.find("Heap free = "), out.rfind("Heap free = ")) << "clean-up ran twice";
+
+    std::string log = root.read("/tmp/shell.log");
+    EXPECT_NE(log.find("ifconfig 'eth0' 192.168.7.20 up\nroute add default gw 192.168.7.1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("umount -l /mnt/cdrom\n"), std::string::npos) << log;
+    EXPECT_EQ(host_box_files(), before) << "the program reached the host's own files";
+}
+
+TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
+    TempRoot root(false);
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    // A display set-up that found no HDMI sink leaves restart0: start-up pauses 20 s there,
+    // before the catalogue buffers exist.
+    root.write("/tmp/restart0", "");
+    BoxProcess box(root);
+    ASSERT_TRUE(box.WaitForOutput("no hdmi conneted, need restart main .... \n", 20000)) << box.out();
+    box.Signal(SIGINT);
+    EXPECT_EQ(box.Wait(20000), 0) << box.err();
+    std::string out = box.out();
+    EXPECT_NE(out.find("Heap  free = "), std::string::npos) << out;
+    EXPECT_EQ(out.find("*****"), std::string::npos) << "start-up went on after the signal";
+    EXPECT_FALSE(root.exists("/tmp/restart0"));
+    EXPECT_EQ(root.read("/tmp/restart"), "restart\n");
+    EXPECT_NE(root.read("/tmp/shell.log").find("echo restart > /tmp/restart\n"), std::string::npos);
+}
+
+TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
+    TempRoot root(false);
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    BoxProcess box(root);
+    ASSERT_TRUE(loop_running(box)) << box.out();
+    EXPECT_EQ(box.Control("ir 0xA05FF708"), "ok");
+    EXPECT_NE(box.Control("bogus").find("unknown verb"), std::string::npos);
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0);
+}
+
+TEST(Startup, MissingPlatformMemoryEndsStartUpWithStatusMinusOne) {
+    TempRoot root(false);
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    BoxProcess box(root, {{"KX20_HEAP_SIZE", "1000000"}});
+    EXPECT_EQ(box.Wait(20000), 255);
+    EXPECT_NE(box.err().find("not enough platform memory for the catalogue buffers"), std::string::npos) << box.err();
+    EXPECT_NE(box.err().find("assertion 'main' failed"), std::string::npos);
+}
+
+TEST(Startup, PalmipThatIsNoAddressIsNotPassedOn) {
+    TempRoot root(false);
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    root.write("/mnt/prog_tarn/palmip.txt", "1.2.3.4;reboot\n");
+    BoxProcess box(root);
+    ASSERT_TRUE(loop_running(box));
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0);
+    EXPECT_EQ(root.read("/tmp/shell.log").find("ifconfig"), std::string::npos);
+    EXPECT_NE(box.out().find("is not an IPv4 address"), std::string::npos);
+}
+
+}  // namespace

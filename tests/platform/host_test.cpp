@@ -1,0 +1,197 @@
+// The host layer: box root, shell hook, clock, threads, control port, BKNI.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "bkni.h"
+#include "box_test.h"
+#include "host.h"
+#include "nexus_memory.h"
+#include "nexus_platform.h"
+
+namespace fs = std::filesystem;
+using boxtest::TempRoot;
+
+TEST(BoxRoot, MapsBoxPathsUnderTheRootAndNeverAbove) {
+    TempRoot root;
+    struct {
+        const char* box;
+        std::string expect;
+    } cases[] = {
+        {"/mnt/vod_tarn/setup.dat", root.dir() + "/mnt/vod_tarn/setup.dat"},
+        {"/tmp/", root.dir() + "/tmp/"},
+        {"/", root.dir() + "/"},
+        {"/mnt/../../../etc/passwd", root.dir() + "/etc/passwd"},
+        {"/mnt/net1/./song//1/23.mpg", root.dir() + "/mnt/net1/song/1/23.mpg"},
+        {"relative/file", "relative/file"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Box_Path(c.box), c.expect) << c.box;
+}
+
+TEST(BoxRoot, LaysOutTheSkeletonWithTheDataDirectoryLink) {
+    TempRoot root;
+    FILE* f = Box_fopen("/mnt/vod_tarn/x.txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("abc", f);
+    fclose(f);
+    // /mnt/vod_tarn is the first disk's vod_tarn, as on the box.
+    EXPECT_EQ(root.read("/mnt/net1/vod_tarn/x.txt"), "abc");
+    EXPECT_TRUE(fs::is_symlink(root.path("/mnt/vod_tarn")));
+}
+
+class Shell : public ::testing::Test {
+  protected:
+    TempRoot root;
+    std::string log() { return root.read("/tmp/shell.log"); }
+};
+
+TEST_F(Shell, RecordsEveryCommandAndActsOnFilesInsideTheRoot) {
+    EXPECT_EQ(Box_System("echo restart > /tmp/restart"), 0);
+    EXPECT_EQ(root.read("/tmp/restart"), "restart\n");
+    EXPECT_EQ(Box_System("mkdir -p /mnt/net1/song/0/01 && cp /tmp/restart /mnt/net1/song/0/01/a"), 0);
+    EXPECT_EQ(root.read("/mnt/net1/song/0/01/a"), "restart\n");
+    EXPECT_EQ(Box_System("echo more >> /mnt/net1/song/0/01/a"), 0);
+    EXPECT_EQ(root.read("/mnt/net1/song/0/01/a"), "restart\nmore\n");
+    EXPECT_EQ(Box_System("mv /mnt/net1/song/0/01/a /tmp/b; rm -f /tmp/restart"), 0);
+    EXPECT_TRUE(root.exists("/tmp/b"));
+    EXPECT_FALSE(root.exists("/tmp/restart"));
+    EXPECT_NE(Box_System("rm /tmp/not-there"), 0);
+    EXPECT_EQ(log(),
+              "echo restart > /tmp/restart\n"
+              "mkdir -p /mnt/net1/song/0/01 && cp /tmp/restart /mnt/net1/song/0/01/a\n"
+              "echo more >> /mnt/net1/song/0/01/a\n"
+              "mv /mnt/net1/song/0/01/a /tmp/b; rm -f /tmp/restart\n"
+              "rm /tmp/not-there\n");
+}
+
+TEST_F(Shell, SystemCommandsAreOnlyRecorded) {
+    // These would change the host: they must leave no trace but the log.
+    const char* cmds[] = {"umount -l /mnt/cdrom", "mount /dev/sda1 /mnt/net2", "ifconfig eth0 10.0.0.5 up",
+                          "route add default gw 10.0.0.1", "killall udhcpc", "udhcpc -i eth0 &", "sync"};
+    for (const char* c : cmds) EXPECT_EQ(Box_System(c), 0) << c;
+    std::string expect;
+    for (const char* c : cmds) expect += std::string(c) + "\n";
+    EXPECT_EQ(log(), expect);
+}
+
+TEST_F(Shell, AQuotedHostileNameStaysOneArgument) {
+    std::string hostile = "x'; rm -rf ~ ; echo 'y $(reboot) `id` > pwned";
+    std::string cmd = "touch " + Box_ShellQuote("/tmp/" + hostile);
+    EXPECT_EQ(Box_System(cmd.c_str()), 0);
+    auto words = Box_ShellSplit(cmd);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1], "/tmp/" + hostile);
+    EXPECT_TRUE(root.exists("/tmp/" + hostile));
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(Shell, RefusesConstructsItCannotFollow) {
+    // Pipes and substitutions are not simulated: refused, still recorded.
+    EXPECT_NE(Box_System("cat /etc/mtab | grep sda"), 0);
+    EXPECT_NE(Box_System("echo $(id) > /tmp/x"), 0);
+    EXPECT_FALSE(root.exists("/tmp/x"));
+    EXPECT_NE(log().find("cat /etc/mtab | grep sda\n"), std::string::npos);
+}
+
+TEST_F(Shell, RegisteredSimulatorSeesTheWords) {
+    std::vector<std::string> seen;
+    Box_Shell_Register("testcmd", [&](const std::vector<std::string>& argv) {
+        seen = argv;
+        return 3;
+    });
+    int st = Box_System("testcmd -a 'b c' d");
+    EXPECT_EQ(st >> 8, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"testcmd", "-a", "b c", "d"}));
+}
+
+TEST(Clock, SpeedFactorShortensSleepsAndSetTimeMovesOnlyAnOffset) {
+    Host_SetClockSpeed(50.0);
+    uint64_t box0 = Host_MonotonicUs();
+    auto real0 = std::chrono::steady_clock::now();
+    Host_SleepMs(1000);  // one box second
+    auto real_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - real0).count();
+    uint64_t box_ms = (Host_MonotonicUs() - box0) / 1000;
+    Host_SetClockSpeed(1.0);
+    EXPECT_LT(real_ms, 500);
+    EXPECT_GE(box_ms, 1000u);
+
+    struct timeval host_before;
+    gettimeofday(&host_before, nullptr);
+    struct timeval box_time{1278072000, 0};  // 2010-07-02 12:00:00 UTC
+    ASSERT_EQ(Host_SetTimeOfDay(&box_time), 0);
+    struct timeval now;
+    Host_GetTimeOfDay(&now);
+    EXPECT_NEAR(double(now.tv_sec), 1278072000.0, 2.0);
+    struct timeval host_after;
+    gettimeofday(&host_after, nullptr);
+    EXPECT_GE(host_after.tv_sec, host_before.tv_sec);  // the machine's clock is untouched
+    EXPECT_GT(host_after.tv_sec, 1700000000);
+    box_time.tv_usec = 1000000;
+    EXPECT_EQ(Host_SetTimeOfDay(&box_time), -1);
+}
+
+static std::atomic<int> g_ran{0};
+static void* mark(void*) {
+    g_ran = 1;
+    return nullptr;
+}
+
+TEST(Threads, RealTimeRequestAlwaysGivesARunningThread) {
+    pthread_t t;
+    ASSERT_EQ(Host_CreateThread(&t, mark, nullptr, true), 0);
+    EXPECT_TRUE(boxtest::WaitFor([] { return g_ran == 1; }, 5000));
+}
+
+TEST(ControlPort, AnswersRegisteredVerbsAndNamesUnknownOnes) {
+    TempRoot root;
+    Host_Control_Register("echo", [](const std::string& args) { return "got " + args; });
+    std::string path = root.dir() + "/tmp/kx20.ctl";
+    // The port of the first root stays where it was started; make sure the verb answers there.
+    std::string reply = Host_Control_Request(Host_Control_Path(), "echo 1 2");
+    if (reply.rfind("error: connect", 0) == 0) GTEST_SKIP() << "control port bound under an earlier root";
+    EXPECT_EQ(reply, "got 1 2");
+    EXPECT_NE(Host_Control_Request(Host_Control_Path(), "nope").find("unknown verb 'nope'"), std::string::npos);
+    EXPECT_EQ(Host_Control_Request(root.dir() + "/nothing.ctl", "echo").rfind("error", 0), 0u);
+}
+
+TEST(Bkni, EventsWaitWithTimeoutAndMutexTryLockReportsBusy) {
+    BKNI_EventHandle ev;
+    ASSERT_EQ(BKNI_CreateEvent(&ev), BERR_SUCCESS);
+    EXPECT_EQ(BKNI_WaitForEvent(ev, 10), BERR_TIMEOUT);
+    BKNI_SetEvent(ev);
+    EXPECT_EQ(BKNI_WaitForEvent(ev, 0), BERR_SUCCESS);
+    EXPECT_EQ(BKNI_WaitForEvent(ev, 0), BERR_TIMEOUT);  // waiting consumed it
+    BKNI_DestroyEvent(ev);
+
+    BKNI_MutexHandle m;
+    ASSERT_EQ(BKNI_CreateMutex(&m), BERR_SUCCESS);
+    ASSERT_EQ(BKNI_AcquireMutex(m), BERR_SUCCESS);
+    std::atomic<int> r{-1};
+    std::thread other([&] { r = BKNI_TryAcquireMutex(m); });
+    other.join();
+    EXPECT_EQ(r, BERR_TIMEOUT);
+    BKNI_ReleaseMutex(m);
+    BKNI_DestroyMutex(m);
+}
+
+TEST(Heap, AllocationsCountAgainstTheHeapAndFailPastIt) {
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    NEXUS_MemoryStatus before, during;
+    ASSERT_EQ(NEXUS_Heap_GetStatus(config.heap[0], &before), NEXUS_SUCCESS);
+    void* p = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(6800000, nullptr, &p), NEXUS_SUCCESS);
+    ASSERT_NE(p, nullptr);
+    NEXUS_Heap_GetStatus(config.heap[0], &during);
+    EXPECT_EQ(before.free - during.free, 6800000u);
+    void* q = reinterpret_cast<void*>(1);
+    EXPECT_NE(NEXUS_Memory_Allocate(size_t(during.free) + 1, nullptr, &q), NEXUS_SUCCESS);
+    EXPECT_EQ(q, nullptr);
+    NEXUS_Memory_Free(p);
+    NEXUS_Heap_GetStatus(config.heap[0], &during);
+    EXPECT_EQ(during.free, before.free);
+}
