@@ -1,6 +1,8 @@
 // 3D operations whose own module is not built yet.
+#include "core/kx20.h"
 #include "effects3d/effects3d.h"
 
 void init_OpenGL_ES20(int) {}
 void Render_3D_ES20() {}
-void Quit_3D_API() {}
+// The 3D layer keeps nothing that must be released at exit.
+void Quit_3D_API() { KX20_LOG(3, "Quit_3D_API"); }

@@ -86,6 +86,18 @@ TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
     EXPECT_NE(root.read("/tmp/shell.log").find("echo restart > /tmp/restart\n"), std::string::npos);
 }
 
+TEST(Startup, FaultSignalsRunCleanUpFromTheHandler) {
+    for (int sig : {SIGABRT, SIGSEGV, SIGILL}) {
+        TempRoot root(false);
+        root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+        BoxProcess box(root);
+        ASSERT_TRUE(loop_running(box)) << sig;
+        box.Signal(sig);
+        EXPECT_EQ(box.Wait(20000), 0) << "signal " << sig;
+        EXPECT_NE(box.out().find("Heap  free = "), std::string::npos) << sig;
+    }
+}
+
 TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     TempRoot root(false);
     root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
