@@ -6,8 +6,14 @@
 void vga_3th_init(int) {}
 void kx20_proc_mouse() {}
 
+void VGA_3th_Add_PlayList_BackupData(int) {}
+void VGA_3th_Reset_PlayList_BackupData() {}
+void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
+
 // ---- Classic interface -----------------------------------------------------
 void KX20_VGA_Init_Main(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 void preview_tip_surface(int) {}
+void KX20_VGA_Update_Inquery() {}
+void Inquery_Slid(int, int) {}

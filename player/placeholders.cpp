@@ -3,9 +3,6 @@
 #include "core/kx20.h"
 #include "player/player.h"
 
-// ---- Play list -------------------------------------------------------------
-volatile int F9_Flag;
-
 // ---- Player and next-song threads ------------------------------------------
 void* kx20_player_tv(void*) {
     for (;;) Host_SleepMs(1);

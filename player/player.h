@@ -1,8 +1,7 @@
 // Song player: the player and next-song threads and the sound settings.
 #pragma once
 
-// 1 while a filler plays (idle clip, public-play or random-play song).
-extern volatile int F9_Flag;
+#include "player/playlist.h"
 
 void* kx20_player_tv(void* argument);
 void* kx20_proc_next_song(void* argument);

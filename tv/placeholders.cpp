@@ -22,6 +22,8 @@ int Marquee_thread_create() {
     return Host_CreateThread(&t, marquee_thread, nullptr, false) == 0 ? 0 : -1;
 }
 
+void UpdateNextSongContent() {}
+
 // ---- Main-loop jobs, logo animation ----------------------------------------
 void TV_DrawLogoAnimation() {}
 void QVCheck_Job() {}

@@ -14,3 +14,10 @@ void QVCheck_Job();
 void QVCheck_Timer();
 void kx20_proc_ir();
 void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
+
+// Key dispatcher state and the key mailbox to the player.
+extern volatile int TVMenu;
+int SendIR(uint8_t key);
+
+// Marquee texts of the now-playing and next songs, after every play-list change.
+void UpdateNextSongContent();

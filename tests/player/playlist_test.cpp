@@ -1,0 +1,245 @@
+// The play list ring: every edit keeps g_save_point = g_cur_point + OrderSongCount
+// modulo SONG_LIMIT, and the list in playing order is what the edits made it.
+#include <string.h>
+
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_test.h"
+#include "host.h"
+#include "player/playlist.h"
+#include "tv/tv.h"
+
+namespace {
+
+SongData rec(int n) {
+    SongData r;
+    memset(&r, ' ', sizeof r);
+    char num[12];
+    snprintf(num, sizeof num, "%08d", n);
+    memcpy(r.number, num, 8);
+    r.crlf[0] = '\r';
+    r.crlf[1] = '\n';
+    return r;
+}
+
+int num(const SongData& r) { return atoi(std::string(r.number, 8).c_str()); }
+
+// The list in playing order.
+std::vector<int> listed() {
+    std::vector<int> out;
+    int s = g_cur_point;
+    for (int i = 0; i < OrderSongCount; ++i) {
+        out.push_back(num(g_Play_List[s]));
+        s = PlayList_Next(s);
+    }
+    return out;
+}
+
+void reset(int limit, int cur) {
+    memset(g_Play_List, 0, sizeof g_Play_List);
+    SONG_LIMIT = uint16_t(limit);
+    g_cur_point = cur;
+    g_save_point = cur;
+    OrderSongCount = 0;
+    F9_Flag = 0;
+    F8_Flag = 0;
+    g_ir_key_received = 0;
+}
+
+::testing::AssertionResult invariant() {
+    if (g_cur_point < 0 || g_cur_point >= SONG_LIMIT || g_save_point < 0 || g_save_point >= SONG_LIMIT)
+        return ::testing::AssertionFailure() << "index outside the ring: cur " << g_cur_point << " save " << g_save_point;
+    if (g_save_point != (g_cur_point + OrderSongCount) % SONG_LIMIT)
+        return ::testing::AssertionFailure() << "cur " << g_cur_point << " + count " << OrderSongCount
+                                             << " != save " << g_save_point << " (limit " << SONG_LIMIT << ")";
+    return ::testing::AssertionSuccess();
+}
+
+enum Op { APPEND, NEXT, DEL, MOVE, CLEAR, ADVANCE };
+struct Step {
+    Op op;
+    int arg;     // record number for adds; position in playing order for delete/move
+    int result;  // expected result
+};
+struct Case {
+    const char* name;
+    int limit, start;
+    std::vector<Step> steps;
+    std::vector<int> expect;
+    int expect_cur;
+};
+
+int slot_of(int position) {
+    int s = g_cur_point;
+    for (int i = 0; i < position; ++i) s = PlayList_Next(s);
+    return s;
+}
+
+int run(const Step& st) {
+    SongData r = rec(st.arg);
+    switch (st.op) {
+        case APPEND: return PlayList_Append(&r);
+        case NEXT: return PlayList_PlayNext(&r);
+        case DEL: return PlayList_Delete(st.arg < 0 ? -st.arg - 1 : slot_of(st.arg));
+        case MOVE: return PlayList_MoveToNext(st.arg < 0 ? -st.arg - 1 : slot_of(st.arg));
+        case CLEAR: return PlayList_ClearToCurrent();
+        case ADVANCE: PlayList_Advance(); return 0;
+    }
+    return -99;
+}
+
+TEST(PlayList, EditsKeepTheRingInvariant) {
+    std::vector<Case> cases = {
+        {"append wraps at 200", 200, 198, {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}}, {1, 2, 3}, 198},
+        {"append wraps at 24", 24, 22, {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}}, {1, 2, 3}, 22},
+        {"play next on an empty list takes cur-1", 200, 5, {{NEXT, 7, 0}}, {7}, 4},
+        {"play next at cur 0 uses the last slot", 24, 0, {{APPEND, 1, 0}, {APPEND, 2, 0}, {NEXT, 9, 0}}, {1, 9, 2}, 23},
+        {"delete across the ring end", 24, 21,
+         {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}, {APPEND, 4, 0}, {APPEND, 5, 0}, {DEL, 1, 0}},
+         {1, 3, 4, 5}, 21},
+        {"delete never the playing entry", 200, 0, {{APPEND, 1, 0}, {APPEND, 2, 0}, {DEL, 0, -1}}, {1, 2}, 0},
+        {"delete outside the used range", 200, 0, {{APPEND, 1, 0}, {APPEND, 2, 0}, {DEL, -(5 + 1), -1}}, {1, 2}, 0},
+        {"move to next", 200, 10, {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}, {APPEND, 4, 0}, {MOVE, 3, 0}},
+         {1, 4, 2, 3}, 9},
+        {"move the entry already next changes nothing", 200, 10,
+         {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}, {MOVE, 1, 0}}, {1, 2, 3}, 10},
+        {"move of the playing entry refused", 200, 10, {{APPEND, 1, 0}, {APPEND, 2, 0}, {MOVE, 0, -1}}, {1, 2}, 10},
+        {"advance past the end of the ring", 24, 23, {{APPEND, 1, 0}, {APPEND, 2, 0}, {ADVANCE, 0, 0}}, {2}, 0},
+        {"advance of an empty list changes nothing", 24, 3, {{ADVANCE, 0, 0}}, {}, 3},
+        {"keep only the playing song", 200, 50, {{APPEND, 1, 0}, {APPEND, 2, 0}, {APPEND, 3, 0}, {CLEAR, 0, 0}}, {1}, 0},
+        {"keep only the playing song needs one", 200, 50, {{CLEAR, 0, -1}}, {}, 50},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.limit, c.start);
+        for (auto& st : c.steps) {
+            EXPECT_EQ(run(st), st.result);
+            EXPECT_TRUE(invariant());
+        }
+        EXPECT_EQ(listed(), c.expect);
+        EXPECT_EQ(g_cur_point, c.expect_cur);
+    }
+}
+
+TEST(PlayList, KeepOnlyTheSongRefusedWhileAFillerPlays) {
+    reset(200, 3);
+    SongData r = rec(1);
+    PlayList_Append(&r);
+    F9_Flag = 1;
+    EXPECT_EQ(PlayList_ClearToCurrent(), -1);
+    EXPECT_EQ(listed(), std::vector<int>{1});
+    EXPECT_EQ(g_cur_point, 3);
+}
+
+TEST(PlayList, FullListIsRefusedAtBothLimits) {
+    for (int limit : {200, 24}) {
+        reset(limit, 7 % limit);
+        for (int i = 0; i < limit; ++i) {
+            SongData r = rec(i + 1);
+            ASSERT_EQ(i % 2 ? PlayList_Append(&r) : PlayList_PlayNext(&r), 0);
+        }
+        EXPECT_TRUE(PlayList_IsFull());
+        SongData before[PLAY_LIST_SLOTS];
+        memcpy(before, g_Play_List, sizeof before);
+        int cur = g_cur_point;
+        SongData extra = rec(999);
+        EXPECT_EQ(PlayList_Append(&extra), -1);
+        EXPECT_EQ(PlayList_PlayNext(&extra), -1);
+        EXPECT_EQ(memcmp(before, g_Play_List, sizeof before), 0);
+        EXPECT_EQ(g_cur_point, cur);
+        EXPECT_EQ(OrderSongCount, limit);
+        EXPECT_EQ(g_save_point, g_cur_point);  // full ring: save meets cur
+    }
+}
+
+TEST(PlayList, RandomRefillStartsTheRingAtZero) {
+    reset(200, 77);
+    SongData r = rec(5);
+    PlayList_Append(&r);
+    SongData pick = rec(42);
+    PlayList_RandomRefill(&pick);
+    EXPECT_EQ(g_cur_point, 0);
+    EXPECT_EQ(listed(), std::vector<int>{42});
+    EXPECT_TRUE(invariant());
+}
+
+TEST(PlayList, PlayedListKeepsTheFirst300) {
+    PlayedSong_Count = 0;
+    for (int i = 1; i <= 301; ++i) {
+        SongData r = rec(i);
+        PlayedList_Add(&r);
+    }
+    EXPECT_EQ(PlayedSong_Count, 300);
+    EXPECT_EQ(num(PlayedList[0]), 1);
+    EXPECT_EQ(num(PlayedList[299]), 300);
+}
+
+TEST(PlayList, CuttingAFillerPostsNextSongAndEndsRandomPlay) {
+    Host_SetClockSpeed(100.0);  // SendIR waits a box second for a player that is not there
+    struct {
+        int f9, count;
+        bool posts;
+    } cases[] = {{1, 3, true}, {0, 1, true}, {0, 2, false}};
+    for (auto& c : cases) {
+        reset(200, 0);
+        for (int i = 0; i < c.count; ++i) {
+            SongData r = rec(i + 1);
+            PlayList_Append(&r);
+        }
+        F9_Flag = uint8_t(c.f9);
+        F8_Flag = 1;
+        PlayList_CutFiller();
+        EXPECT_EQ(F9_Flag, 0);
+        EXPECT_EQ(F8_Flag, 0);
+        EXPECT_EQ(g_ir_key_received, c.posts ? 95 : 0) << c.f9 << "/" << c.count;
+    }
+    Host_SetClockSpeed(1.0);
+}
+
+TEST(PlayList, SendIrReturnsOnceThePlayerTookTheKey) {
+    g_ir_key_received = 0;
+    std::thread player([] {
+        boxtest::WaitFor([] { return g_ir_key_received == 13; }, 5000);
+        g_ir_key_received = 0;
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    SendIR(13);
+    player.join();
+    EXPECT_EQ(g_ir_key_received, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
+}
+
+TEST(PlayList, ThreeEditorsUnderTheLockKeepTheInvariant) {
+    reset(24, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> violations{0};
+    auto editor = [&](int seed) {
+        unsigned s = unsigned(seed);
+        for (int i = 0; i < 3000; ++i) {
+            s = s * 1103515245u + 12345u;
+            SongData r = rec(int(s % 1000));
+            switch ((s >> 16) % 5) {
+                case 0: PlayList_Append(&r); break;
+                case 1: PlayList_PlayNext(&r); break;
+                case 2: PlayList_Delete(int((s >> 8) % 24)); break;
+                case 3: PlayList_MoveToNext(int((s >> 8) % 24)); break;
+                case 4: PlayList_Advance(); break;
+            }
+            PlayList_Lock();
+            if (!invariant() || OrderSongCount > SONG_LIMIT) ++violations;
+            PlayList_Unlock();
+        }
+    };
+    std::thread a(editor, 1), b(editor, 2), c(editor, 3);
+    a.join();
+    b.join();
+    c.join();
+    stop = true;
+    EXPECT_EQ(violations, 0);
+    EXPECT_TRUE(invariant());
+}
+
+}  // namespace
