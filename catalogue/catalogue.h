@@ -119,6 +119,17 @@ int make_pad_NewAddSong_file();
 int Open_99999();
 int Read_PublicSetting();
 
-// Public play: 1 while on.
+// Public play: 1 while on; the list of 100 entries of 10 bytes; the next entry.
 extern uint8_t Multi_PublicPlayFlag;
+extern uint8_t MultiPlayList[100][10];
+extern uint8_t PublicPlay_Order;
+
+// Disks: disks 1..g_MountCount are searched for songs.
+extern int8_t g_MountCount;
+// Extension-less media path of an 8-character song number on a disk.
+void get_song_path_by_no(int disk, const char* number, char* out);
+
+// The song catalogue in use.
+extern int g_TotalSong;
+int search_song_by_no(const SongData* songs, int count, const char* number);
 int Read_SystemVolume();

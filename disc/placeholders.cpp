@@ -2,4 +2,5 @@
 #include "disc/disc.h"
 
 volatile int8_t g_DVD_Mode;
+volatile int copy_disc_flag;
 void CDROM_Stop() {}

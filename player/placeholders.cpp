@@ -8,14 +8,13 @@ void* kx20_player_tv(void*) {
     for (;;) Host_SleepMs(1);
     return nullptr;
 }
-void* kx20_proc_next_song(void*) {
-    for (;;) Host_SleepMs(10);
-    return nullptr;
-}
 void Close_Player_Objects() {}
 void Close_Video_Decoder() {}
 void Close_Audio() {}
 void Close_Stc_Channel() {}
+
+// ---- Vocal channel ---------------------------------------------------------
+volatile uint8_t g_audio_flag = 1;
 
 // ---- BBE and audio-effect settings -----------------------------------------
 int Read_BBESetting() { return 0; }

@@ -1,7 +1,11 @@
 // Song player: the player and next-song threads and the sound settings.
 #pragma once
 
+#include "player/next_song.h"
 #include "player/playlist.h"
+
+// The vocal choice 1 or 2.
+extern volatile uint8_t g_audio_flag;
 
 void* kx20_player_tv(void* argument);
 void* kx20_proc_next_song(void* argument);

@@ -2,3 +2,8 @@
 #include "setup/setup.h"
 
 volatile uint8_t g_SetupFlag;
+volatile int8_t g_Preview_Flag;
+volatile int SetupPageFlag;
+
+// ---- Public-play settings --------------------------------------------------
+void Save_PublicSetting(int) {}

@@ -4,3 +4,8 @@
 #include <stdint.h>
 
 extern volatile uint8_t g_SetupFlag;  // 0 closed, 1 password page, 2 menu open
+extern volatile int8_t g_Preview_Flag;  // 1 while a preview of the setup video is wanted
+extern volatile int SetupPageFlag;      // the setup page shown
+
+// Writes the public-play settings; mode 1 first clears the entries not found.
+void Save_PublicSetting(int mode);

@@ -1,6 +1,8 @@
 // TV interface operations whose own modules are not built yet; the module that
 // builds the real operation deletes its entry here.
 #include "core/kx20.h"
+#include "catalogue/catalogue.h"
+#include "player/playlist.h"
 #include "tv/tv.h"
 
 // ---- Marquee thread --------------------------------------------------------
@@ -23,6 +25,14 @@ int Marquee_thread_create() {
 }
 
 void UpdateNextSongContent() {}
+
+// ---- Song-number entry -----------------------------------------------------
+int QVSearch_Song(const char* number, int mode) {
+    int index = search_song_by_no(g_SongData, g_TotalSong, number);
+    if (index < 0) return -1;
+    int rc = mode == 1 ? PlayList_PlayNext(&g_SongData[index]) : PlayList_Append(&g_SongData[index]);
+    return rc == 0 ? 1 : -2;
+}
 
 // ---- Main-loop jobs, logo animation ----------------------------------------
 void TV_DrawLogoAnimation() {}

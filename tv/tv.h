@@ -18,6 +18,9 @@ void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
 // Key dispatcher state and the key mailbox to the player.
 extern volatile int TVMenu;
 int SendIR(uint8_t key);
+// Orders a song by its 8-digit number: mode 0 appends, 1 plays next.
+// 1 added, -1 not in the catalogue, -2 the play list is full.
+int QVSearch_Song(const char* number, int mode);
 
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();
