@@ -3,27 +3,14 @@
 // deletes its entry here.
 #include "catalogue/catalogue.h"
 
-SetupData g_SetupData;
-BasicSetting g_basic_setting;
-SongData* g_SongData;
-SingerData* g_SingerData;
 uint8_t* g_StrokeData;
 uint8_t* g_GBKToBIG5Index;
 uint8_t* g_BIG5ToGBKIndex;
 FILE* g_ROMAN_FILE;
 
-// ---- Settings files --------------------------------------------------------
-int Read_BasicSetting() { return 0; }
-int Open_Setup() { return 0; }
-int Read_DIR(const char*) { return 0; }
-int Read_SystemVolume() { return 0; }
-
 // ---- Message tables --------------------------------------------------------
 void Change_Message() {}
-
-// ---- Disks -----------------------------------------------------------------
-int Get_MountCount(int) { return 0; }
-void Read_HDD_Ver() {}
+const char* Tvset_service[1];
 
 // ---- Song and singer catalogues --------------------------------------------
 int Open_Song() { return 0; }
@@ -36,4 +23,7 @@ int Roman_ReadDic() { return 0; }
 int Read_TopData(int) { return 0; }
 int Open_99999() { return 0; }
 uint8_t Multi_PublicPlayFlag;
+int Multi_PublicPlayVolume;
+uint8_t MultiPlayList[1000];
+uint8_t Multi_PublicPlay_FindSong_Flag[100];
 int Read_PublicSetting() { return 0; }

@@ -17,6 +17,10 @@ void Close_Video_Decoder() {}
 void Close_Audio() {}
 void Close_Stc_Channel() {}
 
+// ---- Audio outputs and volume ----------------------------------------------
+int g_BBEVolume = 85;
+void Uart_Set_BBE_Volume_dummy(int) {}
+
 // ---- BBE and audio-effect settings -----------------------------------------
 int Read_BBESetting() { return 0; }
 int Read_AudioEffect_Setting() { return 0; }

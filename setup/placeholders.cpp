@@ -2,3 +2,12 @@
 #include "setup/setup.h"
 
 volatile uint8_t g_SetupFlag;
+
+// ---- Setup password --------------------------------------------------------
+char Password[7] = KX20_FACTORY_SETUP_PASSWORD;
+
+// ---- Amplifier-remote learning ---------------------------------------------
+void Read_BoxK5RKeyValue() {}
+
+// ---- Network set-up --------------------------------------------------------
+void* Check_Link_Status(void*) { return nullptr; }

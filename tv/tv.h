@@ -19,5 +19,12 @@ void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
 extern volatile int TVMenu;
 int SendIR(uint8_t key);
 
+// Banners and labels of the OSD.
+extern volatile uint8_t g_paused_flag;  // player paused
+extern volatile uint8_t MuteFlag;       // mute on
+void QVShow_Public();
+void QVShow_Pause();
+void QVShow_Mute();
+
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();
