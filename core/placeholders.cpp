@@ -48,7 +48,7 @@ int KX20_Uart_Init() {
 }
 // The byte goes to /dev/ttyS2 when the port can be opened, as the send path does.
 void Write_COM2(uint8_t byte) {
-    int fd = Box_open("/dev/ttyS2", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_APPEND);
+    int fd = Box_open("/dev/ttyS2", O_WRONLY | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
         ssize_t w = write(fd, &byte, 1);
         (void)w;

@@ -1,7 +1,10 @@
 // Shared set-up of the catalogue tests: a fresh box root and settings state.
 #pragma once
 
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -37,17 +40,36 @@ class Box : public ::testing::Test {
         strcpy(HS_Num, "200");
         strcpy(MP_Start, "03");
         strcpy(MP_Delay, "05");
-        // The serial port as a plain file: the command bytes collect in it.
-        root.write("/dev/ttyS2", "");
+        // The serial port as a pipe held open here: the command bytes collect in it.
+        std::string port = root.path("/dev/ttyS2");
+        unlink(port.c_str());
+        ASSERT_EQ(mkfifo(port.c_str(), 0600), 0);
+        serial_fd_ = open(port.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(serial_fd_, 0);
     }
     void TearDown() override {
+        if (serial_fd_ >= 0) close(serial_fd_);
         Host_SetWriteError("/", 0);
         Host_SetWriteError("/mnt/vod_tarn", 0);
         Host_SetWriteError("/tmp", 0);
         Host_SetFreeSpace("/mnt/vod_tarn", -1, 0);
     }
-    std::string serial() const { return root.read("/dev/ttyS2"); }
+    // The bytes sent to the microcontroller since the last clear.
+    std::string serial() {
+        char buf[256];
+        ssize_t n;
+        while ((n = read(serial_fd_, buf, sizeof buf)) > 0) serial_.append(buf, size_t(n));
+        return serial_;
+    }
+    void clear_serial() {
+        serial();
+        serial_.clear();
+    }
     std::string shell_log() const { return root.read("/tmp/shell.log"); }
+
+  private:
+    int serial_fd_ = -1;
+    std::string serial_;
 };
 
 }  // namespace cattest

@@ -65,7 +65,7 @@ TEST_F(Settings, BasicSettingMissingShortBadAndGood) {
         SCOPED_TRACE(c.what);
         fs::remove(root.path(kBasic));
         fs::remove(root.path("/tmp/format_480i"));
-        root.write("/dev/ttyS2", "");
+        clear_serial();
         memset(&g_basic_setting, 0, sizeof g_basic_setting);
         g_basic_setting.Audio_EffectFlag = '0';
         if (c.file) root.write(kBasic, *c.file);
@@ -229,7 +229,7 @@ TEST_F(Settings, FactoryResetRewritesEveryFileAndSendsItsCommands) {
     root.write("/mnt/vod_tarn/password123456789.dat", "111111");
     memcpy(Password, "222222", 7);
     Read_BasicSetting();
-    root.write("/dev/ttyS2", "");
+    clear_serial();
     memset(MultiPlayList, 0, sizeof MultiPlayList);
     memset(Multi_PublicPlay_FindSong_Flag, 0, sizeof Multi_PublicPlay_FindSong_Flag);
     memcpy(MultiPlayList, "00012345\0\1", 10);
@@ -268,7 +268,7 @@ TEST_F(Settings, FactoryResetRewritesEveryFileAndSendsItsCommands) {
     // With byte 6 '0' the list is 200 long and the last command differs.
     root.write(kBasic, basic_defaults(0, 0));
     Read_BasicSetting();
-    root.write("/dev/ttyS2", "");
+    clear_serial();
     F9_Flag = 1;
     QVReset_System_Setting();
     EXPECT_EQ(int(SONG_LIMIT), 200);
