@@ -79,7 +79,7 @@ void BM_PublicPlayHundredMisses(benchmark::State& state) {
     for (auto _ : state) {
         reset_list();
         Multi_PublicPlayFlag = 1;
-        for (int i = 0; i < 100; ++i) memcpy(MultiPlayList[i], "00033333", 8);
+        for (int i = 0; i < 100; ++i) memcpy(&MultiPlayList[i * 10], "00033333", 8);
         PublicPlay_Order = 0;
         g_song_play_status = 1;
         NextSong_Choose();

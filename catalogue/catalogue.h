@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <time.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -91,6 +92,19 @@ struct BasicSetting {
 static_assert(sizeof(BasicSetting) == 25, "BasicSetting is 25 bytes");
 #pragma pack(pop)
 
+static_assert(offsetof(SongData, name) == 10 && offsetof(SongData, singer) == 30, "SongData text fields");
+static_assert(offsetof(SongData, song_spelling) == 50 && offsetof(SongData, background) == 60, "SongData tail");
+static_assert(offsetof(SongData, private_volume) == 63 && offsetof(SongData, crlf) == 66, "SongData flags");
+static_assert(offsetof(SingerData, spelling) == 14, "SingerData spelling");
+static_assert(offsetof(SetupData, VGA_BG) == 7 && offsetof(SetupData, Hot_Song_Num) == 16, "SetupData layout");
+static_assert(offsetof(BasicSetting, peripheral_device) == 9 && offsetof(BasicSetting, TV_format) == 22,
+              "BasicSetting layout");
+
+// Line lengths of the list files, CR LF included.
+#define SONG_TXT5_LEN 65    // song_kx20.txt: SongData bytes 3..67
+#define SONG_TXT8_LEN 173   // song_kx20_8.txt
+#define SINGER_TXT_LEN 17   // singer_kx20.txt: SingerData bytes 0..16
+
 #define MAX_SONGS 100000
 #define MAX_SINGERS 25000
 
@@ -102,16 +116,106 @@ extern uint8_t* g_StrokeData;
 extern uint8_t* g_GBKToBIG5Index;
 extern uint8_t* g_BIG5ToGBKIndex;
 
-// Operations start-up and clean-up call.
+// ---------------------------------------------------------------------------
+// Settings files under /mnt/vod_tarn, named with the serial number SN.
+inline uint32_t Hot_Song_Num_Get(const SetupData& s) {
+    return uint32_t(s.Hot_Song_Num[0]) | uint32_t(s.Hot_Song_Num[1]) << 8 | uint32_t(s.Hot_Song_Num[2]) << 16 |
+           uint32_t(s.Hot_Song_Num[3]) << 24;
+}
+inline void Hot_Song_Num_Set(SetupData& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.Hot_Song_Num[i] = uint8_t(v >> (8 * i));
+}
+
+// Companion values of SetupData, edited as texts and numbers by the setup pages.
+extern int max_volume;        // byte 11: '<', 'F', 'P'
+extern int ir_type;           // byte 12
+extern int ShowSongcount;     // byte 13
+extern uint8_t use787;        // byte 14
+extern char HS_Num[4];        // "%.3d" of bytes 16-19
+extern char MP_Start[3];      // "%.2d" of byte 5
+extern char MP_Delay[3];      // "%.2d" of byte 6
+extern int VGA_TimeOut;       // ms, from byte 5 on save
+extern int VGA_MP_Delay;      // ms, from byte 6 on save
+
+extern int g_SystemVolume;    // 0..100, from volume<SN>.txt
+extern int g_org_volume;      // the volume to return to
+
+// Skins: skin index i uses /mnt/vod_tarn/kx20/img<VGA_BG[i]>.
+extern uint8_t VGA_BG[128];
+extern uint8_t g_VGA_BG_Count;
+// MP3 background clips: their directory and up to 200 three-character names.
+extern char g_mp3bg_path[256];
+extern char g_mp3_save_name[600];
+extern uint16_t g_mp3bg_count;
+
 int Read_BasicSetting();
+int Create_DefaultBasicSetting();
+int Save_BasicSetting();
 int Open_Setup();
+int Save_Setup();
+int Read_SystemVolume();
+void QVReset_System_Setting();
+int Read_DIR(const char* directory);
+int Read_MP3Background();
+void setup_BBE_Volume_control_dummy();
+
+// Replaces a settings or list file whole: the bytes go to a temporary file in
+// the same directory, are flushed to the disk, and the temporary file is renamed
+// over the old one, so a power cut leaves the old file or the new one. The file
+// gets the permission bits of mode. 0, or -1 with the old file untouched.
+int Write_File_Atomic(const char* path, const void* data, size_t size, int mode = 0644);
+
+// ---------------------------------------------------------------------------
+// Song and singer records and the catalogue list files.
+bool is_song_no_head_0(const char* number);
+bool song_no_legal(const void* record, int position);
+// Upper-cases an ASCII or GBK text field in place; GBK pairs are never changed.
+void string_to_upper(char* field, int width);
+// Readers: records stored (at most n) or -1 when the file cannot be opened.
+int read_song_txt_5(const char* path, SongData* out, int n);
+int read_song_txt_8(const char* path, SongData* out, int n);
+int read_song_txt(const char* path, SongData* out, int n);
+int read_song_txt_reverse(const char* path, SongData* out, int n);
+int read_song_txt_5_reverse(const char* path, SongData* out, int n);
+// Converters between SongData, the 173-byte line and the 65-byte line.
+void song_txt_8_2_medium(SongData* out, const char* line173);
+void song_txt_8_5_medium(char* out65, const char* line173);
+void song_txt_to_8(const SongData* in, char* out173);
+void song_txt_r_to_8_medium(char* out173, const SongData* in);
+void song_txt_R_5_medium(char* out65, const SongData* in);
+// Writers: bytes (write_file) or records (write_song_txt_5) written, or -1.
+int write_file(const char* path, const void* data, int length);
+int write_song_txt_5(const char* path, const SongData* records, int count);
+int be_song_no_sequential_5(const SongData* records, int count);
+// Sorts records by a decimal key and drops repeated keys (the first in input
+// order stays; a dropped record's first key byte becomes 0). New count.
+int sort_song_no(void* records, int count, int record_length, int key_length, int key_offset);
+
+// ---------------------------------------------------------------------------
+// Disks and song media paths.
+extern int8_t g_MountCount;            // disks 1..g_MountCount hold songs
+extern int check_partition;            // bytes of /proc/partitions at the last full scan
+extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_count seen last
+// Wi-Fi module watch.
+extern uint8_t wlan_exist_flag;        // the module was present at the last look
+extern uint8_t wlan0_mode;             // 0 wired, 1 bridged access point
+extern uint8_t thread_flag;            // request to the link-status thread: 2 link up, 3 back to wired
+extern uint8_t wifi_Passwdflag_bak;
+extern char HDD_VER[16];
+
+#define SONG_PATH_MAX 64  // room for any path of get_song_path_by_no
+int Get_MountCount(int mode);
+void get_song_path_by_no(int disk, const char* number, char* out);
+int make_dirent(const char* path, int mode);
+int delete_match_file(const char* path);
+int Read_HDD_Ver();
+
+// ---------------------------------------------------------------------------
+// Operations start-up and clean-up call, built by the catalogue modules.
 void Change_Message();
 int Open_Song();
 int Open_Singer();
 int Read_Message();
-int Read_DIR(const char* directory);
-int Get_MountCount(int mode);
-void Read_HDD_Ver();
 int Roman_ReadDic();
 extern FILE* g_ROMAN_FILE;
 int Read_TopData(int mode);
@@ -119,17 +223,16 @@ int make_pad_NewAddSong_file();
 int Open_99999();
 int Read_PublicSetting();
 
-// Public play: 1 while on; the list of 100 entries of 10 bytes; the next entry.
-extern uint8_t Multi_PublicPlayFlag;
-extern uint8_t MultiPlayList[100][10];
-extern uint8_t PublicPlay_Order;
+// Message tables (current language).
+extern const char* Tvset_service[1];
 
-// Disks: disks 1..g_MountCount are searched for songs.
-extern int8_t g_MountCount;
-// Extension-less media path of an 8-character song number on a disk.
-void get_song_path_by_no(int disk, const char* number, char* out);
+// Public play (public<SN>_8.dat).
+extern uint8_t Multi_PublicPlayFlag;              // 1 while on
+extern int Multi_PublicPlayVolume;                // 0..100
+extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
+extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
+extern uint8_t PublicPlay_Order;                  // next public-play entry, 0..99
 
 // The song catalogue in use.
 extern int g_TotalSong;
 int search_song_by_no(const SongData* songs, int count, const char* number);
-int Read_SystemVolume();

@@ -30,6 +30,9 @@ int Init_GPIO_Detect_I2C_Data_Ready();
 int QV_I2c_Init();
 void QV_I2c_CleanUp();
 
+// One command byte to the microcontroller on /dev/ttyS2, then a 5 ms pause.
+void Write_COM2(uint8_t byte);
+
 // Clock.
 void RTC_Boot_Synchronise();
 void show_system_time(int force);
@@ -46,3 +49,6 @@ void VGA_OpenGBKToBIG5Index();
 void VGA_bak_OpenGBKToBIG5Index();
 void VGA_msg_OpenGBKToBIG5Index();
 void Close_FNT();
+
+// GBK text on the TV on-screen surface in the 32-pixel font.
+void show_str32(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text);

@@ -1,7 +1,9 @@
 // Core operations whose own modules are not built yet. Each does the least that
 // start-up, the main loop and clean-up need of it; the module that builds the
 // real operation deletes its entry here.
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -44,6 +46,16 @@ int KX20_Uart_Init() {
     PIC_NAME[4] = 0;
     return 0;
 }
+// The byte goes to /dev/ttyS2 when the port can be opened, as the send path does.
+void Write_COM2(uint8_t byte) {
+    int fd = Box_open("/dev/ttyS2", O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ssize_t w = write(fd, &byte, 1);
+        (void)w;
+        close(fd);
+    }
+    Host_SleepMs(5);
+}
 void Norvo_Uart_Get_Machine_Type() {}
 void Norvo_Uart_Switch_to_I2C() { I2C_ConnectFlag = 1; }
 int Init_GPIO_Detect_I2C_Data_Ready() { return 0; }
@@ -69,3 +81,6 @@ void VGA_OpenGBKToBIG5Index() {}
 void VGA_bak_OpenGBKToBIG5Index() {}
 void VGA_msg_OpenGBKToBIG5Index() {}
 void Close_FNT() {}
+
+// ---- Text drawing on the TV ------------------------------------------------
+void show_str32(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}

@@ -7,6 +7,7 @@
 #include "network/network.h"
 
 // ---- Download thread -------------------------------------------------------
+volatile uint8_t wlan_boot_flag;
 void* Ftp_thread_run(void*) {
     for (;;) Host_SleepMs(100);
     return nullptr;

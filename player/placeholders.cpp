@@ -16,6 +16,10 @@ void Close_Stc_Channel() {}
 // ---- Vocal channel ---------------------------------------------------------
 volatile uint8_t g_audio_flag = 1;
 
+// ---- Audio outputs and volume ----------------------------------------------
+int g_BBEVolume = 85;
+void Uart_Set_BBE_Volume_dummy(int) {}
+
 // ---- BBE and audio-effect settings -----------------------------------------
 int Read_BBESetting() { return 0; }
 int Read_AudioEffect_Setting() { return 0; }

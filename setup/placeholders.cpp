@@ -5,5 +5,11 @@ volatile uint8_t g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
 
-// ---- Public-play settings --------------------------------------------------
-void Save_PublicSetting(int) {}
+// ---- Setup password --------------------------------------------------------
+char Password[7] = KX20_FACTORY_SETUP_PASSWORD;
+
+// ---- Amplifier-remote learning ---------------------------------------------
+void Read_BoxK5RKeyValue() {}
+
+// ---- Network set-up --------------------------------------------------------
+void* Check_Link_Status(void*) { return nullptr; }

@@ -42,5 +42,12 @@ void QVCheck_Timer() {}
 // ---- Key dispatcher: the one consumer of Box_IR ----------------------------
 void kx20_proc_ir() { Box_IR = 0; }
 
+// ---- Banners and labels ----------------------------------------------------
+volatile uint8_t g_paused_flag;
+volatile uint8_t MuteFlag;
+void QVShow_Public() {}
+void QVShow_Pause() {}
+void QVShow_Mute() {}
+
 // ---- OSD primitives --------------------------------------------------------
 void TV_FillSurface(int, int, int, int, uint32_t) {}

@@ -22,5 +22,12 @@ int SendIR(uint8_t key);
 // 1 added, -1 not in the catalogue, -2 the play list is full.
 int QVSearch_Song(const char* number, int mode);
 
+// Banners and labels of the OSD.
+extern volatile uint8_t g_paused_flag;  // player paused
+extern volatile uint8_t MuteFlag;       // mute on
+void QVShow_Public();
+void QVShow_Pause();
+void QVShow_Mute();
+
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();

@@ -22,3 +22,5 @@ void KX20_Modifytouchsreen();
 void Disp_tv_vga();
 void KX20_ReShow_Vga_Status();
 void* kx20_vga_scolling(void* argument);
+// Starts the link-status thread (real-time round-robin); 0, or -1.
+int kx20_create_thread_check_link_status();

@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
 #include <sys/time.h>
 #include <time.h>
 
@@ -38,6 +40,22 @@ int Box_unlink(const char* path);
 int Box_rename(const char* from, const char* to);
 int Box_mkdir(const char* path, int mode);
 DIR* Box_opendir(const char* path);
+int Box_statfs(const char* path, struct statfs* st);
+// Writes and flushes of descriptors opened on box paths. They pass through the
+// storage answers below, so a test can make a disk full or failing.
+ssize_t Box_write(int fd, const void* data, size_t size);
+int Box_fsync(int fd);
+// sync() of the box: flushes the file system that holds the root.
+void Box_sync();
+
+// Storage answers a test sets per box path (the longest matching path wins).
+// Free space: Box_statfs under the path reports free_bytes of total_bytes, and
+// bytes written through Box_write under it use the free space up; a write past
+// it fails with ENOSPC. A negative free_bytes removes the answer.
+void Host_SetFreeSpace(const char* box_path, long long free_bytes, long long total_bytes);
+// Every Box_write and Box_fsync under the path fails with the error (an errno
+// value); 0 removes it.
+void Host_SetWriteError(const char* box_path, int error);
 
 // ---------------------------------------------------------------------------
 // The one shell hook: every system() of the program goes here. The command line
@@ -51,6 +69,13 @@ std::string Box_ShellQuote(const std::string& arg);
 // The words of a command line as the hook splits them (quotes removed).
 std::vector<std::string> Box_ShellSplit(const std::string& line);
 
+// mount, ntfs-3g and umount are simulated by the host: "mount [-t T] [-o O]
+// /dev/sdX1 /mnt/netK" makes <root>/mnt/netK show the tree prepared at
+// <root>/dev/sdX1.d/ and adds the line to <root>/etc/mtab; umount (of the device
+// or the mount point) undoes both. A device with the marker file
+// <root>/dev/sdX1.ntfs mounts only through ntfs-3g, any other only through
+// mount. A missing tree, mount point, or a busy device or point fails (32).
+//
 // A simulator for one command name: receives the words (argv[0] is the name)
 // and returns the exit code. Registered by the host modules that simulate a
 // device (mount of a prepared disk tree, ...).

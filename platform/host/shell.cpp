@@ -12,12 +12,26 @@
 #include <mutex>
 
 #include "host.h"
+#include "host_private.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::mutex g_shell_mutex;
+
+// The host's own simulators (mount and friends) go in before the first command
+// or registration, so a test's registration of the same name still wins.
+std::once_flag g_builtin_once;
+thread_local bool t_installing = false;
+
+void install_builtins() {
+    std::call_once(g_builtin_once, [] {
+        t_installing = true;
+        Host_Mount_Install();
+        t_installing = false;
+    });
+}
 
 std::map<std::string, Box_ShellSimulator>& simulators() {
     static auto* m = new std::map<std::string, Box_ShellSimulator>;
@@ -228,7 +242,7 @@ int run_simple(const Simple& s) {
         } else if (name == "touch") {
             rc = sim_touch(s.argv);
         } else {
-            // sync, mount, umount, ifconfig, route, udhcpc, killall, ...: recorded only.
+            // sync, ifconfig, route, udhcpc, killall, ...: recorded only.
             rc = 0;
         }
     }
@@ -245,6 +259,7 @@ int run_simple(const Simple& s) {
 }  // namespace
 
 void Box_Shell_Register(const char* name, Box_ShellSimulator sim) {
+    if (!t_installing) install_builtins();
     std::lock_guard<std::mutex> lock(g_shell_mutex);
     simulators()[name] = std::move(sim);
 }
@@ -268,6 +283,7 @@ std::string Box_ShellQuote(const std::string& arg) {
 
 int Box_System(const char* command) {
     if (!command) return 1;  // system(NULL): "a shell is available"
+    install_builtins();
     std::lock_guard<std::mutex> lock(g_shell_mutex);
     append_log(command);
     std::vector<std::pair<Simple, std::string>> cmds;

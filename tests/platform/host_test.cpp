@@ -70,8 +70,9 @@ TEST_F(Shell, RecordsEveryCommandAndActsOnFilesInsideTheRoot) {
 
 TEST_F(Shell, SystemCommandsAreOnlyRecorded) {
     // These would change the host: they must leave no trace but the log.
-    const char* cmds[] = {"umount -l /mnt/cdrom", "mount /dev/sda1 /mnt/net2", "ifconfig eth0 10.0.0.5 up",
-                          "route add default gw 10.0.0.1", "killall udhcpc", "udhcpc -i eth0 &", "sync"};
+    // (mount and umount are simulated on prepared device trees: tests/platform/mount_test.cpp.)
+    const char* cmds[] = {"ifconfig eth0 10.0.0.5 up", "route add default gw 10.0.0.1", "killall udhcpc",
+                          "udhcpc -i eth0 &", "sync"};
     for (const char* c : cmds) EXPECT_EQ(Box_System(c), 0) << c;
     std::string expect;
     for (const char* c : cmds) expect += std::string(c) + "\n";

@@ -187,10 +187,10 @@ TEST_F(NextSong, PublicPlayWalksHitsAndMissesAndWraps) {
     media("/mnt/net1/song/2/22/22222.mpg");
     use_catalogue({song("00011111"), song("00022222"), song("00033333")});
     Multi_PublicPlayFlag = 1;
-    memcpy(MultiPlayList[99], "00033333", 8);  // in the catalogue, no file: a miss
-    memcpy(MultiPlayList[0], "00011111", 8);
-    MultiPlayList[0][9] = 1;
-    memcpy(MultiPlayList[1], "00022222", 8);
+    memcpy(&MultiPlayList[99 * 10], "00033333", 8);  // in the catalogue, no file: a miss
+    memcpy(&MultiPlayList[0 * 10], "00011111", 8);
+    MultiPlayList[0 * 10 + 9] = 1;
+    memcpy(&MultiPlayList[1 * 10], "00022222", 8);
     PublicPlay_Order = 99;
 
     ASSERT_TRUE(NextSong_Choose());
@@ -212,7 +212,7 @@ TEST_F(NextSong, PublicPlayWalksHitsAndMissesAndWraps) {
 TEST_F(NextSong, HundredPublicPlayMissesSwitchItOffAndTheIdleClipFollows) {
     use_catalogue({song("00033333")});
     Multi_PublicPlayFlag = 1;
-    for (int i = 0; i < 100; ++i) memcpy(MultiPlayList[i], "00033333", 8);
+    for (int i = 0; i < 100; ++i) memcpy(&MultiPlayList[i * 10], "00033333", 8);
     ASSERT_TRUE(NextSong_Choose());
     EXPECT_EQ(Multi_PublicPlayFlag, 0);
     EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");

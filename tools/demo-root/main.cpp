@@ -5,9 +5,28 @@
 
 #include <string>
 
+#include "fixture.h"
 #include "host.h"
 
 namespace {
+
+// Settings of a new box and a small catalogue on the first disk.
+const char kBoxData[] =
+    "sn 123456789\n"
+    "basicsetting\n"
+    "setup\n"
+    "volume 085\n"
+    "file /etc/mtab|/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n"
+    "file /mnt/vod_tarn/Version.txt|DEMO-2024.01\n"
+    "singer 1001|JAY\n"
+    "singer 2001|ADELE\n"
+    "singer 3001|BEYOND\n"
+    "song 00001|Demo One|JAY|lang=1 cat=1 sspell=J spell=DO\n"
+    "song 00002|Demo Two|ADELE|lang=2 cat=2 kind=F sspell=A spell=DT\n"
+    "song 00003|Demo Three|BEYOND|lang=1 cat=3 kind=G sspell=BY spell=DT\n"
+    "song 10000001|Eight Digit Song/Alt|JAY&ADELE|lang=1 cat=1 sspell=J spell=EDS\n"
+    "song 10000002|Second Eight|ADELE|lang=2 cat=2 kind=F sspell=A spell=SE\n"
+    "song 10000003|Third Eight|BEYOND|lang=1 cat=3 kind=G sspell=BY spell=TE type=2\n";
 
 bool write_file(const char* box_path, const void* data, size_t size) {
     FILE* f = Box_fopen(box_path, "wb");
@@ -37,6 +56,11 @@ int main(int argc, char** argv) {
     ok = write_file("/proc/version", version, strlen(version)) && ok;
     const char partitions[] = "major minor  #blocks  name\n\n   8        0  488386584 sda\n   8        1  488384001 sda1\n";
     ok = write_file("/proc/partitions", partitions, strlen(partitions)) && ok;
+    std::string error;
+    if (fixture::Apply(kBoxData, &error) != 0) {
+        fprintf(stderr, "kx20-demo-root: %s\n", error.c_str());
+        ok = false;
+    }
     Box_mkdir("/mnt/vod_tarn/kx20", 0755);
     Box_mkdir("/mnt/vod_tarn/font", 0755);
     Box_mkdir("/mnt/net1/song", 0755);

@@ -1,0 +1,330 @@
+// Song records and the catalogue list files: the song-number rules, the
+// readers of the 65-, 173- and 68-byte formats, the converters between them,
+// the writers, and the sort by number that drops repeated numbers.
+#include <string.h>
+#include <sys/stat.h>
+
+#include "catalogue/catalogue.h"
+#include "core/kx20.h"
+#include "nexus_memory.h"
+
+SongData* g_SongData;
+SingerData* g_SingerData;
+
+namespace {
+
+// Copies a text field up to the stop character, never cutting a GBK pair: a
+// first byte in the last position is left out. The rest is blanked.
+void copy_cut(char* dst, int width, const char* src, char stop) {
+    int i = 0;
+    while (i < width) {
+        unsigned char c = uint8_t(src[i]);
+        if (c >= 0x80) {
+            if (i + 1 >= width) break;
+            dst[i] = src[i];
+            dst[i + 1] = src[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == uint8_t(stop)) break;
+        dst[i] = src[i];
+        ++i;
+    }
+    memset(dst + i, ' ', size_t(width - i));
+}
+
+char* bytes(SongData* s) { return reinterpret_cast<char*>(s); }
+const char* bytes(const SongData* s) { return reinterpret_cast<const char*>(s); }
+
+// Completes a 65-byte line read into SongData bytes 3..67.
+void complete_5(SongData* s) {
+    memcpy(s->number, "000", 3);
+    string_to_upper(s->singer, sizeof s->singer);
+}
+
+void complete_68(SongData* s) {
+    s->background[2] = 0;
+    string_to_upper(s->singer, sizeof s->singer);
+}
+
+// Shared by the backward readers: the last record of the file first.
+int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) return -1;
+    struct stat st;
+    if (n <= 0 || fstat(fileno(f), &st) != 0 || st.st_size < length) {
+        fclose(f);
+        return 0;
+    }
+    long pos = long(st.st_size) - length;
+    int read = 0, bad = 0;
+    char line[SONG_TXT5_LEN];
+    while (read < n) {
+        bool last = pos < length;
+        if (fseek(f, pos, SEEK_SET) != 0) break;
+        SongData* slot = out + (read - bad);
+        if (five) {
+            if (fread(line, 1, SONG_TXT5_LEN, f) != SONG_TXT5_LEN) break;
+        } else if (fread(slot, 1, sizeof(SongData), f) != sizeof(SongData)) {
+            break;
+        }
+        ++read;
+        if (five) {
+            if (song_no_legal(line, 5)) {
+                memcpy(bytes(slot) + 3, line, SONG_TXT5_LEN);
+                complete_5(slot);
+            } else {
+                ++bad;
+            }
+        } else if (song_no_legal(slot, 8)) {
+            complete_68(slot);
+        } else {
+            ++bad;
+        }
+        if (last) break;
+        pos -= length;
+    }
+    fclose(f);
+    return read - bad;
+}
+
+}  // namespace
+
+bool is_song_no_head_0(const char* number) { return number && memcmp(number, "000", 3) == 0; }
+
+bool song_no_legal(const void* record, int position) {
+    const char* p = static_cast<const char*>(record);
+    for (int i = 0; i < position; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
+void string_to_upper(char* field, int width) {
+    for (int i = 0; i < width;) {
+        unsigned char c = uint8_t(field[i]);
+        if (c >= 0x80) {
+            i += 2;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z') field[i] = char(c - 'a' + 'A');
+        ++i;
+    }
+}
+
+int read_song_txt_5(const char* path, SongData* out, int n) {
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) return -1;
+    int count = 0;
+    char line[SONG_TXT5_LEN];
+    while (count < n && fread(line, 1, sizeof line, f) == sizeof line) {
+        if (!song_no_legal(line, 5)) continue;
+        memcpy(bytes(out + count) + 3, line, sizeof line);
+        complete_5(out + count);
+        ++count;
+    }
+    fclose(f);
+    return count;
+}
+
+int read_song_txt_8(const char* path, SongData* out, int n) {
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) return -1;
+    int count = 0;
+    char line[SONG_TXT8_LEN];
+    while (count < n && fread(line, 1, sizeof line, f) == sizeof line) {
+        if (!song_no_legal(line, 8)) continue;
+        song_txt_8_2_medium(out + count, line);
+        string_to_upper(out[count].singer, sizeof out[count].singer);
+        ++count;
+    }
+    fclose(f);
+    return count;
+}
+
+int read_song_txt(const char* path, SongData* out, int n) {
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) return -1;
+    int count = 0;
+    while (count < n && fread(out + count, 1, sizeof(SongData), f) == sizeof(SongData)) {
+        if (!song_no_legal(out + count, 8)) continue;
+        complete_68(out + count);
+        ++count;
+    }
+    fclose(f);
+    return count;
+}
+
+int read_song_txt_reverse(const char* path, SongData* out, int n) {
+    return read_reverse(path, out, n, int(sizeof(SongData)), false);
+}
+
+int read_song_txt_5_reverse(const char* path, SongData* out, int n) {
+    return read_reverse(path, out, n, SONG_TXT5_LEN, true);
+}
+
+void song_txt_8_2_medium(SongData* out, const char* in) {
+    char* o = bytes(out);
+    memcpy(o, in, 10);  // number, audio mode, language
+    copy_cut(out->name, 20, in + 10, '/');
+    copy_cut(out->singer, 10, in + 70, '&');
+    o[40] = in[110];
+    memcpy(o + 41, in + 111, 5);
+    memcpy(o + 46, in + 131, 4);  // word count, singer kind, dance, song type
+    memcpy(o + 50, in + 135, 10);
+    memset(o + 60, ' ', 3);
+    o[63] = in[165];
+    o[64] = in[166];
+    o[65] = in[170];
+    o[66] = in[171];
+    o[67] = in[172];
+}
+
+void song_txt_8_5_medium(char* out, const char* in) {
+    SongData s;
+    song_txt_8_2_medium(&s, in);
+    const char* b = bytes(&s);
+    memcpy(out, b + 3, 57);  // number characters 3-7 up to the song spelling
+    out[57] = in[168];
+    out[58] = ' ';
+    out[59] = ' ';
+    out[60] = in[165];
+    out[61] = in[166];
+    out[62] = in[170];
+    out[63] = in[171];
+    out[64] = in[172];
+}
+
+namespace {
+
+// The fields of an 8-digit line that both SongData converters fill alike.
+void common_to_8(const SongData* in, char* out) {
+    const char* b = bytes(in);
+    memcpy(out, b, 10);
+    out[110] = b[40];
+    memcpy(out + 111, b + 41, 5);
+    memcpy(out + 131, b + 46, 4);
+    memcpy(out + 135, b + 50, 10);
+    out[165] = b[63];
+    out[166] = b[64];
+    out[170] = b[65];
+    out[171] = b[66];
+    out[172] = b[67];
+}
+
+}  // namespace
+
+void song_txt_to_8(const SongData* in, char* out) {
+    memset(out, ' ', SONG_TXT8_LEN);
+    common_to_8(in, out);
+    memcpy(out + 10, in->name, 20);
+    memcpy(out + 70, in->singer, 10);
+}
+
+void song_txt_r_to_8_medium(char* out, const SongData* in) {
+    memset(out, ' ', SONG_TXT8_LEN);
+    common_to_8(in, out);
+    copy_cut(out + 10, 20, in->name, '/');
+    copy_cut(out + 70, 10, in->singer, '&');
+    out[168] = in->background[0];
+}
+
+void song_txt_R_5_medium(char* out, const SongData* in) {
+    const char* b = bytes(in);
+    memset(out, ' ', SONG_TXT5_LEN);
+    memcpy(out, b + 3, 5);
+    memcpy(out + 5, b + 8, 52);  // bytes 8..59
+    out[60] = b[63];
+    out[61] = b[64];
+    out[62] = b[65];
+    out[63] = b[66];
+    out[64] = b[67];
+}
+
+int write_file(const char* path, const void* data, int length) {
+    if (length < 0) return -1;
+    return Write_File_Atomic(path, data, size_t(length)) == 0 ? length : -1;
+}
+
+int write_song_txt_5(const char* path, const SongData* records, int count) {
+    if (count < 0) return -1;
+    return Write_File_Atomic(path, records, size_t(count) * sizeof(SongData)) == 0 ? count : -1;
+}
+
+int be_song_no_sequential_5(const SongData* records, int count) {
+    for (int i = 1; i < count; ++i)
+        if (memcmp(records[i - 1].number, records[i].number, 8) >= 0) return 0;
+    return 1;
+}
+
+int sort_song_no(void* records, int count, int record_length, int key_length, int key_offset) {
+    if (!records || count <= 1 || record_length <= 0 || key_length <= 0 || key_offset < 0 ||
+        key_offset + key_length > record_length)
+        return count < 0 ? 0 : count;
+    char* base = static_cast<char*>(records);
+    auto key = [&](int r) { return base + size_t(r) * size_t(record_length) + key_offset; };
+
+    // Scratch from platform memory: two index arrays and one spare record.
+    const size_t index_bytes = size_t(count) * sizeof(int);
+    void* scratch = nullptr;
+    NEXUS_Memory_Allocate(2 * index_bytes + size_t(record_length), nullptr, &scratch);
+    if (!scratch) {
+        BDBG_P_AssertFailed("scratch", __FILE__, __LINE__);
+        return count;
+    }
+    int* index = static_cast<int*>(scratch);
+    int* other = index + count;
+    char* spare = reinterpret_cast<char*>(other + count);
+    for (int i = 0; i < count; ++i) index[i] = i;
+
+    // Stable counting sort on each key character from the last to the first:
+    // records of equal numbers keep their input order.
+    for (int k = key_length - 1; k >= 0; --k) {
+        int counter[11] = {0};
+        auto bucket = [&](int r) {
+            int d = key(r)[k] - '0';
+            return d < 0 ? 0 : d > 9 ? 9 : d;
+        };
+        for (int i = 0; i < count; ++i) ++counter[bucket(index[i]) + 1];
+        for (int d = 0; d < 10; ++d) counter[d + 1] += counter[d];
+        for (int i = 0; i < count; ++i) other[counter[bucket(index[i])]++] = index[i];
+        int* t = index;
+        index = other;
+        other = t;
+    }
+
+    // Repeats: the first record of each number stays. The survivors go first,
+    // the dropped ones (first key byte 0) after them.
+    int kept = 0, dropped = 0;
+    for (int i = 0; i < count; ++i) {
+        if (kept > 0 && memcmp(key(index[i]), key(other[kept - 1]), size_t(key_length)) == 0) {
+            index[dropped++] = index[i];
+            continue;
+        }
+        other[kept++] = index[i];
+    }
+    for (int i = 0; i < dropped; ++i) {
+        other[kept + i] = index[i];
+        key(index[i])[0] = 0;
+    }
+
+    // Move every record to its place by following the cycles of the
+    // permutation: position j receives record other[j].
+    for (int j = 0; j < count; ++j) {
+        if (other[j] < 0 || other[j] == j) continue;
+        memcpy(spare, base + size_t(j) * size_t(record_length), size_t(record_length));
+        int at = j;
+        for (;;) {
+            int from = other[at];
+            other[at] = -1;
+            if (from == j) {
+                memcpy(base + size_t(at) * size_t(record_length), spare, size_t(record_length));
+                break;
+            }
+            memcpy(base + size_t(at) * size_t(record_length), base + size_t(from) * size_t(record_length),
+                   size_t(record_length));
+            at = from;
+        }
+    }
+    NEXUS_Memory_Free(scratch);
+    return kept;
+}

@@ -1,0 +1,1 @@
+target_link_libraries(test_catalogue PRIVATE kx20_fixture)
