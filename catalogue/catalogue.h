@@ -96,6 +96,8 @@ static_assert(sizeof(BasicSetting) == 25, "BasicSetting is 25 bytes");
 
 extern SetupData g_SetupData;
 extern BasicSetting g_basic_setting;
+// Skin index (byte 7 of SetupData) -> number N of the picture folder img<N>.
+extern uint8_t VGA_BG[128];
 extern SongData* g_SongData;      // platform memory, MAX_SONGS records
 extern SingerData* g_SingerData;  // platform memory, MAX_SINGERS records
 extern uint8_t* g_StrokeData;

@@ -12,6 +12,10 @@ uint8_t* g_GBKToBIG5Index;
 uint8_t* g_BIG5ToGBKIndex;
 FILE* g_ROMAN_FILE;
 
+// Filled by the skin scan (Read_DIR); weak so that the settings module's own
+// definition takes its place.
+__attribute__((weak)) uint8_t VGA_BG[128];
+
 // ---- Settings files --------------------------------------------------------
 int Read_BasicSetting() { return 0; }
 int Open_Setup() { return 0; }

@@ -7,3 +7,12 @@ void KX20_VGA_Init_Main(int mode);
 void KX20_Create_First(int mode);
 void KX20_Create_Second(int mode);
 void preview_tip_surface(int mode);
+
+// Screen model: the current screen's touch handler.
+extern void (*KX20_CUR_PROC_MOUSE)();
+// Order list screen: its touch handler and state (state 2: the video window is shown).
+void VGA_3th_Order_Proc();
+struct Order_Song {
+    int state;
+};
+extern Order_Song order_song;

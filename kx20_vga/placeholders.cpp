@@ -6,6 +6,11 @@
 void vga_3th_init(int) {}
 void kx20_proc_mouse() {}
 
+// ---- Screen model and order list -------------------------------------------
+void (*KX20_CUR_PROC_MOUSE)();
+Order_Song order_song;
+void VGA_3th_Order_Proc() {}
+
 // ---- Classic interface -----------------------------------------------------
 void KX20_VGA_Init_Main(int) {}
 void KX20_Create_First(int) {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host.h"
+#include "pictures.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     Box_mkdir("/mnt/vod_tarn/kx20", 0755);
     Box_mkdir("/mnt/vod_tarn/font", 0755);
     Box_mkdir("/mnt/net1/song", 0755);
+    ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
     printf("demo root ready: %s\n", Box_Root());
     return ok ? 0 : 1;
 }
