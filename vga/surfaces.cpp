@@ -38,8 +38,9 @@ void destroy(VGA_Surface* s) {
     memset(s, 0, sizeof *s);
 }
 
+// (Own name: an array argument would also convert to the single-surface form.)
 template <size_t N>
-void destroy(VGA_Surface (&set)[N]) {
+void destroy_set(VGA_Surface (&set)[N]) {
     for (VGA_Surface& s : set) destroy(&s);
 }
 
@@ -185,7 +186,7 @@ void KX20_Create_Mouse_Surface(int mode) {
 
 void KX20_Create_Tmp_Vga_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_tmp_tbuf);
+        destroy_set(g_tmp_tbuf);
         return;
     }
     if (mode != 0) return;
@@ -212,7 +213,7 @@ void KX20_Create_Tmp_Vga_Surface(int mode) {
 
 void KX20_Create_Vga_Rotation_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_rotation_tbuf);
+        destroy_set(g_rotation_tbuf);
         return;
     }
     if (mode != 0) return;
@@ -221,7 +222,7 @@ void KX20_Create_Vga_Rotation_Surface(int mode) {
 
 void KX20_Create_Song_List_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_song_list);
+        destroy_set(g_song_list);
         destroy(&g_surface_select_song);
         return;
     }
@@ -234,8 +235,8 @@ void KX20_Create_Singer_List_Surface(int mode) {
     if (mode == 1) {
         for (VGA_Surface* s : {&g_singer_picture, &g_singer_picture_base, &g_page_bar, &g_page_range, &g_singer_name})
             destroy(s);
-        destroy(g_singer_slide_area);
-        destroy(g_slide_area);
+        destroy_set(g_singer_slide_area);
+        destroy_set(g_slide_area);
         return;
     }
     if (mode != 0) return;
@@ -258,7 +259,7 @@ void KX20_Create_Singer_List_Surface(int mode) {
 
 void KX20_Create_Show_Strings_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_show_strings);
+        destroy_set(g_show_strings);
         return;
     }
     if (mode != 0) return;
@@ -269,7 +270,7 @@ void KX20_Create_Show_Strings_Surface(int mode) {
 
 void KX20_Create_Show_Page_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_show_page);
+        destroy_set(g_show_page);
         return;
     }
     if (mode != 0) return;
@@ -290,21 +291,21 @@ void KX20_Create_Vga_Handwrite_Surface(int mode) {
 
 void KX20_Create_Vga_Common_Ico_Surface(int mode) {
     if (mode == 1) {
-        destroy(g_common_ico);
-        destroy(g_vga_msg_scoll);
-        destroy(g_common_ico_tip);
-        destroy(g_others_nav_light);
-        destroy(g_base);
-        destroy(g_earth);
-        destroy(g_earth1);
+        destroy_set(g_common_ico);
+        destroy_set(g_vga_msg_scoll);
+        destroy_set(g_common_ico_tip);
+        destroy_set(g_others_nav_light);
+        destroy_set(g_base);
+        destroy_set(g_earth);
+        destroy_set(g_earth1);
         destroy(&g_ico1);
-        destroy(g_others);
-        destroy(g_surface_others_ico);
-        destroy(g_collection);
+        destroy_set(g_others);
+        destroy_set(g_surface_others_ico);
+        destroy_set(g_collection);
         destroy(&g_navagation);
         destroy(&g_korea);
-        destroy(g_surface_tmp);
-        destroy(g_surface_song_list_ico);
+        destroy_set(g_surface_tmp);
+        destroy_set(g_surface_song_list_ico);
         free_platform(g_malloc_point);
         free_platform(g_malloc_point1);
         free_platform(g_malloc_point2);

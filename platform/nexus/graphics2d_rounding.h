@@ -34,8 +34,11 @@ constexpr uint32_t BlendColour(uint32_t src, uint32_t dst) {
 
 // Scaling (source and output rectangles of different sizes) samples bilinearly
 // at pixel centres, the edges of the source rectangle repeated outwards, with
-// weights of 1/128 pixel. A scaled channel lies within this many levels of the
-// exact bilinear value computed in real numbers. Copies of equal size are exact.
-constexpr int kScaleTolerance = 2;
+// the sample position cut to 1/128 pixel in each direction. That cut moves a
+// channel by less than 255/128 per direction, the final cut to an integer by
+// less than 1 more: a scaled channel lies within this many levels of the exact
+// bilinear value computed in real numbers (on smooth pictures within 1). Copies
+// of equal size are exact.
+constexpr int kScaleTolerance = 5;
 
 }  // namespace g2d_rounding
