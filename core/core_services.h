@@ -2,24 +2,73 @@
 // platform and displays, serial link and microcontroller, clock, mouse, fonts.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
+#include "bkni.h"
+#include "nexus_display.h"
+#include "nexus_graphics2d.h"
 #include "nexus_ir_input.h"
+#include "nexus_platform.h"
+#include "nexus_surface.h"
+#include "nexus_video_window.h"
 
 extern NEXUS_IrInputHandle irHandle;
 
 // Platform, displays, surfaces and boot logo.
+extern NEXUS_PlatformConfiguration platformConfig;
+extern NEXUS_DisplayHandle g_display_TV, g_display_VGA;
+extern NEXUS_VideoWindowHandle g_window_TV, g_window_VGA;
+extern NEXUS_Graphics2DHandle g_graphics2d;
+extern BKNI_MutexHandle g_graphics2d_mutex;  // every 2D operation, fills included
+extern NEXUS_SurfaceHandle g_surface_VGA, g_surface_tbuf, g_surface_TV;
+extern uint32_t* g_VGA_surface_addr;  // pixels of g_surface_VGA (1280 x 720)
+extern uint32_t* g_tbuf;              // pixels of g_surface_tbuf (1280 x 720)
+extern uint32_t* g_TV_surface_addr;   // pixels of g_surface_TV (720 x 480)
 void Platform_Initial();
 void uart_gpio_init();
-void video_format_switch(int format_index);
+// Sets up both displays for a TV format index 0..5; returns the index in force.
+// A negative index only returns the index of the previous set-up.
+int video_format_switch(int format_index);
+void vga_init();
 void Create_Surface();
 void Show_BootLogo(int mode);
+uint32_t Read_REG(uint32_t reg);
+void Write_REG(uint32_t reg, uint32_t value);
 // Clean-up of the display objects, in the order clean-up needs them.
 void Close_Graphics2D();
 void Close_Video_Windows();
 void Close_Displays();
 void Destroy_Surface_TV();
 void Destroy_Surface_VGA();
+
+// BMP loader: an uncompressed 24- or 32-bit BMP file as a new ARGB8888 surface
+// (the caller destroys it), or null. The file and info headers, little-endian.
+#pragma pack(push, 1)
+struct BMP_Header {
+    uint16_t type;  // "BM"
+    uint32_t file_size;
+    uint16_t reserved[2];
+    uint32_t offset;  // of the pixel rows from the start of the file
+    uint32_t info_size;
+    int32_t width;
+    int32_t height;  // rows stored bottom-up; negative: top-down
+    uint16_t planes;
+    uint16_t bits;
+    uint32_t compression;
+    uint32_t image_size;
+    int32_t x_pixels_per_metre, y_pixels_per_metre;
+    uint32_t colours_used, colours_important;
+};
+#pragma pack(pop)
+static_assert(sizeof(BMP_Header) == 54, "BMP headers are 54 bytes");
+NEXUS_SurfaceHandle bmp_to_surface(const char* path);
+NEXUS_SurfaceHandle bmp_buf_to_surface(const uint8_t* pixel_data, size_t size, const BMP_Header* header);
+int bmp_buf_to_pixel(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
+int bmp_buf_to_pixel24(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
+int bmp_buf_to_pixel25(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
+int bmp_buf_to_pixel32(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
+NEXUS_PixelFormat bitlen_to_pixel(int bits_per_pixel);
 
 // Serial link and microcontroller.
 int KX20_SetBoud(int mode);

@@ -9,22 +9,6 @@
 #include "core/kx20.h"
 #include "nexus_platform.h"
 
-// ---- Platform, displays, surfaces and boot logo ----------------------------
-void Platform_Initial() {
-    NEXUS_PlatformSettings settings;
-    NEXUS_Platform_GetDefaultSettings(&settings);
-    NEXUS_Platform_Init(&settings);
-}
-void uart_gpio_init() {}
-void video_format_switch(int) {}
-void Create_Surface() {}
-void Show_BootLogo(int) {}
-void Close_Graphics2D() {}
-void Close_Video_Windows() {}
-void Close_Displays() {}
-void Destroy_Surface_TV() {}
-void Destroy_Surface_VGA() {}
-
 // ---- Serial link and microcontroller ---------------------------------------
 int KX20_SetBoud(int) { return 0; }
 

@@ -16,3 +16,12 @@ void Inquery_Slid(int op, int index);
 void VGA_3th_Add_PlayList_BackupData(int slot);
 void VGA_3th_Reset_PlayList_BackupData();
 void VGA_3th_Reload_PlayList_BackupData(const SongData* record);
+
+// Screen model: the current screen's touch handler.
+extern void (*KX20_CUR_PROC_MOUSE)();
+// Order list screen: its touch handler and state (state 2: the video window is shown).
+void VGA_3th_Order_Proc();
+struct Order_Song {
+    int state;
+};
+extern Order_Song order_song;

@@ -10,6 +10,11 @@ void VGA_3th_Add_PlayList_BackupData(int) {}
 void VGA_3th_Reset_PlayList_BackupData() {}
 void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
+// ---- Screen model and order list -------------------------------------------
+void (*KX20_CUR_PROC_MOUSE)();
+Order_Song order_song;
+void VGA_3th_Order_Proc() {}
+
 // ---- Classic interface -----------------------------------------------------
 void KX20_VGA_Init_Main(int) {}
 void KX20_Create_First(int) {}

@@ -10,3 +10,6 @@ void palm();
 
 // 1 once the download thread has brought up the wired interface.
 extern volatile uint8_t wlan_boot_flag;
+
+// Non-zero while the drinks screen owns the second display.
+extern volatile int g_proc_drinks_flag;

@@ -16,6 +16,9 @@ void* Ftp_thread_run(void*) {
 // ---- Pad file service ------------------------------------------------------
 void in_single_inpad_service(int) {}
 
+// ---- Drinks screen ---------------------------------------------------------
+volatile int g_proc_drinks_flag;
+
 // ---- Phone/pad remote ------------------------------------------------------
 void palm() {}
 

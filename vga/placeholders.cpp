@@ -15,19 +15,7 @@ void ReadVGACoordinate() {}
 void KX20_Read_Touch_Data() {}
 void KX20_Modifytouchsreen() {}
 
-// ---- Off-screen surfaces ---------------------------------------------------
-void KX20_Create_Mouse_Surface(int) {}
-void KX20_Create_Tmp_Vga_Surface(int) {}
-void KX20_Create_Vga_Rotation_Surface(int) {}
-void KX20_Create_Vga_Common_Ico_Surface(int) {}
-void KX20_Create_Song_List_Surface(int) {}
-void KX20_Create_Singer_List_Surface(int) {}
-void KX20_Create_Show_Strings_Surface(int) {}
-void KX20_Create_Show_Page_Surface(int) {}
-void KX20_Create_Vga_Handwrite_Surface(int) {}
-
-// ---- Screen update ---------------------------------------------------------
-void Disp_tv_vga() { g_TVtoVGA_Fresh = 0; }
+// ---- Classic status icons ------------------------------------------------
 void KX20_ReShow_Vga_Status() { g_needed_show_flag = 0; }
 
 // ---- Link-status thread ----------------------------------------------------

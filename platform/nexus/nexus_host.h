@@ -22,3 +22,43 @@ bool NexusHost_InjectIr(uint32_t code, bool repeat);
 // Settings the receiver was opened with (mode etc.); false when none is open.
 bool NexusHost_IrSettings(NEXUS_IrInputSettings* out);
 bool NexusHost_PlatformInitialised();
+
+// ---------------------------------------------------------------------------
+// Displays.
+#include "nexus_display.h"
+#include "nexus_video_window.h"
+
+enum NexusHost_Output { NexusHost_Output_Hdmi, NexusHost_Output_Component, NexusHost_Output_Composite };
+
+// The simulated HDMI sink is the box file NexusHost_HdmiSinkPath() ("/sys/kx20/hdmi_sink"),
+// one line of words, read at every status request:
+//   (no file)               nothing plugged in: status read, not connected
+//   disconnected            the same
+//   connected F1 F2 ...     a sink that supports the formats named (480i 480p 720p 1080i
+//                           1080p); the first one named is its preferred format
+//   unreadable              the status request itself fails
+const char* NexusHost_HdmiSinkPath();
+// Display index (0 or 1) the output drives, -1 when none.
+int NexusHost_OutputDisplay(NexusHost_Output output);
+// NEXUS_VideoFormat of an open display, -1 when it is closed.
+int NexusHost_DisplayFormat(unsigned index);
+// Pixel size of a video format; false for an unknown one.
+bool NexusHost_FormatSize(int format, int* width, int* height);
+bool NexusHost_DisplayGraphics(unsigned index, NEXUS_GraphicsSettings* settings, NEXUS_SurfaceHandle* framebuffer);
+bool NexusHost_WindowState(unsigned display, unsigned window, NEXUS_VideoWindowSettings* settings,
+                           size_t* input_count);
+int NexusHost_ComponentType();
+
+// Screenshots, also the control port verb "shot":
+//   shot tv|vga|both [composed] [FILE]
+// tv is the display that drives HDMI, vga the one that drives the component
+// output. Plain shots are the frame buffer with its alpha; "composed" shots are
+// the whole display as a viewer sees it: black, the visible video windows as
+// grey rectangles framed in green (window 0) or blue (window 1), the graphics
+// layer scaled over them. FILE is a box path (default /tmp/shot_<which>.png; a
+// relative name goes under /tmp); "both" writes FILE_tv.png and FILE_vga.png.
+// Answers "ok HOSTPATH..." or "error: ...".
+std::string NexusHost_Screenshot(const std::string& args);
+// PNG files of 0xAARRGGBB pixels (8-bit RGBA); false on failure.
+bool NexusHost_WritePng(const std::string& host_path, const uint32_t* pixels, int width, int height);
+bool NexusHost_ReadPng(const std::string& host_path, std::vector<uint32_t>* pixels, int* width, int* height);

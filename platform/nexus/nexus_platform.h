@@ -1,6 +1,9 @@
 // Platform start-up, its configuration, and chip register access.
 #pragma once
 
+#include "nexus_component_output.h"
+#include "nexus_composite_output.h"
+#include "nexus_hdmi_output.h"
 #include "nexus_types.h"
 
 #define NEXUS_MAX_HEAPS 4
@@ -12,6 +15,11 @@ typedef struct NEXUS_PlatformSettings {
 
 typedef struct NEXUS_PlatformConfiguration {
     NEXUS_HeapHandle heap[NEXUS_MAX_HEAPS];  // heap[0] is the main heap
+    struct {
+        NEXUS_HdmiOutputHandle hdmi[1];
+        NEXUS_ComponentOutputHandle component[1];
+        NEXUS_CompositeOutputHandle composite[1];
+    } outputs;
 } NEXUS_PlatformConfiguration;
 
 void NEXUS_Platform_GetDefaultSettings(NEXUS_PlatformSettings* settings);

@@ -24,3 +24,12 @@ typedef struct NEXUS_CallbackDesc {
 } NEXUS_CallbackDesc;
 
 typedef struct NEXUS_Heap* NEXUS_HeapHandle;
+
+// A rectangle on a surface or a display. In 2D operations a rectangle whose
+// width and height are both 0 stands for the whole surface.
+typedef struct NEXUS_Rect {
+    int16_t x;
+    int16_t y;
+    uint16_t width;
+    uint16_t height;
+} NEXUS_Rect;

@@ -17,6 +17,12 @@ namespace {
 
 const char kMachineSN[] = "987654321\x21R415";
 
+// A root with the serial-number cache and a TV on HDMI.
+void prepare(const TempRoot& root) {
+    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    root.write("/sys/kx20/hdmi_sink", "connected 720p 1080p\n");
+}
+
 // The texts in the order the program must print them.
 void ExpectInOrder(const std::string& out, const std::vector<std::string>& texts) {
     size_t pos = 0;
@@ -48,7 +54,7 @@ bool loop_running(BoxProcess& box) {
 TEST(Startup, RunsInOrderThenTheMainLoopAndCleansUpOnSigterm) {
     auto before = host_box_files();
     TempRoot root(false);
-    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    prepare(root);
     root.write("/proc/version", "Linux version 3.3.8 #3 SMP Tue Dec 3 10:48:59 CST 2013\n");
     root.write("/mnt/prog_tarn/palmip.txt", "192.168.7.20\n");
     BoxProcess box(root);
@@ -70,10 +76,10 @@ TEST(Startup, RunsInOrderThenTheMainLoopAndCleansUpOnSigterm) {
 
 TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
     TempRoot root(false);
-    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
-    // A display set-up that found no HDMI sink leaves restart0: start-up pauses 20 s there,
-    // before the catalogue buffers exist.
-    root.write("/tmp/restart0", "");
+    prepare(root);
+    // No TV on HDMI: the display set-up leaves restart0 and start-up pauses 20 s
+    // there, before the catalogue buffers exist.
+    root.write("/sys/kx20/hdmi_sink", "disconnected\n");
     BoxProcess box(root);
     ASSERT_TRUE(box.WaitForOutput("no hdmi conneted, need restart main .... \n", 20000)) << box.out();
     box.Signal(SIGINT);
@@ -89,7 +95,7 @@ TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
 TEST(Startup, FaultSignalsRunCleanUpFromTheHandler) {
     for (int sig : {SIGABRT, SIGSEGV, SIGILL}) {
         TempRoot root(false);
-        root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+        prepare(root);
         BoxProcess box(root);
         ASSERT_TRUE(loop_running(box)) << sig;
         box.Signal(sig);
@@ -100,7 +106,7 @@ TEST(Startup, FaultSignalsRunCleanUpFromTheHandler) {
 
 TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     TempRoot root(false);
-    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    prepare(root);
     BoxProcess box(root);
     ASSERT_TRUE(loop_running(box)) << box.out();
     EXPECT_EQ(box.Control("ir 0xA05FF708"), "ok");
@@ -111,8 +117,8 @@ TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
 
 TEST(Startup, MissingPlatformMemoryEndsStartUpWithStatusMinusOne) {
     TempRoot root(false);
-    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
-    BoxProcess box(root, {{"KX20_HEAP_SIZE", "1000000"}});
+    prepare(root);
+    BoxProcess box(root, {{"KX20_HEAP_SIZE", "12000000"}});
     EXPECT_EQ(box.Wait(20000), 255);
     EXPECT_NE(box.err().find("not enough platform memory for the catalogue buffers"), std::string::npos) << box.err();
     EXPECT_NE(box.err().find("assertion 'main' failed"), std::string::npos);
@@ -120,7 +126,7 @@ TEST(Startup, MissingPlatformMemoryEndsStartUpWithStatusMinusOne) {
 
 TEST(Startup, PalmipThatIsNoAddressIsNotPassedOn) {
     TempRoot root(false);
-    root.write("/tmp/MachineSN", std::string(kMachineSN, 14));
+    prepare(root);
     root.write("/mnt/prog_tarn/palmip.txt", "1.2.3.4;reboot\n");
     BoxProcess box(root);
     ASSERT_TRUE(loop_running(box));

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "host.h"
+#include "pictures.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     ok = write_file("/proc/version", version, strlen(version)) && ok;
     const char partitions[] = "major minor  #blocks  name\n\n   8        0  488386584 sda\n   8        1  488384001 sda1\n";
     ok = write_file("/proc/partitions", partitions, strlen(partitions)) && ok;
+    // A TV on HDMI that takes 720p, so the box starts without the no-display pause.
+    const char sink[] = "connected 720p 1080p 480p\n";
+    ok = write_file("/sys/kx20/hdmi_sink", sink, strlen(sink)) && ok;
     std::string error;
     if (fixture::Apply(kBoxData, &error) != 0) {
         fprintf(stderr, "kx20-demo-root: %s\n", error.c_str());
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     Box_mkdir("/mnt/vod_tarn/kx20", 0755);
     Box_mkdir("/mnt/vod_tarn/font", 0755);
     Box_mkdir("/mnt/net1/song", 0755);
+    ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
     printf("demo root ready: %s\n", Box_Root());
     return ok ? 0 : 1;
 }

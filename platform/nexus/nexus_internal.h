@@ -1,0 +1,49 @@
+// Links between the modules of the host Nexus layer (not part of its API).
+#pragma once
+
+#include <stddef.h>
+
+#include <mutex>
+#include <vector>
+
+#include "nexus_display.h"
+#include "nexus_host.h"
+#include "nexus_platform.h"
+#include "nexus_surface.h"
+
+// Puts the handles of the video outputs into the platform configuration.
+void NexusHost_FillVideoOutputs(NEXUS_PlatformConfiguration* config);
+
+// One lock for everything that touches pixels or the links between surfaces and
+// displays: 2D operations, surface life, frame buffers and screenshots.
+std::mutex& NexusHost_GfxMutex();
+
+struct NEXUS_Surface {
+    NEXUS_SurfaceCreateSettings settings;
+    void* buffer;
+    unsigned pitch;
+    size_t size;
+};
+
+// Under NexusHost_GfxMutex: true while the surface exists.
+bool NexusHost_SurfaceAliveLocked(NEXUS_SurfaceHandle surface);
+
+// A consistent copy of one display for a screenshot: its frame buffer's pixels
+// and its visible video windows.
+struct NexusHost_DisplaySnapshot {
+    unsigned index;
+    NEXUS_VideoFormat format;
+    NEXUS_GraphicsSettings graphics;
+    int width, height;              // of the frame buffer (0: none attached)
+    std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows of width
+    struct Window {
+        unsigned index;
+        NEXUS_Rect position;
+        bool has_input;
+    };
+    std::vector<Window> windows;
+};
+// The display that the output drives; false when the output is on no display.
+bool NexusHost_SnapshotDisplay(NexusHost_Output carrying, NexusHost_DisplaySnapshot* out);
+// Registers the "shot" verb on the control port (once).
+void NexusHost_RegisterScreenshots();

@@ -1,0 +1,39 @@
+// Graphics surfaces: pixel memory the CPU and the 2D engine both work on.
+#pragma once
+
+#include "nexus_types.h"
+
+typedef enum NEXUS_PixelFormat {
+    NEXUS_PixelFormat_eUnknown = 0,
+    NEXUS_PixelFormat_eA8_R8_G8_B8,  // 32-bit word 0xAARRGGBB (bytes B, G, R, A)
+    NEXUS_PixelFormat_eR5_G6_B5,
+    NEXUS_PixelFormat_ePalette8,
+    NEXUS_PixelFormat_ePalette4,
+    NEXUS_PixelFormat_ePalette2,
+    NEXUS_PixelFormat_eMax
+} NEXUS_PixelFormat;
+
+typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
+
+typedef struct NEXUS_SurfaceCreateSettings {
+    NEXUS_PixelFormat pixelFormat;
+    uint16_t width;
+    uint16_t height;
+    unsigned pitch;         // bytes per row; 0 picks the natural pitch
+    NEXUS_HeapHandle heap;  // null: the main heap
+} NEXUS_SurfaceCreateSettings;
+
+typedef struct NEXUS_SurfaceMemory {
+    void* buffer;      // CPU address of row 0
+    unsigned pitch;    // bytes per row
+    size_t bufferSize; // bytes of the whole buffer
+} NEXUS_SurfaceMemory;
+
+void NEXUS_Surface_GetDefaultCreateSettings(NEXUS_SurfaceCreateSettings* settings);
+// Memory is taken from the heap and cleared to 0. Null when it cannot be made.
+NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* settings);
+void NEXUS_Surface_Destroy(NEXUS_SurfaceHandle surface);
+NEXUS_Error NEXUS_Surface_GetMemory(NEXUS_SurfaceHandle surface, NEXUS_SurfaceMemory* memory);
+void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceCreateSettings* settings);
+// Writes the CPU cache back before the engine or a display reads the memory.
+void NEXUS_Surface_Flush(NEXUS_SurfaceHandle surface);

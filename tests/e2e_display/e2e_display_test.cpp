@@ -1,0 +1,114 @@
+// The real program with a generated boot logo: both displays' screenshots
+// against the scaled pictures computed here.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "box_test.h"
+#include "graphics2d_rounding.h"
+#include "host.h"
+#include "nexus_host.h"
+
+namespace {
+
+std::vector<uint32_t> read_raw(const std::string& host_path, size_t pixels) {
+    std::ifstream f(host_path, std::ios::binary);
+    std::vector<uint32_t> out(pixels);
+    f.read(reinterpret_cast<char*>(out.data()), std::streamsize(pixels * 4));
+    return f ? out : std::vector<uint32_t>{};
+}
+
+// Exact bilinear scaling at pixel centres, edges repeated, in real numbers.
+double sample(const std::vector<uint32_t>& pic, int w, int h, int ow, int oh, int x, int y, int shift) {
+    double sx = (x + 0.5) * w / ow - 0.5, sy = (y + 0.5) * h / oh - 0.5;
+    int x0 = int(floor(sx)), y0 = int(floor(sy));
+    double fx = sx - x0, fy = sy - y0;
+    auto px = [&](int xx, int yy) {
+        return double((pic[size_t(std::clamp(yy, 0, h - 1)) * w + std::clamp(xx, 0, w - 1)] >> shift) & 0xFF);
+    };
+    return (px(x0, y0) * (1 - fx) + px(x0 + 1, y0) * fx) * (1 - fy) +
+           (px(x0, y0 + 1) * (1 - fx) + px(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+int worst_error(const std::vector<uint32_t>& from, int w, int h, const std::vector<uint32_t>& got, int ow, int oh) {
+    int worst = 0;
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x)
+            for (int shift = 0; shift <= 24; shift += 8) {
+                double want = sample(from, w, h, ow, oh, x, y, shift);
+                int have = int((got[size_t(y) * ow + x] >> shift) & 0xFF);
+                worst = std::max(worst, int(ceil(fabs(have - want) - 1e-9)));
+            }
+    return worst;
+}
+
+std::vector<uint32_t> read_png(const std::string& path, int want_w, int want_h) {
+    std::vector<uint32_t> pic;
+    int w = 0, h = 0;
+    if (!NexusHost_ReadPng(path, &pic, &w, &h) || w != want_w || h != want_h) return {};
+    return pic;
+}
+
+int run_tool(const std::string& program, const std::string& root) {
+    std::string cmd = Box_ShellQuote(program) + " " + Box_ShellQuote(root);
+    return system(cmd.c_str());
+}
+
+}  // namespace
+
+TEST(DisplayEndToEnd, BootLogoOnBothDisplays) {
+    boxtest::TempRoot root(false);
+    ASSERT_EQ(run_tool(boxtest::BuiltProgram("tools/kx20-pictures/kx20-pictures"), root.dir()), 0);
+    std::vector<uint32_t> logo = read_raw(root.path("/mnt/vod_tarn/kx20/data/logo_norvo.raw"), 1280 * 720);
+    ASSERT_EQ(logo.size(), 1280u * 720);
+
+    // No HDMI sink and "Auto": the box comes up in 480i and waits 20 s for its
+    // restart right after the logo, so the screens hold the logo meanwhile.
+    boxtest::BoxProcess box(root);
+    ASSERT_TRUE(box.WaitForOutput("no hdmi conneted, need restart main", 20000)) << box.out() << box.err();
+    EXPECT_NE(box.out().find("format_index = 5 tv_format = 1 "), std::string::npos);
+    std::string reply = box.Control("shot both /tmp/boot");
+    ASSERT_EQ(reply, "ok " + root.path("/tmp/boot_tv.png") + " " + root.path("/tmp/boot_vga.png"));
+
+    std::vector<uint32_t> tv = read_png(root.path("/tmp/boot_tv.png"), 720, 480);
+    std::vector<uint32_t> vga = read_png(root.path("/tmp/boot_vga.png"), 1280, 720);
+    ASSERT_FALSE(tv.empty());
+    ASSERT_FALSE(vga.empty());
+
+    // The logo scaled onto the TV OSD, the OSD scaled onto the second display.
+    EXPECT_LE(worst_error(logo, 1280, 720, tv, 720, 480), g2d_rounding::kScaleTolerance);
+    EXPECT_LE(worst_error(tv, 720, 480, vga, 1280, 720), g2d_rounding::kScaleTolerance);
+    // Probes: the middle of each solid block of the logo comes through exactly.
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } probes[] = {{320, 220, 0xFFE02020}, {960, 220, 0xFF20C040}, {320, 500, 0xFF2040E0}, {960, 500, 0xFFF0F0F0}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(logo[size_t(p.y) * 1280 + p.x], p.colour);
+        EXPECT_EQ(tv[size_t(p.y * 2 / 3) * 720 + p.x * 9 / 16], p.colour) << p.x << "," << p.y;
+        EXPECT_EQ(vga[size_t(p.y) * 1280 + p.x], p.colour) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(tv[0] >> 24, 0xFFu);
+
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0);
+    EXPECT_NE(root.read("/tmp/shell.log").find("echo restart > /tmp/restart0"), std::string::npos);
+    EXPECT_TRUE(root.exists("/tmp/format_480i"));
+}
+
+TEST(DisplayEndToEnd, ASinkWith720pGives720pWithoutRestart) {
+    boxtest::TempRoot root(false);
+    root.write("/sys/kx20/hdmi_sink", "connected 1080p 720p\n");
+    boxtest::BoxProcess box(root);
+    ASSERT_TRUE(box.WaitForOutput("format_index = 4 tv_format = 34 ", 20000)) << box.out() << box.err();
+    ASSERT_TRUE(boxtest::WaitFor([&] { return box.Control("turns") != "0" && box.Control("turns").rfind("error", 0) != 0; }, 20000));
+    EXPECT_EQ(box.out().find("need restart main"), std::string::npos);
+    EXPECT_FALSE(root.exists("/tmp/format_480i"));
+    EXPECT_EQ(box.Control("shot tv composed /tmp/c.png"), "ok " + root.path("/tmp/c.png"));
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0);
+}

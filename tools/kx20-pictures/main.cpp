@@ -1,0 +1,30 @@
+// Writes the box's raw pictures into a box root:
+//   kx20-pictures ROOT [logo] [pointers] [backgrounds]   (none named: all)
+#include <stdio.h>
+#include <string.h>
+
+#include "host.h"
+#include "pictures.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds]\n");
+        return 2;
+    }
+    if (Box_SetRoot(argv[1]) != 0) {
+        fprintf(stderr, "kx20-pictures: cannot use %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = true;
+    if (argc == 2) ok = kx20pictures::WriteAll();
+    for (int i = 2; i < argc; ++i) {
+        if (!strcmp(argv[i], "logo")) ok = kx20pictures::WriteLogo() && ok;
+        else if (!strcmp(argv[i], "pointers")) ok = kx20pictures::WritePointers() && ok;
+        else if (!strcmp(argv[i], "backgrounds")) ok = kx20pictures::WriteBackgrounds() && ok;
+        else {
+            fprintf(stderr, "kx20-pictures: unknown picture set %s\n", argv[i]);
+            return 2;
+        }
+    }
+    return ok ? 0 : 1;
+}
