@@ -1,6 +1,7 @@
 // Platform start-up, its configuration, and chip register access.
 #pragma once
 
+#include "nexus_i2c.h"
 #include "nexus_types.h"
 
 #define NEXUS_MAX_HEAPS 4
@@ -11,6 +12,7 @@ typedef struct NEXUS_PlatformSettings {
 } NEXUS_PlatformSettings;
 
 typedef struct NEXUS_PlatformConfiguration {
+    NEXUS_I2cHandle i2c[NEXUS_NUM_I2C_CHANNELS];  // the channels the platform opened at start
     NEXUS_HeapHandle heap[NEXUS_MAX_HEAPS];  // heap[0] is the main heap
 } NEXUS_PlatformConfiguration;
 

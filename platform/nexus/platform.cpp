@@ -8,6 +8,7 @@
 
 #include "host.h"
 #include "nexus_host.h"
+#include "nexus_link_internal.h"
 #include "nexus_memory.h"
 #include "nexus_platform.h"
 
@@ -63,6 +64,8 @@ void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     std::lock_guard<std::mutex> lock(g_mutex);
     memset(config, 0, sizeof *config);
     config->heap[0] = main_heap_locked();
+    if (g_initialised)
+        for (unsigned i = 0; i < NEXUS_NUM_I2C_CHANNELS; ++i) config->i2c[i] = NexusI2c_PlatformHandle(i);
 }
 
 bool NexusHost_PlatformInitialised() {
