@@ -155,11 +155,14 @@ void* get_ttyS2(void*) {
     }
     for (;;) {
         uint8_t byte;
-        if (read(fd, &byte, 1) == 1) {
+        ssize_t n = read(fd, &byte, 1);
+        if (n == 1) {
             if (I2C_ConnectFlag == 0) proc_key2(byte);
             else proc_key1(byte);
         } else {
-            // A line whose far end has gone answers at once; do not spin on it.
+            // A line whose far end has hung up answers at once and never again
+            // with data: nothing can be waited for on it, and it must not spin.
+            if (n < 0 && errno == EIO) g_ttyS2_reader_running = false;
             Host_SleepMs(10);
         }
     }

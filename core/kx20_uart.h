@@ -44,5 +44,6 @@ void Uart_Set_PT2259_Audio_Channel_L_plusR_dummy();
 void Uart_Set_PT2259_Audio_Channel_R_plusL_dummy();
 void Uart_Set_YSS951_Key_dummy(uint8_t value);
 
-// True while the /dev/ttyS2 reader thread runs (it ends when the port cannot be opened).
+// True while the /dev/ttyS2 reader thread can still deliver bytes: false when it
+// ended (the port cannot be opened) or its line has hung up.
 bool Uart_ttyS2_Reader_Running();

@@ -36,16 +36,23 @@ struct Pin {
     unsigned opens = 0;
 };
 
-std::mutex g_mutex;
-std::condition_variable g_cv;
-std::map<unsigned, Pin> g_pins;
-std::vector<NEXUS_Gpio*> g_open;
-std::thread::id g_dispatcher_id;
-bool g_dispatcher_started = false;
+// Never destroyed: the dispatcher thread still waits on it while the process exits.
+struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::map<unsigned, Pin> pins;
+    std::vector<NEXUS_Gpio*> open;
+    std::thread::id dispatcher_id;
+    bool dispatcher_started = false;
+};
+State& state() {
+    static State* s = new State;
+    return *s;
+}
 
 bool level_locked(unsigned pin) {
-    auto it = g_pins.find(pin);
-    return it != g_pins.end() && (it->second.host_level || it->second.link_level);
+    auto it = state().pins.find(pin);
+    return it != state().pins.end() && (it->second.host_level || it->second.link_level);
 }
 
 bool wants_interrupt(const NEXUS_Gpio* g) {
@@ -65,23 +72,23 @@ void set_level_locked(unsigned pin, bool* which, bool high) {
     *which = high;
     bool after = level_locked(pin);
     if (before == after) return;
-    for (NEXUS_Gpio* g : g_open) {
+    for (NEXUS_Gpio* g : state().open) {
         if (g->pin != pin) continue;
         NEXUS_GpioInterrupt m = g->settings.interruptMode;
         if (m == NEXUS_GpioInterrupt_eEdge || (m == NEXUS_GpioInterrupt_eRisingEdge && after) ||
             (m == NEXUS_GpioInterrupt_eFallingEdge && !after))
             g->edge = true;
     }
-    g_cv.notify_all();
+    state().cv.notify_all();
 }
 
 void dispatcher() {
-    std::unique_lock<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(state().mutex);
     for (;;) {
         NEXUS_Gpio* ready = nullptr;
         Clock::time_point soonest = Clock::time_point::max();
         auto now = Clock::now();
-        for (NEXUS_Gpio* g : g_open) {
+        for (NEXUS_Gpio* g : state().open) {
             if (!wants_interrupt(g)) continue;
             if (g->next_fire <= now) {
                 ready = g;
@@ -90,14 +97,14 @@ void dispatcher() {
             soonest = std::min(soonest, g->next_fire);
         }
         if (!ready) {
-            if (soonest == Clock::time_point::max()) g_cv.wait(lock);
-            else g_cv.wait_until(lock, soonest);
+            if (soonest == Clock::time_point::max()) state().cv.wait(lock);
+            else state().cv.wait_until(lock, soonest);
             continue;
         }
         ready->pending = true;
         ready->edge = false;
         ready->in_callback = true;
-        g_pins[ready->pin].interrupts++;
+        state().pins[ready->pin].interrupts++;
         NEXUS_CallbackDesc desc = ready->settings.interrupt;
         lock.unlock();
         desc.callback(desc.context, desc.param);
@@ -107,7 +114,7 @@ void dispatcher() {
         // so that a stuck line cannot take the whole processor.
         ready->next_fire = Clock::now() + std::chrono::milliseconds(1);
         if (ready->delete_after_callback) delete ready;
-        g_cv.notify_all();
+        state().cv.notify_all();
     }
 }
 
@@ -121,8 +128,8 @@ void NEXUS_Gpio_GetDefaultSettings(NEXUS_GpioType, NEXUS_GpioSettings* settings)
 }
 
 NEXUS_GpioHandle NEXUS_Gpio_Open(NEXUS_GpioType type, unsigned pin, const NEXUS_GpioSettings* settings) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (NEXUS_Gpio* g : g_open)
+    std::lock_guard<std::mutex> lock(state().mutex);
+    for (NEXUS_Gpio* g : state().open)
         if (g->pin == pin && g->type == type) return nullptr;  // one owner at a time
     auto* g = new NEXUS_Gpio;
     g->type = type;
@@ -131,26 +138,26 @@ NEXUS_GpioHandle NEXUS_Gpio_Open(NEXUS_GpioType type, unsigned pin, const NEXUS_
     else NEXUS_Gpio_GetDefaultSettings(type, &g->settings);
     // The first interrupt comes a moment after the open, once the caller holds its handle.
     g->next_fire = Clock::now() + std::chrono::milliseconds(10);
-    g_open.push_back(g);
-    g_pins[pin].opens++;
-    if (!g_dispatcher_started) {
-        g_dispatcher_started = true;
+    state().open.push_back(g);
+    state().pins[pin].opens++;
+    if (!state().dispatcher_started) {
+        state().dispatcher_started = true;
         std::thread t(dispatcher);
-        g_dispatcher_id = t.get_id();
+        state().dispatcher_id = t.get_id();
         t.detach();
     }
     NexusLink_StartEvents();
-    g_cv.notify_all();
+    state().cv.notify_all();
     return g;
 }
 
 void NEXUS_Gpio_Close(NEXUS_GpioHandle handle) {
     if (!handle) return;
-    std::unique_lock<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(state().mutex);
     bool found = false;
-    for (size_t i = 0; i < g_open.size(); ++i) {
-        if (g_open[i] == handle) {
-            g_open.erase(g_open.begin() + long(i));
+    for (size_t i = 0; i < state().open.size(); ++i) {
+        if (state().open[i] == handle) {
+            state().open.erase(state().open.begin() + long(i));
             found = true;
             break;
         }
@@ -158,18 +165,18 @@ void NEXUS_Gpio_Close(NEXUS_GpioHandle handle) {
     if (!found) return;
     handle->closed = true;
     if (handle->in_callback) {
-        if (std::this_thread::get_id() == g_dispatcher_id) {
+        if (std::this_thread::get_id() == state().dispatcher_id) {
             handle->delete_after_callback = true;
             return;
         }
-        g_cv.wait(lock, [&] { return !handle->in_callback; });
+        state().cv.wait(lock, [&] { return !handle->in_callback; });
     }
     delete handle;
 }
 
 NEXUS_Error NEXUS_Gpio_GetStatus(NEXUS_GpioHandle handle, NEXUS_GpioStatus* status) {
     if (!handle || !status) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(state().mutex);
     status->value = level_locked(handle->pin) ? NEXUS_GpioValue_eHigh : NEXUS_GpioValue_eLow;
     status->interruptPending = handle->pending;
     return NEXUS_SUCCESS;
@@ -177,40 +184,40 @@ NEXUS_Error NEXUS_Gpio_GetStatus(NEXUS_GpioHandle handle, NEXUS_GpioStatus* stat
 
 NEXUS_Error NEXUS_Gpio_ClearInterrupt(NEXUS_GpioHandle handle) {
     if (!handle) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(state().mutex);
     handle->pending = false;
-    g_cv.notify_all();
+    state().cv.notify_all();
     return NEXUS_SUCCESS;
 }
 
 void NexusGpio_SetLinkLevel(unsigned pin, bool high) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    set_level_locked(pin, &g_pins[pin].link_level, high);
+    std::lock_guard<std::mutex> lock(state().mutex);
+    set_level_locked(pin, &state().pins[pin].link_level, high);
 }
 
 void NexusGpio_LinkLost() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (auto& [pin, p] : g_pins) set_level_locked(pin, &p.link_level, false);
+    std::lock_guard<std::mutex> lock(state().mutex);
+    for (auto& [pin, p] : state().pins) set_level_locked(pin, &p.link_level, false);
 }
 
 void NexusHost_SetGpioLevel(unsigned pin, bool high) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    set_level_locked(pin, &g_pins[pin].host_level, high);
+    std::lock_guard<std::mutex> lock(state().mutex);
+    set_level_locked(pin, &state().pins[pin].host_level, high);
 }
 
 bool NexusHost_GpioLevel(unsigned pin) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(state().mutex);
     return level_locked(pin);
 }
 
 unsigned NexusHost_GpioInterrupts(unsigned pin) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_pins.find(pin);
-    return it == g_pins.end() ? 0 : it->second.interrupts;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().pins.find(pin);
+    return it == state().pins.end() ? 0 : it->second.interrupts;
 }
 
 unsigned NexusHost_GpioOpens(unsigned pin) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_pins.find(pin);
-    return it == g_pins.end() ? 0 : it->second.opens;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().pins.find(pin);
+    return it == state().pins.end() ? 0 : it->second.opens;
 }
