@@ -136,7 +136,7 @@ void help() {
         "  ampserial B0 B1 B2 B3       amplifier-remote data as packet 0xDA\n"
         "  fire B | servicereset B     packets 0x94 / 0x9B         raw BYTE...    bytes as they are\n"
         "  sn                          send the serial-number block now\n"
-        "  help | quit\n"
+        "  help | quit (or q)\n"
         "key names: " +
         Mcu_KeyNames());
 }
@@ -145,7 +145,7 @@ void help() {
 bool run_line(Mcu& mcu, const std::string& line) {
     std::string l = line;
     while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
-    if (l == "quit" || l == "exit") return false;
+    if (l == "quit" || l == "exit" || l == "q") return false;
     if (l == "help") {
         help();
         return true;
