@@ -63,13 +63,13 @@ class UsbMouse : public testing::Test {
         EXPECT_EQ((std::vector<uint8_t>{0xF3, 0xC8, 0xF3}), box_mouse());
         Box_Mouse[0] = 0;
     }
+    // Writes one packet and waits until the thread has stored it.
     void packet(std::vector<uint8_t> p) {
         ASSERT_EQ(4, write(fd, p.data(), 4));
+        uint8_t wheel = (p[3] == 0x01 || p[3] == 0xFF) ? p[3] : 0;
         ASSERT_TRUE(boxtest::WaitFor([&] {
             UsbSample s = usb();
-            int queued = -1;
-            ioctl(fd, FIONREAD, &queued);
-            return s.b[4] == 1 && queued == 0;
+            return s.b[4] == 1 && s.b[0] == p[0] && s.b[1] == p[1] && s.b[2] == p[2] && s.b[3] == wheel;
         }));
     }
     boxtest::TempRoot root;
