@@ -89,6 +89,11 @@ void show_system_time(int force);
 // USB mouse thread body.
 void* kx20_usbmouse_data(void* argument);
 
+// Flash maintenance.
+void Flash_MAC_set();
+void Flash_MAC_get(uint8_t* buffer);  // the first 24 bytes of the MAC record
+void Get_BCM_Driver_VER();
+
 // Fonts and code tables.
 void Open_FNT();
 void Open_VGA_FNT();

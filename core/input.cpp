@@ -139,6 +139,8 @@ void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
     if (SN[0] == 0) memcpy(PIC_Magic, g_Tmp.sn_block, 13);
     if (g_Tmp.clock[5]) memcpy(RTC_TIME, g_Tmp.clock, 7);
 
+    // The mouse thread writes the sample and its ready flag under the same lock.
+    std::lock_guard<std::mutex> usb_lock(g_input_mutex);
     if (Usb_Mouse[4] == 1 && Box_Mouse[0] == 0) {
         Usb_Mouse[4] = 0;
         if (Usb_Mouse[3]) {

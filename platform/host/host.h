@@ -61,8 +61,9 @@ void Host_SetWriteError(const char* box_path, int error);
 // The one shell hook: every system() of the program goes here. The command line
 // is appended to <root>/tmp/shell.log; nothing runs on the host. File-only
 // commands (echo > file, cp, mv, rm, mkdir, touch, sync) are carried out inside
-// the root; mount, network set-up, daemons and kill are only recorded unless a
-// simulator was registered for them. Returns a system()-style status (0 = ok).
+// the root, and mknod of a character device makes a FIFO in its place; mount,
+// network set-up, daemons and kill are only recorded unless a simulator was
+// registered for them. Returns a system()-style status (0 = ok).
 int Box_System(const char* command);
 // One argument quoted for a command line built from outside text.
 std::string Box_ShellQuote(const std::string& arg);

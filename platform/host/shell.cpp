@@ -216,6 +216,21 @@ int sim_touch(const std::vector<std::string>& argv) {
     return rc;
 }
 
+// Device nodes: on the host a character device or a pipe node becomes a FIFO
+// under the root, which a test or a simulator feeds (/dev/mouse0, ...).
+int sim_mknod(const std::vector<std::string>& argv) {
+    std::vector<std::string> ops;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        if (argv[i] == "-m" && i + 1 < argv.size()) ++i;
+        else if (argv[i].size() > 1 && argv[i][0] == '-') continue;
+        else ops.push_back(argv[i]);
+    }
+    if (ops.size() < 2) return 1;
+    const std::string& type = ops[1];
+    if (type != "c" && type != "u" && type != "p") return 1;  // block devices: recorded only
+    return mkfifo(rooted(ops[0]).c_str(), 0666) == 0 ? 0 : 1;
+}
+
 int run_simple(const Simple& s) {
     const std::string& name = s.argv[0];
     std::string output;
@@ -241,6 +256,8 @@ int run_simple(const Simple& s) {
             rc = sim_mkdir(s.argv);
         } else if (name == "touch") {
             rc = sim_touch(s.argv);
+        } else if (name == "mknod") {
+            rc = sim_mknod(s.argv);
         } else {
             // sync, ifconfig, route, udhcpc, killall, ...: recorded only.
             rc = 0;

@@ -4,6 +4,7 @@
 #include "nexus_component_output.h"
 #include "nexus_composite_output.h"
 #include "nexus_hdmi_output.h"
+#include "nexus_i2c.h"
 #include "nexus_types.h"
 
 #define NEXUS_MAX_HEAPS 4
@@ -14,6 +15,7 @@ typedef struct NEXUS_PlatformSettings {
 } NEXUS_PlatformSettings;
 
 typedef struct NEXUS_PlatformConfiguration {
+    NEXUS_I2cHandle i2c[NEXUS_NUM_I2C_CHANNELS];  // the channels the platform opened at start
     NEXUS_HeapHandle heap[NEXUS_MAX_HEAPS];  // heap[0] is the main heap
     struct {
         NEXUS_HdmiOutputHandle hdmi[1];

@@ -9,6 +9,7 @@
 #include "host.h"
 #include "nexus_host.h"
 #include "nexus_internal.h"
+#include "nexus_link_internal.h"
 #include "nexus_memory.h"
 #include "nexus_platform.h"
 
@@ -65,6 +66,8 @@ void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     memset(config, 0, sizeof *config);
     config->heap[0] = main_heap_locked();
     NexusHost_FillVideoOutputs(config);
+    if (g_initialised)
+        for (unsigned i = 0; i < NEXUS_NUM_I2C_CHANNELS; ++i) config->i2c[i] = NexusI2c_PlatformHandle(i);
 }
 
 bool NexusHost_PlatformInitialised() {

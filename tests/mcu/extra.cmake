@@ -1,0 +1,2 @@
+# The integration tests start the simulator and the box program.
+add_dependencies(test_mcu mcu-sim kx20)
