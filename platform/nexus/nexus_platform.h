@@ -1,6 +1,7 @@
 // Platform start-up, its configuration, and chip register access.
 #pragma once
 
+#include "nexus_media_types.h"
 #include "nexus_types.h"
 
 #define NEXUS_MAX_HEAPS 4
@@ -12,6 +13,12 @@ typedef struct NEXUS_PlatformSettings {
 
 typedef struct NEXUS_PlatformConfiguration {
     NEXUS_HeapHandle heap[NEXUS_MAX_HEAPS];  // heap[0] is the main heap
+    struct {
+        NEXUS_AudioDacHandle audioDacs[1];
+        NEXUS_SpdifOutputHandle spdif[1];
+        NEXUS_I2sOutputHandle i2s[1];     // I2S output 0 as the platform opened it
+        NEXUS_HdmiOutputHandle hdmi[1];   // filled by the display part
+    } outputs;
 } NEXUS_PlatformConfiguration;
 
 void NEXUS_Platform_GetDefaultSettings(NEXUS_PlatformSettings* settings);

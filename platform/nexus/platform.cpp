@@ -8,6 +8,7 @@
 
 #include "host.h"
 #include "nexus_host.h"
+#include "nexus_media_internal.h"
 #include "nexus_memory.h"
 #include "nexus_platform.h"
 
@@ -63,6 +64,7 @@ void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     std::lock_guard<std::mutex> lock(g_mutex);
     memset(config, 0, sizeof *config);
     config->heap[0] = main_heap_locked();
+    NexusMedia_FillPlatformOutputs(config);
 }
 
 bool NexusHost_PlatformInitialised() {
