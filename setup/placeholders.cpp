@@ -2,3 +2,4 @@
 #include "setup/setup.h"
 
 volatile uint8_t g_SetupFlag;
+volatile int8_t g_Preview_Flag;

@@ -18,9 +18,15 @@ namespace {
 NEXUS_AudioDac* g_dac = nullptr;
 NEXUS_SpdifOutput* g_spdif = nullptr;
 NEXUS_I2sOutput* g_platform_i2s = nullptr;
-std::map<const void*, NEXUS_AudioOutputObject*>* g_hdmi_audio = new std::map<const void*, NEXUS_AudioOutputObject*>;
+std::map<const void*, NEXUS_AudioOutputObject*>& hdmi_audio() {
+    static auto* m = new std::map<const void*, NEXUS_AudioOutputObject*>;
+    return *m;
+}
 NEXUS_AudioOutputObject* g_last_hdmi = nullptr;
-std::map<const void*, NEXUS_CallbackDesc>* g_hotplug = new std::map<const void*, NEXUS_CallbackDesc>;
+std::map<const void*, NEXUS_CallbackDesc>& hotplug() {
+    static auto* m = new std::map<const void*, NEXUS_CallbackDesc>;
+    return *m;
+}
 
 const size_t kDefaultPcmFifo = 65536;
 const uint64_t kFnvBasis = 1469598103934665603ull;
@@ -193,7 +199,7 @@ void ResetAudio() {
         default_output_settings(&o->settings);
         o->input = nullptr;
     }
-    for (auto& [key, o] : *g_hdmi_audio) {
+    for (auto& [key, o] : hdmi_audio()) {
         default_output_settings(&o->settings);
         o->input = nullptr;
     }
@@ -205,7 +211,7 @@ void ResetAudio() {
     NEXUS_I2sOutputSettings s;
     NEXUS_I2sOutput_GetDefaultSettings(&s);
     g_platform_i2s = make_i2s(s);
-    g_hotplug->clear();
+    hotplug().clear();
 }
 
 }  // namespace media
@@ -793,10 +799,10 @@ NEXUS_AudioOutput NEXUS_HdmiOutput_GetAudioConnector(NEXUS_HdmiOutputHandle hdmi
         Violation("null handle", __func__, "");
         return nullptr;
     }
-    auto it = g_hdmi_audio->find(hdmi);
-    if (it != g_hdmi_audio->end()) return it->second;
+    auto it = hdmi_audio().find(hdmi);
+    if (it != hdmi_audio().end()) return it->second;
     NEXUS_AudioOutputObject* o = make_output("hdmi");
-    (*g_hdmi_audio)[hdmi] = o;
+    hdmi_audio()[hdmi] = o;
     g_last_hdmi = o;
     return o;
 }
@@ -808,9 +814,9 @@ NEXUS_Error NEXUS_HdmiOutput_SetHotplugCallback(NEXUS_HdmiOutputHandle hdmi, con
         return NEXUS_INVALID_PARAMETER;
     }
     if (callback && callback->callback)
-        (*g_hotplug)[hdmi] = *callback;
+        hotplug()[hdmi] = *callback;
     else
-        g_hotplug->erase(hdmi);
+        hotplug().erase(hdmi);
     RecordKind(Kind::HdmiOutput, -1, "hotplugCallback", callback && callback->callback ? "set" : "cleared",
                NEXUS_SUCCESS);
     return NEXUS_SUCCESS;
@@ -900,7 +906,7 @@ bool NexusMediaHost_AudioDecoder(int index, NexusMediaHost_DecoderInfo* out) {
 int NexusMediaHost_FireHotplug() {
     Lock l(State());
     int n = 0;
-    for (auto& [key, desc] : *g_hotplug) {
+    for (auto& [key, desc] : hotplug()) {
         RecordKind(Kind::HdmiOutput, -1, "hotplug", "fired", NEXUS_SUCCESS);
         QueueCallback(nullptr, desc);
         ++n;

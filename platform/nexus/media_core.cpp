@@ -20,41 +20,49 @@ namespace media {
 
 namespace {
 
-// Kept alive for the life of the process: the two threads use them until exit.
-std::mutex* g_state = new std::mutex;
-std::recursive_mutex* g_callback_lock = new std::recursive_mutex;
-std::condition_variable* g_clock_cv = new std::condition_variable;
+// Kept alive for the life of the process (the two threads use it until exit)
+// and made on first use, so that no order of static initialisation matters.
+struct Core {
+    std::mutex state;
+    std::recursive_mutex callback_lock;
+    std::condition_variable clock_cv;
+    std::unordered_set<const void*> known;
+    std::vector<Object*> live;
+    std::deque<NexusMediaHost_Event> events;
+    std::vector<NexusMediaHost_Violation> violations;
+    // Callback queue.
+    std::mutex queue_mutex;
+    std::condition_variable queue_cv;
+    struct Pending {
+        const Object* owner;
+        NEXUS_CallbackDesc desc;
+        uint64_t seq;
+    };
+    std::deque<Pending> queue;
+    uint64_t queued = 0, done = 0;
+};
 
-std::unordered_set<const void*>* g_known = new std::unordered_set<const void*>;
-std::vector<Object*>* g_live = new std::vector<Object*>;
+Core& core() {
+    static Core* c = new Core;
+    return *c;
+}
+
 unsigned g_next_id = 1;
 uint64_t g_last_us = 0;
 bool g_clock_started = false;
-
-std::deque<NexusMediaHost_Event>* g_events = new std::deque<NexusMediaHost_Event>;
 uint64_t g_event_seq = 0;
 const size_t kMaxEvents = 100000;
-std::vector<NexusMediaHost_Violation>* g_violations = new std::vector<NexusMediaHost_Violation>;
 
-// Callback queue.
-struct Pending {
-    const Object* owner;
-    NEXUS_CallbackDesc desc;
-    uint64_t seq;
-};
-std::mutex* g_queue_mutex = new std::mutex;
-std::condition_variable* g_queue_cv = new std::condition_variable;
-std::deque<Pending>* g_queue = new std::deque<Pending>;
-uint64_t g_queued = 0, g_done = 0;
+using Pending = Core::Pending;
 
 void clock_thread() {
-    Lock lock(*g_state);
+    Lock lock(core().state);
     for (;;) {
         Advance();
         if (StreamsActive() || AudioActive())
-            g_clock_cv->wait_for(lock, std::chrono::milliseconds(1));
+            core().clock_cv.wait_for(lock, std::chrono::milliseconds(1));
         else
-            g_clock_cv->wait(lock);
+            core().clock_cv.wait(lock);
     }
 }
 
@@ -62,25 +70,25 @@ void callback_thread() {
     for (;;) {
         Pending p;
         {
-            std::unique_lock<std::mutex> q(*g_queue_mutex);
-            g_queue_cv->wait(q, [] { return !g_queue->empty(); });
-            p = g_queue->front();
-            g_queue->pop_front();
+            std::unique_lock<std::mutex> q(core().queue_mutex);
+            core().queue_cv.wait(q, [] { return !core().queue.empty(); });
+            p = core().queue.front();
+            core().queue.pop_front();
         }
         {
-            std::lock_guard<std::recursive_mutex> cb(*g_callback_lock);
+            std::lock_guard<std::recursive_mutex> cb(core().callback_lock);
             bool run;
             {
-                Lock s(*g_state);
+                Lock s(core().state);
                 run = !p.owner || !p.owner->closed;
             }
             if (run && p.desc.callback) p.desc.callback(p.desc.context, p.desc.param);
         }
         {
-            std::lock_guard<std::mutex> q(*g_queue_mutex);
-            g_done = p.seq;
+            std::lock_guard<std::mutex> q(core().queue_mutex);
+            core().done = p.seq;
         }
-        g_queue_cv->notify_all();
+        core().queue_cv.notify_all();
     }
 }
 
@@ -119,8 +127,8 @@ const char* KindName(Kind k) {
     return "?";
 }
 
-std::mutex& State() { return *g_state; }
-std::recursive_mutex& CallbackLock() { return *g_callback_lock; }
+std::mutex& State() { return core().state; }
+std::recursive_mutex& CallbackLock() { return core().callback_lock; }
 
 void Register(Object* o, int index) {
     start_threads_locked();
@@ -129,15 +137,15 @@ void Register(Object* o, int index) {
     o->name = KindName(o->kind);
     if (index >= 0) o->name += std::to_string(index);
     o->name += "#" + std::to_string(o->id);
-    g_known->insert(o);
-    g_live->push_back(o);
+    core().known.insert(o);
+    core().live.push_back(o);
 }
 
-std::vector<Object*>& All() { return *g_live; }
+std::vector<Object*>& All() { return core().live; }
 
 void Violation(const char* kind, const char* call, const std::string& object) {
     fprintf(stderr, "nexus: %s: %s%s%s\n", kind, call, object.empty() ? "" : " on ", object.c_str());
-    g_violations->push_back({kind, call, object});
+    core().violations.push_back({kind, call, object});
 }
 
 static Object* check(const void* handle, Kind kind, const char* call, bool closing) {
@@ -145,7 +153,7 @@ static Object* check(const void* handle, Kind kind, const char* call, bool closi
         Violation("null handle", call, "");
         return nullptr;
     }
-    if (!g_known->count(handle)) {
+    if (!core().known.count(handle)) {
         Violation("invalid handle", call, "");
         return nullptr;
     }
@@ -184,8 +192,8 @@ void Record(const Object* o, const char* op, const std::string& detail, NEXUS_Er
     e.op = op;
     e.detail = detail;
     e.rc = rc;
-    g_events->push_back(std::move(e));
-    if (g_events->size() > kMaxEvents) g_events->pop_front();
+    core().events.push_back(std::move(e));
+    if (core().events.size() > kMaxEvents) core().events.pop_front();
 }
 
 void RecordKind(Kind kind, int index, const char* op, const std::string& detail, NEXUS_Error rc) {
@@ -199,17 +207,17 @@ void RecordKind(Kind kind, int index, const char* op, const std::string& detail,
     e.op = op;
     e.detail = detail;
     e.rc = rc;
-    g_events->push_back(std::move(e));
-    if (g_events->size() > kMaxEvents) g_events->pop_front();
+    core().events.push_back(std::move(e));
+    if (core().events.size() > kMaxEvents) core().events.pop_front();
 }
 
 void QueueCallback(const Object* owner, const NEXUS_CallbackDesc& desc) {
     if (!desc.callback) return;
     {
-        std::lock_guard<std::mutex> q(*g_queue_mutex);
-        g_queue->push_back({owner, desc, ++g_queued});
+        std::lock_guard<std::mutex> q(core().queue_mutex);
+        core().queue.push_back({owner, desc, ++core().queued});
     }
-    g_queue_cv->notify_all();
+    core().queue_cv.notify_all();
 }
 
 void Advance() {
@@ -221,11 +229,11 @@ void Advance() {
     AdvanceAudio(elapsed);
 }
 
-void Wake() { g_clock_cv->notify_all(); }
+void Wake() { core().clock_cv.notify_all(); }
 
 void MarkClosed(Object* o) {
     o->closed = true;
-    auto& live = *g_live;
+    auto& live = core().live;
     for (size_t i = 0; i < live.size(); ++i)
         if (live[i] == o) {
             live.erase(live.begin() + long(i));
@@ -239,31 +247,31 @@ using namespace media;
 
 std::vector<NexusMediaHost_Event> NexusMediaHost_Events() {
     Lock l(State());
-    return std::vector<NexusMediaHost_Event>(g_events->begin(), g_events->end());
+    return std::vector<NexusMediaHost_Event>(core().events.begin(), core().events.end());
 }
 
 size_t NexusMediaHost_Count(const char* object, const char* op, int index) {
     Lock l(State());
     size_t n = 0;
-    for (const auto& e : *g_events)
+    for (const auto& e : core().events)
         if ((!object || e.object == object) && (!op || e.op == op) && (index < 0 || e.index == index)) ++n;
     return n;
 }
 
 void NexusMediaHost_ClearEvents() {
     Lock l(State());
-    g_events->clear();
+    core().events.clear();
 }
 
 std::vector<NexusMediaHost_Violation> NexusMediaHost_Violations() {
     Lock l(State());
-    return *g_violations;
+    return core().violations;
 }
 
 std::vector<std::string> NexusMediaHost_LiveObjects() {
     Lock l(State());
     std::vector<std::string> out;
-    for (const Object* o : *g_live)
+    for (const Object* o : core().live)
         if (!o->platform_owned) out.push_back(o->name);
     return out;
 }
@@ -272,22 +280,22 @@ void NexusMediaHost_Reset() {
     std::lock_guard<std::recursive_mutex> cb(CallbackLock());
     Lock l(State());
     // The platform's output connectors stay; ResetAudio renews the I2S output.
-    for (Object* o : *g_live)
+    for (Object* o : core().live)
         if (o->kind != Kind::AudioOutput) o->closed = true;
     std::vector<Object*> keep;
-    for (Object* o : *g_live)
+    for (Object* o : core().live)
         if (!o->closed) keep.push_back(o);
-    *g_live = keep;
+    core().live = keep;
     ResetStreams();
     ResetAudio();
-    g_events->clear();
-    g_violations->clear();
+    core().events.clear();
+    core().violations.clear();
 }
 
 bool NexusMediaHost_DrainCallbacks(int timeout_ms) {
-    std::unique_lock<std::mutex> q(*g_queue_mutex);
-    uint64_t target = g_queued;
-    return g_queue_cv->wait_for(q, std::chrono::milliseconds(timeout_ms), [&] { return g_done >= target; });
+    std::unique_lock<std::mutex> q(core().queue_mutex);
+    uint64_t target = core().queued;
+    return core().queue_cv.wait_for(q, std::chrono::milliseconds(timeout_ms), [&] { return core().done >= target; });
 }
 
 namespace media {

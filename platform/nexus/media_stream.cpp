@@ -19,7 +19,10 @@ struct Timing {
     int64_t duration_ms;
     uint32_t first_pts;
 };
-std::map<std::string, Timing>* g_timing = new std::map<std::string, Timing>;
+std::map<std::string, Timing>& timing() {
+    static auto* m = new std::map<std::string, Timing>;
+    return *m;
+}
 uint64_t g_pump_rate = 1000000;  // bytes per box second
 const size_t kDefaultPumpFifo = 1u << 20;
 
@@ -202,7 +205,7 @@ Source SourceOf(NEXUS_PidChannel* pid) {
         if (!file_readable(f)) return s;
         if (!f->described) {
             // Timing given by a test without a real file: every PID decodes.
-            s.decoding = g_timing->count(f->path) > 0;
+            s.decoding = timing().count(f->path) > 0;
             return s;
         }
         s.info = &f->info;
@@ -291,7 +294,7 @@ bool StreamsActive() {
 }
 
 void ResetStreams() {
-    g_timing->clear();
+    timing().clear();
     g_pump_rate = 1000000;
 }
 
@@ -332,8 +335,8 @@ NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFile, const char* 
     fp->info = info;
     fp->duration_ms = described ? info.duration_ms : 0;
     fp->first_pts = described ? uint32_t(info.first_pts_45k) : 0;
-    auto it = g_timing->find(dataFile);
-    if (it != g_timing->end()) {
+    auto it = timing().find(dataFile);
+    if (it != timing().end()) {
         fp->duration_ms = it->second.duration_ms;
         fp->first_pts = it->second.first_pts;
     }
@@ -1149,7 +1152,7 @@ int NexusMediaHost_PullFile(const char* box_path) {
 void NexusMediaHost_SetStreamTiming(const char* box_path, int64_t duration_ms, uint32_t first_pts) {
     if (!box_path) return;
     Lock l(State());
-    (*g_timing)[box_path] = {duration_ms, first_pts};
+    timing()[box_path] = {duration_ms, first_pts};
 }
 
 void NexusMediaHost_SetPlaypumpRate(uint64_t bytes_per_second) {
