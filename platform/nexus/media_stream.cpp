@@ -1062,23 +1062,27 @@ void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
 bool NexusMediaHost_Playback(int playpump_index, NexusMediaHost_PlaybackInfo* out) {
     Lock l(State());
     Advance();
+    // A started playback on the playpump first, else any open one set up for it.
+    NEXUS_Playback* found = nullptr;
     for (Object* o : All()) {
         if (o->kind != Kind::Playback) continue;
         auto* pb = static_cast<NEXUS_Playback*>(o);
         if (!pb->settings.playpump || pb->settings.playpump->index != playpump_index) continue;
-        if (out) {
-            out->name = pb->name;
-            out->path = pb->file ? pb->file->path : "";
-            out->state = pb->state;
-            out->position_ms = uint32_t(pb->pos_ms);
-            out->duration_ms = pb->file ? uint32_t(pb->file->duration_ms) : 0;
-            out->transportType = pb->settings.playpumpSettings.transportType;
-            out->endOfStreamAction = pb->settings.endOfStreamAction;
-            out->endOfStreams = pb->eos_count;
-        }
-        return true;
+        if (!found || (found->state == NEXUS_PlaybackState_eStopped && pb->state != NEXUS_PlaybackState_eStopped))
+            found = pb;
     }
-    return false;
+    if (!found) return false;
+    if (out) {
+        out->name = found->name;
+        out->path = found->file ? found->file->path : "";
+        out->state = found->state;
+        out->position_ms = uint32_t(found->pos_ms);
+        out->duration_ms = found->file ? uint32_t(found->file->duration_ms) : 0;
+        out->transportType = found->settings.playpumpSettings.transportType;
+        out->endOfStreamAction = found->settings.endOfStreamAction;
+        out->endOfStreams = found->eos_count;
+    }
+    return true;
 }
 
 bool NexusMediaHost_VideoDecoder(int index, NexusMediaHost_DecoderInfo* out) {

@@ -84,4 +84,3 @@ typedef struct NEXUS_AudioOutputObject* NEXUS_AudioOutput;
 // the media side can pass them on. Repeating an identical typedef is harmless.
 typedef struct NEXUS_VideoInputObject* NEXUS_VideoInput;
 typedef struct NEXUS_HdmiOutput* NEXUS_HdmiOutputHandle;
-typedef struct NEXUS_VideoWindow* NEXUS_VideoWindowHandle;
