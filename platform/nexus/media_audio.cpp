@@ -305,6 +305,9 @@ void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle handle) {
     Advance();
     Record(d, "stop", d->started ? "" : "not started");
     d->started = false;
+    // A stop ends any trick mode: the next start decodes at the normal rate.
+    d->trick = NEXUS_AudioDecoderTrickState{};
+    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
 }
 
 NEXUS_Error NEXUS_AudioDecoder_Flush(NEXUS_AudioDecoderHandle handle) {

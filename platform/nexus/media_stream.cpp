@@ -956,6 +956,9 @@ void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle handle) {
     Advance();
     Record(d, "stop", d->started ? "" : "not started");
     d->started = false;
+    // A stop ends any trick mode: the next start decodes at the normal rate.
+    d->trick = NEXUS_VideoDecoderTrickState{};
+    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
 }
 
 NEXUS_Error NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle handle) {

@@ -44,6 +44,7 @@ NEXUS_AudioDecoderHandle NEXUS_AudioDecoder_Open(unsigned index, const NEXUS_Aud
 void NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle handle);
 void NEXUS_AudioDecoder_GetDefaultStartSettings(NEXUS_AudioDecoderStartSettings* settings);
 NEXUS_Error NEXUS_AudioDecoder_Start(NEXUS_AudioDecoderHandle handle, const NEXUS_AudioDecoderStartSettings* settings);
+// Also returns the trick state to the normal rate.
 void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle handle);
 NEXUS_Error NEXUS_AudioDecoder_Flush(NEXUS_AudioDecoderHandle handle);
 NEXUS_Error NEXUS_AudioDecoder_GetStatus(NEXUS_AudioDecoderHandle handle, NEXUS_AudioDecoderStatus* status);

@@ -68,6 +68,7 @@ void NEXUS_VideoDecoder_GetSettings(NEXUS_VideoDecoderHandle handle, NEXUS_Video
 NEXUS_Error NEXUS_VideoDecoder_SetSettings(NEXUS_VideoDecoderHandle handle, const NEXUS_VideoDecoderSettings* settings);
 void NEXUS_VideoDecoder_GetDefaultStartSettings(NEXUS_VideoDecoderStartSettings* settings);
 NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle handle, const NEXUS_VideoDecoderStartSettings* settings);
+// Also returns the trick state to the normal rate.
 void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle handle);
 NEXUS_Error NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle handle);
 NEXUS_Error NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle handle, NEXUS_VideoDecoderStatus* status);

@@ -279,6 +279,22 @@ TEST_F(MediaLayer, PauseAndTrickRateZeroHoldTheStream) {
     trick.rate = NEXUS_NORMAL_DECODE_RATE;
     NEXUS_VideoDecoder_SetTrickState(item.video, &trick);
     EXPECT_TRUE(boxtest::WaitFor([&] { return position() > held + 500; }, 3000));
+
+    // Held at rate 0, stopped and started again (the first item after power-on):
+    // the stop ends the trick mode, so the new start plays.
+    trick.rate = 0;
+    NEXUS_VideoDecoder_SetTrickState(item.video, &trick);
+    NEXUS_VideoDecoder_Stop(item.video);
+    NEXUS_Playback_Stop(item.playback);
+    NEXUS_VideoDecoderStartSettings again;
+    NEXUS_VideoDecoder_GetDefaultStartSettings(&again);
+    again.pidChannel = item.video_pid;
+    again.stcChannel = item.stc;
+    ASSERT_EQ(NEXUS_VideoDecoder_Start(item.video, &again), NEXUS_SUCCESS);
+    ASSERT_EQ(item.start(), NEXUS_SUCCESS);
+    NEXUS_VideoDecoder_GetTrickState(item.video, &trick);
+    EXPECT_EQ(trick.rate, NEXUS_NORMAL_DECODE_RATE);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return position() > 500; }, 3000));
     item.close();
     EXPECT_TRUE(violations_empty());
 }
