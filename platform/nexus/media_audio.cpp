@@ -205,7 +205,8 @@ void ResetAudio() {
     }
     std::vector<Object*> i2s;
     for (Object* o : All())
-        if (o->kind == Kind::I2sOutput || (o->kind == Kind::AudioOutput && static_cast<NEXUS_AudioOutputObject*>(o)->which == "i2s"))
+        if (o->kind == Kind::I2sOutput ||
+            (o->kind == Kind::AudioOutput && static_cast<NEXUS_AudioOutputObject*>(o)->which == "i2s"))
             i2s.push_back(o);
     for (Object* o : i2s) MarkClosed(o);
     NEXUS_I2sOutputSettings s;

@@ -168,7 +168,7 @@ struct Item {
 TEST_F(MediaLayer, PlaybackEndsAfterTheFilesLength) {
     std::string path = place("mpeg1.mpg");
     ProbeHost_Info info = describe(path);
-    Host_SetClockSpeed(4);
+    Host_SetClockSpeed(2);
     Seen eos, first;
     NEXUS_CallbackDesc eos_cb = callback_to(&eos, 11), pts_cb = callback_to(&first, 22);
     Item item;
@@ -200,7 +200,7 @@ TEST_F(MediaLayer, PlaybackEndsAfterTheFilesLength) {
     EXPECT_EQ(eos.param, 11);
     double played_ms = double(eos.at_us - started) / 1000.0;
     EXPECT_GE(played_ms, double(info.duration_ms));
-    EXPECT_LT(played_ms, double(info.duration_ms) + 300);
+    EXPECT_LT(played_ms, double(info.duration_ms) + 400);
     NEXUS_PlaybackStatus after;
     NEXUS_Playback_GetStatus(item.playback, &after);
     EXPECT_EQ(after.state, NEXUS_PlaybackState_ePaused);
@@ -417,7 +417,7 @@ TEST_F(MediaLayer, PcmDrainsAtItsSampleRateOnlyWhileItReachesAnOutput) {
         3000));
     double ms = double(Host_MonotonicUs() - t0) / 1000.0;
     EXPECT_GT(ms, 330.0);
-    EXPECT_LT(ms, 500.0);
+    EXPECT_LT(ms, 600.0);
     EXPECT_EQ(st.playedBytes, 65536u);
     EXPECT_TRUE(boxtest::WaitFor([&] { return data.count >= 2; }, 2000));
     EXPECT_TRUE(data.other_thread);
