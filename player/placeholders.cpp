@@ -4,6 +4,8 @@
 #include "player/player.h"
 
 // ---- Player and next-song threads ------------------------------------------
+volatile uint32_t g_SongPlaySec;
+volatile uint32_t g_DVD_cur_sec;
 void* kx20_player_tv(void*) {
     for (;;) Host_SleepMs(1);
     return nullptr;
@@ -23,3 +25,6 @@ void Uart_Set_BBE_Volume_dummy(int) {}
 // ---- BBE and audio-effect settings -----------------------------------------
 int Read_BBESetting() { return 0; }
 int Read_AudioEffect_Setting() { return 0; }
+
+// ---- Preview and background video on the second display ---------------------
+volatile int g_vga_preview_flag;

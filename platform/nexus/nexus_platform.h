@@ -5,6 +5,7 @@
 #include "nexus_composite_output.h"
 #include "nexus_hdmi_output.h"
 #include "nexus_i2c.h"
+#include "nexus_media_types.h"
 #include "nexus_types.h"
 
 #define NEXUS_MAX_HEAPS 4
@@ -21,6 +22,9 @@ typedef struct NEXUS_PlatformConfiguration {
         NEXUS_HdmiOutputHandle hdmi[1];
         NEXUS_ComponentOutputHandle component[1];
         NEXUS_CompositeOutputHandle composite[1];
+        NEXUS_AudioDacHandle audioDacs[1];
+        NEXUS_SpdifOutputHandle spdif[1];
+        NEXUS_I2sOutputHandle i2s[1];     // I2S output 0 as the platform opened it
     } outputs;
 } NEXUS_PlatformConfiguration;
 

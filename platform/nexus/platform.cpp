@@ -10,6 +10,7 @@
 #include "nexus_host.h"
 #include "nexus_internal.h"
 #include "nexus_link_internal.h"
+#include "nexus_media_internal.h"
 #include "nexus_memory.h"
 #include "nexus_platform.h"
 
@@ -68,6 +69,7 @@ void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     NexusHost_FillVideoOutputs(config);
     if (g_initialised)
         for (unsigned i = 0; i < NEXUS_NUM_I2C_CHANNELS; ++i) config->i2c[i] = NexusI2c_PlatformHandle(i);
+    NexusMedia_FillPlatformOutputs(config);
 }
 
 bool NexusHost_PlatformInitialised() {

@@ -1,0 +1,332 @@
+// The core of the simulated media hardware: the registry of objects, handle
+// checks, the record of calls, the clock thread that moves running streams on
+// and the callback thread that runs the program's callbacks.
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <set>
+#include <thread>
+#include <unordered_set>
+
+#include "host.h"
+#include "media_model.h"
+
+namespace media {
+
+namespace {
+
+// Kept alive for the life of the process (the two threads use it until exit)
+// and made on first use, so that no order of static initialisation matters.
+struct Core {
+    std::mutex state;
+    std::recursive_mutex callback_lock;
+    std::condition_variable clock_cv;
+    std::unordered_set<const void*> known;
+    std::vector<Object*> live;
+    std::deque<NexusMediaHost_Event> events;
+    std::vector<NexusMediaHost_Violation> violations;
+    // Callback queue.
+    std::mutex queue_mutex;
+    std::condition_variable queue_cv;
+    struct Pending {
+        const Object* owner;
+        NEXUS_CallbackDesc desc;
+        uint64_t seq;
+    };
+    std::deque<Pending> queue;
+    uint64_t queued = 0, done = 0;
+};
+
+Core& core() {
+    static Core* c = new Core;
+    return *c;
+}
+
+unsigned g_next_id = 1;
+uint64_t g_last_us = 0;
+bool g_clock_started = false;
+uint64_t g_event_seq = 0;
+const size_t kMaxEvents = 100000;
+
+using Pending = Core::Pending;
+
+void clock_thread() {
+    Lock lock(core().state);
+    for (;;) {
+        Advance();
+        if (StreamsActive() || AudioActive())
+            core().clock_cv.wait_for(lock, std::chrono::milliseconds(1));
+        else
+            core().clock_cv.wait(lock);
+    }
+}
+
+void callback_thread() {
+    for (;;) {
+        Pending p;
+        {
+            std::unique_lock<std::mutex> q(core().queue_mutex);
+            core().queue_cv.wait(q, [] { return !core().queue.empty(); });
+            p = core().queue.front();
+            core().queue.pop_front();
+        }
+        {
+            std::lock_guard<std::recursive_mutex> cb(core().callback_lock);
+            bool run;
+            {
+                Lock s(core().state);
+                run = !p.owner || !p.owner->closed;
+            }
+            if (run && p.desc.callback) p.desc.callback(p.desc.context, p.desc.param);
+        }
+        {
+            std::lock_guard<std::mutex> q(core().queue_mutex);
+            core().done = p.seq;
+        }
+        core().queue_cv.notify_all();
+    }
+}
+
+void start_threads_locked() {
+    if (g_clock_started) return;
+    g_clock_started = true;
+    g_last_us = Host_MonotonicUs();
+    std::thread(clock_thread).detach();
+    std::thread(callback_thread).detach();
+    if (Box_Root()[0]) RegisterControl();
+}
+
+std::string name_of(const Object* o) {
+    return o ? o->name : std::string();
+}
+
+}  // namespace
+
+const char* KindName(Kind k) {
+    switch (k) {
+        case Kind::StcChannel: return "StcChannel";
+        case Kind::PidChannel: return "PidChannel";
+        case Kind::Playpump: return "Playpump";
+        case Kind::Playback: return "Playback";
+        case Kind::FilePlay: return "FilePlay";
+        case Kind::VideoDecoder: return "VideoDecoder";
+        case Kind::VideoInput: return "VideoInput";
+        case Kind::AudioDecoder: return "AudioDecoder";
+        case Kind::AudioPlayback: return "AudioPlayback";
+        case Kind::AudioMixer: return "AudioMixer";
+        case Kind::AudioInput: return "AudioInput";
+        case Kind::AudioOutput: return "AudioOutput";
+        case Kind::I2sOutput: return "I2sOutput";
+        case Kind::HdmiOutput: return "HdmiOutput";
+    }
+    return "?";
+}
+
+std::mutex& State() { return core().state; }
+std::recursive_mutex& CallbackLock() { return core().callback_lock; }
+
+void Register(Object* o, int index) {
+    start_threads_locked();
+    o->index = index;
+    o->id = g_next_id++;
+    o->name = KindName(o->kind);
+    if (index >= 0) o->name += std::to_string(index);
+    o->name += "#" + std::to_string(o->id);
+    core().known.insert(o);
+    core().live.push_back(o);
+}
+
+std::vector<Object*>& All() { return core().live; }
+
+void Violation(const char* kind, const char* call, const std::string& object) {
+    fprintf(stderr, "nexus: %s: %s%s%s\n", kind, call, object.empty() ? "" : " on ", object.c_str());
+    core().violations.push_back({kind, call, object});
+}
+
+static Object* check(const void* handle, Kind kind, const char* call, bool closing) {
+    if (!handle) {
+        Violation("null handle", call, "");
+        return nullptr;
+    }
+    if (!core().known.count(handle)) {
+        Violation("invalid handle", call, "");
+        return nullptr;
+    }
+    Object* o = static_cast<Object*>(const_cast<void*>(handle));
+    if (o->magic != kMagic || o->kind != kind) {
+        Violation("invalid handle", call, o->magic == kMagic ? o->name : std::string());
+        return nullptr;
+    }
+    if (o->closed) {
+        Violation(closing ? "double close" : "use after close", call, o->name);
+        return nullptr;
+    }
+    return o;
+}
+
+Object* Check(const void* handle, Kind kind, const char* call) { return check(handle, kind, call, false); }
+Object* CheckClose(const void* handle, Kind kind, const char* call) { return check(handle, kind, call, true); }
+
+std::string Fmt(const char* format, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    return buf;
+}
+
+void Record(const Object* o, const char* op, const std::string& detail, NEXUS_Error rc) {
+    NexusMediaHost_Event e;
+    e.seq = ++g_event_seq;
+    e.time_us = Host_MonotonicUs();
+    e.object = o ? KindName(o->kind) : "";
+    e.index = o ? o->index : -1;
+    e.id = o ? o->id : 0;
+    e.name = name_of(o);
+    e.op = op;
+    e.detail = detail;
+    e.rc = rc;
+    core().events.push_back(std::move(e));
+    if (core().events.size() > kMaxEvents) core().events.pop_front();
+}
+
+void RecordKind(Kind kind, int index, const char* op, const std::string& detail, NEXUS_Error rc) {
+    NexusMediaHost_Event e;
+    e.seq = ++g_event_seq;
+    e.time_us = Host_MonotonicUs();
+    e.object = KindName(kind);
+    e.index = index;
+    e.id = 0;
+    e.name = e.object + (index >= 0 ? std::to_string(index) : std::string());
+    e.op = op;
+    e.detail = detail;
+    e.rc = rc;
+    core().events.push_back(std::move(e));
+    if (core().events.size() > kMaxEvents) core().events.pop_front();
+}
+
+void QueueCallback(const Object* owner, const NEXUS_CallbackDesc& desc) {
+    if (!desc.callback) return;
+    {
+        std::lock_guard<std::mutex> q(core().queue_mutex);
+        core().queue.push_back({owner, desc, ++core().queued});
+    }
+    core().queue_cv.notify_all();
+}
+
+void Advance() {
+    if (!g_clock_started) return;
+    uint64_t now = Host_MonotonicUs();
+    uint64_t elapsed = now > g_last_us ? now - g_last_us : 0;
+    g_last_us = now;
+    AdvanceStreams(now, elapsed);
+    AdvanceAudio(elapsed);
+}
+
+void Wake() { core().clock_cv.notify_all(); }
+
+void MarkClosed(Object* o) {
+    o->closed = true;
+    auto& live = core().live;
+    for (size_t i = 0; i < live.size(); ++i)
+        if (live[i] == o) {
+            live.erase(live.begin() + long(i));
+            break;
+        }
+}
+
+}  // namespace media
+
+using namespace media;
+
+std::vector<NexusMediaHost_Event> NexusMediaHost_Events() {
+    Lock l(State());
+    return std::vector<NexusMediaHost_Event>(core().events.begin(), core().events.end());
+}
+
+size_t NexusMediaHost_Count(const char* object, const char* op, int index) {
+    Lock l(State());
+    size_t n = 0;
+    for (const auto& e : core().events)
+        if ((!object || e.object == object) && (!op || e.op == op) && (index < 0 || e.index == index)) ++n;
+    return n;
+}
+
+void NexusMediaHost_ClearEvents() {
+    Lock l(State());
+    core().events.clear();
+}
+
+std::vector<NexusMediaHost_Violation> NexusMediaHost_Violations() {
+    Lock l(State());
+    return core().violations;
+}
+
+std::vector<std::string> NexusMediaHost_LiveObjects() {
+    Lock l(State());
+    std::vector<std::string> out;
+    for (const Object* o : core().live)
+        if (!o->platform_owned) out.push_back(o->name);
+    return out;
+}
+
+void NexusMediaHost_Reset() {
+    std::lock_guard<std::recursive_mutex> cb(CallbackLock());
+    Lock l(State());
+    // The platform's output connectors stay; ResetAudio renews the I2S output.
+    for (Object* o : core().live)
+        if (o->kind != Kind::AudioOutput) o->closed = true;
+    std::vector<Object*> keep;
+    for (Object* o : core().live)
+        if (!o->closed) keep.push_back(o);
+    core().live = keep;
+    ResetStreams();
+    ResetAudio();
+    core().events.clear();
+    core().violations.clear();
+}
+
+bool NexusMediaHost_DrainCallbacks(int timeout_ms) {
+    std::unique_lock<std::mutex> q(core().queue_mutex);
+    uint64_t target = core().queued;
+    return core().queue_cv.wait_for(q, std::chrono::milliseconds(timeout_ms), [&] { return core().done >= target; });
+}
+
+namespace media {
+
+void RegisterControl() {
+    Host_Control_Register("media", [](const std::string& args) -> std::string {
+        auto words = Box_ShellSplit(args);
+        if (words.empty()) return "error: usage: media eos|pull|hotplug|violations|live|count ...";
+        const std::string& w = words[0];
+        if (w == "eos") {
+            int index = words.size() > 1 ? atoi(words[1].c_str()) : -1;
+            return NexusMediaHost_EndOfStream(index) ? "ok" : "error: no playback";
+        }
+        if (w == "pull" && words.size() > 1) return "ok " + std::to_string(NexusMediaHost_PullFile(words[1].c_str()));
+        if (w == "hotplug") return "ok " + std::to_string(NexusMediaHost_FireHotplug());
+        if (w == "violations") {
+            std::string out = "ok " + std::to_string(NexusMediaHost_Violations().size());
+            for (const auto& v : NexusMediaHost_Violations()) out += "; " + v.kind + " " + v.call + " " + v.object;
+            return out;
+        }
+        if (w == "live") {
+            std::string out = "ok";
+            for (const auto& n : NexusMediaHost_LiveObjects()) out += " " + n;
+            return out;
+        }
+        if (w == "count" && words.size() > 2) {
+            return "ok " + std::to_string(NexusMediaHost_Count(words[1].c_str(), words[2].c_str(),
+                                                               words.size() > 3 ? atoi(words[3].c_str()) : -1));
+        }
+        return "error: unknown media request";
+    });
+}
+
+}  // namespace media

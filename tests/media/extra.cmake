@@ -1,0 +1,1 @@
+kx20_use_media_fixtures(test_media)
