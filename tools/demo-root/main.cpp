@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "host.h"
+#include "stroke_dict.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     }
     Box_mkdir("/mnt/vod_tarn/kx20", 0755);
     Box_mkdir("/mnt/vod_tarn/font", 0755);
+    // The stroke dictionary of the stroke search, from the built-in table.
+    std::string sdic = stroke::SdicFromTable(g_stroke);
+    ok = write_file("/mnt/vod_tarn/font/sdic.dat", sdic.data(), sdic.size()) && ok;
     Box_mkdir("/mnt/net1/song", 0755);
     printf("demo root ready: %s\n", Box_Root());
     return ok ? 0 : 1;
