@@ -3,6 +3,8 @@
 // give, reached with a radix pass over an index instead of a comparison sort.
 #pragma once
 
+#include <stdint.h>
+
 struct SortKey {
     int offset;
     int length;
@@ -13,15 +15,18 @@ struct SortKey {
 // order. Scratch comes from platform memory; 0, or -1 when there is none (the
 // records are then left as they were).
 int Sort_Records(void* records, int count, int size, const SortKey* keys, int nkeys, bool descending = false);
+// The same order as record indexes into order (count entries); the records stay.
+int Sort_Index(const void* records, int count, int size, const SortKey* keys, int nkeys, bool descending,
+               uint32_t* order);
 
 // The orders of the catalogue arrays.
 inline int Sort_Songs_Catalogue(void* songs, int count) {
     static const SortKey k[] = {{46, 1}, {10, 20}};
     return Sort_Records(songs, count, 68, k, 2);
 }
-inline int Sort_Songs_By_Singer(void* songs, int count) {
+inline int Index_Songs_By_Singer(const void* songs, int count, uint32_t* order) {
     static const SortKey k[] = {{30, 10}};
-    return Sort_Records(songs, count, 68, k, 1);
+    return Sort_Index(songs, count, 68, k, 1, false, order);
 }
 inline int Sort_Singers_By_Name(void* singers, int count, bool descending = false) {
     static const SortKey k[] = {{4, 10}};

@@ -85,20 +85,38 @@ int drop_repeated_names(SingerData* s, int count) {
     }
 }
 
-// Songs grouped by singer name against the singers sorted by name.
-// Returns the number of singers added behind the loaded ones.
+bool in_catalogue_order() {
+    for (int i = 1; i < g_TotalSong; ++i)
+        if (cmp_song(&g_SongData[i - 1], &g_SongData[i]) > 0) return false;
+    return true;
+}
+
+// Songs grouped by singer name against the singers sorted by name; the songs
+// are visited through an index ordered by singer, so the catalogue itself keeps
+// its order. Returns the number of singers added behind the loaded ones, or -1
+// without scratch memory.
 int match_songs(SingerData* singers, int loaded) {
-    Sort_Songs_By_Singer(g_SongData, g_TotalSong);
+    uint32_t* order = nullptr;
+    if (g_TotalSong > 0) {
+        void* p = nullptr;
+        NEXUS_Memory_Allocate(size_t(g_TotalSong) * sizeof(uint32_t), nullptr, &p);
+        if (!p || Index_Songs_By_Singer(g_SongData, g_TotalSong, static_cast<uint32_t*>(p)) != 0) {
+            BDBG_P_AssertFailed("song order", __FILE__, __LINE__);
+            NEXUS_Memory_Free(p);
+            return -1;
+        }
+        order = static_cast<uint32_t*>(p);
+    }
     unsigned counters[12] = {0};
     int added = 0;
     int j = 0;
     for (int g = 0; g < g_TotalSong;) {
-        const SongData& first = g_SongData[g];
+        const SongData& first = g_SongData[order[g]];
         int end = g + 1;
-        while (end < g_TotalSong && compare_names(g_SongData[end].singer, first.singer) == 0) ++end;
+        while (end < g_TotalSong && compare_names(g_SongData[order[end]].singer, first.singer) == 0) ++end;
 
-        while (j < loaded && memcmp(singers[j].name, first.singer, 10) < 0) singers[j++].name[0] = 0;
-        if (j < loaded && memcmp(singers[j].name, first.singer, 10) == 0) {
+        while (j < loaded && compare_names(singers[j].name, first.singer) < 0) singers[j++].name[0] = 0;
+        if (j < loaded && compare_names(singers[j].name, first.singer) == 0) {
             memcpy(singers[j].spelling, first.singer_spelling, 5);
             ++j;
         } else if (loaded + added < MAX_SINGERS && !(first.language == '6' && gbk_in(first.singer, 10))) {
@@ -114,7 +132,10 @@ int match_songs(SingerData* singers, int loaded) {
         g = end;
     }
     while (j < loaded) singers[j++].name[0] = 0;
-    Sort_Songs_Catalogue(g_SongData, g_TotalSong);
+    NEXUS_Memory_Free(order);
+    // A catalogue changed behind the loader's back (songs appended) is put
+    // back into catalogue order here.
+    if (!in_catalogue_order()) Sort_Songs_Catalogue(g_SongData, g_TotalSong);
     return added;
 }
 
@@ -155,6 +176,7 @@ int Open_Singer() {
     SingerData* s = g_SingerData;
 
     // The file's lines.
+    g_TotalSinger = 0;
     int count = 0;
     while (count < SINGER_FILE_MAX && fread(&s[count], 1, SINGER_TXT_LEN, f) == SINGER_TXT_LEN) {
         SingerData& r = s[count];
@@ -175,6 +197,11 @@ int Open_Singer() {
     Box_sync();
 
     const int added = match_songs(s, count);
+    if (added < 0) {
+        NEXUS_Memory_Free(scratch_memory);
+        Get_SongStrokeData();
+        return 0;
+    }
 
     // The loaded singers that have songs, ordered by code.
     int kept = 0;
