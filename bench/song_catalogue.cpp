@@ -2,8 +2,10 @@
 // from generated list files (both loads, the sorts, the pad copies and the
 // stroke index included), beside reading the same files' bytes into memory in
 // the same run; and the searches by number at 100000 songs.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +65,16 @@ struct Box {
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
     }
+    // Drops the list files from the page cache, as after power-on.
+    void evict() {
+        for (const char* path : kLists) {
+            int fd = Box_open(path, O_RDONLY);
+            if (fd < 0) continue;
+            fdatasync(fd);
+            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            close(fd);
+        }
+    }
     // The bytes of the three list files into memory, as one plain read each.
     size_t read_raw() {
         size_t total = 0;
@@ -114,6 +126,31 @@ void BM_LoadCatalogue(benchmark::State& state) {
     state.counters["load_per_raw"] = load / raw;
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The same with the list files out of the page cache before each load and
+// before each raw read, as at power-on.
+void BM_LoadCatalogueCold(benchmark::State& state) {
+    Box& b = box();
+    double load = 0, raw = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.evict();
+        state.ResumeTiming();
+        auto t = std::chrono::steady_clock::now();
+        Open_Song();
+        Open_Singer();
+        load += seconds_since(t);
+        state.PauseTiming();
+        b.evict();
+        t = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(b.read_raw());
+        raw += seconds_since(t);
+        state.ResumeTiming();
+    }
+    state.counters["raw_ms"] = raw * 1000 / double(state.iterations());
+    state.counters["load_per_raw"] = load / raw;
+}
+BENCHMARK(BM_LoadCatalogueCold)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSong(benchmark::State& state) {
     box();

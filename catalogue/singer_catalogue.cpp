@@ -34,6 +34,12 @@ bool valid_code(const char* code) {
 
 int compare_names(const char* a, const char* b) { return memcmp(a, b, 10); }
 
+// The four code bytes as one number in their byte order.
+uint32_t code_key(const char* code) {
+    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
+           uint8_t(code[3]);
+}
+
 // Category character of a singer added from a song, and its counter slot.
 char added_category(const SongData& s, int& slot) {
     if (s.singer_category >= '1' && s.singer_category <= '9') {
@@ -211,15 +217,16 @@ int Open_Singer() {
 
     // File order back, each record taken once. A code repeated in the
     // file finds the records of that code in turn, so none of them is lost.
+    std::vector<uint32_t> codes(static_cast<size_t>(kept));
+    for (int i = 0; i < kept; ++i) codes[size_t(i)] = code_key(s[i].code);
     int restored = 0;
     for (int i = 0; i < file_count; ++i) {
-        SingerData* at = std::lower_bound(s, s + kept, scratch[i].code, [](const SingerData& x, const char* code) {
-            return memcmp(x.code, code, 4) < 0;
-        });
-        for (; at < s + kept && memcmp(at->code, scratch[i].code, 4) == 0; ++at) {
-            if (at->name[0] == 0) continue;
-            scratch[restored++] = *at;
-            at->name[0] = 0;
+        const uint32_t want = code_key(scratch[i].code);
+        size_t at = size_t(std::lower_bound(codes.begin(), codes.end(), want) - codes.begin());
+        for (; at < codes.size() && codes[at] == want; ++at) {
+            if (s[at].name[0] == 0) continue;
+            scratch[restored++] = s[at];
+            s[at].name[0] = 0;
             break;
         }
     }

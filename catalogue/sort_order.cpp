@@ -6,15 +6,10 @@
 
 namespace {
 
-// +1, -1 or 0 at the first differing byte of the range.
+// +1, -1 or 0 by the first differing byte of the range.
 int compare_range(const void* a, const void* b, int offset, int length) {
-    const uint8_t* x = static_cast<const uint8_t*>(a) + offset;
-    const uint8_t* y = static_cast<const uint8_t*>(b) + offset;
-    for (int i = 0; i < length; ++i) {
-        if (x[i] > y[i]) return 1;
-        if (x[i] < y[i]) return -1;
-    }
-    return 0;
+    int c = memcmp(static_cast<const uint8_t*>(a) + offset, static_cast<const uint8_t*>(b) + offset, size_t(length));
+    return (c > 0) - (c < 0);
 }
 
 }  // namespace
