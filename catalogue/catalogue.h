@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <time.h>
 #include <stdint.h>
+#include <pthread.h>
 #include <stdio.h>
 
 #pragma pack(push, 1)
@@ -233,6 +234,61 @@ extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
 extern uint8_t PublicPlay_Order;                  // next public-play entry, 0..99
 
-// The song catalogue in use.
+// Message tables (current language), continued.
+extern const char* LoadAllSingerMsg[1];
+
+// ---------------------------------------------------------------------------
+// The song catalogue: g_TotalSong records of g_SongData in cmp_song order.
 extern int g_TotalSong;
+extern uint16_t g_TotalNewAddSong;  // nothing sets it: stays 0
+// Index of the first record whose number equals the 8 characters, or -1.
 int search_song_by_no(const SongData* songs, int count, const char* number);
+// The same by halving, for arrays ordered by number only.
+int search_song_by_sorted_no(const SongData* songs, int count, const char* number);
+// Size of the file in bytes, or -1 when it is missing or cannot be opened.
+long Get_File_Size_txt(const char* path);
+int Read_NewAddSong();
+
+// Sort order of songs, singers and top lists: qsort-style comparators over
+// unsigned bytes.
+int cmp_song(const void* a, const void* b);             // word count, then the 20 name bytes
+int cmp_song_by_singer(const void* a, const void* b);   // the 10 singer bytes
+int cmp_singer(const void* a, const void* b);           // SingerData name, ascending
+int cmp_singer_invert(const void* a, const void* b);    // SingerData name, descending
+int cmp_singer_no(const void* a, const void* b);        // SingerData code
+int cmp_top(const void* a, const void* b);              // 19-byte play-count records, most played first
+#define TOP_RECORD_LEN 19
+
+// The singer catalogue: g_TotalSinger records of g_SingerData, the singers of
+// singer_kx20.txt that have songs (file order), then those added from songs.
+extern uint16_t g_TotalSinger;
+#define SINGER_FILE_MAX 19000  // lines taken from singer_kx20.txt
+
+// ---------------------------------------------------------------------------
+// First-stroke index and the user's message.
+// Row i (15 bytes): stroke classes '1'..'5' of the first ten name characters of
+// song i and, in bytes 10-14, of the first five of singer i; 0 for none. Readers
+// hold stroke_muex and read only rows below g_StrokeRows.
+#define STROKE_ROW_LEN 15
+extern int g_StrokeRows;
+extern pthread_mutex_t stroke_muex;
+// Row i of the index, or null when the index has no such row (caller holds stroke_muex).
+const uint8_t* Stroke_Row(int index);
+int Get_SongStrokeData();
+// '0' + the class of a GBK code from the open sdic.dat, or 0 when the seek or read fails.
+int Get_GBKStroke(uint16_t code, FILE* dictionary);
+#define SDIC_FIRST_CODE 0x8140
+// First-stroke class of every GBK character, '0'..'5', indexed by lead byte +
+// 256 x trail byte (built from the stroke dictionary by tools/kx20-stroke).
+extern const uint8_t g_stroke[65536];
+// Five lines of at most 20 bytes, each terminated.
+extern char Message[5][21];
+
+// ---------------------------------------------------------------------------
+// Song query engine: the inputs and results the catalogue module uses.
+extern int g_current_search_type;
+extern char g_VGA_Spare_Input[21];
+extern char g_VGA_Current_Top;
+extern int VGA_SongListCount;
+extern SongData* g_SongBuffer;
+void VGA_Make_SongList(int searchtype, int words_count);

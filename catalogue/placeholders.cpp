@@ -4,8 +4,8 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "core/kx20.h"
 
-uint8_t* g_StrokeData;
 uint8_t* g_GBKToBIG5Index;
 uint8_t* g_BIG5ToGBKIndex;
 FILE* g_ROMAN_FILE;
@@ -13,18 +13,19 @@ FILE* g_ROMAN_FILE;
 // ---- Message tables --------------------------------------------------------
 void Change_Message() {}
 const char* Tvset_service[1];
+const char* LoadAllSingerMsg[1];
 
-// ---- Song and singer catalogues --------------------------------------------
-int g_TotalSong;
-int Open_Song() { return 0; }
-int search_song_by_no(const SongData* songs, int count, const char* number) {
-    for (int i = 0; i < count; ++i)
-        if (memcmp(songs[i].number, number, 8) == 0) return i;
-    return -1;
+// ---- Song query engine -----------------------------------------------------
+int g_current_search_type;
+char g_VGA_Spare_Input[21];
+char g_VGA_Current_Top;
+int VGA_SongListCount;
+SongData* g_SongBuffer;
+// Lists nothing: the new-song list for the pad stays empty until the engine is built.
+void VGA_Make_SongList(int, int) {
+    g_SongBuffer = reinterpret_cast<SongData*>(g_SongData_For_Top_Or_Other);
+    VGA_SongListCount = 0;
 }
-int Open_Singer() { return 0; }
-int make_pad_NewAddSong_file() { return 0; }
-int Read_Message() { return 0; }
 
 // ---- Romanisation, top lists, public play ----------------------------------
 int Roman_ReadDic() { return 0; }

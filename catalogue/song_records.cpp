@@ -47,6 +47,20 @@ void complete_68(SongData* s) {
     string_to_upper(s->singer, sizeof s->singer);
 }
 
+// Hands every whole line of a file of fixed-length lines to take, in order,
+// until take answers false or the file ends; a short last line is not a line.
+// The file is read in blocks of lines, not a line per call.
+template <int kLength, typename Take>
+void read_lines(FILE* f, Take take) {
+    char block[kLength * 256];  // 44 KB for the 8-digit list: few calls, no stdio copy
+    for (;;) {
+        size_t got = fread(block, 1, sizeof block, f);
+        for (size_t at = 0; at + kLength <= got; at += kLength)
+            if (!take(block + at)) return;
+        if (got < sizeof block) return;
+    }
+}
+
 // Shared by the backward readers: the last record of the file first.
 int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
     FILE* f = Box_fopen(path, "rb");
@@ -115,13 +129,14 @@ int read_song_txt_5(const char* path, SongData* out, int n) {
     FILE* f = Box_fopen(path, "rb");
     if (!f) return -1;
     int count = 0;
-    char line[SONG_TXT5_LEN];
-    while (count < n && fread(line, 1, sizeof line, f) == sizeof line) {
-        if (!song_no_legal(line, 5)) continue;
-        memcpy(bytes(out + count) + 3, line, sizeof line);
+    read_lines<SONG_TXT5_LEN>(f, [&](const char* line) {
+        if (count >= n) return false;
+        if (!song_no_legal(line, 5)) return true;
+        memcpy(bytes(out + count) + 3, line, SONG_TXT5_LEN);
         complete_5(out + count);
         ++count;
-    }
+        return true;
+    });
     fclose(f);
     return count;
 }
@@ -130,13 +145,14 @@ int read_song_txt_8(const char* path, SongData* out, int n) {
     FILE* f = Box_fopen(path, "rb");
     if (!f) return -1;
     int count = 0;
-    char line[SONG_TXT8_LEN];
-    while (count < n && fread(line, 1, sizeof line, f) == sizeof line) {
-        if (!song_no_legal(line, 8)) continue;
+    read_lines<SONG_TXT8_LEN>(f, [&](const char* line) {
+        if (count >= n) return false;
+        if (!song_no_legal(line, 8)) return true;
         song_txt_8_2_medium(out + count, line);
         string_to_upper(out[count].singer, sizeof out[count].singer);
         ++count;
-    }
+        return true;
+    });
     fclose(f);
     return count;
 }

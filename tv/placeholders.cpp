@@ -25,6 +25,7 @@ int Marquee_thread_create() {
 }
 
 void UpdateNextSongContent() {}
+void UpdateMessageContent() {}
 
 // ---- Song-number entry -----------------------------------------------------
 int QVSearch_Song(const char* number, int mode) {
@@ -51,3 +52,4 @@ void QVShow_Mute() {}
 
 // ---- OSD primitives --------------------------------------------------------
 void TV_FillSurface(int, int, int, int, uint32_t) {}
+void QVBox(uint16_t, uint16_t, uint16_t, uint16_t, uint32_t) {}

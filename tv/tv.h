@@ -14,6 +14,8 @@ void QVCheck_Job();
 void QVCheck_Timer();
 void kx20_proc_ir();
 void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
+// Box from corner (x1, y1) inclusive to (x2, y2) exclusive on the TV surface.
+void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour);
 
 // Key dispatcher state and the key mailbox to the player.
 extern volatile int TVMenu;
@@ -31,3 +33,5 @@ void QVShow_Mute();
 
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();
+// The marquee's message strip from the five lines of Message, after they were read.
+void UpdateMessageContent();

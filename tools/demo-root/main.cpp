@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "host.h"
 #include "pictures.h"
+#include "stroke_dict.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     }
     Box_mkdir("/mnt/vod_tarn/kx20", 0755);
     Box_mkdir("/mnt/vod_tarn/font", 0755);
+    // The stroke dictionary of the stroke search, from the built-in table.
+    std::string sdic = stroke::SdicFromTable(g_stroke);
+    ok = write_file("/mnt/vod_tarn/font/sdic.dat", sdic.data(), sdic.size()) && ok;
     Box_mkdir("/mnt/net1/song", 0755);
     ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
     printf("demo root ready: %s\n", Box_Root());

@@ -1,0 +1,213 @@
+// Loading the song and singer catalogues of 100000 songs and 25000 singers
+// from generated list files (both loads, the sorts, the pad copies and the
+// stroke index included), beside reading the same files' bytes into memory in
+// the same run; and the searches by number at 100000 songs.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "catalogue/catalogue.h"
+#include "core/kx20.h"
+#include "fixture.h"
+#include "host.h"
+#include "nexus_memory.h"
+#include "stroke_dict.h"
+
+namespace {
+
+const char* const kLists[] = {"/mnt/vod_tarn/song_kx20.txt", "/mnt/vod_tarn/song_kx20_8.txt",
+                              "/mnt/vod_tarn/singer_kx20.txt"};
+
+struct Box {
+    std::string dir;
+    std::vector<std::vector<char>> raw;  // room for the raw read of each list
+    Box() {
+        char tmpl[] = "/tmp/kx20-bench-XXXXXX";
+        dir = mkdtemp(tmpl);
+        Box_SetRoot(dir.c_str());
+        strcpy(SN, "123456789");
+        std::vector<fixture::Song> songs;
+        std::vector<fixture::Singer> singers;
+        fixture::Synthetic(MAX_SONGS, MAX_SINGERS, 1, songs, singers);
+        fixture::WriteCatalogue(1, songs, singers, nullptr);
+        write("/proc/partitions", "major minor  #blocks  name\n\n   8 0 488386584 sda\n   8 1 488384001 sda1\n");
+        write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+        write("/mnt/vod_tarn/font/sdic.dat", stroke::SdicFromTable(g_stroke));
+        void* p = nullptr;
+        NEXUS_Memory_Allocate(size_t(MAX_SONGS) * sizeof(SongData), nullptr, &p);
+        g_SongData = static_cast<SongData*>(p);
+        NEXUS_Memory_Allocate(size_t(MAX_SINGERS) * sizeof(SingerData), nullptr, &p);
+        g_SingerData = static_cast<SingerData*>(p);
+        NEXUS_Memory_Allocate(68000, nullptr, &p);
+        g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
+        for (const char* path : kLists) raw.emplace_back(size_t(std::filesystem::file_size(Box_Path(path))));
+        // The first load waits for disks coming up at boot; that pause is not load time.
+        Host_SetClockSpeed(1000);
+        Open_Song();
+        Host_SetClockSpeed(1);
+    }
+    ~Box() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void write(const char* box_path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(Box_Path(box_path)).parent_path());
+        FILE* f = Box_fopen(box_path, "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    // Drops the list files from the page cache, as after power-on.
+    void evict() {
+        for (const char* path : kLists) {
+            int fd = Box_open(path, O_RDONLY);
+            if (fd < 0) continue;
+            fdatasync(fd);
+            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            close(fd);
+        }
+    }
+    // The bytes of the three list files into memory, as one plain read each.
+    size_t read_raw() {
+        size_t total = 0;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            FILE* f = Box_fopen(kLists[i], "rb");
+            total += fread(raw[i].data(), 1, raw[i].size(), f);
+            fclose(f);
+        }
+        return total;
+    }
+};
+
+Box& box() {
+    static Box b;
+    return b;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+void BM_RawRead(benchmark::State& state) {
+    Box& b = box();
+    size_t bytes = 0;
+    for (auto _ : state) bytes = b.read_raw();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+// Open_Song and Open_Singer as start-up runs them. The counters give the raw
+// read of the same files, timed in the same iterations, and the ratio.
+void BM_LoadCatalogue(benchmark::State& state) {
+    Box& b = box();
+    double load = 0, raw = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        Open_Song();
+        Open_Singer();
+        load += seconds_since(t);
+        state.PauseTiming();
+        t = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(b.read_raw());
+        raw += seconds_since(t);
+        state.ResumeTiming();
+    }
+    state.counters["songs"] = g_TotalSong;
+    state.counters["singers"] = g_TotalSinger;
+    state.counters["raw_ms"] = raw * 1000 / double(state.iterations());
+    state.counters["load_per_raw"] = load / raw;
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The same with the list files out of the page cache before each load and
+// before each raw read, as at power-on.
+void BM_LoadCatalogueCold(benchmark::State& state) {
+    Box& b = box();
+    double load = 0, raw = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.evict();
+        state.ResumeTiming();
+        auto t = std::chrono::steady_clock::now();
+        Open_Song();
+        Open_Singer();
+        load += seconds_since(t);
+        state.PauseTiming();
+        b.evict();
+        t = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(b.read_raw());
+        raw += seconds_since(t);
+        state.ResumeTiming();
+    }
+    state.counters["raw_ms"] = raw * 1000 / double(state.iterations());
+    state.counters["load_per_raw"] = load / raw;
+}
+BENCHMARK(BM_LoadCatalogueCold)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSong(benchmark::State& state) {
+    box();
+    for (auto _ : state) Open_Song();
+}
+BENCHMARK(BM_OpenSong)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSinger(benchmark::State& state) {
+    box();
+    Open_Song();
+    for (auto _ : state) Open_Singer();
+}
+BENCHMARK(BM_OpenSinger)->Unit(benchmark::kMillisecond);
+
+void BM_StrokeIndex(benchmark::State& state) {
+    box();
+    for (auto _ : state) Get_SongStrokeData();
+}
+BENCHMARK(BM_StrokeIndex)->Unit(benchmark::kMillisecond);
+
+// Numbers of catalogue songs in a scattered order.
+std::vector<std::string> probe_numbers(const SongData* songs, int count) {
+    std::vector<std::string> n;
+    for (int i = 0; i < count; i += 97) n.emplace_back(songs[i].number, 8);
+    std::reverse(n.begin(), n.end());
+    return n;
+}
+
+void BM_SearchByNumberLinear(benchmark::State& state) {
+    box();
+    if (g_TotalSong != MAX_SONGS) Open_Song();
+    auto numbers = probe_numbers(g_SongData, g_TotalSong);
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search_song_by_no(g_SongData, g_TotalSong, numbers[k].data()));
+        if (++k == numbers.size()) k = 0;
+    }
+    state.counters["songs"] = g_TotalSong;
+}
+BENCHMARK(BM_SearchByNumberLinear)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchByNumberBinary(benchmark::State& state) {
+    box();
+    if (g_TotalSong != MAX_SONGS) Open_Song();
+    std::vector<SongData> by_number(g_SongData, g_SongData + g_TotalSong);
+    sort_song_no(by_number.data(), int(by_number.size()), 68, 8, 0);
+    auto numbers = probe_numbers(g_SongData, g_TotalSong);
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            search_song_by_sorted_no(by_number.data(), int(by_number.size()), numbers[k].data()));
+        if (++k == numbers.size()) k = 0;
+    }
+    state.counters["songs"] = double(by_number.size());
+}
+BENCHMARK(BM_SearchByNumberBinary)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

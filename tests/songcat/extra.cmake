@@ -1,0 +1,1 @@
+target_link_libraries(test_songcat PRIVATE kx20_fixture kx20_stroke)
