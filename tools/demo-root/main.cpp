@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     ok = write_file("/proc/partitions", partitions, strlen(partitions)) && ok;
     // A TV on HDMI that takes 720p, so the box starts without the no-display pause.
     const char sink[] = "connected 720p 1080p 480p\n";
+    Box_mkdir("/sys/kx20", 0755);
     ok = write_file("/sys/kx20/hdmi_sink", sink, strlen(sink)) && ok;
     std::string error;
     if (fixture::Apply(kBoxData, &error) != 0) {
