@@ -13,6 +13,9 @@ FILE* g_ROMAN_FILE;
 // ---- Message tables --------------------------------------------------------
 void Change_Message() {}
 const char* Tvset_service[1];
+const char* msg[50] = {"Input", "Pause"};
+const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
+                           "Playing : restaurant", "Playing：at site", "Playing：majiang"};
 
 // ---- Song and singer catalogues --------------------------------------------
 int g_TotalSong;
