@@ -103,6 +103,8 @@ NEXUS_PlaybackStartSettings g_scene_start_settings;  // mode 2: started without 
 bool g_first_item_done;                               // an item has started since the thread began
 int16_t g_mp3bg_index;                                 // rotating saved background
 bool g_item_filler;                                    // F9_Flag when the item started
+bool g_item_started;                                   // the item got through its start
+bool g_mp3_second_path;                                // this item opened the second playback
 
 void must(bool ok, const char* what, int line) {
     if (!ok) BDBG_P_AssertFailed(what, __FILE__, unsigned(line));
@@ -342,7 +344,8 @@ bool setup_pcm() {
 
 // The second playback carries the sound of an MP3 song; a preview of the
 // second display that holds it is ended first.
-void start_mp3_sound() {
+bool start_mp3_sound() {
+    g_mp3_second_path = true;
     if (g_vga_preview_flag == 3) {
         vga_BG_video_stop_();
         g_vga_preview_flag = 0;
@@ -365,8 +368,7 @@ void start_mp3_sound() {
     file2 = NEXUS_FilePlay_OpenPosix(g_play_path, nullptr);
     if (!file2) {
         fprintf(stderr, "can't open file:%s\n", g_play_path);
-        stop_flag = 1;  // the item ends; later items are served
-        return;
+        return false;
     }
     NEXUS_PlaybackSettings ps;
     NEXUS_Playback_GetSettings(playback2, &ps);
@@ -384,6 +386,7 @@ void start_mp3_sound() {
     if (audioDecoder && NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram) == NEXUS_SUCCESS) g_audio_start = 1;
     NEXUS_Playback_Start(playback2, file2, nullptr);
     g_second_decoder_start = 1;
+    return true;
 }
 
 // The disc path: the disc code feeds playpump 0 (FillDataForPlaypump).
@@ -392,7 +395,7 @@ void start_disc_playpump() {
         close_file(&file_vob);
         file_vob = Box_fopen(g_play_path, "rb");
         if (!file_vob) KX20_LOG(2, "can't open %s", g_play_path);
-        else if (fseek(file_vob, long(read_byte), SEEK_SET) != 0) KX20_LOG(2, "seek in %s failed", g_play_path);
+        else if (fseeko(file_vob, off_t(cdrom_song_start_addr), SEEK_SET) != 0) KX20_LOG(2, "seek in %s failed", g_play_path);
     } else {
         g_video_type = 0;
         g_song_type = '1';
@@ -443,7 +446,7 @@ void start_disc_playpump() {
 // ---------------------------------------------------------------------------
 // Start of an item: decoders, mixer, playback.
 
-void setup_decoders() {
+bool setup_decoders() {
     const int kind = g_video_type;
     const bool scene_changed = g_SceneMode > 0 && g_SceneMode != g_prev_scene;
 
@@ -619,11 +622,12 @@ void setup_decoders() {
                 NEXUS_AudioPlayback_Start(audioPlayback2, &es);
             }
         } else if (g_USB_Mode == 0 && g_wav_flag == 0 && g_SceneMode == 0) {
-            start_mp3_sound();
+            return start_mp3_sound();
         }
     } else {
         start_disc_playpump();
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -687,10 +691,11 @@ bool start_item() {
         }
     }
     if (ok && (g_video_type == 5 || g_wav_flag == 1) && g_SceneMode == 0) ok = setup_pcm();
-    if (ok && g_video_type != 5) setup_decoders();
-    if (!ok || stop_flag != 0) {
+    if (ok && g_video_type != 5) ok = setup_decoders();
+    g_item_started = ok;
+    if (!ok) {
         g_SongPlaySec = 0;  // nothing of it was played
-        stop_flag = 1;
+        stop_flag = 1;      // the next item is wanted
         return false;
     }
     common_start();
@@ -804,7 +809,8 @@ void end_item() {
         }
         Host_SleepMs(1);
 
-        if (g_second_decoder_start || playback2 || file2 || playpump2 || stcChannel2) {
+        if (g_second_decoder_start || g_mp3_second_path) {
+            g_mp3_second_path = false;
             if (playback2) {
                 if (audioPidChannel_second) NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel_second);
                 NEXUS_Playback_Stop(playback2);
@@ -845,12 +851,14 @@ void end_item() {
             audioMixer = nullptr;
         }
     }
-    // Whatever an item that failed half-way left open.
-    close_audio_playback(&audioPlayback);
-    close_audio_playback(&audioPlayback2);
-    close_audio_decoder(&audioDecoder);
-    close_audio_decoder(&audioDecoder2);
-    close_file(&file_wav);
+    if (!g_item_started) {
+        // Whatever an item that failed half-way left open.
+        close_audio_playback(&audioPlayback);
+        close_audio_playback(&audioPlayback2);
+        close_audio_decoder(&audioDecoder);
+        close_audio_decoder(&audioDecoder2);
+        close_file(&file_wav);
+    }
     Host_SleepMs(1);
 
     if (stop_flag == 1) {

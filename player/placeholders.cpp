@@ -25,6 +25,7 @@ void vga_BG_video_stop_() {
 
 // ---- Disc playback feeding and play time ------------------------------------
 volatile uint32_t read_byte;
+volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;
 void FillDataForPlaypump() {}
 void Get_Current_PlayTime() {}
 void DVDCheck_Job() {}

@@ -178,6 +178,7 @@ void FillDataForPlaypump();
 void Get_Current_PlayTime();
 void DVDCheck_Job();
 extern volatile uint32_t read_byte;            // bytes of the disc item fed
+extern volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;  // byte range of a disc title played as a song
 
 // Play time of the item (player thread).
 extern volatile uint32_t g_SongPlaySec;         // seconds played

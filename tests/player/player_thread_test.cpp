@@ -98,6 +98,19 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     ASSERT_TRUE(NexusHost_WindowState(0, 0, &ws, nullptr));
     EXPECT_TRUE(ws.visible);
     EXPECT_EQ(F9_Flag, 1);
+    // Set-up of the thread: I2S output 0 opened again with the external chip's
+    // clocking, the deinterlacer switched off and on, the hot-plug callback.
+    NEXUS_I2sOutputSettings i2s;
+    ASSERT_TRUE(NexusMediaHost_I2sSettings(&i2s));
+    EXPECT_FALSE(i2s.lsbAtLRClock || i2s.alignedToLRClock || i2s.lrPolarity);
+    EXPECT_EQ(int(i2s.sclkRate), 0);
+    EXPECT_EQ(int(i2s.mclkRate), 4);
+    NEXUS_VideoWindowMadSettings mad;
+    unsigned mad_writes = 0;
+    ASSERT_TRUE(NexusHost_WindowMad(0, 0, &mad, &mad_writes));
+    EXPECT_TRUE(mad.deinterlace);
+    EXPECT_EQ(mad_writes, 2u);
+    EXPECT_EQ(NexusMediaHost_Count("HdmiOutput", "hotplugCallback"), 1u);
 
     ptest::StatusRecorder recorder;
     recorder.Start();
@@ -153,6 +166,17 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     }
 
     EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
+    EXPECT_EQ(ptest::Violations(), "");
+
+    // The clean-up's part (twice: closed handles are cleared, so the second
+    // round touches nothing) leaves no object open and misuses none.
+    for (int round = 0; round < 2; ++round) {
+        Close_Player_Objects();
+        Close_Video_Decoder();
+        Close_Audio();
+        Close_Stc_Channel();
+    }
+    EXPECT_EQ(NexusMediaHost_LiveObjects(), std::vector<std::string>{});
     EXPECT_EQ(ptest::Violations(), "");
 }
 
@@ -420,6 +444,70 @@ TEST(PlayerThreads, ItemsThatCannotBeOpenedAreSkipped) {
     ASSERT_TRUE(boxtest::WaitFor([] { return g_song_play_status != 0; }));  // the song ends
     ASSERT_TRUE(rig.Hold());
     EXPECT_EQ(rig.PlayLog(), "00044444");
+    EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
+    EXPECT_EQ(ptest::Violations(), "");
+}
+
+// MP3 songs of the catalogue: the sound plays on the second playback while a
+// background video loops on the first (consecutive saved backgrounds when the
+// song has none of its own); a WAV twin beside the MP3 file plays instead
+// through PCM playback 0.
+TEST(PlayerThreads, Mp3SongsPlayOverALoopingBackground) {
+    PLAYER_CASE_IN_OWN_PROCESS();
+    PlayerRig rig;
+    rig.Place("mpeg1.mpg", kIdle);
+    NexusMediaHost_SetStreamTiming(kIdle, 600000, 0);
+    strcpy(g_mp3bg_path, "/mnt/vod_tarn/mp3bg");
+    memcpy(g_mp3_save_name, "AAABBB", 6);
+    g_mp3bg_count = 2;
+    rig.Place("mpeg1.mpg", "/mnt/vod_tarn/mp3bg/AAA.m2v");
+    rig.Place("mpeg1.mpg", "/mnt/vod_tarn/mp3bg/BBB.m2v");
+    const char* numbers[3] = {"00061001", "00061002", "00061003"};
+    std::string mp3[3];
+    for (int i = 0; i < 3; ++i) {
+        mp3[i] = rig.SongPath(numbers[i], "mp3");
+        rig.Place("mp3.mp3", mp3[i]);
+    }
+    NexusMediaHost_SetStreamTiming(mp3[0].c_str(), 5000, 0);  // time enough to look at it
+    std::string twin = rig.SongPath(numbers[2], "wav");
+    rig.Place("wav.wav", twin);
+    rig.Start();
+    ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    for (const char* n : numbers) rig.Order(rig.Song(n, 'J'));  // background "K07" does not exist
+
+    ASSERT_TRUE(rig.WaitPlaying(mp3[0]));
+    NexusMediaHost_PlaybackInfo bg, sound;
+    ASSERT_TRUE(NexusMediaHost_Playback(0, &bg));
+    ASSERT_TRUE(NexusMediaHost_Playback(1, &sound));
+    EXPECT_EQ(bg.path, "/mnt/vod_tarn/mp3bg/AAA.m2v");
+    EXPECT_EQ(bg.endOfStreamAction, NEXUS_PlaybackLoopMode_eLoop);
+    EXPECT_EQ(sound.path, mp3[0]);
+    EXPECT_EQ(sound.endOfStreamAction, NEXUS_PlaybackLoopMode_ePause);
+    NexusMediaHost_DecoderInfo ad;
+    ASSERT_TRUE(NexusMediaHost_AudioDecoder(0, &ad));
+    EXPECT_TRUE(ad.started);
+    EXPECT_EQ(ad.codec, NEXUS_AudioCodec_eMp3);
+    EXPECT_EQ(g_play_mp3_flag, 1);
+    EXPECT_EQ(g_second_decoder_start, 1);
+    EXPECT_GE(ptest::CountDetail("AudioDecoder", "start", "stc=StcChannel1#"), 1u);
+
+    ASSERT_TRUE(rig.WaitPlaying(mp3[1]));
+    ASSERT_TRUE(rig.WaitPlaying(twin));  // the player took the WAV twin instead
+    EXPECT_EQ(g_wav_flag, 1);
+    EXPECT_EQ(g_second_decoder_start, 0);
+    ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    ASSERT_TRUE(rig.Hold());
+
+    // Backgrounds in turn, wrapping at the count.
+    std::vector<std::string> backgrounds;
+    for (auto& e : ptest::EventsOf("FilePlay", "open"))
+        if (e.rc == NEXUS_SUCCESS && e.detail.find("/mp3bg/") != std::string::npos)
+            backgrounds.push_back(e.detail.substr(e.detail.find("/mp3bg/") + 7, 7));
+    std::vector<std::string> expect = {"AAA.m2v", "BBB.m2v", "AAA.m2v"};
+    EXPECT_EQ(backgrounds, expect);
+    EXPECT_EQ(ptest::CountDetail("AudioPlayback", "start", "rate=48000 bits=16"), 1u);
+    EXPECT_EQ(ptest::CountDetail("Playback", "start", "file=" + twin), 0u);  // PCM, not a playback
+    EXPECT_EQ(rig.PlayLog(), "000610010006100200061003");
     EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
     EXPECT_EQ(ptest::Violations(), "");
 }
