@@ -537,7 +537,6 @@ bool setup_decoders() {
             pc.pidSettings.pidType = NEXUS_PidType_eVideo;
             pc.pidTypeSettings.video.codec = NEXUS_VideoCodec(v_codec);
             pc.pidTypeSettings.video.decoder = videoDecoder;
-            pc.pidTypeSettings.video.index = true;
             videoPidChannel = NEXUS_Playback_OpenPidChannel(playback, v_pid, &pc);
             videoProgram.codec = NEXUS_VideoCodec(v_codec);
             videoProgram.pidChannel = videoPidChannel;
@@ -681,6 +680,10 @@ bool start_item() {
     g_second_decoder_start = 0;
     if (g_SceneMode == 0) g_play_mp3_flag = 0;
     Player_Reset_Feeder();
+    struct timeval now;
+    Host_GetTimeOfDay(&now);
+    KX20_LOG(3, "item %d at %ld s: %s kind %d", int(play_count), long(now.tv_sec - g_thread_start.tv_sec), g_play_path,
+             int(g_video_type));
 
     bool ok = open_item_file();
     if (ok && (copy_disc_flag || g_DVD_Mode == 1)) {
