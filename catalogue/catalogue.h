@@ -226,6 +226,11 @@ int Read_PublicSetting();
 
 // Message tables (current language).
 extern const char* Tvset_service[1];
+extern const char* msg[50];        // common words; entry 1 is the pause banner
+extern const char* SceneMsg[6];    // scene sound banners, by scene - 1
+
+// Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
+void QVRec_Song();
 
 // Public play (public<SN>_8.dat).
 extern uint8_t Multi_PublicPlayFlag;              // 1 while on

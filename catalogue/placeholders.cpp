@@ -14,6 +14,9 @@ FILE* g_ROMAN_FILE;
 void Change_Message() {}
 const char* Tvset_service[1];
 const char* LoadAllSingerMsg[1];
+const char* msg[50] = {"Input", "Pause"};
+const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
+                           "Playing : restaurant", "Playing：at site", "Playing：majiang"};
 
 // ---- Song query engine -----------------------------------------------------
 int g_current_search_type;

@@ -106,3 +106,7 @@ void Close_FNT();
 
 // GBK text on the TV on-screen surface in the 32-pixel font.
 void show_str32(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text);
+// The same in the 48-pixel font.
+void show_str48(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text);
+// Width in pixels of a text in the 48-px (size non-zero) or 32-px font.
+int Get_String_Length(int size, const char* text);

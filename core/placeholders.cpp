@@ -31,3 +31,5 @@ void Close_FNT() {}
 
 // ---- Text drawing on the TV ------------------------------------------------
 void show_str32(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
+void show_str48(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
+int Get_String_Length(int size, const char* text) { return text ? int(strlen(text)) * (size ? 24 : 16) : 0; }

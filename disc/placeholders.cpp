@@ -4,3 +4,11 @@
 volatile int8_t g_DVD_Mode;
 volatile int copy_disc_flag;
 void CDROM_Stop() {}
+volatile int CD_Flag;
+void Proc_DVDModeIR(uint8_t) {}
+void Change_PreviewSong() {}
+int copy_disc(uint8_t*, int, int* count) {
+    if (count) *count = 0;
+    return 0;
+}
+void eject_cdrom() {}

@@ -15,3 +15,5 @@ extern volatile int g_USB_file_count, file_index, file_page;
 #define USB_LIST_SIZE 1000
 extern uint8_t USB_LIST[USB_LIST_SIZE][281];
 extern volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
+// 1 when a playable file was found from file_index on, else 0.
+int SearchAvailableFile();

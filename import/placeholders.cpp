@@ -6,3 +6,4 @@ char g_USB_file_list[USB_FILE_LIST_SIZE][256];
 volatile int g_USB_file_count, file_index, file_page;
 uint8_t USB_LIST[USB_LIST_SIZE][281];
 volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
+int SearchAvailableFile() { return 0; }

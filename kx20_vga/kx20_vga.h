@@ -1,6 +1,8 @@
 // Touch interfaces: the third-generation interface and the classic one.
 #pragma once
 
+#include <stdint.h>
+
 struct SongData;
 
 void vga_3th_init(int mode);
@@ -9,6 +11,10 @@ void KX20_VGA_Init_Main(int mode);
 void KX20_Create_First(int mode);
 void KX20_Create_Second(int mode);
 void preview_tip_surface(int mode);
+// Sound-control pop-up hook after a change of volume, mute or vocal channel.
+void VGA_proc_KARAOKE_Audio(int a, int b);
+// Background-capture state of the second display (255: capture due).
+extern volatile uint8_t g_BG_save_flag;
 
 // Play-list displays of the touch interfaces, refreshed after every edit.
 void KX20_VGA_Update_Inquery();

@@ -22,3 +22,9 @@ void KX20_Create_Second(int) {}
 void preview_tip_surface(int) {}
 void KX20_VGA_Update_Inquery() {}
 void Inquery_Slid(int, int) {}
+
+// ---- Sound-control pop-up --------------------------------------------------
+void VGA_proc_KARAOKE_Audio(int, int) {}
+
+// ---- Background pictures ---------------------------------------------------
+volatile uint8_t g_BG_save_flag;

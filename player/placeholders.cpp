@@ -3,28 +3,29 @@
 #include "core/kx20.h"
 #include "player/player.h"
 
-// ---- Player and next-song threads ------------------------------------------
-volatile uint32_t g_SongPlaySec;
-volatile uint32_t g_DVD_cur_sec;
-void* kx20_player_tv(void*) {
-    for (;;) Host_SleepMs(1);
-    return nullptr;
-}
-void Close_Player_Objects() {}
-void Close_Video_Decoder() {}
-void Close_Audio() {}
-void Close_Stc_Channel() {}
-
-// ---- Vocal channel ---------------------------------------------------------
-volatile uint8_t g_audio_flag = 1;
-
-// ---- Audio outputs and volume ----------------------------------------------
-int g_BBEVolume = 85;
-void Uart_Set_BBE_Volume_dummy(int) {}
-
 // ---- BBE and audio-effect settings -----------------------------------------
 int Read_BBESetting() { return 0; }
 int Read_AudioEffect_Setting() { return 0; }
 
+// ---- Score display ---------------------------------------------------------
+void CalculateScore(const char*, int, const char*, int) {}
+
+// ---- Second audio path for mood and effect sounds ---------------------------
+void FillDataForAudioPlayback_Second() {}
+void Stop_Second_AudioDecoder() {}
+
 // ---- Preview and background video on the second display ---------------------
 volatile int g_vga_preview_flag;
+volatile int g_BG_play_flag;
+void Proc_PlayerPreview() {}
+void vga_BG_video_stop_() {
+    g_vga_preview_flag = 0;
+    g_preview_playing = 0;
+}
+
+// ---- Disc playback feeding and play time ------------------------------------
+volatile uint32_t read_byte;
+volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;
+void FillDataForPlaypump() {}
+void Get_Current_PlayTime() {}
+void DVDCheck_Job() {}

@@ -2,22 +2,131 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdio.h>
 
+#include "bkni.h"
+#include "nexus_media.h"
 #include "player/next_song.h"
 #include "player/playlist.h"
-
-// The vocal choice 1 or 2.
-extern volatile uint8_t g_audio_flag;
 
 void* kx20_player_tv(void* argument);
 void* kx20_proc_next_song(void* argument);
 int Read_BBESetting();
+int Read_AudioEffect_Setting();
 
-// Master volume in force, 0..100 in steps of 5.
-extern int g_BBEVolume;
+// ---------------------------------------------------------------------------
+// The player thread. Thread-wide objects live as long as the thread; the
+// others belong to one item and are closed (and cleared) by its tear-down.
+extern NEXUS_VideoDecoderHandle videoDecoder;          // decoder 0, on g_window_TV
+extern NEXUS_StcChannelHandle stcChannel;              // STC channel 0
+extern BKNI_EventHandle event, event_effect;           // signalled by the callbacks
+extern NEXUS_FilePlayHandle play_file;
+extern NEXUS_PlaybackHandle playback;
+extern NEXUS_PlaypumpHandle playpump;
+extern NEXUS_PidChannelHandle videoPidChannel, audioPidChannel;
+extern NEXUS_AudioDecoderHandle audioDecoder;          // decoder 0: the song's sound
+extern NEXUS_AudioDecoderHandle audioDecoder2;         // decoder 1: second sound of MP3 items
+extern NEXUS_AudioDecoderHandle compressedDecoder;     // pass-through decoder (never opened here)
+extern NEXUS_AudioPlaybackHandle audioPlayback;        // PCM 0: WAV sound
+extern NEXUS_AudioPlaybackHandle audioPlayback2;       // PCM 1: effect sounds
+extern NEXUS_AudioMixerHandle audioMixer;
+// Second playback: the sound of an MP3 song (also the effect and preview path).
+extern NEXUS_StcChannelHandle stcChannel2;
+extern NEXUS_PlaypumpHandle playpump2;
+extern NEXUS_PlaybackHandle playback2;
+extern NEXUS_FilePlayHandle file2;
+extern NEXUS_PidChannelHandle audioPidChannel_second;
+extern FILE* file_wav;                                 // PCM file being fed
+extern FILE* file_vob;                                 // disc file fed through the playpump
+extern FILE* g_file_effect;                            // effect sound being fed
+extern NEXUS_VideoDecoderStartSettings videoProgram;
+extern NEXUS_AudioDecoderStartSettings audioProgram;
+
+// Flags of the item.
+extern volatile uint8_t g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
+extern volatile uint8_t g_muted_flag;
+extern volatile int32_t g_play_mp3_flag;       // an MP3 song plays without a WAV twin
+extern volatile int8_t song_restart;           // 0 while an item plays, 1 after it ended
+extern volatile uint8_t g_update_playsong_flag;
+extern volatile int32_t MICTotalTime;
+extern volatile int8_t g_SceneMode;            // scene sound 1..6, 0 off
+extern volatile int32_t g_first_pts;           // 45 kHz, -1 until known
+extern volatile int32_t g_show_score;          // the score is to be shown after this item
+extern volatile uint8_t hdmi_in_use;           // the HDMI output is attached to the TV display
+extern volatile uint8_t g_YSS915_Key;          // key shift in force
+extern volatile int32_t play_count;            // items played since start
+extern volatile uint32_t WAV_total_read_size;  // PCM bytes fed since the item started
+extern volatile uint32_t g_DVD_TotalSec;       // length of a disc item
+extern volatile uint8_t g_DVD_Show_Time;       // show the elapsed time of a disc PCM item
+extern volatile int32_t g_preview_playing;     // 2: the preview clip reached its end
+extern volatile int8_t g_qifen_running_flag;   // effect sound state (2: its file has ended)
+
+// Scene sound files, by g_SceneMode - 1.
+extern const char* const Scene_Audio_File[6];
+
+// The thread's body; never returns in normal operation.
+void play();
+// One step of feeding the PCM playback of a WAV item.
+void FillDataForAudioPlayback();
+// Acts on the key in g_ir_key_received (the playing loop clears it afterwards).
+void Proc_PlayerIR();
+
+// Callbacks of the platform (context: the event to signal, or the HDMI output).
+void playend_callback(void* context, int param);
+void playend_callback2(void* context, int param);
+void playend_callback3(void* context, int param);
+void first_pts(void* context, int param);
+void play_callback(void* context, int param);
+void data_callback(void* context, int param);
+void hotplug_callback(void* context, int param);
+
+// Bounded waits of other threads on the player: true once the key mailbox is
+// empty / PlayStatus has the value, false when max_ms (box time) passed first.
+bool Player_Wait_Key_Taken(int max_ms);
+bool Player_Wait_Status(int8_t status, int max_ms);
+
+// ---------------------------------------------------------------------------
+// Audio outputs, volume and mute. Every operation is one read-change-write of
+// an output's settings; levels are 0..20 (g_BBEVolume / 5), others are clamped.
+extern int g_BBEVolume;                        // master volume 0..100 in steps of 5
+extern const int32_t Norvo_Vol_Table[21];      // hundredths of a dB by level
+void Nexus_AudioOutput_ChannelMode_Control(NEXUS_AudioOutput output, int mode);
+void Nexus_Volume_Control(NEXUS_AudioOutput output, int32_t volume);
+void Nexus_AudioOutput_Control(NEXUS_AudioOutput output, int32_t volume, int muted);
+void Nexus_Mute_Control(NEXUS_AudioOutput output, int muted);
+void AudioDac_AudioOutput_ChannelMode_Control(int mode);
+void SPDIF_AudioOutput_ChannelMode_Control(int mode);
+void HDMI_AudioOutput_ChannelMode_Control(int mode);
+void AudioDac_Volume_Control(int level);
+void SPDIF_Audio_Volume_Control(int level);
+void HDMI_Audio_Volume_Control(int level);
+void AudioDac_AudioOutput_Control(int level, int muted);
+void SPDIF_AudioOutput_Control(int level, int muted);
+void HDMI_AudioOutput_Control(int level, int muted);
+// on 0: channel mode 2 at -90 dB; on 1: channel mode 2 at 0 dB; else nothing.
+void debug_Set_DefaultAudioDacVolume(const char* caller, int line, int on);
+// Stop / start the song's audio decoder around a track switch.
+void player_BBE_Mute_On_Fade_Out_dummy_2();
+void player_BBE_Mute_Off_Fade_In_dummy_2();
+void player_BBE_Mute_On_Fade_Out_dummy_1();
+void player_BBE_Mute_Off_Fade_In_dummy_1();
 // Volume hook of an external amplifier, level 0..20.
 void Uart_Set_BBE_Volume_dummy(int level);
-int Read_AudioEffect_Setting();
+// Connectors of the platform's outputs.
+NEXUS_AudioOutput Player_Dac_Output();
+NEXUS_AudioOutput Player_Spdif_Output();
+NEXUS_AudioOutput Player_Hdmi_Output();
+NEXUS_AudioOutput Player_I2s_Output();
+
+// ---------------------------------------------------------------------------
+// Vocal channel. g_audio_flag is the choice 1 or 2 (any other value acts as 1).
+extern volatile int32_t g_audio_flag;
+extern volatile int8_t current_track_no;       // track in use of a multi-track file
+// Applies the choice to the outputs of a single-track item; show 1 also shows
+// the information banner.
+void QVSwitch_Audio(int8_t show);
+// Track a multi-track item starts on, from the track in use on entry.
+int QVVocal_Start_Track(int track_count, int track, int audio_flag, int vocal_type);
 
 // Clean-up of the player's platform objects, in the order clean-up needs them.
 void Close_Player_Objects();
@@ -51,6 +160,25 @@ void set_song_type_to_default();
 int cmp_audio_pid(const void* a, const void* b);
 // 1 when the file has a video track of 720 lines or more; changes no global.
 int Probe_Movie_Quality(const char* path);
+
+// ---------------------------------------------------------------------------
+// Score, second audio path, preview and disc feeding (called by the player).
+void CalculateScore(const char* file, int line, const char* function, int level);
+// One step of feeding an effect sound into PCM playback 1.
+void FillDataForAudioPlayback_Second();
+// Ends an effect sound and releases the second playback path.
+void Stop_Second_AudioDecoder();
+// Serves g_vga_preview_flag 1 (start) and 2 (stop) of the second display's clip.
+void Proc_PlayerPreview();
+// Stops and releases the second display's clip at once.
+void vga_BG_video_stop_();
+extern volatile int g_BG_play_flag;            // the background video plays on the second display
+// Disc path: one feeding step of the playpump, one play-time step, the message timer.
+void FillDataForPlaypump();
+void Get_Current_PlayTime();
+void DVDCheck_Job();
+extern volatile uint32_t read_byte;            // bytes of the disc item fed
+extern volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;  // byte range of a disc title played as a song
 
 // Play time of the item (player thread).
 extern volatile uint32_t g_SongPlaySec;         // seconds played

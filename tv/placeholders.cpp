@@ -49,6 +49,13 @@ volatile uint8_t MuteFlag;
 void QVShow_Public() {}
 void QVShow_Pause() {}
 void QVShow_Mute() {}
+void QVShow_Info() {}
+
+// ---- Song start ------------------------------------------------------------
+void QVProc_SongStart() {}
+
+// ---- Main-loop OSD jobs ----------------------------------------------------
+volatile uint8_t JOBFlag1;
 
 // ---- OSD primitives --------------------------------------------------------
 void TV_FillSurface(int, int, int, int, uint32_t) {}

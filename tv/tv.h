@@ -30,6 +30,12 @@ extern volatile uint8_t MuteFlag;       // mute on
 void QVShow_Public();
 void QVShow_Pause();
 void QVShow_Mute();
+// The item's information banner.
+void QVShow_Info();
+// TV side of every normal start of an item (player thread).
+void QVProc_SongStart();
+// A disc job is pending.
+extern volatile uint8_t JOBFlag1;
 
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();

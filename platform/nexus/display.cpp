@@ -37,6 +37,8 @@ struct NEXUS_VideoWindow {
     NEXUS_Display* display;
     unsigned index;
     NEXUS_VideoWindowSettings settings;
+    NEXUS_VideoWindowMadSettings mad;
+    unsigned mad_writes;
     std::vector<NEXUS_VideoInput> inputs;
 };
 
@@ -216,6 +218,7 @@ NEXUS_VideoWindowHandle NEXUS_VideoWindow_Open(NEXUS_DisplayHandle display, unsi
     w->index = index;
     w->settings.visible = true;
     w->settings.zorder = index;
+    w->mad.deinterlace = true;
     display->windows[index] = w;
     return w;
 }
@@ -237,6 +240,22 @@ NEXUS_Error NEXUS_VideoWindow_SetSettings(NEXUS_VideoWindowHandle window, const 
     std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
     if (!window_ok(window)) return NEXUS_INVALID_PARAMETER;
     window->settings = *settings;
+    return NEXUS_SUCCESS;
+}
+
+void NEXUS_VideoWindow_GetMadSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowMadSettings* settings) {
+    if (!settings) return;
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    if (window_ok(window)) *settings = window->mad;
+    else memset(settings, 0, sizeof *settings);
+}
+
+NEXUS_Error NEXUS_VideoWindow_SetMadSettings(NEXUS_VideoWindowHandle window, const NEXUS_VideoWindowMadSettings* settings) {
+    if (!settings) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    if (!window_ok(window)) return NEXUS_INVALID_PARAMETER;
+    window->mad = *settings;
+    ++window->mad_writes;
     return NEXUS_SUCCESS;
 }
 
@@ -283,7 +302,9 @@ NEXUS_Error NEXUS_HdmiOutput_GetStatus(NEXUS_HdmiOutputHandle output, NEXUS_Hdmi
     if (state == "unreadable") return NEXUS_UNKNOWN;
     if (state != "connected") return NEXUS_SUCCESS;
     status->connected = true;
+    status->hdmiDevice = true;
     for (std::string w; words >> w;) {
+        if (w == "dvi") status->hdmiDevice = false;
         for (const FormatName& n : kFormatNames) {
             if (w != n.name) continue;
             if (!status->preferredVideoFormat) status->preferredVideoFormat = n.format;
@@ -349,6 +370,15 @@ bool NexusHost_WindowState(unsigned display, unsigned window, NEXUS_VideoWindowS
     NEXUS_VideoWindow* w = g_displays[display]->windows[window];
     if (settings) *settings = w->settings;
     if (input_count) *input_count = w->inputs.size();
+    return true;
+}
+
+bool NexusHost_WindowMad(unsigned display, unsigned window, NEXUS_VideoWindowMadSettings* settings, unsigned* writes) {
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    if (display >= 2 || window >= 2 || !g_displays[display] || !g_displays[display]->windows[window]) return false;
+    NEXUS_VideoWindow* w = g_displays[display]->windows[window];
+    if (settings) *settings = w->mad;
+    if (writes) *writes = w->mad_writes;
     return true;
 }
 

@@ -8,6 +8,7 @@ typedef struct NEXUS_HdmiOutput* NEXUS_HdmiOutputHandle;
 
 typedef struct NEXUS_HdmiOutputStatus {
     bool connected;                                  // a sink answers
+    bool hdmiDevice;                                 // an HDMI sink (false: DVI)
     NEXUS_VideoFormat preferredVideoFormat;          // the sink's own choice
     bool videoFormatSupported[NEXUS_VideoFormat_eMax];
 } NEXUS_HdmiOutputStatus;

@@ -35,7 +35,8 @@ enum NexusHost_Output { NexusHost_Output_Hdmi, NexusHost_Output_Component, Nexus
 //   (no file)               nothing plugged in: status read, not connected
 //   disconnected            the same
 //   connected F1 F2 ...     a sink that supports the formats named (480i 480p 720p 1080i
-//                           1080p); the first one named is its preferred format
+//                           1080p); the first one named is its preferred format;
+//                           the word dvi makes it a DVI sink
 //   unreadable              the status request itself fails
 const char* NexusHost_HdmiSinkPath();
 // Display index (0 or 1) the output drives, -1 when none.
@@ -47,6 +48,8 @@ bool NexusHost_FormatSize(int format, int* width, int* height);
 bool NexusHost_DisplayGraphics(unsigned index, NEXUS_GraphicsSettings* settings, NEXUS_SurfaceHandle* framebuffer);
 bool NexusHost_WindowState(unsigned display, unsigned window, NEXUS_VideoWindowSettings* settings,
                            size_t* input_count);
+// A window's deinterlacer settings and how often they were written.
+bool NexusHost_WindowMad(unsigned display, unsigned window, NEXUS_VideoWindowMadSettings* settings, unsigned* writes);
 int NexusHost_ComponentType();
 
 // Screenshots, also the control port verb "shot":

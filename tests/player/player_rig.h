@@ -1,0 +1,85 @@
+// The real player and next-song threads over the host media layer on a
+// prepared box root, for the integration cases of this folder.
+#pragma once
+
+#include <stdint.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_test.h"
+#include "catalogue/catalogue.h"
+#include "nexus_media_host.h"
+
+namespace ptest {
+
+// The threads never end, so every case that starts them runs in a fresh copy
+// of this program. Returns true in that copy; in the calling process it runs
+// the copy, checks that it passed and returns false.
+bool InOwnProcess();
+#define PLAYER_CASE_IN_OWN_PROCESS() \
+    if (!::ptest::InOwnProcess()) return
+
+std::string Fixture(const std::string& name);  // host path of a generated media file
+
+// Every change of PlayStatus, with the path handed over when it became 3.
+class StatusRecorder {
+  public:
+    struct Change {
+        int8_t status;
+        std::string path;
+    };
+    void Start();
+    void Stop();
+    std::vector<Change> Changes();
+    ~StatusRecorder() { Stop(); }
+
+  private:
+    std::atomic<bool> run_{false};
+    std::thread thread_;
+    std::mutex lock_;
+    std::vector<Change> changes_;
+};
+
+class PlayerRig {
+  public:
+    explicit PlayerRig(double clock_speed = 10.0);
+    ~PlayerRig();
+
+    boxtest::TempRoot root;
+
+    // Copies a fixture to a box path.
+    void Place(const std::string& fixture, const std::string& box_path);
+    // A catalogue record; its media file is song<ext> placed under the number's path.
+    SongData Song(const char* number, char mode = '1');
+    std::string SongPath(const char* number, const char* ext);
+    // Appends through the play-list module and cuts a playing filler.
+    void Order(const SongData& record);
+    // Starts the player and next-song threads (once).
+    void Start();
+    // Holds the player idle after the current item (PlayStatus 4), for the checks at the end.
+    bool Hold();
+
+    // Waits (bounded) until PlayStatus is 0 with g_play_path == path.
+    bool WaitPlaying(const std::string& path, int timeout_ms = 20000);
+    // Posts a key the way the TV does and waits until the player took it.
+    bool Key(uint8_t key);
+    std::string PlayLog();
+
+  private:
+    bool started_ = false;
+};
+
+// Records of the host media layer.
+std::vector<NexusMediaHost_Event> EventsOf(const char* object, const char* op);
+size_t CountDetail(const char* object, const char* op, const std::string& detail_part);
+// Per-item objects (everything but the thread-wide video decoder 0 and STC
+// channel 0) that were not closed exactly once; "" when all were.
+std::string ObjectsNotClosedOnce();
+// Every violation the host layer recorded, one a line.
+std::string Violations();
+
+}  // namespace ptest
