@@ -162,6 +162,42 @@ void close_audio_decoder(NEXUS_AudioDecoderHandle* d) {
     *d = nullptr;
 }
 
+// Each closes its object when open and clears the handle, so that neither the
+// next item nor the clean-up touches a closed handle.
+void close_play_file(NEXUS_FilePlayHandle* f) {
+    if (!*f) return;
+    NEXUS_FilePlay_Close(*f);
+    *f = nullptr;
+}
+
+void destroy_playback(NEXUS_PlaybackHandle* p) {
+    if (!*p) return;
+    NEXUS_Playback_Destroy(*p);  // also closes the PID channels still open
+    *p = nullptr;
+}
+
+void close_playpump(NEXUS_PlaypumpHandle* p) {
+    if (!*p) return;
+    NEXUS_Playpump_Close(*p);
+    *p = nullptr;
+}
+
+void close_stc(NEXUS_StcChannelHandle* c) {
+    if (!*c) return;
+    NEXUS_StcChannel_Close(*c);
+    *c = nullptr;
+}
+
+// The second playback (MP3 sound, mood sounds) and its STC channel.
+void close_second_playback() {
+    if (playback2) NEXUS_Playback_Stop(playback2);
+    close_play_file(&file2);
+    destroy_playback(&playback2);
+    audioPidChannel_second = nullptr;
+    close_playpump(&playpump2);
+    close_stc(&stcChannel2);
+}
+
 void close_file(FILE** f) {
     if (*f) {
         fclose(*f);
@@ -784,14 +820,8 @@ void end_item() {
                 }
                 NEXUS_Playback_Stop(playback);
             }
-            if (play_file) {
-                NEXUS_FilePlay_Close(play_file);
-                play_file = nullptr;
-            }
-            if (playback) {
-                NEXUS_Playback_Destroy(playback);  // closes the PID channels still open
-                playback = nullptr;
-            }
+            close_play_file(&play_file);
+            destroy_playback(&playback);
         } else {
             g_playpump_start = 0;
             if (playpump) NEXUS_Playpump_Flush(playpump);
@@ -806,35 +836,14 @@ void end_item() {
         }
         videoPidChannel = nullptr;
         audioPidChannel = nullptr;
-        if (playpump) {
-            NEXUS_Playpump_Close(playpump);
-            playpump = nullptr;
-        }
+        close_playpump(&playpump);
         Host_SleepMs(1);
 
         if (g_second_decoder_start || g_mp3_second_path) {
             g_mp3_second_path = false;
-            if (playback2) {
-                if (audioPidChannel_second) NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel_second);
-                NEXUS_Playback_Stop(playback2);
-            }
+            if (playback2 && audioPidChannel_second) NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel_second);
             audioPidChannel_second = nullptr;
-            if (file2) {
-                NEXUS_FilePlay_Close(file2);
-                file2 = nullptr;
-            }
-            if (playback2) {
-                NEXUS_Playback_Destroy(playback2);
-                playback2 = nullptr;
-            }
-            if (playpump2) {
-                NEXUS_Playpump_Close(playpump2);
-                playpump2 = nullptr;
-            }
-            if (stcChannel2) {
-                NEXUS_StcChannel_Close(stcChannel2);
-                stcChannel2 = nullptr;
-            }
+            close_second_playback();
             g_second_decoder_start = 0;
         }
 
@@ -905,39 +914,13 @@ void Close_Player_Objects() {
     if (audioDecoder) NEXUS_AudioDecoder_Stop(audioDecoder);
     if (compressedDecoder) NEXUS_AudioDecoder_Stop(compressedDecoder);
     if (playback) NEXUS_Playback_Stop(playback);
-    if (play_file) {
-        NEXUS_FilePlay_Close(play_file);
-        play_file = nullptr;
-    }
+    close_play_file(&play_file);
     if (playback) {
-        NEXUS_Playback_Destroy(playback);
-        playback = nullptr;
+        destroy_playback(&playback);
         videoPidChannel = audioPidChannel = nullptr;
     }
-    if (playpump) {
-        NEXUS_Playpump_Close(playpump);
-        playpump = nullptr;
-    }
-    if (g_second_decoder_start == 1) {
-        if (playback2) NEXUS_Playback_Stop(playback2);
-        if (file2) {
-            NEXUS_FilePlay_Close(file2);
-            file2 = nullptr;
-        }
-        if (playback2) {
-            NEXUS_Playback_Destroy(playback2);
-            playback2 = nullptr;
-            audioPidChannel_second = nullptr;
-        }
-        if (playpump2) {
-            NEXUS_Playpump_Close(playpump2);
-            playpump2 = nullptr;
-        }
-        if (stcChannel2) {
-            NEXUS_StcChannel_Close(stcChannel2);
-            stcChannel2 = nullptr;
-        }
-    }
+    close_playpump(&playpump);
+    if (g_second_decoder_start == 1) close_second_playback();
 }
 
 void Close_Video_Decoder() {
@@ -962,8 +945,4 @@ void Close_Audio() {
     }
 }
 
-void Close_Stc_Channel() {
-    if (!stcChannel) return;
-    NEXUS_StcChannel_Close(stcChannel);
-    stcChannel = nullptr;
-}
+void Close_Stc_Channel() { close_stc(&stcChannel); }
