@@ -157,4 +157,19 @@ TEST(McuSim, BoxProgramStarts) {
     EXPECT_FALSE(root.exists("/tmp/MachineSN"));
 }
 
+// SIGINT while start-up still waits for the serial number, before the
+// platform, the displays and the surfaces exist: clean-up skips them all.
+TEST(McuSim, SigintWhileWaitingForTheSerialNumber) {
+    boxtest::TempRoot root(false);
+    mcutest::Sim sim(root.dir(), {"--no-sn"});
+    ASSERT_TRUE(sim.ready()) << sim.Log();
+    boxtest::BoxProcess box(root, {{"KX20_CLOCK_SPEED", "0.05"}});  // the 3 s wait becomes a minute
+    ASSERT_TRUE(box.WaitForOutput("----\n", 20000)) << box.out();
+    box.Signal(SIGINT);
+    EXPECT_EQ(0, box.Wait(20000)) << box.err();
+    std::string out = box.out();
+    EXPECT_EQ(std::string::npos, out.find("SN:")) << "start-up went past the serial number";
+    EXPECT_NE(std::string::npos, out.find("Heap  free = ")) << out;
+}
+
 }  // namespace
