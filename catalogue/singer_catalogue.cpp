@@ -2,11 +2,13 @@
 // the file's order, then the singers named only in songs, with generated codes
 // and every singer's spelling taken from its songs.
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/record_sort.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
@@ -149,7 +151,7 @@ int match_songs(SingerData* singers, int loaded) {
 
 int Open_Singer() {
     Get_MountCount(0);
-    FILE* f = Box_fopen(kSingerFile, "rb");
+    FILE* f = Fopen_Regular_File(kSingerFile);
     if (!f) {
         KX20_LOG(2, "Can't open %s", kSingerFile);
         // The songs may have moved since the last load: the index follows them.
@@ -163,7 +165,7 @@ int Open_Singer() {
         return 0;
     }
     long length = ftell(f);
-    if (length < 0 || fseek(f, 0, SEEK_SET) != 0) {
+    if (length < 0 || fseek(f, 0, SEEK_SET) != 0 || lseek(fileno(f), 0, SEEK_SET) != 0) {
         KX20_LOG(2, "Can't get singer count %s", kSingerFile);
         fclose(f);
         Get_SongStrokeData();
@@ -184,13 +186,20 @@ int Open_Singer() {
     // The file's lines.
     g_TotalSinger = 0;
     int count = 0;
-    while (count < SINGER_FILE_MAX && fread(&s[count], 1, SINGER_TXT_LEN, f) == SINGER_TXT_LEN) {
-        SingerData& r = s[count];
-        if (memcmp(r.code + 1, "999", 3) == 0 && empty_name(r.name)) continue;
-        if (!valid_code(r.code)) continue;
-        string_to_upper(r.name, 10);
-        memcpy(r.crlf, "\r\n", 2);
-        ++count;
+    {
+        ListLines lines(fileno(f), SINGER_TXT_LEN);
+        while (count < SINGER_FILE_MAX) {
+            const char* line = lines.next();
+            if (!line) break;
+            SingerData& r = s[count];
+            memcpy(&r, line, SINGER_TXT_LEN);
+            if (memcmp(r.code + 1, "999", 3) == 0 && empty_name(r.name)) continue;
+            if (!valid_code(r.code)) continue;
+            lines.kept();
+            string_to_upper(r.name, 10);
+            memcpy(r.crlf, "\r\n", 2);
+            ++count;
+        }
     }
     KX20_LOG(3, "g_TotalSinger = %d", count);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/record_sort.h"
 #include "core/kx20.h"
 
@@ -105,7 +106,7 @@ long Get_File_Size_txt(const char* path) {
         printf("FILE:%s Not Exist\n", path);
         return -1;
     }
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("FILE:%s Open Error\n", path);
         return -1;

@@ -3,8 +3,12 @@
 // the writers, and the sort by number that drops repeated numbers.
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
 
@@ -47,59 +51,92 @@ void complete_68(SongData* s) {
     string_to_upper(s->singer, sizeof s->singer);
 }
 
-// Hands every whole line of a file of fixed-length lines to take, in order,
-// until take answers false or the file ends; a short last line is not a line.
-// The file is read in blocks of lines, not a line per call.
-template <int kLength, typename Take>
-void read_lines(FILE* f, Take take) {
-    char block[kLength * 256];  // 44 KB for the 8-digit list: few calls, no stdio copy
-    for (;;) {
-        size_t got = fread(block, 1, sizeof block, f);
-        for (size_t at = 0; at + kLength <= got; at += kLength)
-            if (!take(block + at)) return;
-        if (got < sizeof block) return;
-    }
-}
-
-// Shared by the backward readers: the last record of the file first.
+// Backward reading of a list file: the last record first. Only the file's
+// tail is read; every record line costs one of the n reads and a malformed
+// line one per record length it spans, so the tail of (n + 2) lines suffices.
 int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
+    int fd = Open_Regular_File(path);
+    if (fd < 0) return -1;
     struct stat st;
-    if (n <= 0 || fstat(fileno(f), &st) != 0 || st.st_size < length) {
-        fclose(f);
+    if (n <= 0 || fstat(fd, &st) != 0 || st.st_size < length) {
+        close(fd);
         return 0;
     }
-    long pos = long(st.st_size) - length;
+    const off_t window = off_t(n + 2) * length;
+    const off_t base = st.st_size > window ? st.st_size - window : 0;
+    std::vector<char> tail(size_t(st.st_size - base));
+    size_t got = 0;
+    while (got < tail.size()) {
+        ssize_t r = pread(fd, tail.data() + got, tail.size() - got, base + off_t(got));
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    close(fd);
+    tail.resize(got);
+    const char* b = tail.data();
+    const long L = length;
+    // A line starts at the file's start or right after an LF.
+    auto starts_line = [&](long at) { return (at == 0 && base == 0) || (at > 0 && b[at - 1] == '\n'); };
+
     int read = 0, bad = 0;
-    char line[SONG_TXT5_LEN];
-    while (read < n) {
-        bool last = pos < length;
-        if (fseek(f, pos, SEEK_SET) != 0) break;
-        SongData* slot = out + (read - bad);
-        if (five) {
-            if (fread(line, 1, SONG_TXT5_LEN, f) != SONG_TXT5_LEN) break;
-        } else if (fread(slot, 1, sizeof(SongData), f) != sizeof(SongData)) {
-            break;
+    char line[SONG_TXT5_LEN > sizeof(SongData) ? SONG_TXT5_LEN : sizeof(SongData)];
+    long e = long(got);
+    while (read < n && e > 0) {
+        const char* record = nullptr;
+        // A record ending in CR LF that begins a line, or that a record-sized
+        // piece without any LF comes before (as the forward reader sees it).
+        if (e >= L && b[e - 1] == '\n' && b[e - 2] == '\r' &&
+            (starts_line(e - L) || (e >= 2 * L && starts_line(e - 2 * L) && !memchr(b + e - 2 * L, '\n', size_t(L))))) {
+            record = b + e - L;
+            e -= L;
+        } else if (e >= L - 1 && b[e - 1] == '\n' && starts_line(e - (L - 1))) {
+            memcpy(line, b + e - (L - 1), size_t(L - 2));
+            line[L - 2] = '\r';
+            line[L - 1] = '\n';
+            record = line;
+            e -= L - 1;
+        } else {
+            // A malformed line, back to the LF before it.
+            long at = e - 1;
+            while (at > 0 && b[at - 1] != '\n') --at;
+            if (at == 0 && base != 0) break;  // begins before the tail: beyond n
+            read += int((e - at - 1) / L);
+            e = at;
         }
         ++read;
-        if (five) {
-            if (song_no_legal(line, 5)) {
-                memcpy(bytes(slot) + 3, line, SONG_TXT5_LEN);
-                complete_5(slot);
-            } else {
-                ++bad;
-            }
-        } else if (song_no_legal(slot, 8)) {
+        SongData* slot = out + (read - 1 - bad);
+        if (record && five && song_no_legal(record, 5)) {
+            memcpy(bytes(slot) + 3, record, SONG_TXT5_LEN);
+            complete_5(slot);
+        } else if (record && !five && song_no_legal(record, 8)) {
+            memcpy(slot, record, sizeof(SongData));
             complete_68(slot);
         } else {
             ++bad;
         }
-        if (last) break;
-        pos -= length;
     }
-    fclose(f);
-    return read - bad;
+    if (read > n) read = n;  // a long malformed line took the last reads
+    return read - bad > 0 ? read - bad : 0;
+}
+
+// Forward reading: each record line into the next free slot, kept by take.
+template <typename Take>
+int read_forward(const char* path, int length, int n, Take take) {
+    int fd = Open_Regular_File(path);
+    if (fd < 0) return -1;
+    int count = 0;
+    {
+        ListLines lines(fd, length);
+        while (count < n) {
+            const char* line = lines.next();
+            if (!line) break;
+            if (!take(line, count)) continue;
+            lines.kept();
+            ++count;
+        }
+    }
+    close(fd);
+    return count;
 }
 
 }  // namespace
@@ -126,48 +163,30 @@ void string_to_upper(char* field, int width) {
 }
 
 int read_song_txt_5(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    read_lines<SONG_TXT5_LEN>(f, [&](const char* line) {
-        if (count >= n) return false;
-        if (!song_no_legal(line, 5)) return true;
-        memcpy(bytes(out + count) + 3, line, SONG_TXT5_LEN);
-        complete_5(out + count);
-        ++count;
+    return read_forward(path, SONG_TXT5_LEN, n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 5)) return false;
+        memcpy(bytes(out + at) + 3, line, SONG_TXT5_LEN);
+        complete_5(out + at);
         return true;
     });
-    fclose(f);
-    return count;
 }
 
 int read_song_txt_8(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    read_lines<SONG_TXT8_LEN>(f, [&](const char* line) {
-        if (count >= n) return false;
-        if (!song_no_legal(line, 8)) return true;
-        song_txt_8_2_medium(out + count, line);
-        string_to_upper(out[count].singer, sizeof out[count].singer);
-        ++count;
+    return read_forward(path, SONG_TXT8_LEN, n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 8)) return false;
+        song_txt_8_2_medium(out + at, line);
+        string_to_upper(out[at].singer, sizeof out[at].singer);
         return true;
     });
-    fclose(f);
-    return count;
 }
 
 int read_song_txt(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    while (count < n && fread(out + count, 1, sizeof(SongData), f) == sizeof(SongData)) {
-        if (!song_no_legal(out + count, 8)) continue;
-        complete_68(out + count);
-        ++count;
-    }
-    fclose(f);
-    return count;
+    return read_forward(path, int(sizeof(SongData)), n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 8)) return false;
+        memcpy(out + at, line, sizeof(SongData));
+        complete_68(out + at);
+        return true;
+    });
 }
 
 int read_song_txt_reverse(const char* path, SongData* out, int n) {

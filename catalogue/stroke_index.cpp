@@ -4,6 +4,7 @@
 #include <sys/time.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
 #include "tv/tv.h"
@@ -97,7 +98,7 @@ int Get_SongStrokeData() {
         memset(g_StrokeData, 0, size_t(rows) * STROKE_ROW_LEN);
     }
 
-    FILE* f = Box_fopen(kDictionary, "rb");
+    FILE* f = Fopen_Regular_File(kDictionary);
     if (!f) {
         KX20_LOG(2, "Can't open %s", kDictionary);
         pthread_mutex_unlock(&stroke_muex);
@@ -126,11 +127,11 @@ int Get_SongStrokeData() {
 int Read_Message() {
     char path[64];
     snprintf(path, sizeof path, "/mnt/vod_tarn/personalized%s.txt", SN);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("No %s found\n", path);
         snprintf(path, sizeof path, "/mnt/vod_tarn/message.txt");
-        f = Box_fopen(path, "rb");
+        f = Fopen_Regular_File(path);
         if (!f) {
             printf("No %s found\n", path);
             return -1;
