@@ -51,9 +51,11 @@ void complete_68(SongData* s) {
     string_to_upper(s->singer, sizeof s->singer);
 }
 
-// Backward reading of a list file: the last record first. Only the file's
-// tail is read; every record line costs one of the n reads and a malformed
-// line one per record length it spans, so the tail of (n + 2) lines suffices.
+constexpr off_t kLongestBadLine = 256 * 1024;
+
+// Backward reading of a list file: the last record first. Every line, good
+// or malformed, costs one of the n reads, so only the file's tail is read:
+// n + 2 record lines and room for one long malformed line.
 int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
     int fd = Open_Regular_File(path);
     if (fd < 0) return -1;
@@ -62,7 +64,7 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
         close(fd);
         return 0;
     }
-    const off_t window = off_t(n + 2) * length;
+    const off_t window = off_t(n + 2) * length + kLongestBadLine;
     const off_t base = st.st_size > window ? st.st_size - window : 0;
     std::vector<char> tail(size_t(st.st_size - base));
     size_t got = 0;
@@ -99,8 +101,7 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
             // A malformed line, back to the LF before it.
             long at = e - 1;
             while (at > 0 && b[at - 1] != '\n') --at;
-            if (at == 0 && base != 0) break;  // begins before the tail: beyond n
-            read += int((e - at - 1) / L);
+            if (at == 0 && base != 0) break;  // longer than any line worth skipping
             e = at;
         }
         ++read;
@@ -115,7 +116,6 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
             ++bad;
         }
     }
-    if (read > n) read = n;  // a long malformed line took the last reads
     return read - bad > 0 ? read - bad : 0;
 }
 
