@@ -474,7 +474,7 @@ void QVReset_System_Setting() {
 
     settings_path(path, sizeof path, "password", ".dat");
     Box_unlink(path);
-    snprintf(Password, sizeof Password, "%s", KX20_FACTORY_SETUP_PASSWORD);
+    Read_Factory_Password();
 
     ReadVGACoordinate();
 
