@@ -77,6 +77,30 @@ int Get_GBKStroke(uint16_t code, FILE* dictionary) {
     return '0' + c;
 }
 
+int Get_SingerStrokeData() {
+    pthread_mutex_lock(&stroke_muex);
+    const int singers = g_SingerData ? int(g_TotalSinger) : 0;
+    const int songs = g_SongData ? g_TotalSong : 0;
+    if (!g_StrokeData || g_StrokeRows != (songs > singers ? songs : singers)) {
+        pthread_mutex_unlock(&stroke_muex);
+        return Get_SongStrokeData();
+    }
+    for (int i = 0; i < g_StrokeRows; ++i) memset(g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10, 0, 5);
+    FILE* f = Fopen_Regular_File(kDictionary);
+    if (!f) {
+        KX20_LOG(2, "Can't open %s", kDictionary);
+        pthread_mutex_unlock(&stroke_muex);
+        return -1;
+    }
+    Dictionary d;
+    if (read_dictionary(f, d))
+        for (int i = 0; i < singers; ++i)
+            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
+    fclose(f);
+    pthread_mutex_unlock(&stroke_muex);
+    return 0;
+}
+
 int Get_SongStrokeData() {
     struct timeval start;
     Host_GetTimeOfDay(&start);
