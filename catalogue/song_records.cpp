@@ -18,23 +18,23 @@ SingerData* g_SingerData;
 namespace {
 
 // Copies a text field up to the stop character, never cutting a GBK pair: a
-// first byte in the last position is left out. The rest is blanked.
-void copy_cut(char* dst, int width, const char* src, char stop) {
+// first byte in the last position is left out. The rest is blanked. The source
+// has at least kWidth bytes.
+template <int kWidth>
+void copy_cut(char* dst, const char* src, char stop) {
     int i = 0;
-    while (i < width) {
+    while (i < kWidth) {
         unsigned char c = uint8_t(src[i]);
         if (c >= 0x80) {
-            if (i + 1 >= width) break;
-            dst[i] = src[i];
-            dst[i + 1] = src[i + 1];
+            if (i + 1 >= kWidth) break;
             i += 2;
             continue;
         }
         if (c == uint8_t(stop)) break;
-        dst[i] = src[i];
         ++i;
     }
-    memset(dst + i, ' ', size_t(width - i));
+    memcpy(dst, src, kWidth);
+    memset(dst + i, ' ', size_t(kWidth - i));
 }
 
 char* bytes(SongData* s) { return reinterpret_cast<char*>(s); }
@@ -200,8 +200,8 @@ int read_song_txt_5_reverse(const char* path, SongData* out, int n) {
 void song_txt_8_2_medium(SongData* out, const char* in) {
     char* o = bytes(out);
     memcpy(o, in, 10);  // number, audio mode, language
-    copy_cut(out->name, 20, in + 10, '/');
-    copy_cut(out->singer, 10, in + 70, '&');
+    copy_cut<20>(out->name, in + 10, '/');
+    copy_cut<10>(out->singer, in + 70, '&');
     o[40] = in[110];
     memcpy(o + 41, in + 111, 5);
     memcpy(o + 46, in + 131, 4);  // word count, singer kind, dance, song type
@@ -258,8 +258,8 @@ void song_txt_to_8(const SongData* in, char* out) {
 void song_txt_r_to_8_medium(char* out, const SongData* in) {
     memset(out, ' ', SONG_TXT8_LEN);
     common_to_8(in, out);
-    copy_cut(out + 10, 20, in->name, '/');
-    copy_cut(out + 70, 10, in->singer, '&');
+    copy_cut<20>(out + 10, in->name, '/');
+    copy_cut<10>(out + 70, in->singer, '&');
     out[168] = in->background[0];
 }
 
