@@ -87,14 +87,24 @@ class NameTable {
     // or free (0) where it would go.
     template <typename NameOf>
     uint32_t& slot(const char* name, NameOf name_of) {
-        uint64_t h = 1469598103934665603ull;
-        for (int i = 0; i < 10; ++i) h = (h ^ uint8_t(name[i])) * 1099511628211ull;
-        size_t at = size_t(h) & (slots_.size() - 1);
-        while (slots_[at] != 0 && compare_names(name_of(slots_[at] - 1), name) != 0) at = (at + 1) & (slots_.size() - 1);
+        uint64_t a;
+        uint16_t b;
+        memcpy(&a, name, 8);
+        memcpy(&b, name + 8, 2);
+        uint64_t h = (a ^ (uint64_t(b) << 48 | uint64_t(b))) * 0x9E3779B97F4A7C15ull;
+        size_t at = size_t(h >> 40) & (slots_.size() - 1);
+        while (slots_[at] != 0 && !same_name(name_of(slots_[at] - 1), a, b)) at = (at + 1) & (slots_.size() - 1);
         return slots_[at];
     }
 
   private:
+    static bool same_name(const char* name, uint64_t a, uint16_t b) {
+        uint64_t x;
+        uint16_t y;
+        memcpy(&x, name, 8);
+        memcpy(&y, name + 8, 2);
+        return x == a && y == b;
+    }
     std::vector<uint32_t> slots_;
 };
 

@@ -22,17 +22,15 @@ namespace {
 // has at least kWidth bytes.
 template <int kWidth>
 void copy_cut(char* dst, const char* src, char stop) {
+    // A byte of 0x80 or above steps over its pair; the stop character is
+    // ASCII, so it never matches such a byte.
     int i = 0;
     while (i < kWidth) {
-        unsigned char c = uint8_t(src[i]);
-        if (c >= 0x80) {
-            if (i + 1 >= kWidth) break;
-            i += 2;
-            continue;
-        }
+        const unsigned c = uint8_t(src[i]);
         if (c == uint8_t(stop)) break;
-        ++i;
+        i += 1 + int(c >> 7);
     }
+    if (i > kWidth) i = kWidth - 1;  // a first byte in the last place
     memcpy(dst, src, kWidth);
     memset(dst + i, ' ', size_t(kWidth - i));
 }

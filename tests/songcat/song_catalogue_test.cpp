@@ -2,6 +2,9 @@
 // wins, the word counts and language bytes, the catalogue order, the pad copy;
 // missing and empty lists, a full catalogue; the searches by number and the
 // file-size helper.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <map>
 #include <set>
 
@@ -208,6 +211,28 @@ TEST_F(SongCatalogue, PadNewSongListIsWrittenFromTheQuery) {
     EXPECT_EQ(root.read("/mnt/vod_tarn/pad_NewAddSong.txt"),
               Bytes(g_SongBuffer, size_t(VGA_SongListCount) * sizeof(SongData)));
     EXPECT_EQ(Read_NewAddSong(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A gigabyte of zeros (sparse) as the main disk's 8-digit list: the load
+// stops reading it early, keeps the 5-digit songs and takes little CPU.
+TEST_F(Catalogue, AGigabyteListOfZerosLoadsTheGoodListsQuickly) {
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE"), MakeSong("00012346", "TWO")}));
+    write_list(1, "song_kx20_8.txt", "");
+    ASSERT_EQ(truncate(root.path("/mnt/net1/vod_tarn/song_kx20_8.txt").c_str(), 1L << 30), 0);
+    struct rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    Open_Song();
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const struct rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    EXPECT_EQ(g_TotalSong, 2);
+    EXPECT_NE(find("00012345"), nullptr);
+    EXPECT_LT(seconds(after) - seconds(before), 1.0);
 }
 
 }  // namespace
