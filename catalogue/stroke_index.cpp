@@ -18,6 +18,7 @@ static_assert(sizeof Message == 105, "Message is five lines of 21 bytes");
 namespace {
 
 const char kDictionary[] = "/mnt/vod_tarn/font/sdic.dat";
+constexpr long kMessageBytesMax = 64 * 1024;
 
 // The dictionary read whole: one lookup per character without a seek each.
 struct Dictionary {
@@ -49,6 +50,28 @@ void fill_classes(const Dictionary& d, const char* field, int chars, uint8_t* ou
         if (lead < 0x80) break;
         out[k] = d.lookup(uint16_t(lead << 8 | uint8_t(field[2 * k + 1])));
     }
+}
+
+// The classes of the first songs and singers into the index (held under
+// stroke_muex, rows cleared); -1 when the dictionary cannot be opened.
+int fill_from_dictionary(int songs, int singers) {
+    FILE* f = Fopen_Regular_File(kDictionary);
+    if (!f) {
+        KX20_LOG(2, "Can't open %s", kDictionary);
+        return -1;
+    }
+    Dictionary d;
+    if (read_dictionary(f, d)) {
+        for (int i = 0; i < songs; ++i) {
+            const SongData& s = g_SongData[i];
+            if (s.language == '6') continue;  // Korean names carry no strokes
+            fill_classes(d, s.name, 10, g_StrokeData + size_t(i) * STROKE_ROW_LEN);
+        }
+        for (int i = 0; i < singers; ++i)
+            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
+    }
+    fclose(f);
+    return 0;
 }
 
 void release_index() {
@@ -86,19 +109,9 @@ int Get_SingerStrokeData() {
         return Get_SongStrokeData();
     }
     for (int i = 0; i < g_StrokeRows; ++i) memset(g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10, 0, 5);
-    FILE* f = Fopen_Regular_File(kDictionary);
-    if (!f) {
-        KX20_LOG(2, "Can't open %s", kDictionary);
-        pthread_mutex_unlock(&stroke_muex);
-        return -1;
-    }
-    Dictionary d;
-    if (read_dictionary(f, d))
-        for (int i = 0; i < singers; ++i)
-            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
-    fclose(f);
+    const int rc = fill_from_dictionary(0, singers);
     pthread_mutex_unlock(&stroke_muex);
-    return 0;
+    return rc;
 }
 
 int Get_SongStrokeData() {
@@ -122,23 +135,10 @@ int Get_SongStrokeData() {
         memset(g_StrokeData, 0, size_t(rows) * STROKE_ROW_LEN);
     }
 
-    FILE* f = Fopen_Regular_File(kDictionary);
-    if (!f) {
-        KX20_LOG(2, "Can't open %s", kDictionary);
+    if (fill_from_dictionary(songs, singers) != 0) {
         pthread_mutex_unlock(&stroke_muex);
         return -1;
     }
-    Dictionary d;
-    if (read_dictionary(f, d)) {
-        for (int i = 0; i < songs; ++i) {
-            const SongData& s = g_SongData[i];
-            if (s.language == '6') continue;  // Korean names carry no strokes
-            fill_classes(d, s.name, 10, g_StrokeData + size_t(i) * STROKE_ROW_LEN);
-        }
-        for (int i = 0; i < singers; ++i)
-            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
-    }
-    fclose(f);
 
     struct timeval end;
     Host_GetTimeOfDay(&end);
@@ -163,7 +163,9 @@ int Read_Message() {
     }
     memset(Message, 0, sizeof Message);
     int line = 0, length = 0;
-    for (int c; line < 5 && (c = fgetc(f)) != EOF;) {
+    // Five short lines: a huge file without line ends is not read to its end.
+    long taken = 0;
+    for (int c; line < 5 && taken++ < kMessageBytesMax && (c = fgetc(f)) != EOF;) {
         if (c == '\r') continue;
         if (c == '\n') {
             Message[line][length] = 0;

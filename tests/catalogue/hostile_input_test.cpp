@@ -63,6 +63,15 @@ std::string field(const SongData& s, size_t offset, size_t width) {
     return Bytes(reinterpret_cast<const char*>(&s) + offset, width);
 }
 
+// The fields of a record by the layout, binary bytes 63-65 as numbers.
+std::string fields(const SongData& s) {
+    return Bytes(s.number, 8) + "|" + s.mode + "|" + s.language + "|" + Bytes(s.name, 20) + "|" + Bytes(s.singer, 10) +
+           "|" + s.singer_category + "|" + Bytes(s.singer_spelling, 5) + "|" + s.word_count + "|" + s.singer_kind +
+           "|" + s.dance + "|" + s.song_type + "|" + Bytes(s.song_spelling, 10) + "|" + Bytes(s.background, 3) + "|" +
+           std::to_string(s.private_volume) + " " + std::to_string(s.flag) + " " + std::to_string(s.flag2) + "|" +
+           Bytes(s.crlf, 2);
+}
+
 class Hostile : public cattest::Box {
   protected:
     std::vector<SongData> out = std::vector<SongData>(64);
@@ -105,48 +114,18 @@ TEST_F(Hostile, LiteralLinesOfTheLayoutsReadFieldByField) {
 
     root.write(path, kLine5 + kLine5b);
     ASSERT_EQ(read_song_txt_5(path, out.data(), 16), 2);
-    const SongData& a = out[0];
-    EXPECT_EQ(Bytes(a.number, 8), "00012345");
-    EXPECT_EQ(a.mode, 'L');
-    EXPECT_EQ(a.language, 'k') << "the reader leaves the language; the catalogue load upper-cases it";
-    EXPECT_EQ(Bytes(a.name, 20), "LOVE SONG           ");
-    EXPECT_EQ(Bytes(a.singer, 10), "JAY CHOU  ");
-    EXPECT_EQ(a.singer_category, '3');
-    EXPECT_EQ(Bytes(a.singer_spelling, 5), "JC   ");
-    EXPECT_EQ(a.word_count, '2');
-    EXPECT_EQ(a.singer_kind, 'M');
-    EXPECT_EQ(a.dance, '4');
-    EXPECT_EQ(a.song_type, '1');
-    EXPECT_EQ(Bytes(a.song_spelling, 10), "LS        ");
-    EXPECT_EQ(Bytes(a.background, 3), "ABC");
-    EXPECT_EQ(a.private_volume, 10);
-    EXPECT_EQ(a.flag, 0x10);
-    EXPECT_EQ(a.flag2, 'q');
-    EXPECT_EQ(Bytes(a.crlf, 2), "\r\n");
+    // The language stays as read (the catalogue load upper-cases it); the
+    // singer is upper-cased; the volume byte is 10.
+    EXPECT_EQ(fields(out[0]), "00012345|L|k|LOVE SONG           |JAY CHOU  |3|JC   |2|M|4|1|LS        |ABC|10 16 113|\r\n");
     EXPECT_EQ(Bytes(out[1].number, 8), "00012346");
     EXPECT_EQ(out[1].private_volume, ' ');
     EXPECT_EQ(out[1].flag, 0);
 
     root.write(path, Line8("50012345", 100) + Line8("50012346", 10));
     ASSERT_EQ(read_song_txt_8(path, out.data(), 16), 2);
-    const SongData& e = out[0];
-    EXPECT_EQ(Bytes(e.number, 8), "50012345");
-    EXPECT_EQ(e.mode, 'R');
-    EXPECT_EQ(e.language, '2');
-    EXPECT_EQ(Bytes(e.name, 20), "MOON                ") << "cut at the '/'";
-    EXPECT_EQ(Bytes(e.singer, 10), "TERESA    ") << "cut at the '&', upper-cased";
-    EXPECT_EQ(e.singer_category, '2');
-    EXPECT_EQ(Bytes(e.singer_spelling, 5), "TRS  ");
-    EXPECT_EQ(e.word_count, '4');
-    EXPECT_EQ(e.singer_kind, 'F');
-    EXPECT_EQ(e.dance, '8');
-    EXPECT_EQ(e.song_type, '3');
-    EXPECT_EQ(Bytes(e.song_spelling, 10), "MOONSPELLI");
-    EXPECT_EQ(Bytes(e.background, 3), "   ") << "byte 168 is never read into the catalogue";
-    EXPECT_EQ(e.private_volume, 100);
-    EXPECT_EQ(e.flag, 0x20);
-    EXPECT_EQ(e.flag2, 'w');
-    EXPECT_EQ(Bytes(e.crlf, 2), "\r\n");
+    // Name cut at the '/', singer at the '&' and upper-cased, five and ten
+    // bytes of the spellings, no background (byte 168 is never read).
+    EXPECT_EQ(fields(out[0]), "50012345|R|2|MOON                |TERESA    |2|TRS  |4|F|8|3|MOONSPELLI|   |100 32 119|\r\n");
     EXPECT_EQ(out[1].private_volume, 10);
 
     root.write(path, kRecord68);
