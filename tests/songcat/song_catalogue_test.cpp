@@ -236,3 +236,49 @@ TEST_F(Catalogue, AGigabyteListOfZerosLoadsTheGoodListsQuickly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pad copies are derived files: a load that makes the same bytes leaves
+// the file alone (same inode, no temporary left), one that makes other bytes
+// replaces it whole; a failed write keeps the old copy.
+TEST_F(Catalogue, PadCopiesAreReplacedOnlyWhenTheirBytesChange) {
+    auto inode = [&](const char* box_path) {
+        struct stat st;
+        return stat(root.path(box_path).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const char* song_pad = "/mnt/vod_tarn/pad_song_kx20.txt";
+    const char* singer_pad = "/mnt/vod_tarn/pad_singer_kx20.txt";
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE", "ANN"), MakeSong("00012346", "TWO", "BOB")}));
+    root.write("/mnt/vod_tarn/singer_kx20.txt", fixture::SingerLine({"1001", "ANN"}));
+    Open_Song();
+    Open_Singer();
+    const std::string songs = root.read(song_pad), singers = root.read(singer_pad);
+    ASSERT_EQ(songs, Bytes(g_SongData, 2 * 68));
+    ASSERT_EQ(singers.size(), 2u * 17);
+    const ino_t song_inode = inode(song_pad), singer_inode = inode(singer_pad);
+
+    Open_Song();
+    Open_Singer();
+    EXPECT_EQ(inode(song_pad), song_inode) << "the same bytes: not written again";
+    EXPECT_EQ(inode(singer_pad), singer_inode);
+    EXPECT_EQ(root.read(song_pad), songs);
+    EXPECT_FALSE(root.exists("/mnt/vod_tarn/pad_song_kx20.txt.tmp"));
+
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE", "ANN")}));
+    Open_Song();
+    Open_Singer();
+    EXPECT_NE(inode(song_pad), song_inode) << "other bytes: replaced through a temporary file";
+    EXPECT_EQ(root.read(song_pad), Bytes(g_SongData, 68));
+    EXPECT_EQ(root.read(singer_pad).size(), 17u);
+
+    const std::string before = root.read(song_pad);
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012347", "THREE")}));
+    Host_SetWriteError("/mnt/vod_tarn", EIO);
+    Open_Song();
+    Host_SetWriteError("/mnt/vod_tarn", 0);
+    EXPECT_EQ(root.read(song_pad), before) << "a failed write keeps the old copy";
+    EXPECT_FALSE(root.exists("/mnt/vod_tarn/pad_song_kx20.txt.tmp"));
+}
+
+}  // namespace
