@@ -406,8 +406,12 @@ int Read_SystemVolume() {
     settings_path(path, sizeof path, "volume", ".txt");
     FILE* f = Fopen_Regular_File(path);
     if (f) {
+        // A number is a few characters: a huge file is not scanned to its end.
+        char text[32] = {0};
+        size_t got = fread(text, 1, sizeof text - 1, f);
+        text[got] = 0;
         int v;
-        if (fscanf(f, "%d", &v) == 1) {
+        if (sscanf(text, "%d", &v) == 1) {
             if (v < 0) v = 0;
             else if (v > 100) v = 100;
             else if (v % 5) v = 5 * (v % 5);
