@@ -228,6 +228,12 @@ int Read_PublicSetting();
 extern const char* Tvset_service[1];
 extern const char* msg[50];        // common words; entry 1 is the pause banner
 extern const char* SceneMsg[6];    // scene sound banners, by scene - 1
+extern const char* SingerMenu[10];
+extern const char* LangMenu[12];
+extern const char* ChineseMenu[9];
+extern const char* SongTypeMenu[9];
+extern const char* DanceMenu[8];
+extern const char* G_Stings_Booting[1];  // the booting message
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();
