@@ -75,6 +75,9 @@ void show32_korea(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* 
 // Proportional Latin text into any surface; size 0: 32 px, 1: 48 px.
 void Show_Latin_Str(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int size,
                     NEXUS_SurfaceHandle surface);
+// The same for the touch interface (mode as size); logs a missing font.
+void Show_Latin_Str_VGA(uint16_t x, uint16_t y, uint32_t colour, uint32_t edge, const char* text, int mode,
+                        NEXUS_SurfaceHandle surface);
 // Width in pixels of a text in the 48-px (low byte of size non-zero) or 32-px font.
 int Get_String_Length(int size, const char* text);
 // Every message text when the language byte is '3'.

@@ -179,7 +179,10 @@ bool Latin_Draw(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* te
         if (Font_Read_Cell(f, long(c) * cell, size_t(cell), g_font_buff) == cell) {
             w = g_font_buff[cw - 1];
             g_font_buff[cw - 1] = 0;
-            if (w > cw) w = cw;
+            if (w > cw) {
+                KX20_LOG(2, "0x%02x : width = %d > x_byte = %d", c, w, cw);
+                w = cw;
+            }
             compose(pixels, cs.width, cs.height, pitch, pen, y, g_font_buff, w, ch, cw, fg, bg);
         }
         Font_Unlock();
@@ -196,6 +199,11 @@ bool Latin_Draw(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* te
 void Show_Latin_Str(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int size,
                     NEXUS_SurfaceHandle surface) {
     if (text) Latin_Draw(x, y, fg, bg, text, size, surface);
+}
+
+void Show_Latin_Str_VGA(uint16_t x, uint16_t y, uint32_t colour, uint32_t edge, const char* text, int mode,
+                        NEXUS_SurfaceHandle surface) {
+    if (text && !Latin_Draw(x, y, colour, edge, text, mode, surface)) KX20_LOG(1, "font_fp == NULL, f_mode = %d", mode);
 }
 
 int Get_String_Length(int size, const char* text) {
