@@ -6,9 +6,6 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-uint8_t* g_GBKToBIG5Index;
-uint8_t* g_BIG5ToGBKIndex;
-
 // ---- Song query engine -----------------------------------------------------
 int g_current_search_type;
 char g_VGA_Spare_Input[21];
