@@ -126,14 +126,7 @@ TEST(MessageFonts, CandidatePageOnTheTv) {
     ASSERT_NE(g_TV_surface_addr, nullptr);
 
     // The dictionary the build made; zhong has more than two pages.
-    std::string dic;
-    {
-        FILE* f = fopen((std::string(KX20_BINARY_DIR) + "/data/dic.txt").c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buf[65536];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) dic.append(buf, n);
-        fclose(f);
-    }
+    std::string dic = msgtest::ReadHostFile(std::string(KX20_BINARY_DIR) + "/data/dic.txt");
     root.write("/mnt/vod_tarn/font/dic.txt", dic);
     ASSERT_EQ(Roman_ReadDic(), 0);
     ASSERT_EQ(QVRoman_find_word("zhong"), 0);

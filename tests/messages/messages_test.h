@@ -3,7 +3,11 @@
 
 #include <iconv.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "catalogue/roman_table.h"
 
 namespace msgtest {
 
@@ -32,6 +36,21 @@ inline bool IsGbk(const char* text) {
     size_t r = iconv(cd, &in, &il, &op, &ol);
     iconv_close(cd);
     return r != size_t(-1) && il == 0;
+}
+
+// Bytes of a host file ("" when it cannot be read).
+inline std::string ReadHostFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Record number of a syllable in ROMAN_TABLE, or -1.
+inline int Syllable(const char* s) {
+    for (int j = 0; j < ROMAN_SYLLABLES; ++j)
+        if (std::string(ROMAN_TABLE[j]) == s) return j;
+    return -1;
 }
 
 }  // namespace msgtest

@@ -2,7 +2,6 @@
 // it built from Debian's dictionary read through the box's own lookup.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,24 +13,12 @@
 namespace {
 
 using msgtest::Gbk;
-
-int syllable(const char* s) {
-    for (int j = 0; j < ROMAN_SYLLABLES; ++j)
-        if (std::string(ROMAN_TABLE[j]) == s) return j;
-    return -1;
-}
+using msgtest::Syllable;
 
 std::string codes(const std::vector<uint16_t>& w) {
     std::string s;
     for (uint16_t c : w) s += {char(c >> 8), char(c & 0xFF)};
     return s;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 TEST(PinyinTool, ReadingsWeightsAndSkippedLines) {
@@ -57,14 +44,14 @@ TEST(PinyinTool, ReadingsWeightsAndSkippedLines) {
     std::string error;
     ASSERT_EQ(pinyin::FromRime(in, d, &error), 13) << error;
     ASSERT_EQ(d.words.size(), size_t(ROMAN_SYLLABLES));
-    EXPECT_EQ(codes(d.words[size_t(syllable("zhong"))]), Gbk("种钟中"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("zhang"))]), Gbk("长"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("chang"))]), Gbk("长"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("lv"))]), Gbk("绿"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("lu"))]), Gbk("绿"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("lve"))]), Gbk("略"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("a"))]), Gbk("啊"));
-    EXPECT_EQ(codes(d.words[size_t(syllable("le"))]), Gbk("乐了"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("zhong"))]), Gbk("种钟中"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("zhang"))]), Gbk("长"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("chang"))]), Gbk("长"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("lv"))]), Gbk("绿"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("lu"))]), Gbk("绿"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("lve"))]), Gbk("略"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("a"))]), Gbk("啊"));
+    EXPECT_EQ(codes(d.words[size_t(Syllable("le"))]), Gbk("乐了"));
 
     ASSERT_EQ(d.first_letters.size(), size_t(pinyin::kNewTabSize));
     auto letter = [&](const char* utf8) {
@@ -82,7 +69,7 @@ TEST(PinyinTool, ReadingsWeightsAndSkippedLines) {
     // dic.txt: records in table order, characters after them.
     std::string dic = pinyin::DicFile(d);
     ASSERT_EQ(dic.size(), size_t(ROMAN_CHARACTERS_AT + 2 * 13));
-    int zh = syllable("zhong");
+    int zh = Syllable("zhong");
     int count = uint8_t(dic[4 * zh]) << 8 | uint8_t(dic[4 * zh + 1]);
     int start = uint8_t(dic[4 * zh + 2]) << 8 | uint8_t(dic[4 * zh + 3]);
     EXPECT_EQ(count, 3);
@@ -96,8 +83,8 @@ TEST(PinyinTool, ReadingsWeightsAndSkippedLines) {
 class BuiltDictionary : public ::testing::Test {
   protected:
     void SetUp() override {
-        dic_ = read_file(std::string(KX20_BINARY_DIR) + "/data/dic.txt");
-        new_tab_ = read_file(std::string(KX20_BINARY_DIR) + "/data/new_tab.txt");
+        dic_ = msgtest::ReadHostFile(std::string(KX20_BINARY_DIR) + "/data/dic.txt");
+        new_tab_ = msgtest::ReadHostFile(std::string(KX20_BINARY_DIR) + "/data/new_tab.txt");
         ASSERT_GT(dic_.size(), size_t(ROMAN_CHARACTERS_AT));
         root_.write("/mnt/vod_tarn/font/dic.txt", dic_);
         root_.write("/mnt/vod_tarn/font/new_tab.txt", new_tab_);

@@ -15,12 +15,7 @@
 namespace {
 
 using msgtest::Gbk;
-
-int syllable(const char* s) {
-    for (int j = 0; j < ROMAN_SYLLABLES; ++j)
-        if (std::string(ROMAN_TABLE[j]) == s) return j;
-    return -1;
-}
+using msgtest::Syllable;
 
 // The n-th distinct GB2312 character from 啊 (B0A1) on.
 std::string nth_char(int n) {
@@ -68,8 +63,8 @@ class Spelling : public ::testing::Test {
 };
 
 TEST_F(Spelling, FirstAndLastSyllablesAndExactLowercaseMatch) {
-    EXPECT_EQ(syllable("a"), 0);
-    EXPECT_EQ(syllable("zuo"), 416);
+    EXPECT_EQ(Syllable("a"), 0);
+    EXPECT_EQ(Syllable("zuo"), 416);
     const std::string a = Gbk("啊阿"), zuo = Gbk("做作坐"), lv = Gbk("绿");
     load({{"a", a}, {"zuo", zuo}, {"lv", lv}});
 
