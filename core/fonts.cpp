@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "bdbg.h"
 #include "core/font_layout.h"
@@ -99,9 +100,12 @@ void load_latin_widths() {
     fclose(f48);
 }
 
+// One positioned read of the whole cell (cells lie at random offsets, so the
+// stream's buffer would only add a seek and a copy).
 int fread_cell(FILE* f, long offset, size_t size, uint8_t* buffer) {
-    if (!f || offset < 0 || fseek(f, offset, SEEK_SET) != 0) return -1;
-    return int(fread(buffer, 1, size, f));
+    if (!f || offset < 0) return -1;
+    ssize_t got = pread(fileno(f), buffer, size, offset);
+    return got < 0 ? -1 : int(got);
 }
 
 // Traditional cell of a Big5 pair (or single byte below 0x81) through f.

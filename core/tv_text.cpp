@@ -213,7 +213,9 @@ int Get_String_Length(int size, const char* text) {
     if (language < '3') return int(strlen(text)) * (big ? 24 : 16);
     if (language != '3') return 0;
     int sum = 0;
+    Font_Lock();  // the widths are reloaded with the fonts
     for (const char* p = text; *p; ++p) sum += (big ? g_Latin48_width : g_Latin32_width)[uint8_t(*p)];
+    Font_Unlock();
     return sum;
 }
 

@@ -40,8 +40,8 @@ uint32_t blend_ink(uint32_t fg, uint32_t bg, int v) {
 }
 
 // Writes a w x h cell (rows of w bytes; null: blank) with its top-left at (x, y).
-void put_cell(const Target& t, int x, int y, const uint8_t* cell, int w, int h, Rule rule, uint32_t fg,
-              uint32_t bg) {
+template <Rule rule>
+void put_cell_as(const Target& t, int x, int y, const uint8_t* cell, int w, int h, uint32_t fg, uint32_t bg) {
     for (int r = 0; r < h; ++r) {
         const int py = y + r;
         if (py < 0 || py >= t.height) continue;
@@ -51,15 +51,14 @@ void put_cell(const Target& t, int x, int y, const uint8_t* cell, int w, int h, 
             if (px < 0 || px >= t.width) continue;
             const int v = cell ? cell[r * w + c] : 0;
             uint32_t& d = line[px];
-            uint32_t back = 0;
-            if (rule == Rule::R5)
-                back = g_singer_name_tile ? g_singer_name_tile[r * w + c] : 0;
-            else if (rule == Rule::R4)
-                back = t.row_picture ? t.row_picture[py * 512 + px] : 0;
-            else if (t.back)
-                back = t.back[size_t(py) * size_t(t.back_stride) + size_t(px)];
+            auto back_at = [&]() -> uint32_t {
+                if (rule == Rule::R5) return g_singer_name_tile ? g_singer_name_tile[r * w + c] : 0;
+                if (rule == Rule::R4) return t.row_picture ? t.row_picture[py * 512 + px] : 0;
+                return t.back ? t.back[size_t(py) * size_t(t.back_stride) + size_t(px)] : 0;
+            };
             if (v == 0 || v == 128) {
-                d = rule == Rule::R6 ? back : 0;
+                d = rule == Rule::R6 ? back_at() : 0;
+                continue;
             } else if (v < 128) {
                 switch (rule) {
                     case Rule::R1:
@@ -72,21 +71,33 @@ void put_cell(const Target& t, int x, int y, const uint8_t* cell, int w, int h, 
                         d = 0xFF000000u | red << 16 | green << 8 | blue;
                         break;
                     }
-                    case Rule::R5: d = Get_Edge_Color(back, fg, v < 95 ? 95 : v); break;
-                    case Rule::R6: d = Get_Edge_Color(back, fg, v); break;
+                    case Rule::R5: d = Get_Edge_Color(back_at(), fg, v < 95 ? 95 : v); break;
+                    case Rule::R6: d = Get_Edge_Color(back_at(), fg, v); break;
                 }
             } else {
                 const int level = v - 128;
                 switch (rule) {
                     case Rule::R1:
-                    case Rule::R2: d = d ? Get_Edge_Color(back, bg, level) : uint32_t(2 * level) << 24 | (bg & 0xFFFFFF); break;
-                    case Rule::R4: d = d ? Get_Edge_Color(back, 0x0000FF, level) : uint32_t(2 * level) << 24 | 0x0000FF; break;
+                    case Rule::R2: d = d ? Get_Edge_Color(back_at(), bg, level) : uint32_t(2 * level) << 24 | (bg & 0xFFFFFF); break;
+                    case Rule::R4: d = d ? Get_Edge_Color(back_at(), 0x0000FF, level) : uint32_t(2 * level) << 24 | 0x0000FF; break;
                     case Rule::R3:
                     case Rule::R5: d = 0; break;
-                    case Rule::R6: d = back; break;
+                    case Rule::R6: d = back_at(); break;
                 }
             }
         }
+    }
+}
+
+void put_cell(const Target& t, int x, int y, const uint8_t* cell, int w, int h, Rule rule, uint32_t fg,
+              uint32_t bg) {
+    switch (rule) {
+        case Rule::R1: put_cell_as<Rule::R1>(t, x, y, cell, w, h, fg, bg); break;
+        case Rule::R2: put_cell_as<Rule::R2>(t, x, y, cell, w, h, fg, bg); break;
+        case Rule::R3: put_cell_as<Rule::R3>(t, x, y, cell, w, h, fg, bg); break;
+        case Rule::R4: put_cell_as<Rule::R4>(t, x, y, cell, w, h, fg, bg); break;
+        case Rule::R5: put_cell_as<Rule::R5>(t, x, y, cell, w, h, fg, bg); break;
+        case Rule::R6: put_cell_as<Rule::R6>(t, x, y, cell, w, h, fg, bg); break;
     }
 }
 
