@@ -6,18 +6,6 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-uint8_t* g_GBKToBIG5Index;
-uint8_t* g_BIG5ToGBKIndex;
-FILE* g_ROMAN_FILE;
-
-// ---- Message tables --------------------------------------------------------
-void Change_Message() {}
-const char* Tvset_service[1];
-const char* LoadAllSingerMsg[1];
-const char* msg[50] = {"Input", "Pause"};
-const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
-                           "Playing : restaurant", "Playing：at site", "Playing：majiang"};
-
 // ---- Song query engine -----------------------------------------------------
 int g_current_search_type;
 char g_VGA_Spare_Input[21];
@@ -30,8 +18,7 @@ void VGA_Make_SongList(int, int) {
     VGA_SongListCount = 0;
 }
 
-// ---- Romanisation, top lists, public play ----------------------------------
-int Roman_ReadDic() { return 0; }
+// ---- Top lists, public play ------------------------------------------------
 int Read_TopData(int) { return 0; }
 int Open_99999() { return 0; }
 uint8_t Multi_PublicPlayFlag;
