@@ -228,6 +228,7 @@ int Read_PublicSetting();
 extern const char* Tvset_service[1];
 extern const char* msg[50];        // common words; entry 1 is the pause banner
 extern const char* SceneMsg[6];    // scene sound banners, by scene - 1
+extern const char* Program_update[30];  // system update page; entry 5 "Fail"
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();

@@ -15,6 +15,7 @@ void Change_Message() {}
 const char* Tvset_service[1];
 const char* LoadAllSingerMsg[1];
 const char* msg[50] = {"Input", "Pause"};
+const char* Program_update[30] = {nullptr, nullptr, nullptr, nullptr, nullptr, "Fail"};
 const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
                            "Playing : restaurant", "Playing：at site", "Playing：majiang"};
 

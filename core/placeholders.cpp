@@ -10,15 +10,6 @@
 #include "nexus_platform.h"
 
 
-// ---- Clock -----------------------------------------------------------------
-void RTC_Boot_Synchronise() {}
-void show_system_time(int) {}
-
-// ---- Flash maintenance -----------------------------------------------------
-void Flash_MAC_set() {}
-void Flash_MAC_get(uint8_t*) {}
-void Get_BCM_Driver_VER() {}
-
 // ---- Fonts and code tables -------------------------------------------------
 void Open_FNT() {}
 void Open_VGA_FNT() {}
@@ -32,4 +23,5 @@ void Close_FNT() {}
 // ---- Text drawing on the TV ------------------------------------------------
 void show_str32(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
 void show_str48(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
+void show_str32v_string(uint32_t, uint32_t, const char*, uint32_t*, const uint32_t*, int) {}
 int Get_String_Length(int size, const char* text) { return text ? int(strlen(text)) * (size ? 24 : 16) : 0; }
