@@ -229,6 +229,12 @@ extern const char* Tvset_service[1];
 extern const char* msg[50];        // common words; entry 1 is the pause banner
 extern const char* SceneMsg[6];    // scene sound banners, by scene - 1
 extern const char* Program_update[30];  // system update page; entry 5 "Fail"
+extern const char* SingerMenu[10];
+extern const char* LangMenu[12];
+extern const char* ChineseMenu[9];
+extern const char* SongTypeMenu[9];
+extern const char* DanceMenu[8];
+extern const char* G_Stings_Booting[1];  // the booting message
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();

@@ -6,8 +6,6 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-uint8_t* g_GBKToBIG5Index;
-uint8_t* g_BIG5ToGBKIndex;
 FILE* g_ROMAN_FILE;
 
 // ---- Message tables --------------------------------------------------------
@@ -16,6 +14,12 @@ const char* Tvset_service[1];
 const char* LoadAllSingerMsg[1];
 const char* msg[50] = {"Input", "Pause"};
 const char* Program_update[30] = {nullptr, nullptr, nullptr, nullptr, nullptr, "Fail"};
+const char* SingerMenu[10];
+const char* LangMenu[12];
+const char* ChineseMenu[9];
+const char* SongTypeMenu[9];
+const char* DanceMenu[8];
+const char* G_Stings_Booting[1] = {"Running..."};
 const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
                            "Playing : restaurant", "Playing：at site", "Playing：majiang"};
 

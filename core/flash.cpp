@@ -17,6 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
 #include "core/flash.h"
+#include "core/fonts.h"
 #include "core/kx20.h"
 #include "core/pic.h"
 #include "flash_device.h"

@@ -9,15 +9,13 @@
 
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
+#include "core/fonts.h"
 #include "core/kx20.h"
 #include "core/kx20_uart.h"
 #include "core/pic.h"
 #include "core/rtc.h"
 #include "player/player.h"
 #include "vga/vga.h"
-
-// Until the fonts module is merged.
-void show_str32v_string(uint32_t fg, uint32_t bg, const char* text, uint32_t* dest, const uint32_t* back, int stride);
 
 const uint8_t RTC_Command[8][2] = {
     {0x01, 0x22}, {0x02, 0}, {0x03, 0}, {0x04, 0}, {0x05, 0}, {0x06, 0}, {0x07, 0}, {0x08, 0},
