@@ -28,10 +28,8 @@ char BCM_Driver_VER[11];
 namespace {
 
 const char kDevice[] = "/dev/brcm0";
-const size_t kPage = 256;
-const size_t kBlock = 0x10000;
-const size_t kEraseBlockArg = 0xD800;
-const size_t kEraseMacArg = 8192;
+const size_t kPage = BRCM_PAGE;
+const size_t kBlock = 0x10000;  // image areas are erased and written by 64 KB blocks
 const size_t kMacRecord = 256;
 const uint32_t kPanel = 0xff0080c0;
 const uint32_t kWhite = 0xFFFFFFFF;
@@ -72,7 +70,8 @@ bool flash_read(int fd, uint32_t address, uint8_t* out, size_t length) {
 }
 
 bool flash_erase(int fd, uint32_t address, size_t length_arg) {
-    uint8_t rq[8] = {0x0A, 0x05, 0x05, 0x0A};
+    uint8_t rq[8];
+    memcpy(rq, BRCM_ERASE_MARK, 4);
     put_le32(rq + 4, address);
     if (Box_DeviceWrite(fd, rq, length_arg) >= 0) return true;
     printf("flash erase at 0x%06x failed: %s\n", unsigned(address), strerror(errno));
@@ -219,7 +218,7 @@ int write_image(const char* path, const FlashArea& area) {
     bool ok = true;
     for (size_t done = 0; ok && done < size;) {
         const uint32_t address = uint32_t(area.start + done);
-        if (done % kBlock == 0) ok = flash_erase(dev, address, kEraseBlockArg);
+        if (done % kBlock == 0) ok = flash_erase(dev, address, BRCM_ERASE_64K);
         if (!ok) break;
         const size_t n = std::min(kPage, size - done);
         ok = flash_program(dev, address, data.data() + done, n);
@@ -287,7 +286,7 @@ void Flash_MAC_set() {
     uint8_t sum = 0;
     for (int i = 0; i < 140; ++i) sum = uint8_t(sum + record[i]);
     record[140] = record[141] = sum;
-    if (flash_erase(dev, FLASH_MAC_ADDRESS, kEraseMacArg) && flash_program(dev, FLASH_MAC_ADDRESS, record, kMacRecord)) {
+    if (flash_erase(dev, FLASH_MAC_ADDRESS, BRCM_ERASE_8K) && flash_program(dev, FLASH_MAC_ADDRESS, record, kMacRecord)) {
         uint8_t back[kMacRecord];
         if (!flash_read(dev, FLASH_MAC_ADDRESS, back, kMacRecord) || memcmp(back, record, kMacRecord) != 0)
             printf("MAC record does not read back as written\n");
@@ -308,9 +307,9 @@ void Flash_MAC_get(uint8_t* buffer) {
 void Get_BCM_Driver_VER() {
     int dev = open_device();
     if (dev < 0) return;
-    uint8_t rq[10] = {0};
+    uint8_t rq[BRCM_VERSION_LENGTH] = {0};
     if (Box_DeviceRead(dev, rq, sizeof rq) == ssize_t(sizeof rq)) {
-        memcpy(BCM_Driver_VER, rq, 10);
+        memcpy(BCM_Driver_VER, rq, sizeof rq);
         BCM_Driver_VER[10] = 0;
     }
     close(dev);

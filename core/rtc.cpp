@@ -32,6 +32,18 @@ const int kClockW = 128, kClockH = 32;
 int bcd_value(uint8_t b) { return 10 * (b >> 4) + (b & 0x0F); }
 uint8_t to_bcd(int v) { return uint8_t((v / 10) << 4 | (v % 10)); }
 
+// The system time broken down in UTC; false (and said) when it cannot be read.
+bool system_time_utc(struct tm* out) {
+    struct timeval tv;
+    if (Host_GetTimeOfDay(&tv) != 0) {
+        perror("get system time error");
+        return false;
+    }
+    time_t t = tv.tv_sec;
+    gmtime_r(&t, out);
+    return true;
+}
+
 // One clock command on the serial link: each byte through Write_COM2 and then
 // the further pause given for it.
 void serial_command(uint8_t code, uint8_t value, const uint32_t pause_ms[3]) {
@@ -117,14 +129,8 @@ void set_system_time() {
 }
 
 void get_system_time() {
-    struct timeval tv;
-    if (Host_GetTimeOfDay(&tv) != 0) {
-        perror("get system time error");
-        return;
-    }
     struct tm tm;
-    time_t t = tv.tv_sec;
-    gmtime_r(&t, &tm);
+    if (!system_time_utc(&tm)) return;
     const int year = tm.tm_year + 1900 - 2000, month = tm.tm_mon + 1;
     RTC_TIME[RTC_YEAR] = year >= 0 && year <= 99 ? to_bcd(year) : 0x12;
     RTC_TIME[RTC_MONTH] = month >= 1 && month <= 12 ? to_bcd(month) : 0x01;
@@ -166,14 +172,8 @@ void Norvo_RTC_Read_Test() {
 
 void show_system_time(int force) {
     if (!force && g_pip_status == 2) return;
-    struct timeval tv;
-    if (Host_GetTimeOfDay(&tv) != 0) {
-        perror("get system time error");
-        return;
-    }
     struct tm tm;
-    time_t t = tv.tv_sec;
-    gmtime_r(&t, &tm);
+    if (!system_time_utc(&tm)) return;
     if (!force && tm.tm_sec == back_sec) return;
     char text[12];
     snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);

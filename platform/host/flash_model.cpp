@@ -17,12 +17,8 @@ const char kHost_FlashVersionText[11] = "HFLASH-1.0";
 
 namespace {
 
-const uint8_t kEraseMark[4] = {0x0A, 0x05, 0x05, 0x0A};
-const size_t kEraseBlockArg = 0xD800;
-const size_t kEraseBlockSize = 0x10000;
-const size_t kEraseMacArg = 8192;
-const size_t kEraseMacSize = 8192;
-const size_t kPageSize = 256;
+// Bytes erased for each length argument.
+size_t erase_size(size_t length) { return length == BRCM_ERASE_64K ? 0x10000 : length == BRCM_ERASE_8K ? 8192 : 0; }
 
 struct Fault {
     bool set = false;
@@ -89,14 +85,14 @@ ssize_t finish(std::unique_lock<std::mutex>& lock, Host_FlashRequest request, ss
 
 ssize_t serve_read(int fd, off_t size, uint8_t* buf, size_t length) {
     std::unique_lock<std::mutex> lock(g_mutex);
-    bool version = length == 10;
+    bool version = length == BRCM_VERSION_LENGTH;
     for (size_t i = 0; version && i < length; ++i) version = buf[i] == 0;
     if (version) {
         Host_FlashRequest rq{Host_FlashVersion, 0, length, false};
         if (const Fault* f = fault_for(Host_FlashVersion)) {
             if (!f->silent) return finish(lock, rq, -1, f->error);
         } else {
-            memcpy(buf, kHost_FlashVersionText, 10);
+            memcpy(buf, kHost_FlashVersionText, BRCM_VERSION_LENGTH);
         }
         return finish(lock, rq, ssize_t(length), 0);
     }
@@ -113,10 +109,10 @@ ssize_t serve_read(int fd, off_t size, uint8_t* buf, size_t length) {
 
 ssize_t serve_write(int fd, off_t size, const uint8_t* buf, size_t length) {
     std::unique_lock<std::mutex> lock(g_mutex);
-    if (memcmp(buf, kEraseMark, 4) == 0) {
+    if (memcmp(buf, BRCM_ERASE_MARK, 4) == 0) {
         uint32_t address = le32(buf + 4);
         Host_FlashRequest rq{Host_FlashErase, address, length, false};
-        size_t block = length == kEraseBlockArg ? kEraseBlockSize : length == kEraseMacArg ? kEraseMacSize : 0;
+        size_t block = erase_size(length);
         if (!block || address % block || !in_image(address, block, size)) return finish(lock, rq, -1, EINVAL);
         if (const Fault* f = fault_for(Host_FlashErase)) {
             if (!f->silent) return finish(lock, rq, -1, f->error);
@@ -128,16 +124,16 @@ ssize_t serve_write(int fd, off_t size, const uint8_t* buf, size_t length) {
     }
     uint32_t address = le32(buf);
     Host_FlashRequest rq{Host_FlashProgram, address, length, false};
-    if (length != kPageSize || address % kPageSize || !in_image(address, kPageSize, size))
+    if (length != BRCM_PAGE || address % BRCM_PAGE || !in_image(address, BRCM_PAGE, size))
         return finish(lock, rq, -1, EINVAL);
     if (const Fault* f = fault_for(Host_FlashProgram)) {
         if (!f->silent) return finish(lock, rq, -1, f->error);
         return finish(lock, rq, ssize_t(length), 0);
     }
-    uint8_t page[kPageSize];
-    if (!full_pread(fd, page, kPageSize, off_t(address))) return finish(lock, rq, -1, EIO);
-    for (size_t i = 0; i < kPageSize; ++i) page[i] &= buf[4 + i];  // bits only go from 1 to 0
-    if (!full_pwrite(fd, page, kPageSize, off_t(address))) return finish(lock, rq, -1, EIO);
+    uint8_t page[BRCM_PAGE];
+    if (!full_pread(fd, page, BRCM_PAGE, off_t(address))) return finish(lock, rq, -1, EIO);
+    for (size_t i = 0; i < BRCM_PAGE; ++i) page[i] &= buf[4 + i];  // bits only go from 1 to 0
+    if (!full_pwrite(fd, page, BRCM_PAGE, off_t(address))) return finish(lock, rq, -1, EIO);
     return finish(lock, rq, ssize_t(length), 0);
 }
 
