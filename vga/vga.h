@@ -12,6 +12,10 @@ extern volatile int g_pip_status;
 extern volatile int g_TVtoVGA_Fresh;
 
 void ReadVGACoordinate();
+// Clock position (x, y) over background pictures other than 3, then over picture 3.
+extern int16_t VGA_Time_Position[4];
+// Kind of the classic screen composed last: 1 main, 2 category, 3 list.
+extern volatile int g_vga_picture_index;
 void KX20_Create_Mouse_Surface(int mode);
 void KX20_Create_Tmp_Vga_Surface(int mode);
 void KX20_Create_Vga_Rotation_Surface(int mode);
