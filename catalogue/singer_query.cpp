@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/query_match.h"
 #include "kx20_vga/kx20_vga.h"
 
 char g_VGA_Current_Singer_Type;
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kName = 4, kNameWidth = 10, kInitials = 14, kInitialsWidth = 5, kRowSinger = 10;
 
-inline uint8_t fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
+using query_match::same_bytes;
 
 // Singer categories of a type: each digit with its letter form (digit + 0x41).
 void type_categories(char type, bool accept[256]) {
@@ -56,14 +57,11 @@ int list_singers(int L) {
     switch (g_vga_navigation_flag) {
         case 2:
             if (L > kInitialsWidth) return 0;
-            return scan(accept, [&](int, const uint8_t* r) {
-                for (int j = 0; j < L; ++j)
-                    if (fold(r[kInitials + j]) != input[j]) return false;
-                return true;
-            });
+            return scan(accept,
+                        [&](int, const uint8_t* r) { return query_match::same_folded(r + kInitials, input, L); });
         case 0:
             if (L > kNameWidth) return 0;
-            return scan(accept, [&](int, const uint8_t* r) { return memcmp(r + kName, input, size_t(L)) == 0; });
+            return scan(accept, [&](int, const uint8_t* r) { return same_bytes(r + kName, input, L); });
         case 1: {
             // A row holds five singer strokes; more never match.
             const int n = L / 2;
@@ -72,8 +70,8 @@ int list_singers(int L) {
             const uint8_t* index = g_StrokeData;
             const int rows = index ? g_StrokeRows : 0;
             int listed = scan(accept, [&](int i, const uint8_t*) {
-                return i < rows && memcmp(index + size_t(i) * STROKE_ROW_LEN + kRowSinger, g_VGA_Bihua_Input,
-                                          size_t(n)) == 0;
+                return i < rows && same_bytes(index + size_t(i) * STROKE_ROW_LEN + kRowSinger,
+                                              reinterpret_cast<const uint8_t*>(g_VGA_Bihua_Input), n);
             });
             pthread_mutex_unlock(&stroke_muex);
             return listed;
@@ -89,10 +87,8 @@ void singer_masks(int L) {
         if (L > kInitialsWidth) return;
         uint32_t bits = 0;
         if (L < kInitialsWidth)
-            for (int j = 0; j < count; ++j) {
-                uint8_t c = fold(uint8_t(g_SingerData[search_singer_result[j]].spelling[L]));
-                if (c >= 'a' && c <= 'z') bits |= 1u << (c - 'a');
-            }
+            for (int j = 0; j < count; ++j)
+                bits |= query_match::letter_bit(uint8_t(g_SingerData[search_singer_result[j]].spelling[L]));
         g_spare_mask_bit = bits;
     } else if (g_vga_navigation_flag == 1) {
         uint32_t bits = 0;
@@ -102,8 +98,7 @@ void singer_masks(int L) {
                 const uint8_t* r = reinterpret_cast<const uint8_t*>(&g_SingerData[search_singer_result[j]]);
                 uint8_t lead = r[kName + L];
                 if (lead < 0x80) continue;
-                uint32_t cls = g_stroke[lead + 256 * r[kName + L + 1]];
-                bits |= 1u << ((cls - '1') & 31u);
+                bits |= query_match::stroke_bit(g_stroke[lead + 256 * r[kName + L + 1]]);
             }
         g_bihua_mask_bit = bits;
     }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/query_match.h"
 #include "core/kx20.h"
 #include "kx20_vga/kx20_vga.h"
 #include "network/network.h"
@@ -47,7 +48,7 @@ namespace {
 constexpr int kRecord = int(sizeof(SongData));
 constexpr uint8_t kKorean = '6';
 
-inline uint8_t fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
+using query_match::same_bytes;
 inline uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - ('a' - 'A')) : c; }
 
 struct Field {
@@ -84,7 +85,9 @@ struct Prefix {
     int offset, length;
     bool operator()(int, const uint8_t* r) const {
         if (kSkipKorean && r[9] == kKorean) return false;
-        return r[offset] == input[0] && memcmp(r + offset, input, size_t(length)) == 0;
+        // Fields start at most at byte 50 and the input has 21 bytes: 8 are readable.
+        if (length <= 8) return query_match::same_head8(r + offset, input, length);
+        return same_bytes(r + offset, input, length);
     }
 };
 
@@ -93,9 +96,7 @@ struct Folded {
     const uint8_t* input;
     int offset, length;
     bool operator()(int, const uint8_t* r) const {
-        for (int j = 0; j < length; ++j)
-            if (fold(r[offset + j]) != input[j]) return false;
-        return true;
+        return query_match::same_folded(r + offset, input, length);
     }
 };
 
@@ -117,7 +118,9 @@ struct Rows {
     int n;
     bool operator()(int i, const uint8_t*) const {
         if (i >= rows) return false;
-        return memcmp(index + size_t(i) * STROKE_ROW_LEN, digits, size_t(n)) == 0;
+        // The song part of a row has 10 bytes and the digits 11.
+        if (n <= 8) return query_match::same_head8(index + size_t(i) * STROKE_ROW_LEN, digits, n);
+        return same_bytes(index + size_t(i) * STROKE_ROW_LEN, digits, n);
     }
 };
 
@@ -155,15 +158,12 @@ struct Mask {
 
     uint32_t bit(const uint8_t* r) const {
         switch (kind) {
-            case kLetters: {
-                uint8_t c = fold(r[offset]);
-                return c >= 'a' && c <= 'z' ? 1u << (c - 'a') : 0;
-            }
+            case kLetters:
+                return query_match::letter_bit(r[offset]);
             case kStrokes: {
                 uint8_t lead = r[offset];
                 if (lead < 0x80) return 0;
-                uint32_t cls = g_stroke[lead + 256 * r[offset + 1]];
-                return 1u << ((cls - '1') & 31u);
+                return query_match::stroke_bit(g_stroke[lead + 256 * r[offset + 1]]);
             }
             case kWords: {
                 uint32_t d = uint32_t(r[46]) - '1';
