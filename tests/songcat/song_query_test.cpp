@@ -35,9 +35,13 @@ class SongQuery : public songcat::Catalogue {
         write_dictionary();
         auto songs = Fixture();
         for (size_t i = 0; i < songs.size(); ++i) g_SongData[i] = Record(songs[i]);
-        g_TotalSong = int(songs.size()) - 1;
+        g_TotalSong = int(songs.size());
         ASSERT_EQ(Get_SongStrokeData(), 0);
-        g_TotalSong = int(songs.size());  // the cloud merge, index not yet rebuilt
+        // As after a cloud merge before the rebuild: the index has no row for
+        // the last song (its bytes stay, so a read past the count would match).
+        pthread_mutex_lock(&stroke_muex);
+        g_StrokeRows = g_TotalSong - 1;
+        pthread_mutex_unlock(&stroke_muex);
         ResetInputs();
     }
 };
