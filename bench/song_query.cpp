@@ -24,6 +24,7 @@
 
 namespace {
 
+// A box root with the synthetic catalogue loaded as start-up loads it.
 struct Box {
     std::string dir;
     Box() {
@@ -31,21 +32,25 @@ struct Box {
         dir = mkdtemp(tmpl);
         Box_SetRoot(dir.c_str());
         strcpy(SN, "123456789");
-        std::vector<fixture::Song> songs;
-        std::vector<fixture::Singer> singers;
-        fixture::Synthetic(MAX_SONGS, MAX_SINGERS, 1, songs, singers);
-        fixture::WriteCatalogue(1, songs, singers, nullptr);
-        write("/proc/partitions", "major minor  #blocks  name\n\n   8 0 488386584 sda\n   8 1 488384001 sda1\n");
-        write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-        write("/mnt/vod_tarn/font/sdic.dat", stroke::SdicFromTable(g_stroke));
-        void* p = nullptr;
-        NEXUS_Memory_Allocate(size_t(MAX_SONGS) * sizeof(SongData), nullptr, &p);
-        g_SongData = static_cast<SongData*>(p);
-        NEXUS_Memory_Allocate(size_t(MAX_SINGERS) * sizeof(SingerData), nullptr, &p);
-        g_SingerData = static_cast<SingerData*>(p);
-        NEXUS_Memory_Allocate(68000, nullptr, &p);
-        g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
-        Host_SetClockSpeed(1000);
+        std::string error;
+        if (fixture::Apply("disk 1\nsynthetic 100000 25000\n"
+                           "file /proc/partitions|major minor  #blocks  name\\n\\n   8 0 1 sda\\n   8 1 1 sda1\\n\n"
+                           "file /etc/mtab|/dev/sda1 /mnt/net1 ext3 rw 0 0\\n\n",
+                           &error) != 0) {
+            fprintf(stderr, "%s\n", error.c_str());
+            exit(1);
+        }
+        std::string sdic = stroke::SdicFromTable(g_stroke);
+        std::filesystem::create_directories(Box_Path("/mnt/vod_tarn/font"));
+        FILE* f = Box_fopen("/mnt/vod_tarn/font/sdic.dat", "wb");
+        fwrite(sdic.data(), 1, sdic.size(), f);
+        fclose(f);
+        const std::pair<void**, size_t> buffers[] = {
+            {reinterpret_cast<void**>(&g_SongData), size_t(MAX_SONGS) * sizeof(SongData)},
+            {reinterpret_cast<void**>(&g_SingerData), size_t(MAX_SINGERS) * sizeof(SingerData)},
+            {reinterpret_cast<void**>(&g_SongData_For_Top_Or_Other), size_t(TOP_LIST_MAX) * sizeof(SongData)}};
+        for (auto& [p, size] : buffers) NEXUS_Memory_Allocate(size, nullptr, p);
+        Host_SetClockSpeed(1000);  // the first load's wait for disks is not query time
         Open_Song();
         Open_Singer();
         Get_SongStrokeData();
@@ -54,12 +59,6 @@ struct Box {
     ~Box() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    }
-    void write(const char* box_path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(Box_Path(box_path)).parent_path());
-        FILE* f = Box_fopen(box_path, "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
     }
 };
 

@@ -229,21 +229,21 @@ Mask plan_mask(const Plan& p, int mask_length, int words_count) {
         m.target = &g_korea_mask_bit;
         return m;
     }
+    // The key of the byte at L of the field, when L lies inside it (else the mask is 0).
+    auto next_byte = [&m, L](Mask::Kind kind, uint32_t* target, Field f) {
+        m.target = target;
+        if (L < f.width) {
+            m.kind = kind;
+            m.offset = f.offset + L;
+        }
+    };
     switch (g_vga_navigation_flag) {
         case 2:
             if (L > 10) return m;
-            m.target = &g_spare_mask_bit;
-            if (L < p.initials.width) {
-                m.kind = Mask::kLetters;
-                m.offset = p.initials.offset + L;
-            }
+            next_byte(Mask::kLetters, &g_spare_mask_bit, p.initials);
             break;
         case 1:
-            m.target = &g_bihua_mask_bit;
-            if (L < p.text.width) {
-                m.kind = Mask::kStrokes;
-                m.offset = p.text.offset + L;
-            }
+            next_byte(Mask::kStrokes, &g_bihua_mask_bit, p.text);
             break;
         case 3:
             if (words_count != 0) return m;
@@ -251,11 +251,7 @@ Mask plan_mask(const Plan& p, int mask_length, int words_count) {
             m.kind = Mask::kWords;
             return m;
         case 4:
-            m.target = &g_number_mask_bit;
-            if (L < 8) {
-                m.kind = Mask::kDigits;
-                m.offset = L;
-            }
+            next_byte(Mask::kDigits, &g_number_mask_bit, Field{0, 8});
             break;
         default:
             return m;

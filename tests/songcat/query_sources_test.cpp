@@ -243,6 +243,11 @@ class Cloud : public Sources {
         {"60000005", G("人"), '1', '1', '1', '1', "R", G("文"), "W", false, 0xFF},
     };
     void write_diff() { root.write("/mnt/vod_tarn/song_kx20_diff_app.txt", Records(list)); }
+    // The diff file as the download thread's comparison leaves it.
+    void compared(uint32_t count) {
+        write_diff();
+        g_CloudCount = count;
+    }
 };
 
 TEST_F(Cloud, LoadedOnceFromTheDiffFileByTheCloudCount) {
@@ -271,8 +276,7 @@ TEST_F(Cloud, LoadedOnceFromTheDiffFileByTheCloudCount) {
 }
 
 TEST_F(Cloud, PendingListJobSizesFromTheFile) {
-    write_diff();
-    g_CloudCount = 1;
+    compared(1);
     Ftp_Download_Type_Flag = 2;
     VGA_Make_SongList(17, 0);
     EXPECT_EQ(g_CloudSong, 5);
@@ -280,8 +284,7 @@ TEST_F(Cloud, PendingListJobSizesFromTheFile) {
 }
 
 TEST_F(Cloud, NothingToLoadAllocatesNothing) {
-    write_diff();
-    g_CloudCount = 0;
+    compared(0);
     g_vga_navigation_flag = 2;
     SetInput("z");
     VGA_Make_SongList(17, 0);
@@ -304,8 +307,7 @@ TEST_F(Cloud, NothingToLoadAllocatesNothing) {
 }
 
 TEST_F(Cloud, FailedAllocationReportsAndListsNothing) {
-    write_diff();
-    g_CloudCount = 0xFFFFFFFFu;
+    compared(0xFFFFFFFFu);
     testing::internal::CaptureStderr();
     VGA_Make_SongList(17, 0);
     std::string err = testing::internal::GetCapturedStderr();
@@ -316,8 +318,7 @@ TEST_F(Cloud, FailedAllocationReportsAndListsNothing) {
 }
 
 TEST_F(Cloud, NewOnTheServerKeepsOnlyTheMarked) {
-    write_diff();
-    g_CloudCount = 5;
+    compared(5);
     VGA_Make_SongList(21, 0);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"60000004", "60000005"}));
     SetInput("s");
@@ -333,8 +334,7 @@ TEST_F(Cloud, NewOnTheServerKeepsOnlyTheMarked) {
 }
 
 TEST_F(Cloud, SingerModeReadsTheSingerFields) {
-    write_diff();
-    g_CloudCount = 5;
+    compared(5);
     Ftp_Search_Type = 1;
     SetInput("wf");
     VGA_Make_SongList(17, 0);
@@ -373,8 +373,7 @@ TEST_F(Cloud, SingerModeReadsTheSingerFields) {
 }
 
 TEST_F(Cloud, LanguageAndSongTypeUseTheLoadedList) {
-    write_diff();
-    g_CloudCount = 5;
+    compared(5);
     g_VGA_Current_Language = '1';
     VGA_Make_SongList(19, 0);
     EXPECT_EQ(VGA_SongListCount, 0);  // nothing loaded yet
