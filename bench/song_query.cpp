@@ -163,8 +163,6 @@ void register_all() {
                           Plain(false, [in](int, const uint8_t* r) { return r[9] == '1' && prefix_folded(r + 50, in); })}});
         kinds.push_back({"pinyin" + std::to_string(n) + "_type", {7, 2, 0, in, "", 0, '1', false,
                           Plain(false, [in](int, const uint8_t* r) { return r[49] == '1' && prefix_folded(r + 50, in); })}});
-        kinds.push_back({"pinyin" + std::to_string(n) + "_words", {2, 2, '3', in, "", 0, 0, false,
-                          Plain(false, [in](int, const uint8_t* r) { return prefix_folded(r + 50, in); })}});
     }
     kinds.push_back({"empty_input_all_songs", {2, 2, 0, "", "", 0, 0, false,
                      Plain(false, [](int, const uint8_t* r) { return r[50] != 0xFF; })}});

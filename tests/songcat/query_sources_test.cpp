@@ -1,5 +1,7 @@
 // The query's sources outside the catalogue: top lists, the new songs of all
 // disks and their pad copy, favourites, and the cloud buffer with its modes.
+#include <thread>
+
 #include "query_test.h"
 
 namespace {
@@ -418,6 +420,41 @@ TEST_F(Cloud, LanguageAndSongTypeUseTheLoadedList) {
     free_cloud();
     VGA_Make_SongList(20, 0);
     EXPECT_EQ(VGA_SongListCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The download thread removes each downloaded song from the cloud buffer, as
+// the cloud song screen's update does; the queries beside it see whole counts.
+TEST_F(Cloud, QueriesBesideDownloadEdits) {
+    list.clear();
+    for (int i = 0; i < 400; ++i) list.push_back(Numbered(i, "CL"));
+    compared(400);
+    VGA_Make_SongList(17, 0);
+    ASSERT_EQ(VGA_SongListCount, 400);
+    std::thread download([] {
+        for (int k = 0; k < 300; ++k) {
+            pthread_mutex_lock(&cloud_buffer_muex);
+            memmove(g_SongData_For_Server, g_SongData_For_Server + 1, size_t(g_CloudSong - 1) * sizeof(SongData));
+            g_CloudSong = g_CloudSong - 1;
+            pthread_mutex_unlock(&cloud_buffer_muex);
+        }
+    });
+    int last = 400;
+    for (int k = 0; k < 100; ++k) {
+        VGA_Make_SongList(17, 0);
+        // A count the thread left at some point, every record below it listed.
+        const int n = VGA_SongListCount;
+        ASSERT_GE(n, 100);
+        ASSERT_LE(n, last);
+        for (int j = 0; j < n; ++j) ASSERT_EQ(search_song_result[j], j);
+        last = n;
+    }
+    download.join();
+    VGA_Make_SongList(17, 0);
+    EXPECT_EQ(VGA_SongListCount, 100);
 }
 
 }  // namespace

@@ -183,6 +183,23 @@ TEST_F(SongQuery, EverySearchTypeAndInputKind) {
     }
 }
 
+TEST_F(SongQuery, EveryLanguageCode) {
+    const std::string codes = "12345678ABE";
+    g_TotalSong = int(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        g_SongData[i] = Record(Song{"7000000" + std::to_string(i % 10), "SONG", codes[i]});
+    for (size_t i = 0; i < codes.size(); ++i) {
+        for (char typed : {codes[i], char(tolower(codes[i]))}) {
+            SCOPED_TRACE(typed);
+            g_VGA_Current_Language = typed;
+            VGA_Make_SongList(3, 0);
+            ASSERT_EQ(VGA_SongListCount, 1);
+            EXPECT_EQ(search_song_result[0], int(i));
+            EXPECT_EQ(g_VGA_Current_Language, codes[i]);
+        }
+    }
+}
+
 TEST_F(SongQuery, WritesTheUpperCaseLanguageAndTheStrokesTyped) {
     g_VGA_Current_Language = 'e';
     VGA_Make_SongList(3, 0);
@@ -261,6 +278,30 @@ TEST_F(SongQuery, CatalogueScanWaitsForTheCloudMerge) {
     query.join();
     EXPECT_TRUE(done.load());
     EXPECT_EQ(VGA_SongListCount, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The download thread rebuilds the stroke index after a merge; row-rule
+// queries beside it always see a whole index.
+TEST_F(SongQuery, RowRuleBesideIndexRebuilds) {
+    g_vga_navigation_flag = 1;
+    g_VGA_Current_Songtype = '1';
+    std::atomic<bool> stop{false};
+    std::thread rebuild([&] {
+        while (!stop) Get_SongStrokeData();
+    });
+    for (int k = 0; k < 200; ++k) {
+        SetStrokes("3", Glyphs("3"));
+        VGA_Make_SongList(7, 0);
+        // Song 11 has a row once the index is rebuilt; 周 (3) is listed either way.
+        ASSERT_GE(VGA_SongListCount, 1);
+        ASSERT_EQ(Number(g_SongData[search_song_result[0]]), "30000001");
+    }
+    stop = true;
+    rebuild.join();
 }
 
 }  // namespace
