@@ -356,8 +356,8 @@ Filter category_filter(int type) {
 
 int clamp_count(int count, int room) { return count < 0 ? 0 : count > room ? room : count; }
 
-// Step of a rebuilding call; result lock held. Returns the mask length.
-int rebuild(int type, int words_count, int L, bool singer_mode) {
+// A call that rebuilds the list; the result lock is held.
+void rebuild(int type, int words_count, int L, bool singer_mode) {
     memset(search_song_result, 0, sizeof search_song_result);
     VGA_SongListCount = 0;
 
@@ -407,7 +407,6 @@ int rebuild(int type, int words_count, int L, bool singer_mode) {
 
     if (type == 19 && korean) g_words_mask_bit = 0;
     store_mask(mask, bits);
-    return mask_length;
 }
 
 // A call that rebuilds nothing: the masks of the list as it stands.
