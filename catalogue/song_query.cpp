@@ -424,7 +424,11 @@ void masks_only(int type, int words_count) {
 }  // namespace
 
 void VGA_Make_SongList(int searchtype, int words_count) {
-    printf("g_TotalSong=%d searchtype=%d\n", g_TotalSong, searchtype);
+    // The download thread changes the catalogue size under this lock.
+    pthread_mutex_lock(&cloud_local_muex);
+    const int total = g_TotalSong;
+    pthread_mutex_unlock(&cloud_local_muex);
+    printf("g_TotalSong=%d searchtype=%d\n", total, searchtype);
     pthread_mutex_lock(&g_query_result_muex);
     if (rebuilds(searchtype)) {
         const int L = int(strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input));
