@@ -424,12 +424,12 @@ void masks_only(int type, int words_count) {
 }  // namespace
 
 void VGA_Make_SongList(int searchtype, int words_count) {
-    // The download thread changes the catalogue size under this lock.
+    // Locks in one order: results, the cloud merge, the stroke index.
+    pthread_mutex_lock(&g_query_result_muex);
     pthread_mutex_lock(&cloud_local_muex);
     const int total = g_TotalSong;
     pthread_mutex_unlock(&cloud_local_muex);
     printf("g_TotalSong=%d searchtype=%d\n", total, searchtype);
-    pthread_mutex_lock(&g_query_result_muex);
     if (rebuilds(searchtype)) {
         const int L = int(strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input));
         const bool singer_mode = (searchtype == 17 || searchtype == 19 || searchtype == 21) && Ftp_Search_Type == 1;
