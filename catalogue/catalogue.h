@@ -269,6 +269,9 @@ extern uint16_t g_TotalSinger;
 #define STROKE_ROW_LEN 15
 extern int g_StrokeRows;
 extern pthread_mutex_t stroke_muex;
+// Guards the cloud songs the download thread merges into g_SongData; taken
+// before stroke_muex.
+extern pthread_mutex_t cloud_local_muex;
 // Row i of the index, or null when the index has no such row (caller holds stroke_muex).
 const uint8_t* Stroke_Row(int index);
 int Get_SongStrokeData();
@@ -282,10 +285,5 @@ extern const uint8_t g_stroke[65536];
 extern char Message[5][21];
 
 // ---------------------------------------------------------------------------
-// Song query engine: the inputs and results the catalogue module uses.
-extern int g_current_search_type;
-extern char g_VGA_Spare_Input[21];
-extern char g_VGA_Current_Top;
-extern int VGA_SongListCount;
-extern SongData* g_SongBuffer;
-void VGA_Make_SongList(int searchtype, int words_count);
+// Song and singer query engine.
+#include "catalogue/song_query.h"

@@ -6,18 +6,6 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-// ---- Song query engine -----------------------------------------------------
-int g_current_search_type;
-char g_VGA_Spare_Input[21];
-char g_VGA_Current_Top;
-int VGA_SongListCount;
-SongData* g_SongBuffer;
-// Lists nothing: the new-song list for the pad stays empty until the engine is built.
-void VGA_Make_SongList(int, int) {
-    g_SongBuffer = reinterpret_cast<SongData*>(g_SongData_For_Top_Or_Other);
-    VGA_SongListCount = 0;
-}
-
 // ---- Top lists, public play ------------------------------------------------
 int Read_TopData(int) { return 0; }
 int Open_99999() { return 0; }

@@ -30,6 +30,10 @@ int kx20_create_thread_check_link_status() {
     return 0;
 }
 
+// ---- Cloud song screen -----------------------------------------------------
+// Without the server's list no song is marked new.
+void mark_server_new_song() {}
+
 // ---- Scroller thread -------------------------------------------------------
 void* kx20_vga_scolling(void*) {
     while (!g_vga_msg_start_flag) Host_SleepMs(10);

@@ -32,6 +32,8 @@ void KX20_ReShow_Vga_Status();
 void* kx20_vga_scolling(void* argument);
 // Starts the link-status thread (real-time round-robin); 0, or -1.
 int kx20_create_thread_check_link_status();
+// Marks (record byte 66 = 0xFF) the cloud songs on the server's new-song list.
+void mark_server_new_song();
 
 // ---------------------------------------------------------------------------
 // The locked blit. Every drawing on both displays goes through it: source
