@@ -16,7 +16,8 @@ constexpr size_t kBufferSize = 256 * 1024;  // a few thousand lines per read
 
 }  // namespace
 
-ListLines::ListLines(int fd, int length) : fd_(fd), length_(length), buf_(new char[kBufferSize]) {
+ListLines::ListLines(int fd, int length, bool lf_only_fixed)
+    : fd_(fd), length_(length), lf_only_fixed_(lf_only_fixed), buf_(new char[kBufferSize]) {
     if (length_ < 3 || length_ > int(sizeof line_)) eof_ = true, length_ = 3;
 }
 
@@ -47,7 +48,7 @@ const char* ListLines::next() {
         const char* p = buf_ + at_;
         const size_t avail = size_ - at_;
         ++rejected_;  // until the caller keeps it
-        if (avail >= length && p[length - 2] == '\r' && p[length - 1] == '\n') {
+        if (avail >= length && (lf_only_fixed_ || p[length - 2] == '\r') && p[length - 1] == '\n') {
             at_ += length;
             return p;
         }
@@ -60,7 +61,7 @@ const char* ListLines::next() {
         }
         // A record-sized piece without a line end, with a record in step right
         // behind it: only the piece is lost.
-        if (avail >= 2 * length && p[2 * length - 2] == '\r' && p[2 * length - 1] == '\n' &&
+        if (avail >= 2 * length && (lf_only_fixed_ || p[2 * length - 2] == '\r') && p[2 * length - 1] == '\n' &&
             !memchr(p, '\n', length)) {
             at_ += length;
             continue;

@@ -16,8 +16,10 @@ class ListLines {
   public:
     static constexpr int kMaxRejected = 10000;
 
-    // fd is read, not closed. length counts the CR LF.
-    ListLines(int fd, int length);
+    // fd is read, not closed. length counts the CR LF. lf_only_fixed: only
+    // the LF is fixed, the byte before it is data (68-byte records, whose byte
+    // 66 is also the cloud song's mark).
+    ListLines(int fd, int length, bool lf_only_fixed = false);
     ~ListLines();
     ListLines(const ListLines&) = delete;
     ListLines& operator=(const ListLines&) = delete;
@@ -33,6 +35,7 @@ class ListLines {
 
     int fd_;
     int length_;
+    bool lf_only_fixed_;
     char* buf_;
     size_t size_ = 0;  // bytes in buf_
     size_t at_ = 0;    // read position in buf_

@@ -83,9 +83,10 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
     long e = long(got);
     while (read < n && e > 0) {
         const char* record = nullptr;
-        // A record ending in CR LF that begins a line, or that a record-sized
-        // piece without any LF comes before (as the forward reader sees it).
-        if (e >= L && b[e - 1] == '\n' && b[e - 2] == '\r' &&
+        // A record ending in CR LF (a 68-byte one: in LF, byte 66 is data) that
+        // begins a line, or that a record-sized piece without any LF comes
+        // before (as the forward reader sees it).
+        if (e >= L && b[e - 1] == '\n' && (!five || b[e - 2] == '\r') &&
             (starts_line(e - L) || (e >= 2 * L && starts_line(e - 2 * L) && !memchr(b + e - 2 * L, '\n', size_t(L))))) {
             record = b + e - L;
             e -= L;
@@ -124,7 +125,8 @@ int read_forward(const char* path, int length, int n, Take take) {
     if (fd < 0) return -1;
     int count = 0;
     {
-        ListLines lines(fd, length);
+        // Byte 66 of a 68-byte record may be data (the cloud mark).
+        ListLines lines(fd, length, length == int(sizeof(SongData)));
         while (count < n) {
             const char* line = lines.next();
             if (!line) break;

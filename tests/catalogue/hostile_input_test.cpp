@@ -134,6 +134,16 @@ TEST_F(Hostile, LiteralLinesOfTheLayoutsReadFieldByField) {
     EXPECT_EQ(out[0].background[2], 0) << "the cloud mark is cleared";
     EXPECT_EQ(field(out[0], 63, 5), "\x32\x01\x02\r\n");
 
+    // Byte 66 of a 68-byte record is data (a cloud record's mark): only the
+    // LF is its line end, forward and backward.
+    std::string marked = kRecord68;
+    marked[66] = '\xFF';
+    root.write(path, marked + kRecord68);
+    ASSERT_EQ(read_song_txt(path, out.data(), 16), 2);
+    EXPECT_EQ(uint8_t(out[0].crlf[0]), 0xFF);
+    ASSERT_EQ(read_song_txt_reverse(path, out.data(), 16), 2);
+    EXPECT_EQ(uint8_t(out[1].crlf[0]), 0xFF);
+
     root.write(path, kLine5 + kLine5b);
     ASSERT_EQ(read_song_txt_5_reverse(path, out.data(), 16), 2);
     EXPECT_EQ(Bytes(out[0].number, 8), "00012346");
