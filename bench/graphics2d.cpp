@@ -128,30 +128,47 @@ BENCHMARK(Blend_Direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Locked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Direct)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, then locked / direct per operation.
+// Console output as usual, then locked / direct per operation: from the mean
+// of the repetitions when there are aggregates, else from the runs. Without
+// both times of an operation nothing is claimed.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times_[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
+                means_[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         bool ok = true;
+        int compared = 0;
         for (const char* op : {"Copy", "Blend", "Scale"}) {
-            auto l = times_.find(std::string(op) + "_Locked"), d = times_.find(std::string(op) + "_Direct");
-            if (l == times_.end() || d == times_.end() || d->second <= 0) continue;
-            double ratio = l->second / d->second;
+            double l = time_of(std::string(op) + "_Locked"), d = time_of(std::string(op) + "_Direct");
+            if (l <= 0 || d <= 0) {
+                printf("%-6s not measured\n", op);
+                continue;
+            }
+            double ratio = l / d;
+            ++compared;
             printf("%-6s locked / direct = %.3f%s\n", op, ratio, ratio <= 1.2 ? "" : "  (over 1.2)");
             ok = ok && ratio <= 1.2;
         }
-        printf("%s\n", ok ? "locked path within 1.2 x direct" : "locked path above 1.2 x direct");
+        if (compared == 0) printf("locked path not compared\n");
+        else printf("%s\n", ok ? "locked path within 1.2 x direct" : "locked path above 1.2 x direct");
     }
 
   private:
-    std::map<std::string, double> times_;
+    double time_of(const std::string& name) const {
+        auto m = means_.find(name);
+        if (m != means_.end()) return m->second;
+        auto t = times_.find(name);
+        return t == times_.end() ? 0 : t->second;
+    }
+    std::map<std::string, double> times_, means_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole-file replacement of settings and list files through a temporary file
-// in the same directory, flushed to the disk before it is renamed over the old.
+// in the same directory, renamed over the old one.
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -25,11 +25,27 @@ void sync_directory(const std::string& path) {
     close(fd);
 }
 
-}  // namespace
+// True when the file at path holds exactly these bytes.
+bool same_bytes(const char* path, const void* data, size_t size) {
+    int fd = Box_open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size;
+    char buf[1 << 16];
+    const char* p = static_cast<const char*>(data);
+    for (size_t at = 0; same && at < size;) {
+        ssize_t n = read(fd, buf, size - at < sizeof buf ? size - at : sizeof buf);
+        if (n <= 0 || memcmp(buf, p + at, size_t(n)) != 0) same = false;
+        else at += size_t(n);
+    }
+    close(fd);
+    return same;
+}
 
 // -1: the temporary file cannot be created; -2: writing, flushing or renaming
 // it failed (it is removed again). The old file is untouched in both cases.
-int Write_File_Atomic(const char* path, const void* data, size_t size, int mode) {
+// durable: the bytes and the rename reach the disk before it returns.
+int replace_file(const char* path, const void* data, size_t size, int mode, bool durable) {
     if (!path || !*path || (size && !data)) return -1;
     std::lock_guard<std::mutex> lock(g_write_mutex);
     std::string tmp = std::string(path) + ".tmp";
@@ -50,7 +66,7 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
         p += w;
         left -= size_t(w);
     }
-    ok = ok && Box_fsync(fd) == 0;
+    ok = ok && (!durable || Box_fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     ok = ok && Box_rename(tmp.c_str(), path) == 0;
     if (!ok) {
@@ -58,6 +74,17 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
         Box_unlink(tmp.c_str());
         return -2;
     }
-    sync_directory(path);
+    if (durable) sync_directory(path);
     return 0;
+}
+
+}  // namespace
+
+int Write_File_Atomic(const char* path, const void* data, size_t size, int mode) {
+    return replace_file(path, data, size, mode, true);
+}
+
+int Write_Derived_File(const char* path, const void* data, size_t size) {
+    if (path && (data || !size) && same_bytes(path, data, size)) return 0;
+    return replace_file(path, data, size, 0644, false);
 }

@@ -168,6 +168,10 @@ void setup_BBE_Volume_control_dummy();
 // over the old one, so a power cut leaves the old file or the new one. The file
 // gets the permission bits of mode. 0, or -1 with the old file untouched.
 int Write_File_Atomic(const char* path, const void* data, size_t size, int mode = 0644);
+// The same for a file derived from others and made again at every boot (the
+// pad copies): nothing is written when the file already holds these bytes,
+// and it is not flushed to the disk (a lost copy is rebuilt at the next boot).
+int Write_Derived_File(const char* path, const void* data, size_t size);
 
 // ---------------------------------------------------------------------------
 // Song and singer records and the catalogue list files.
@@ -275,6 +279,9 @@ extern pthread_mutex_t cloud_local_muex;
 // Row i of the index, or null when the index has no such row (caller holds stroke_muex).
 const uint8_t* Stroke_Row(int index);
 int Get_SongStrokeData();
+// The singer columns again after a singer load (the song columns stay); the
+// whole index when there is none yet or its row count no longer fits.
+int Get_SingerStrokeData();
 // '0' + the class of a GBK code from the open sdic.dat, or 0 when the seek or read fails.
 int Get_GBKStroke(uint16_t code, FILE* dictionary);
 #define SDIC_FIRST_CODE 0x8140

@@ -2,7 +2,9 @@
 // input of the box into one key per main-loop turn.
 #include <string.h>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -96,8 +98,17 @@ void Copy(KernelToUser* destination, int pop) {
     memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
 }
 
+namespace {
+
+// Keys handed to the loops by the snapshot, for the control port's "keys".
+std::atomic<unsigned> g_keys_taken{0};
+std::atomic<unsigned> g_last_key{0};
+
+}  // namespace
+
 void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
     KX20_LOG(3, "snapshot for %s:%d", file, line);
+    const uint8_t pending = Box_IR;
     Copy(&g_Tmp, pop);
 
     DataX = g_Tmp.touch_x;
@@ -130,6 +141,10 @@ void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
     if (Box_IR == 0) {
         Box_IR = g_Tmp.serial_key;
         if (Box_IR == 0) Box_IR = g_Tmp.ir_key;
+    }
+    if (Box_IR != 0 && Box_IR != pending) {
+        g_last_key = Box_IR;
+        ++g_keys_taken;
     }
 
     memcpy(Box_Study_Data, g_Tmp.study_data, 4);
@@ -195,6 +210,10 @@ int IrInput_Initial() {
     settings.dataReady.context = &irHandle;
     irHandle = NEXUS_IrInput_Open(0, &settings);
     KX20_LOG(4, "======== IrInput_Initial ========");
+    // "keys": how many keys the loops were given, and the last one.
+    Host_Control_Register("keys", [](const std::string&) {
+        return std::to_string(g_keys_taken.load()) + " " + std::to_string(g_last_key.load());
+    });
     return irHandle ? 0 : -1;
 }
 

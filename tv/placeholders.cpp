@@ -27,14 +27,6 @@ int Marquee_thread_create() {
 void UpdateNextSongContent() {}
 void UpdateMessageContent() {}
 
-// ---- Song-number entry -----------------------------------------------------
-int QVSearch_Song(const char* number, int mode) {
-    int index = search_song_by_no(g_SongData, g_TotalSong, number);
-    if (index < 0) return -1;
-    int rc = mode == 1 ? PlayList_PlayNext(&g_SongData[index]) : PlayList_Append(&g_SongData[index]);
-    return rc == 0 ? 1 : -2;
-}
-
 // ---- Main-loop jobs, logo animation ----------------------------------------
 void TV_DrawLogoAnimation() {}
 void QVCheck_Job() {}
