@@ -169,6 +169,13 @@ void walk(const Target& t, int x, int y, const char* text, int height, Rule rule
     }
 }
 
+// One song-list row of the classic interface over its row picture.
+Target row_target(int row, uint32_t* dest) {
+    Target t{dest, 512, 512, 32};
+    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
+    return t;
+}
+
 bool refused(const char* text, int stride, int per_byte) {
     return !text || !*text || stride < per_byte * int(strlen(text));
 }
@@ -241,9 +248,7 @@ void show_str32v_back(int row, uint32_t colour, const char* text, uint32_t* dest
     FILE* chs = open_reported("fnt32chs.txt");
     if (!chs) return;
     const bool traditional = traditional_language();
-    Target t{dest, 512, 512, 32};
-    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
-    walk(t, 0, 0, text, 32, Rule::R4, colour, 0x0000FF, g_bak_sfont_buff, [&](size_t i, TextPart part, bool* ok) {
+    walk(row_target(row, dest), 0, 0, text, 32, Rule::R4, colour, 0x0000FF, g_bak_sfont_buff, [&](size_t i, TextPart part, bool* ok) {
         return gbk_cell(chs, g_T_FNT32CHT, g_bak_GBKToBIG5Index, 32, text, i, part, traditional, g_bak_sfont_buff,
                         ok);
     });
@@ -255,9 +260,7 @@ void show_str32v_korea_back(int row, uint32_t colour, const char* text, uint32_t
     FILE* kor = open_reported("fnt32kor.txt");
     if (!kor) return;
     uint8_t buffer[1024];
-    Target t{dest, 512, 512, 32};
-    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
-    walk(t, 0, 0, text, 32, Rule::R4, colour, 0x0000FF, buffer,
+    walk(row_target(row, dest), 0, 0, text, 32, Rule::R4, colour, 0x0000FF, buffer,
          [&](size_t i, TextPart part, bool* ok) { return korean_cell(kor, text, i, part, buffer, ok); });
     fclose(kor);
 }

@@ -11,11 +11,8 @@
 
 namespace {
 
-using fonttest::Solid;
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
-constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
-constexpr long kChs24 = 96L * 288 + (0xFEFF - 0x8140) * 576;
 
 struct Scratch {
     Scratch(int w, int h) {

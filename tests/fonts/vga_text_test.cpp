@@ -7,12 +7,8 @@
 
 namespace {
 
-using fonttest::Cell;
-using fonttest::Solid;
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
-constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
-constexpr long kChs24 = 96L * 288 + (0xFEFF - 0x8140) * 576;
 // Row 0 (and every row) of the test cell: ink 127, ink 64, empty 0, empty 128,
 // edge 64, ink 10.
 const int kRow[6] = {127, 64, 0, 128, 192, 10};
