@@ -146,6 +146,21 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
         }
     EXPECT_EQ(below, 0);
     EXPECT_GT(inside, 300);
+    // One letter blended over the work surface, scaled into its rectangle and shown.
+    NEXUS_SurfaceMemory tbuf;
+    NEXUS_Surface_GetMemory(g_surface_tbuf, &tbuf);
+    uint32_t* work = static_cast<uint32_t*>(tbuf.buffer);
+    for (int i = 0; i < 1280 * 720; ++i) work[i] = 0xFF101840;
+    EXPECT_EQ(VGA_3th_Show_letter('S', NEXUS_Rect{900, 100, 32, 64}), 32);
+    int letter = 0, outside = 0;
+    for (int y = 90; y < 180; ++y)
+        for (int x = 890; x < 950; ++x) {
+            bool ink = work[y * 1280 + x] != 0xFF101840u;
+            (x >= 900 && x < 932 && y >= 100 && y < 164 ? letter : outside) += ink;
+        }
+    EXPECT_GT(letter, 150);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(g_VGA_surface_addr[130 * 1280 + 910], work[130 * 1280 + 910]);  // pushed to the display
     std::vector<uint32_t> vga = shot(root, "vga", "/tmp/scripts_vga.png", 1280, 720);
     ASSERT_FALSE(vga.empty());
     EXPECT_GE(ink_in(vga, 1280, 100, 100, 640, 32, 0xFF101840), 800);
