@@ -11,7 +11,6 @@
 #include "core/kx20.h"
 #include "vga/vga.h"
 
-const uint32_t* g_song_list_row_picture[9];
 const uint32_t* g_singer_name_tile;
 
 namespace {
@@ -29,7 +28,8 @@ struct Target {
     int width, height;  // writable area of the destination
     const uint32_t* back = nullptr;  // background at the destination's geometry (R1, R2, R6)
     int back_stride = 0;
-    const uint32_t* row_picture = nullptr;  // R4: 512 x 32
+    const uint32_t* row_picture = nullptr;  // R4: rows of row_stride pixels, 32 rows
+    int row_stride = 0;
 };
 
 uint32_t blend_ink(uint32_t fg, uint32_t bg, int v) {
@@ -53,7 +53,7 @@ void put_cell_as(const Target& t, int x, int y, const uint8_t* cell, int w, int 
             uint32_t& d = line[px];
             auto back_at = [&]() -> uint32_t {
                 if (rule == Rule::R5) return g_singer_name_tile ? g_singer_name_tile[r * w + c] : 0;
-                if (rule == Rule::R4) return t.row_picture ? t.row_picture[py * 512 + px] : 0;
+                if (rule == Rule::R4) return t.row_picture ? t.row_picture[py * t.row_stride + px] : 0;
                 return t.back ? t.back[size_t(py) * size_t(t.back_stride) + size_t(px)] : 0;
             };
             if (v == 0 || v == 128) {
@@ -172,7 +172,13 @@ void walk(const Target& t, int x, int y, const char* text, int height, Rule rule
 // One song-list row of the classic interface over its row picture.
 Target row_target(int row, uint32_t* dest) {
     Target t{dest, 512, 512, 32};
-    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
+    if (row >= 0 && row < 9) {
+        const NEXUS_SurfaceMemory& m = g_song_list[row].mem;
+        if (m.buffer && m.pitch >= 512 * 4 && m.bufferSize >= size_t(m.pitch) * 32) {
+            t.row_picture = static_cast<const uint32_t*>(m.buffer);
+            t.row_stride = int(m.pitch / 4);
+        }
+    }
     return t;
 }
 
