@@ -175,3 +175,36 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
         EXPECT_EQ(system(cmd.c_str()), 0);
     }
 }
+
+TEST(TextScreens, BootingMessageByLanguage) {
+    boxtest::TempRoot root;
+    dtest::ProgramDisplaysUp();
+    // Only the proportional Latin fonts: the German interface draws the message
+    // with them, the others look for the 48-px Chinese font and draw nothing.
+    kx20font::Options o;
+    o.dir = root.path("/mnt/net1/vod_tarn/font");
+    o.sparse = true;
+    o.texts = {"Running..."};
+    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
+    std::string error;
+    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
+    ASSERT_EQ(unlink((o.dir + "/fnt48chs.txt").c_str()), 0);
+    Close_FNT();
+    Open_FNT();
+    const char saved = g_SetupData.Language;
+    for (char language : {'0', '2', '3'}) {
+        for (int i = 0; i < 720 * 480; ++i) g_TV_surface_addr[i] = 0;
+        g_SetupData.Language = language;
+        Show_BootLogo(1);
+        int ink = 0;
+        for (int y = 400; y < 448; ++y)
+            for (int x = 240; x < 720; ++x) ink += g_TV_surface_addr[y * 720 + x] != 0;
+        EXPECT_EQ(ink > 300, language == '3') << language;
+        // The TV is mirrored, scaled, onto the second display.
+        int mirrored = 0;
+        for (int y = 600; y < 672; ++y)
+            for (int x = 426; x < 1280; ++x) mirrored += g_VGA_surface_addr[y * 1280 + x] != 0;
+        EXPECT_EQ(mirrored > 500, language == '3') << language;
+    }
+    g_SetupData.Language = saved;
+}
