@@ -42,18 +42,27 @@ const char kGerman[] = "Größe Übung";
 const char kThai[] = "สวัสดี";
 const char kVietnam[] = "Tiếng Việt";
 
+// Sparse fonts for the texts in the root's font folder; the folder, or "" on failure.
+std::string make_fonts(const boxtest::TempRoot& root, std::vector<std::string> texts) {
+    kx20font::Options o;
+    o.dir = root.path("/mnt/net1/vod_tarn/font");
+    o.sparse = true;
+    o.texts = std::move(texts);
+    std::string error;
+    if (system(("mkdir -p '" + o.dir + "'").c_str()) != 0 || kx20font::WriteAll(o, &error) != 0) {
+        ADD_FAILURE() << "fonts: " << error;
+        return "";
+    }
+    return o.dir;
+}
+
 }  // namespace
 
 TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
     boxtest::TempRoot root;
     dtest::ProgramDisplaysUp();
-    kx20font::Options o;
-    o.dir = root.path("/mnt/net1/vod_tarn/font");
-    o.sparse = true;
-    o.texts = {kHan, kTraditional, kBig5, kKorean, kGerman, kThai, kVietnam, "Song 01 点歌"};
-    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-    std::string error;
-    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
+    const std::string dir = make_fonts(root, {kHan, kTraditional, kBig5, kKorean, kGerman, kThai, kVietnam, "Song 01 点歌"});
+    ASSERT_FALSE(dir.empty());
     Open_FNT();
     Open_VGA_FNT();
     OpenGBKToBIG5Index();
@@ -90,7 +99,7 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
     for (const auto& b : bands) EXPECT_GE(ink_in(tv, 720, 0, b.y, 720, b.h, panel), b.min_ink) << b.what;
     EXPECT_EQ(ink_in(tv, 720, 0, 445, 720, 35, panel), 0);
     // The Han line: every ink byte of the first cell gives its exact colour.
-    FILE* f = fopen((o.dir + "/fnt32chs.txt").c_str(), "rb");
+    FILE* f = fopen((dir + "/fnt32chs.txt").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::vector<uint8_t> cell(1024);
     fseek(f, 96L * 512 + (long(uint8_t(han[0]) << 8 | uint8_t(han[1])) - 0x8140) * 1024, SEEK_SET);
@@ -181,14 +190,9 @@ TEST(TextScreens, BootingMessageByLanguage) {
     dtest::ProgramDisplaysUp();
     // Only the proportional Latin fonts: the German interface draws the message
     // with them, the others look for the 48-px Chinese font and draw nothing.
-    kx20font::Options o;
-    o.dir = root.path("/mnt/net1/vod_tarn/font");
-    o.sparse = true;
-    o.texts = {"Running..."};
-    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-    std::string error;
-    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-    ASSERT_EQ(unlink((o.dir + "/fnt48chs.txt").c_str()), 0);
+    const std::string dir = make_fonts(root, {"Running..."});
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(unlink((dir + "/fnt48chs.txt").c_str()), 0);
     Close_FNT();
     Open_FNT();
     const char saved = g_SetupData.Language;
