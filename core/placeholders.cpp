@@ -8,13 +8,3 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "nexus_platform.h"
-
-
-// ---- Clock -----------------------------------------------------------------
-void RTC_Boot_Synchronise() {}
-void show_system_time(int) {}
-
-// ---- Flash maintenance -----------------------------------------------------
-void Flash_MAC_set() {}
-void Flash_MAC_get(uint8_t*) {}
-void Get_BCM_Driver_VER() {}

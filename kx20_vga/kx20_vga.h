@@ -48,3 +48,17 @@ struct Order_Song {
     int state;
 };
 extern Order_Song order_song;
+
+// Classic key panel highlight: the lit key (-1 none) and the lit key of the
+// other icon row. KX20_Show_Light_Ico lights key `index` of the panel of input
+// kind `kind`; a negative index only puts the lit key back to plain.
+extern int g_old_light_index;
+extern int g_old_other_light_index;
+void KX20_Show_Light_Ico(int kind, int index);
+
+// Layout of the third-generation singer page; tiles is the number of singer
+// tiles on one page (0 until the page's pictures are loaded).
+struct Singer_Layout {
+    int tiles;
+};
+extern Singer_Layout singer;

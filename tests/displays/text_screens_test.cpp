@@ -196,6 +196,8 @@ TEST(TextScreens, BootingMessageByLanguage) {
     Close_FNT();
     Open_FNT();
     const char saved = g_SetupData.Language;
+    const char* saved_text = G_Stings_Booting[0];
+    G_Stings_Booting[0] = "Running...";  // the same text in every language, to see the route
     for (char language : {'0', '2', '3'}) {
         for (int i = 0; i < 720 * 480; ++i) g_TV_surface_addr[i] = 0;
         g_SetupData.Language = language;
@@ -211,4 +213,5 @@ TEST(TextScreens, BootingMessageByLanguage) {
         EXPECT_EQ(mirrored > 500, language == '3') << language;
     }
     g_SetupData.Language = saved;
+    G_Stings_Booting[0] = saved_text;
 }
