@@ -14,6 +14,7 @@
 #include "core/core_services.h"
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -128,54 +129,11 @@ BENCHMARK(Blend_Direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Locked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Direct)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, then locked / direct per operation: from the mean
-// of the repetitions when there are aggregates, else from the runs. Without
-// both times of an operation nothing is claimed.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
-                means_[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        bool ok = true;
-        int compared = 0;
-        for (const char* op : {"Copy", "Blend", "Scale"}) {
-            double l = time_of(std::string(op) + "_Locked"), d = time_of(std::string(op) + "_Direct");
-            if (l <= 0 || d <= 0) {
-                printf("%-6s not measured\n", op);
-                continue;
-            }
-            double ratio = l / d;
-            ++compared;
-            printf("%-6s locked / direct = %.3f%s\n", op, ratio, ratio <= 1.2 ? "" : "  (over 1.2)");
-            ok = ok && ratio <= 1.2;
-        }
-        if (compared == 0) printf("locked path not compared\n");
-        else printf("%s\n", ok ? "locked path within 1.2 x direct" : "locked path above 1.2 x direct");
-    }
-
-  private:
-    double time_of(const std::string& name) const {
-        auto m = means_.find(name);
-        if (m != means_.end()) return m->second;
-        auto t = times_.find(name);
-        return t == times_.end() ? 0 : t->second;
-    }
-    std::map<std::string, double> times_, means_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({"Copy", "Blend", "Scale"}, "_Locked", "_Direct", "locked / direct", 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

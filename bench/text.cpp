@@ -16,6 +16,7 @@
 #include "core/fonts.h"
 #include "font_maker.h"
 #include "host.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -155,35 +156,11 @@ BENCHMARK(ShowStr32_FromMemory);
 BENCHMARK(ShowStr32v_Renderer);
 BENCHMARK(ShowStr32v_FromMemory);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        bool ok = true;
-        for (const char* op : {"ShowStr32", "ShowStr32v"}) {
-            auto a = times_.find(std::string(op) + "_Renderer"), b = times_.find(std::string(op) + "_FromMemory");
-            if (a == times_.end() || b == times_.end() || b->second <= 0) continue;
-            double ratio = a->second / b->second;
-            printf("%-10s renderer / from memory = %.2f%s\n", op, ratio, ratio <= 3 ? "" : "  (over 3)");
-            ok = ok && ratio <= 3;
-        }
-        printf("%s\n", ok ? "text drawing within 3 x composing from memory" : "text drawing above 3 x composing from memory");
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({"ShowStr32", "ShowStr32v"}, "_Renderer", "_FromMemory", "renderer / from memory", 3);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -221,9 +221,14 @@ int Get_String_Length(int size, const char* text) {
 
 namespace {
 
+// Entries are switched by the language change on another thread, one pointer at a time.
+const char* entry(const char* const* table, int i) { return __atomic_load_n(&table[i], __ATOMIC_RELAXED); }
+
 int entry_of(const char* const* table, int count, const char* text, int offset = 0) {
-    for (int i = 0; i < count; ++i)
-        if (table[i] && table[i] + offset == text) return i;
+    for (int i = 0; i < count; ++i) {
+        const char* e = entry(table, i);
+        if (e && e + offset == text) return i;
+    }
     return -1;
 }
 
@@ -261,21 +266,21 @@ void Show_System_Message(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const
     // Pages without a correction of their own place the common words.
     const bool other_page = menu != 1 && menu != 3 && menu != 4 && menu != 5 && !(menu >= 10 && menu <= 19) &&
                             !(menu >= 31 && menu <= 33);
-    if (other_page && msg[7] && text == msg[7] && x == 60 && y == 250) {
+    if (other_page && entry(msg, 7) && text == entry(msg, 7) && x == 60 && y == 250) {
         x = uint16_t(60 + (int(strlen(text)) * 24 - Get_String_Length(size, text)) / 2);
-    } else if (other_page && msg[7] && text == msg[7] && x == 140 && y == 150) {
+    } else if (other_page && entry(msg, 7) && text == entry(msg, 7) && x == 140 && y == 150) {
         x = uint16_t(130 + (148 - Get_String_Length(size, text)) / 2);
-    } else if (other_page && msg[8] && text == msg[8] && x == 63 && y == 32) {
+    } else if (other_page && entry(msg, 8) && text == entry(msg, 8) && x == 63 && y == 32) {
         // The information line: tone word, then the vocal word ending at x 620.
-        const char* tone = msg[5];
+        const char* tone = entry(msg, 5);
         if (F9_Flag != 1 && OrderSongCount != 0) {
             char kind = g_Play_List[(g_cur_point % PLAY_LIST_SLOTS + PLAY_LIST_SLOTS) % PLAY_LIST_SLOTS].singer_kind;
-            tone = kind == 'F' ? msg[4] : kind == 'M' ? msg[3] : msg[5];
+            tone = kind == 'F' ? entry(msg, 4) : kind == 'M' ? entry(msg, 3) : entry(msg, 5);
         }
         char info[128];
         snprintf(info, sizeof info, "%s:%s", text, or_empty(tone));
         Show_Latin_Str(63, 32, fg, bg, info, size, g_surface_TV);
-        const char* vocal = OrderSongCount == 0 || g_audio_flag == 1 ? msg[28] : g_audio_flag == 2 ? msg[29] : msg[30];
+        const char* vocal = OrderSongCount == 0 || g_audio_flag == 1 ? entry(msg, 28) : g_audio_flag == 2 ? entry(msg, 29) : entry(msg, 30);
         if (vocal) Show_Latin_Str(uint16_t(620 - Get_String_Length(size, vocal)), 32, fg, bg, vocal, size, g_surface_TV);
         return;
     }

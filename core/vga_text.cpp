@@ -11,7 +11,6 @@
 #include "core/kx20.h"
 #include "vga/vga.h"
 
-const uint32_t* g_song_list_row_picture[9];
 const uint32_t* g_singer_name_tile;
 
 namespace {
@@ -29,7 +28,8 @@ struct Target {
     int width, height;  // writable area of the destination
     const uint32_t* back = nullptr;  // background at the destination's geometry (R1, R2, R6)
     int back_stride = 0;
-    const uint32_t* row_picture = nullptr;  // R4: 512 x 32
+    const uint32_t* row_picture = nullptr;  // R4: rows of row_stride pixels, 32 rows
+    int row_stride = 0;
 };
 
 uint32_t blend_ink(uint32_t fg, uint32_t bg, int v) {
@@ -53,7 +53,7 @@ void put_cell_as(const Target& t, int x, int y, const uint8_t* cell, int w, int 
             uint32_t& d = line[px];
             auto back_at = [&]() -> uint32_t {
                 if (rule == Rule::R5) return g_singer_name_tile ? g_singer_name_tile[r * w + c] : 0;
-                if (rule == Rule::R4) return t.row_picture ? t.row_picture[py * 512 + px] : 0;
+                if (rule == Rule::R4) return t.row_picture ? t.row_picture[py * t.row_stride + px] : 0;
                 return t.back ? t.back[size_t(py) * size_t(t.back_stride) + size_t(px)] : 0;
             };
             if (v == 0 || v == 128) {
@@ -169,6 +169,19 @@ void walk(const Target& t, int x, int y, const char* text, int height, Rule rule
     }
 }
 
+// One song-list row of the classic interface over its row picture.
+Target row_target(int row, uint32_t* dest) {
+    Target t{dest, 512, 512, 32};
+    if (row >= 0 && row < 9) {
+        const NEXUS_SurfaceMemory& m = g_song_list[row].mem;
+        if (m.buffer && m.pitch >= 512 * 4 && m.bufferSize >= size_t(m.pitch) * 32) {
+            t.row_picture = static_cast<const uint32_t*>(m.buffer);
+            t.row_stride = int(m.pitch / 4);
+        }
+    }
+    return t;
+}
+
 bool refused(const char* text, int stride, int per_byte) {
     return !text || !*text || stride < per_byte * int(strlen(text));
 }
@@ -241,9 +254,7 @@ void show_str32v_back(int row, uint32_t colour, const char* text, uint32_t* dest
     FILE* chs = open_reported("fnt32chs.txt");
     if (!chs) return;
     const bool traditional = traditional_language();
-    Target t{dest, 512, 512, 32};
-    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
-    walk(t, 0, 0, text, 32, Rule::R4, colour, 0x0000FF, g_bak_sfont_buff, [&](size_t i, TextPart part, bool* ok) {
+    walk(row_target(row, dest), 0, 0, text, 32, Rule::R4, colour, 0x0000FF, g_bak_sfont_buff, [&](size_t i, TextPart part, bool* ok) {
         return gbk_cell(chs, g_T_FNT32CHT, g_bak_GBKToBIG5Index, 32, text, i, part, traditional, g_bak_sfont_buff,
                         ok);
     });
@@ -255,9 +266,7 @@ void show_str32v_korea_back(int row, uint32_t colour, const char* text, uint32_t
     FILE* kor = open_reported("fnt32kor.txt");
     if (!kor) return;
     uint8_t buffer[1024];
-    Target t{dest, 512, 512, 32};
-    t.row_picture = row >= 0 && row < 9 ? g_song_list_row_picture[row] : nullptr;
-    walk(t, 0, 0, text, 32, Rule::R4, colour, 0x0000FF, buffer,
+    walk(row_target(row, dest), 0, 0, text, 32, Rule::R4, colour, 0x0000FF, buffer,
          [&](size_t i, TextPart part, bool* ok) { return korean_cell(kor, text, i, part, buffer, ok); });
     fclose(kor);
 }

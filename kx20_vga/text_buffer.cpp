@@ -44,7 +44,7 @@ int str_to_buf(int size, const char* text, uint32_t colour, uint32_t edge, char 
     size_t n = full;
     while (n > 0 && line[n - 1] == ' ') line[--n] = 0;
     const int result = size * int(n) / 2;
-    if (!have || (size != 24 && size != 32) || cs.height < size) return size == 24 || size == 32 ? result : 0;
+    if (!have || (size != 24 && size != 32) || cs.height < size) return result;
     uint32_t* pixels = static_cast<uint32_t*>(out->mem.buffer);
     if (charset == '6' && size == 24) {
         // Rendered at 32 px into the song-name surface, then scaled by 3/4

@@ -42,18 +42,27 @@ const char kGerman[] = "Größe Übung";
 const char kThai[] = "สวัสดี";
 const char kVietnam[] = "Tiếng Việt";
 
+// Sparse fonts for the texts in the root's font folder; the folder, or "" on failure.
+std::string make_fonts(const boxtest::TempRoot& root, std::vector<std::string> texts) {
+    kx20font::Options o;
+    o.dir = root.path("/mnt/net1/vod_tarn/font");
+    o.sparse = true;
+    o.texts = std::move(texts);
+    std::string error;
+    if (system(("mkdir -p '" + o.dir + "'").c_str()) != 0 || kx20font::WriteAll(o, &error) != 0) {
+        ADD_FAILURE() << "fonts: " << error;
+        return "";
+    }
+    return o.dir;
+}
+
 }  // namespace
 
 TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
     boxtest::TempRoot root;
     dtest::ProgramDisplaysUp();
-    kx20font::Options o;
-    o.dir = root.path("/mnt/net1/vod_tarn/font");
-    o.sparse = true;
-    o.texts = {kHan, kTraditional, kBig5, kKorean, kGerman, kThai, kVietnam, "Song 01 点歌"};
-    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-    std::string error;
-    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
+    const std::string dir = make_fonts(root, {kHan, kTraditional, kBig5, kKorean, kGerman, kThai, kVietnam, "Song 01 点歌"});
+    ASSERT_FALSE(dir.empty());
     Open_FNT();
     Open_VGA_FNT();
     OpenGBKToBIG5Index();
@@ -90,7 +99,7 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
     for (const auto& b : bands) EXPECT_GE(ink_in(tv, 720, 0, b.y, 720, b.h, panel), b.min_ink) << b.what;
     EXPECT_EQ(ink_in(tv, 720, 0, 445, 720, 35, panel), 0);
     // The Han line: every ink byte of the first cell gives its exact colour.
-    FILE* f = fopen((o.dir + "/fnt32chs.txt").c_str(), "rb");
+    FILE* f = fopen((dir + "/fnt32chs.txt").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::vector<uint8_t> cell(1024);
     fseek(f, 96L * 512 + (long(uint8_t(han[0]) << 8 | uint8_t(han[1])) - 0x8140) * 1024, SEEK_SET);
@@ -146,6 +155,21 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
         }
     EXPECT_EQ(below, 0);
     EXPECT_GT(inside, 300);
+    // One letter blended over the work surface, scaled into its rectangle and shown.
+    NEXUS_SurfaceMemory tbuf;
+    NEXUS_Surface_GetMemory(g_surface_tbuf, &tbuf);
+    uint32_t* work = static_cast<uint32_t*>(tbuf.buffer);
+    for (int i = 0; i < 1280 * 720; ++i) work[i] = 0xFF101840;
+    EXPECT_EQ(VGA_3th_Show_letter('S', NEXUS_Rect{900, 100, 32, 64}), 32);
+    int letter = 0, outside = 0;
+    for (int y = 90; y < 180; ++y)
+        for (int x = 890; x < 950; ++x) {
+            bool ink = work[y * 1280 + x] != 0xFF101840u;
+            (x >= 900 && x < 932 && y >= 100 && y < 164 ? letter : outside) += ink;
+        }
+    EXPECT_GT(letter, 150);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(g_VGA_surface_addr[130 * 1280 + 910], work[130 * 1280 + 910]);  // pushed to the display
     std::vector<uint32_t> vga = shot(root, "vga", "/tmp/scripts_vga.png", 1280, 720);
     ASSERT_FALSE(vga.empty());
     EXPECT_GE(ink_in(vga, 1280, 100, 100, 640, 32, 0xFF101840), 800);
@@ -159,4 +183,35 @@ TEST(TextScreens, ALineOfEachScriptOnTheTvAndRowsOnTheSecondDisplay) {
         std::string cmd = "cp '" + root.path("/tmp/scripts_tv.png") + "' '" + root.path("/tmp/scripts_vga.png") + "' '" + keep + "'";
         EXPECT_EQ(system(cmd.c_str()), 0);
     }
+}
+
+TEST(TextScreens, BootingMessageByLanguage) {
+    boxtest::TempRoot root;
+    dtest::ProgramDisplaysUp();
+    // Only the proportional Latin fonts: the German interface draws the message
+    // with them, the others look for the 48-px Chinese font and draw nothing.
+    const std::string dir = make_fonts(root, {"Running..."});
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(unlink((dir + "/fnt48chs.txt").c_str()), 0);
+    Close_FNT();
+    Open_FNT();
+    const char saved = g_SetupData.Language;
+    const char* saved_text = G_Stings_Booting[0];
+    G_Stings_Booting[0] = "Running...";  // the same text in every language, to see the route
+    for (char language : {'0', '2', '3'}) {
+        for (int i = 0; i < 720 * 480; ++i) g_TV_surface_addr[i] = 0;
+        g_SetupData.Language = language;
+        Show_BootLogo(1);
+        int ink = 0;
+        for (int y = 400; y < 448; ++y)
+            for (int x = 240; x < 720; ++x) ink += g_TV_surface_addr[y * 720 + x] != 0;
+        EXPECT_EQ(ink > 300, language == '3') << language;
+        // The TV is mirrored, scaled, onto the second display.
+        int mirrored = 0;
+        for (int y = 600; y < 672; ++y)
+            for (int x = 426; x < 1280; ++x) mirrored += g_VGA_surface_addr[y * 1280 + x] != 0;
+        EXPECT_EQ(mirrored > 500, language == '3') << language;
+    }
+    g_SetupData.Language = saved;
+    G_Stings_Booting[0] = saved_text;
 }

@@ -130,8 +130,8 @@ TEST(DisplayEndToEnd, BootingMessageFromTheGeneratedFont) {
     ASSERT_FALSE(tv.empty());
     ASSERT_FALSE(vga.empty());
 
-    // "Running..." in the 48-px font at (240, 400): blue ink blended toward the
-    // white outline colour wherever a cell has ink.
+    // A new box speaks English: "Running..." in the 48-px font at (240, 400),
+    // blue ink blended toward the white outline colour wherever a cell has ink.
     std::ifstream font(fonts + "/fnt48chs.txt", std::ios::binary);
     const std::string text = "Running...";
     int inked = 0, solid = 0;

@@ -18,6 +18,10 @@
 namespace fonttest {
 
 constexpr uint32_t kGuard = 0x5A5A5A5A;
+// Sizes of the simplified files: half cells from 0x20, full cells up to 0xFEFE.
+constexpr long kChs24 = 96L * 288 + (0xFEFF - 0x8140) * 576;
+constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
+constexpr long kChs48 = 96L * 1152 + (0xFEFF - 0x8140) * 2304;
 
 // A cell of w x h bytes from a function of (row, column).
 inline std::vector<uint8_t> Cell(int w, int h, const std::function<int(int, int)>& at) {

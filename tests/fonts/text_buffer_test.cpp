@@ -11,11 +11,8 @@
 
 namespace {
 
-using fonttest::Solid;
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
-constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
-constexpr long kChs24 = 96L * 288 + (0xFEFF - 0x8140) * 576;
 
 struct Scratch {
     Scratch(int w, int h) {
@@ -76,7 +73,7 @@ TEST(TextBuffer, WidthsAndWhatIsDrawnIntoTheSharedSurface) {
         {32, "\xD6\xD0", '1', 32, 31},    // a GBK character is 32 at 32 px
         {24, "\xD6\xD0", '1', 24, -1},    // and 24 at 24 px (no 24-px cell here)
         {32, "KK", '6', 32, 31},          // Korean at 32 px
-        {16, "abc", '1', 0, -1},          // another size only clears
+        {16, "abc", '1', 24, -1},         // another size only clears
         {32, "", '1', 0, -1},
         {32, "aaaaaaaaaaaaaaaaa", '1', 272, -1},  // wider than the surface: not drawn, width given
     };

@@ -6,7 +6,7 @@
 
 namespace {
 
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
 // A 48 x 48 Thai cell: header (w, h, k, r, d), then h rows of w ink pixels.
 std::vector<uint8_t> thai(int w, int h, int k, int r, int d, int ink) {

@@ -10,12 +10,8 @@
 
 namespace {
 
-using fonttest::Cell;
-using fonttest::Solid;
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
-constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
-constexpr long kChs48 = 96L * 1152 + (0xFEFF - 0x8140) * 2304;
 long gbk32(uint16_t code) { return 96L * 512 + (long(code) - 0x8140) * 1024; }
 long gbk48(uint16_t code) { return 96L * 1152 + (long(code) - 0x8140) * 2304; }
 long half32(uint8_t c) { return (long(c) - 0x20) * 512; }

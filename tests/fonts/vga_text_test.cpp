@@ -7,12 +7,8 @@
 
 namespace {
 
-using fonttest::Cell;
-using fonttest::Solid;
-using fonttest::SyntheticFile;
+using namespace fonttest;
 
-constexpr long kChs32 = 96L * 512 + (0xFEFF - 0x8140) * 1024;
-constexpr long kChs24 = 96L * 288 + (0xFEFF - 0x8140) * 576;
 // Row 0 (and every row) of the test cell: ink 127, ink 64, empty 0, empty 128,
 // edge 64, ink 10.
 const int kRow[6] = {127, 64, 0, 128, 192, 10};
@@ -52,7 +48,10 @@ TEST(VgaText, PixelRulesOfEveryRenderer) {
     fonttest::TvRig rig;
     fonts(rig.root());
     std::vector<uint32_t> row_picture(512 * 32, kBack);
-    g_song_list_row_picture[2] = row_picture.data();
+    const VGA_Surface saved_row = g_song_list[2];
+    g_song_list[2].mem.buffer = row_picture.data();
+    g_song_list[2].mem.pitch = 512 * 4;
+    g_song_list[2].mem.bufferSize = row_picture.size() * 4;
     const uint32_t fg = 0xFFFFFFFF, bg = 0xFF0000FF;
     // Columns as kRow; rows 0 (destination was 0) and 1 (destination was kOld).
     const uint32_t edge_blend = 0xFF3F3FBE;  // kBack toward blue by level 64, alpha 0xFF
@@ -79,7 +78,7 @@ TEST(VgaText, PixelRulesOfEveryRenderer) {
             for (int x = 0; x < 6; ++x) EXPECT_EQ(b.at(x, r), c.want[r][x]) << rule << " row " << r << " col " << x;
         EXPECT_TRUE(b.guard_intact());
     }
-    g_song_list_row_picture[2] = nullptr;
+    g_song_list[2] = saved_row;
 }
 
 TEST(VgaText, StrideRefusalAndBlankCells) {
