@@ -23,50 +23,37 @@ constexpr uint16_t kSeeds[8] = {7232, 7233, 7234, 7235, 7231, 7230, 7229, 7225};
 
 int clamp_cell(int v) { return v < 0 ? 0 : v > 63 ? 63 : v; }
 
-// Draws one piece from (a, b) to (e, c) into the grid; the last piece of a
-// stroke also marks its end cell.
+// Draws one piece from (a, b) to (e, c) into the grid, stepping along its
+// longer axis; the last piece of a stroke also marks its end cell.
 void draw_piece(uint8_t* grid, int a, int b, int e, int c, bool last) {
-    int dx = e > a ? e - a : a - e;
-    int dy = c > b ? c - b : b - c;
-    int sx = e < a ? -1 : 1;
-    int sy = c < b ? -1 : 1;
-    int x = a, y = b;
-    if (dx < dy) {
-        uint8_t straight = sy < 0 ? kNorth : kSouth;
-        uint8_t diagonal = sy < 0 ? (sx > 0 ? kNorthEast : kNorthWest) : (sx > 0 ? kSouthEast : kSouthWest);
-        int endRow = last ? c : c - sy;
-        int rows = (endRow - b) * sy + 1;
-        int err = dy / 2;
-        for (int k = 0; k < rows; ++k) {
-            err += dx;
-            uint8_t bit = straight;
-            bool move = err >= dy;
-            if (move) {
-                err -= dy;
-                bit = diagonal;
-            }
-            grid[clamp_cell(y) * 64 + clamp_cell(x)] |= bit;
-            if (move) x += sx;
-            y += sy;
-        }
+    const int dx = e > a ? e - a : a - e;
+    const int dy = c > b ? c - b : b - c;
+    const int sx = e < a ? -1 : 1;
+    const int sy = c < b ? -1 : 1;
+    const bool steep = dx < dy;
+    uint8_t straight, diagonal;
+    if (steep) {
+        straight = sy < 0 ? kNorth : kSouth;
+        diagonal = sy < 0 ? (sx > 0 ? kNorthEast : kNorthWest) : (sx > 0 ? kSouthEast : kSouthWest);
     } else {
-        uint8_t straight = sx < 0 ? kWest : kEast;
-        uint8_t diagonal = sx < 0 ? (sy > 0 ? kSouthWest : kNorthWest) : (sy > 0 ? kSouthEast : kNorthEast);
-        int endCol = last ? e : e - sx;
-        int cols = (endCol - a) * sx + 1;
-        int err = dx / 2;
-        for (int k = 0; k < cols; ++k) {
-            err += dy;
-            uint8_t bit = straight;
-            bool move = err >= dx;
-            if (move) {
-                err -= dx;
-                bit = diagonal;
-            }
-            grid[clamp_cell(y) * 64 + clamp_cell(x)] |= bit;
-            if (move) y += sy;
-            x += sx;
-        }
+        straight = sx < 0 ? kWest : kEast;
+        diagonal = sx < 0 ? (sy > 0 ? kSouthWest : kNorthWest) : (sy > 0 ? kSouthEast : kNorthEast);
+    }
+    int x = a, y = b;
+    int* major = steep ? &y : &x;
+    int* minor = steep ? &x : &y;
+    const int dMajor = steep ? dy : dx, dMinor = steep ? dx : dy;
+    const int sMajor = steep ? sy : sx, sMinor = steep ? sx : sy;
+    // Up to the end cell when last, else one cell short of it.
+    const int steps = last ? dMajor + 1 : dMajor;
+    int err = dMajor / 2;
+    for (int k = 0; k < steps; ++k) {
+        err += dMinor;
+        const bool move = err >= dMajor;
+        if (move) err -= dMajor;
+        grid[clamp_cell(y) * 64 + clamp_cell(x)] |= move ? diagonal : straight;
+        if (move) *minor += sMinor;
+        *major += sMajor;
     }
 }
 

@@ -169,48 +169,19 @@ std::map<int, Glyph> LoadHersheyFont(const std::string& path) {
     return font;
 }
 
-Distortion TrainingPlain() { return Distortion{}; }
+// The writers, as scale, aspect, rotate, shear, wave, strokeShift,
+// strokeScale, noise, stepMin, stepMax, joinProb, swapProb.
+const Distortion kWriters[4] = {
+    {0.20, 0.12, 5.0, 0.10, 25.0, 22.0, 0.08, 0.6, 3.0, 7.0, 0.0, 0.0},     // training, plain
+    {0.20, 0.12, 7.0, 0.14, 35.0, 32.0, 0.12, 1.0, 3.0, 7.0, 0.30, 0.15},   // training, messy
+    {0.25, 0.14, 6.0, 0.12, 30.0, 26.0, 0.10, 0.8, 2.5, 8.0, 0.0, 0.0},     // held apart, plain
+    {0.25, 0.14, 8.0, 0.15, 38.0, 36.0, 0.13, 1.1, 2.5, 8.0, 0.35, 0.20},   // held apart, messy
+};
 
-Distortion TrainingMessy() {
-    Distortion d;
-    d.rotate = 7.0;
-    d.shear = 0.14;
-    d.wave = 35.0;
-    d.strokeShift = 32.0;
-    d.strokeScale = 0.12;
-    d.noise = 1.0;
-    d.joinProb = 0.3;
-    d.swapProb = 0.15;
-    return d;
-}
-
-Distortion HeldPlain() {
-    Distortion d;
-    d.scale = 0.25;
-    d.aspect = 0.14;
-    d.rotate = 6.0;
-    d.shear = 0.12;
-    d.wave = 30.0;
-    d.strokeShift = 26.0;
-    d.strokeScale = 0.10;
-    d.noise = 0.8;
-    d.stepMin = 2.5;
-    d.stepMax = 8.0;
-    return d;
-}
-
-Distortion HeldMessy() {
-    Distortion d = HeldPlain();
-    d.rotate = 8.0;
-    d.shear = 0.15;
-    d.wave = 38.0;
-    d.strokeShift = 36.0;
-    d.strokeScale = 0.13;
-    d.noise = 1.1;
-    d.joinProb = 0.35;
-    d.swapProb = 0.2;
-    return d;
-}
+Distortion TrainingPlain() { return kWriters[0]; }
+Distortion TrainingMessy() { return kWriters[1]; }
+Distortion HeldPlain() { return kWriters[2]; }
+Distortion HeldMessy() { return kWriters[3]; }
 
 uint64_t TraceSeed(uint64_t stream, uint32_t codeIndex, uint32_t sample) {
     Rng r(stream * 0x100000001B3ull ^ (uint64_t(codeIndex) << 20) ^ sample);
