@@ -52,14 +52,19 @@ void Report(const char* name, const Rates& r) {
     ::testing::Test::RecordProperty(std::string(name) + "_top10", std::to_string(t10));
 }
 
-TEST(Accuracy, HeldApartLevelOneCharacters) {
-    const Rates plain = Measure(hw::HeldPlain(), 0);
-    const Rates messy = Measure(hw::HeldMessy(), 1);
-    Report("plain", plain);
-    Report("messy", messy);
-    ASSERT_EQ(messy.n, 3755);
-    EXPECT_GE(100.0 * messy.top10 / messy.n, 80.0);
-    EXPECT_GE(100.0 * plain.top10 / plain.n, 80.0);
+// Two tests, so that the sanitizer builds run them side by side.
+TEST(Accuracy, PlainWriters) {
+    const Rates r = Measure(hw::HeldPlain(), 0);
+    Report("plain", r);
+    ASSERT_EQ(r.n, 3755);
+    EXPECT_GE(100.0 * r.top10 / r.n, 80.0);
+}
+
+TEST(Accuracy, MessyWriters) {
+    const Rates r = Measure(hw::HeldMessy(), 1);
+    Report("messy", r);
+    ASSERT_EQ(r.n, 3755);
+    EXPECT_GE(100.0 * r.top10 / r.n, 80.0);
 }
 
 }  // namespace
