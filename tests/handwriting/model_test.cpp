@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -158,6 +159,57 @@ TEST(ModelMaker, SameInputsGiveTheSameBytes) {
     ASSERT_GT(HSCharRecognize(t.data(), codes, scores, 0x11E7), 0);
     EXPECT_EQ(codes[0], 0xA1B0);
     HSEndCharRecogEngine();
+}
+
+// The maker's check before writing: each fault of the table is one the engine
+// would trust blindly.
+TEST(ModelMaker, CheckRejectsWhatTheEngineCannotTrust) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> good(g_hand_lib_buffer, g_hand_lib_buffer_end);
+    Sections s = Layout();
+    const size_t s1 = size_t(s.at[1] - g_hand_lib_buffer), s3 = size_t(s.at[3] - g_hand_lib_buffer),
+                 s4 = size_t(s.at[4] - g_hand_lib_buffer);
+    const size_t firstRecord = s3 + 256;
+    const int firstCode = HSReadU16(g_hand_lib_buffer + firstRecord);
+    auto put32 = [](std::vector<uint8_t>& m, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) m[at + i] = uint8_t(v >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+        const char* message;  // nullptr: the model passes
+    } cases[] = {
+        {"the built model", [](std::vector<uint8_t>&) {}, nullptr},
+        {"sizes do not add up", [&](std::vector<uint8_t>& m) { put32(m, 16, s.size[4] + 1); }, "section sizes"},
+        {"last code table entry", [&](std::vector<uint8_t>& m) { m[20 + 2 * 10835] = 0xB0; }, "10835"},
+        {"set 5 entry count", [&](std::vector<uint8_t>& m) { put32(m, s4 + 160 + 16, 3754); }, "set 5 entry count"},
+        {"set 1 byte size", [&](std::vector<uint8_t>& m) { put32(m, s4 + 188, HSReadU32(&m[s4 + 188]) + 65); },
+         "set 1"},
+        {"offset to another code's record",
+         [&](std::vector<uint8_t>& m) { put32(m, s1 + 4 * size_t(firstCode + 1), 0); }, "structure offset"},
+        {"odd K", [&](std::vector<uint8_t>& m) { m[firstRecord + 2] = 3; }, "bad K"},
+        {"K of 0", [&](std::vector<uint8_t>& m) { m[firstRecord + 2] = 0; }, "bad K"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("kx20_hwcheck_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> m = good;
+        c.spoil(m);
+        const fs::path file = dir / "model", err = dir / "err";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(m.data()), std::streamsize(m.size()));
+        const std::string cmd = std::string("'") + KX20_HWMODEL_MAKER + "' --check '" + file.string() + "' 2> '" +
+                                err.string() + "'";
+        const int rc = system(cmd.c_str());
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!c.message) {
+            EXPECT_EQ(rc, 0) << c.name << ": " << text;
+        } else {
+            EXPECT_NE(rc, 0) << c.name;
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

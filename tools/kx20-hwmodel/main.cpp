@@ -1,12 +1,15 @@
 // kx20-hwmodel: makes the handwriting engine's built-in model.
 //   kx20-hwmodel --hanzi DIR --hershey FONT.jhf --out MODEL [--limit N]
 //                [--plain N] [--messy N] [--spread X] [--evaluate N] [--verbose]
+//   kx20-hwmodel --check MODEL
 // --evaluate N recognises held-apart traces of the first N GB2312 level-1
-// characters with the new model and prints top-1 and top-10 rates.
+// characters with the new model and prints top-1 and top-10 rates. --check
+// validates an existing model as the maker does before writing one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "handwriting/hw_engine.h"
@@ -45,7 +48,7 @@ void evaluate(const hw::CharacterSet& chars, const std::vector<uint8_t>& model, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string hanzi, hershey, out;
+    std::string hanzi, hershey, out, check;
     hw::MakerOptions opt;
     int evaluateCount = 0;
     for (int i = 1; i < argc; ++i) {
@@ -67,17 +70,31 @@ int main(int argc, char** argv) {
         else if (a == "--ridge") opt.ridge = std::atof(value().c_str());
         else if (a == "--evaluate") evaluateCount = std::atoi(value().c_str());
         else if (a == "--verbose") opt.verbose = true;
+        else if (a == "--check") check = value();
         else {
             fprintf(stderr, "kx20-hwmodel: unknown argument %s\n", a.c_str());
             return 2;
         }
+    }
+    std::string error;
+    if (!check.empty()) {
+        std::ifstream in(check, std::ios::binary);
+        std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.eof() && !in) {
+            fprintf(stderr, "kx20-hwmodel: cannot read %s\n", check.c_str());
+            return 1;
+        }
+        if (!hw::ValidateModel(model, &error)) {
+            fprintf(stderr, "kx20-hwmodel: %s: %s\n", check.c_str(), error.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (hanzi.empty() || hershey.empty() || out.empty()) {
         fprintf(stderr, "usage: kx20-hwmodel --hanzi DIR --hershey FONT.jhf --out MODEL [--limit N]\n");
         return 2;
     }
     hw::CharacterSet chars;
-    std::string error;
     if (!hw::LoadCharacterSet(hanzi, hershey, &chars, &error)) {
         fprintf(stderr, "kx20-hwmodel: %s\n", error.c_str());
         return 1;

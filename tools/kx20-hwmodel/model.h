@@ -13,9 +13,9 @@ namespace hw {
 
 struct MakerOptions {
     int plainSamples = 6;   // training traces per character, plain writers
-    int messySamples = 6;   // and messy writers
+    int messySamples = 10;  // and messy writers
     int limit = 0;          // train only the first N characters of each set (0: all)
-    double spread = 2.0;    // projected within-class spread, in projection units
+    double spread = 2.4;    // projected within-class spread, in projection units
     double ridge = 0.05;    // shrinkage of the within-class scatter, of its mean diagonal
     bool verbose = false;
 };
