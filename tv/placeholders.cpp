@@ -59,4 +59,6 @@ volatile uint8_t JOBFlag1;
 
 // ---- OSD primitives --------------------------------------------------------
 void TV_FillSurface(int, int, int, int, uint32_t) {}
+// Nothing is carried yet: start-up mirrors the TV itself (Show_BootLogo).
+void Shwo_TVContentOnHDSurface() {}
 void QVBox(uint16_t, uint16_t, uint16_t, uint16_t, uint32_t) {}
