@@ -158,6 +158,9 @@ int HSPATTERNRecogRound(int entries, const uint8_t* first, const int32_t* projec
             for (int k = 0; k < compared; ++k) d += g_iSquare[projected[k] - p[k]];
             if (t == 0 || d < best) best = d;
         }
+        // A full list takes nothing that is not better than its last entry
+        // (such an entry would only reach the spare slot), so skip the search.
+        if (count >= g_iMaxCandNum && best >= distances[count - 1]) continue;
         count = HSSaveResultWithSameCode(code, best, codes, distances, count, g_iMaxCandNum);
     }
     return count;

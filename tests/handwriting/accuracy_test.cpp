@@ -17,10 +17,10 @@ struct Rates {
     int n = 0, top1 = 0, top10 = 0;
 };
 
-Rates Measure(const hw::Distortion& d, uint32_t sample) {
+Rates Measure(const hw::Distortion& d, uint32_t sample, int firstLead, int lastLead) {
     Rates r;
     HSStartCharRecogEngine(g_hand_lib_buffer, 1);
-    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+    for (int lead = firstLead; lead <= lastLead; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             if (lead == 0xD7 && trail > 0xF9) continue;
             const int index = 1410 + (lead - 0xB0) * 94 + (trail - 0xA1);
@@ -52,19 +52,29 @@ void Report(const char* name, const Rates& r) {
     ::testing::Test::RecordProperty(std::string(name) + "_top10", std::to_string(t10));
 }
 
-// Two tests, so that the sanitizer builds run them side by side.
-TEST(Accuracy, PlainWriters) {
-    const Rates r = Measure(hw::HeldPlain(), 0);
-    Report("plain", r);
-    ASSERT_EQ(r.n, 3755);
+// Four shards (writer kind x half of the rows), so that the sanitizer builds
+// run them side by side; the shards together are the 3755 characters.
+struct Shard {
+    const char* name;
+    bool messy;
+    int firstLead, lastLead, characters;
+};
+
+class Accuracy : public ::testing::TestWithParam<Shard> {};
+
+TEST_P(Accuracy, HeldApartTraces) {
+    const Shard& s = GetParam();
+    const Rates r = Measure(s.messy ? hw::HeldMessy() : hw::HeldPlain(), s.messy ? 1 : 0, s.firstLead, s.lastLead);
+    Report(s.name, r);
+    ASSERT_EQ(r.n, s.characters);
     EXPECT_GE(100.0 * r.top10 / r.n, 80.0);
 }
 
-TEST(Accuracy, MessyWriters) {
-    const Rates r = Measure(hw::HeldMessy(), 1);
-    Report("messy", r);
-    ASSERT_EQ(r.n, 3755);
-    EXPECT_GE(100.0 * r.top10 / r.n, 80.0);
-}
+INSTANTIATE_TEST_SUITE_P(LevelOne, Accuracy,
+                         ::testing::Values(Shard{"plain_B0_C3", false, 0xB0, 0xC3, 1880},
+                                           Shard{"plain_C4_D7", false, 0xC4, 0xD7, 1875},
+                                           Shard{"messy_B0_C3", true, 0xB0, 0xC3, 1880},
+                                           Shard{"messy_C4_D7", true, 0xC4, 0xD7, 1875}),
+                         [](const ::testing::TestParamInfo<Shard>& i) { return std::string(i.param.name); });
 
 }  // namespace
