@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <zinnia.h>
 
+#include "bench_times.h"
 #include "handwriting/hw_engine.h"
 #include "synth.h"
 
@@ -159,25 +160,17 @@ void report_accuracy() {
     delete c;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimesReporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (int n : {2, 8, 16}) {
-            auto o = times_.find("BM_Ours/" + std::to_string(n)), z = times_.find("BM_Zinnia/" + std::to_string(n));
-            if (o == times_.end() || z == times_.end() || z->second <= 0) continue;
-            const double ratio = o->second / z->second;
+            const double ours = time("BM_Ours/" + std::to_string(n)), zinnia = time("BM_Zinnia/" + std::to_string(n));
+            if (ours <= 0 || zinnia <= 0) continue;
+            const double ratio = ours / zinnia;
             printf("%2d strokes: ours / Zinnia = %.3f%s\n", n, ratio, ratio <= 1.0 ? "" : "  (slower)");
         }
     }
-
-  private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace
