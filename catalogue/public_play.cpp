@@ -103,8 +103,9 @@ int Open_99999() {
     fclose(f);
     std::string text;
     for (int i = 0; i < F9_Count; ++i) {
+        // A short line's entry is blank padded, so the file stays text.
         char entry[8];
-        memset(entry, 0, sizeof entry);
+        memset(entry, ' ', sizeof entry);
         memcpy(entry, F9_TXT[i], strnlen(F9_TXT[i], 8));
         text.append(entry, 8);
         text += "\r\n";

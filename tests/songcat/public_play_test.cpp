@@ -31,13 +31,15 @@ class PublicPlay : public Lists {
 };
 
 TEST_F(PublicPlay, AnOldFiveDigitListSeedsBothListsAndTheSettingsFile) {
-    put("99999.txt", "12345\r\n23456 rest of line\r\n");
+    put("99999.txt", "12345\r\n23456 rest of line\r\n1\n");
     EXPECT_EQ(Open_99999(), 1);
-    ASSERT_EQ(F9_Count, 2);
+    ASSERT_EQ(F9_Count, 3);
     EXPECT_STREQ(F9_TXT[0], "00012345");
     EXPECT_STREQ(F9_TXT[1], "00023456");
-    EXPECT_EQ(vod("999999.txt"), "00012345\r\n00023456\r\n");
-    EXPECT_EQ(vod(std::string("999999") + SN + ".txt"), "00012345\r\n00023456\r\n");
+    EXPECT_STREQ(F9_TXT[2], "0001");
+    std::string lists = "00012345\r\n00023456\r\n0001    \r\n";
+    EXPECT_EQ(vod("999999.txt"), lists);
+    EXPECT_EQ(vod(std::string("999999") + SN + ".txt"), lists);
 
     Read_PublicSetting();
     EXPECT_EQ(vod(own()), Setting(1, 100, {Entry("00012345"), Entry("00023456")}));
