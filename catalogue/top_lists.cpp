@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -126,8 +127,16 @@ int Make_Top(const TopRecord* records, int count) {
     std::vector<SongData> all;
     std::vector<SongData> part[6];  // languages '1'..'5', then song type '1'
     pthread_mutex_lock(&cloud_local_muex);
+    // One pass over the catalogue finds the first song of each counted number
+    // (as search_song_by_no would, without a scan per record).
+    std::unordered_map<std::string, int> first;
+    for (int i = 0; i < count; ++i) first.emplace(std::string(records[i].number, 8), -1);
+    for (int i = 0; i < g_TotalSong; ++i) {
+        auto it = first.find(std::string(g_SongData[i].number, 8));
+        if (it != first.end() && it->second < 0) it->second = i;
+    }
     for (int i = 0; i < count; ++i) {
-        int at = search_song_by_no(g_SongData, g_TotalSong, records[i].number);
+        int at = first[std::string(records[i].number, 8)];
         if (at < 0) continue;
         const SongData& s = g_SongData[at];
         if (all.size() < TOP_ALL_MAXIMUM) all.push_back(s);
