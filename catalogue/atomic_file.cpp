@@ -16,19 +16,16 @@ namespace {
 // One temporary name per file: writers of the box take turns.
 std::mutex g_write_mutex;
 
-void sync_directory(const std::string& path) {
+std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = Box_open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
 // -1: the temporary file cannot be created; -2: writing, flushing or renaming
-// it failed (it is removed again). The old file is untouched in both cases.
+// it failed, or the directory could not be flushed after the rename (the old
+// file is then put back). The old file is untouched in every failure.
 int Write_File_Atomic(const char* path, const void* data, size_t size, int mode) {
     if (!path || !*path || (size && !data)) return -1;
     std::lock_guard<std::mutex> lock(g_write_mutex);
@@ -38,7 +35,7 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
         KX20_LOG(2, "cannot create %s", tmp.c_str());
         return -1;
     }
-    bool ok = fchmod(fd, mode_t(mode)) == 0;
+    bool ok = Box_fchmod(fd, mode_t(mode)) == 0;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (ok && left > 0) {
@@ -51,13 +48,30 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
         left -= size_t(w);
     }
     ok = ok && Box_fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    ok = Box_close(fd) == 0 && ok;
+    // The old file stays reachable under a second name until the new one is
+    // known to be on the disk.
+    std::string old = std::string(path) + ".old";
+    Box_unlink(old.c_str());
+    bool had_old = false;
+    if (ok) {
+        struct stat st;
+        had_old = Box_stat(path, &st) == 0;
+        if (had_old) ok = Box_link(path, old.c_str()) == 0;
+    }
     ok = ok && Box_rename(tmp.c_str(), path) == 0;
+    if (ok && Box_fsyncdir(directory_of(path).c_str()) != 0) {
+        ok = false;
+        if (had_old) Box_rename(old.c_str(), path);
+        else Box_unlink(path);
+        Box_fsyncdir(directory_of(path).c_str());
+    }
     if (!ok) {
         KX20_LOG(2, "writing %s failed, the old file stays", path);
         Box_unlink(tmp.c_str());
+        Box_unlink(old.c_str());
         return -2;
     }
-    sync_directory(path);
+    Box_unlink(old.c_str());
     return 0;
 }

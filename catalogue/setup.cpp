@@ -233,7 +233,7 @@ int Read_BasicSetting() {
         }
     }
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(BasicSetting))) {
+    if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(BasicSetting))) {
         fclose(f);
         Create_DefaultBasicSetting();
         g_basic_setting.Audio_EffectFlag = audio_effect;
@@ -311,7 +311,7 @@ int Open_Setup() {
     FILE* f = Box_fopen(path, "rb");
     if (f) {
         struct stat st;
-        if (fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(SetupData))) {
+        if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(SetupData))) {
             printf("aaa=%s format unknown\n", path);
         } else {
             SetupData r;

@@ -66,7 +66,7 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
     FILE* f = Box_fopen(path, "rb");
     if (!f) return -1;
     struct stat st;
-    if (n <= 0 || fstat(fileno(f), &st) != 0 || st.st_size < length) {
+    if (n <= 0 || Box_fstat(fileno(f), &st) != 0 || st.st_size < length) {
         fclose(f);
         return 0;
     }

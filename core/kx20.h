@@ -7,7 +7,7 @@
 
 #include "bdbg.h"
 #include "bkni.h"
-#include "host.h"
+#include "host_port.h"
 
 // ---------------------------------------------------------------------------
 // Logging. Every module logs through dprintf_impl; the sink discards it all, so
@@ -160,7 +160,6 @@ extern uint8_t* Preview_original_OSD;
 extern int JOBFlag10, JOBStep10, JOBFlag11, JOBStep11;
 extern uint32_t ChangeMainBG_Clean_Sec, autoSlideMainPage_Sec;
 extern uint32_t g_time_mouse[2];
-extern volatile unsigned long g_main_loop_turns;
 
 int GetKernelVersion(char* buffer, int size);
 int Get_MemoryStatus();

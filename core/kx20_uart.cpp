@@ -56,7 +56,7 @@ int open_reader(const char* device) {
     tcsetattr(fd, TCSANOW, &tio);
     if (tcgetattr(fd, &tio) != 0) {
         printf("err\n");
-        close(fd);
+        Box_close(fd);
         return -1;
     }
     cfmakeraw(&tio);
@@ -143,7 +143,7 @@ int KX20_SetBoud(int mode) {
     int fd = Box_open(device, flags | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return -1;
     int rc = set_raw(fd, speed);
-    close(fd);
+    Box_close(fd);
     return rc == 0 ? 0 : -1;
 }
 
@@ -155,7 +155,7 @@ void* get_ttyS2(void*) {
     }
     for (;;) {
         uint8_t byte;
-        ssize_t n = read(fd, &byte, 1);
+        ssize_t n = Box_read(fd, &byte, 1);
         if (n == 1) {
             if (I2C_ConnectFlag == 0) proc_key2(byte);
             else proc_key1(byte);
@@ -174,7 +174,7 @@ void* get_ttyS1(void*) {
     if (fd < 0) return nullptr;
     for (;;) {
         uint8_t byte;
-        if (read(fd, &byte, 1) == 1) proc_key1(byte);
+        if (Box_read(fd, &byte, 1) == 1) proc_key1(byte);
         else Host_SleepMs(10);
     }
     return nullptr;
@@ -282,9 +282,9 @@ void UART_to_PIC(uint8_t byte) {
     }
     int fd = Box_open("/dev/ttyS2", O_WRONLY | O_NOCTTY);
     if (fd >= 0) {
-        ssize_t w = write(fd, &byte, 1);
+        ssize_t w = Box_write(fd, &byte, 1);
         (void)w;
-        close(fd);
+        Box_close(fd);
     }
     pthread_mutex_unlock(&com2_use_flag);
 }
@@ -302,9 +302,9 @@ void Write_COM3(uint8_t byte) {
     int fd = Box_open("/dev/ttyS1", O_WRONLY | O_NOCTTY);
     if (fd >= 0) {
         KX20_LOG(1, "0x%02x\n", byte);
-        ssize_t w = write(fd, &byte, 1);
+        ssize_t w = Box_write(fd, &byte, 1);
         (void)w;
-        close(fd);
+        Box_close(fd);
     }
     pthread_mutex_unlock(&com3_use_flag);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "host_control.h"
 #include "catalogue_test.h"
 #include "fixture.h"
 #include "player/player.h"

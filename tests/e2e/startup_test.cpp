@@ -46,7 +46,7 @@ bool loop_running(BoxProcess& box) {
     return boxtest::WaitFor(
         [&] {
             std::string r = box.Control("turns");
-            return r.rfind("error", 0) != 0 && std::stoul(r) > 50;
+            return r.rfind("error", 0) != 0 && !r.empty() && std::stoul(r) > 50;
         },
         20000);
 }

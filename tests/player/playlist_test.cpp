@@ -178,24 +178,36 @@ TEST(PlayList, PlayedListKeepsTheFirst300) {
 }
 
 TEST(PlayList, CuttingAFillerPostsNextSongAndEndsRandomPlay) {
-    Host_SetClockSpeed(100.0);  // SendIR waits a box second for a player that is not there
+    Host_SetClockSpeed(100.0);  // the add waits a box second for a player that is not there
     struct {
-        int f9, count;
-        bool posts;
-    } cases[] = {{1, 3, true}, {0, 1, true}, {0, 2, false}};
+        int f9, before, cut;
+        bool play_next, posts;
+        int f9_after, f8_after;
+    } cases[] = {
+        {1, 2, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, true, 0, 0},
+        {0, 0, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, true, 0, 0},
+        {0, 1, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, false, 0, 0},
+        {0, 0, PLAYLIST_CUT_FILLER, false, false, 0, 0},  // the only entry, but the editor's rule says no
+        {1, 0, PLAYLIST_CUT_ONLY, false, true, 1, 0},     // only-entry rule leaves the filler flag
+        {1, 3, PLAYLIST_CUT_FILLER, true, true, 0, 0},
+        {1, 3, 0, false, false, 1, 1},                    // no rule: nothing cut, random play goes on
+    };
     for (auto& c : cases) {
         reset(200, 0);
-        for (int i = 0; i < c.count; ++i) {
+        for (int i = 0; i < c.before; ++i) {
             SongData r = rec(i + 1);
             PlayList_Append(&r);
         }
         F9_Flag = uint8_t(c.f9);
         F8_Flag = 1;
-        PlayList_CutFiller();
-        EXPECT_EQ(F9_Flag, 0);
-        EXPECT_EQ(F8_Flag, 0);
-        EXPECT_EQ(g_ir_key_received, c.posts ? 95 : 0) << c.f9 << "/" << c.count;
+        g_ir_key_received = 0;
+        SongData added = rec(99);
+        EXPECT_EQ(c.play_next ? PlayList_PlayNext(&added, c.cut) : PlayList_Append(&added, c.cut), 0);
+        EXPECT_EQ(F9_Flag, c.f9_after) << c.f9 << "/" << c.before << "/" << c.cut;
+        EXPECT_EQ(F8_Flag, c.f8_after) << c.f9 << "/" << c.before << "/" << c.cut;
+        EXPECT_EQ(g_ir_key_received, c.posts ? 95 : 0) << c.f9 << "/" << c.before << "/" << c.cut;
     }
+    g_ir_key_received = 0;
     Host_SetClockSpeed(1.0);
 }
 
