@@ -32,7 +32,7 @@ uint8_t DataFlag, DataFlag1, DataFlag2;
 uint8_t PIC_Magic[13];
 uint8_t RTC_TIME[7];
 volatile uint8_t Usb_Mouse[5];
-volatile int I2C_ConnectFlag;
+std::atomic<int> I2C_ConnectFlag;
 volatile int ForService_Flag;
 
 char SN[10];

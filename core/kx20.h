@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <atomic>
+
 #include "bdbg.h"
 #include "bkni.h"
 #include "host_port.h"
@@ -82,7 +84,7 @@ extern uint8_t RTC_TIME[7];
 extern volatile uint8_t Usb_Mouse[5];
 
 // Set once the microcontroller runs in I2C mode; the IR receiver drops keys before.
-extern volatile int I2C_ConnectFlag;
+extern std::atomic<int> I2C_ConnectFlag;
 // Service call pending (set by the service pop-up).
 extern volatile int ForService_Flag;
 

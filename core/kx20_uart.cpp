@@ -17,7 +17,7 @@
 
 KeyParser g_key2_parser;
 KeyParser g_key1_parser;
-uint8_t MachineType;
+std::atomic<uint8_t> MachineType;
 pthread_mutex_t com2_use_flag = PTHREAD_MUTEX_INITIALIZER;
 pthread_mutex_t com3_use_flag = PTHREAD_MUTEX_INITIALIZER;
 
@@ -162,7 +162,12 @@ void* get_ttyS2(void*) {
         } else {
             // A line whose far end has hung up answers at once and never again
             // with data: nothing can be waited for on it, and it must not spin.
-            if (n < 0 && errno == EIO) g_ttyS2_reader_running = false;
+            // It ends here: a new reader is started for the next line.
+            if (n < 0 && errno == EIO) {
+                Box_close(fd);
+                g_ttyS2_reader_running = false;
+                return nullptr;
+            }
             Host_SleepMs(10);
         }
     }
@@ -341,7 +346,7 @@ void Norvo_Uart_Get_Machine_Type() {
     UART_to_PIC(0x01);
     Host_SleepMs(20);
     KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
-    printf("%s(%d): MachineType = 0x%02X \n", __func__, __LINE__, MachineType);
+    printf("%s(%d): MachineType = 0x%02X \n", __func__, __LINE__, unsigned(MachineType));
 }
 
 void Norvo_Uart_Switch_to_I2C() {

@@ -9,6 +9,7 @@
 #include "disc/disc.h"
 #include "import/import.h"
 #include "player/player.h"
+#include "player/player_internal.h"
 
 std::atomic<int32_t> g_show_score;
 std::atomic<int32_t> g_first_pts = -1;
@@ -46,6 +47,7 @@ void playend_callback(void* context, int) {
             g_show_score = 1;
         stop_flag = key == KEY_REPLAY ? 2 : 1;
     }
+    if (key != 0) Player_Key_Served();
 }
 
 void playend_callback2(void* context, int) {

@@ -84,6 +84,8 @@ void hotplug_callback(void* context, int param);
 // Bounded waits of other threads on the player: true once the key mailbox is
 // empty / PlayStatus has the value, false when max_ms (box time) passed first.
 bool Player_Wait_Key_Taken(int max_ms);
+// Keys the player has taken from the mailbox and acted on, since the start.
+uint32_t Player_Keys_Served();
 bool Player_Wait_Status(int8_t status, int max_ms);
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@ void Player_Loop();
 // accepts one still in the mailbox, clearing it in the same step.
 void Player_Keep_Eject();
 bool Player_Take_Eject();
+// Counts a key taken from the mailbox outside the playing loop (end of an item).
+void Player_Key_Served();
 
 void Player_Video_Trick_Rate(int rate);
 void Player_Audio_Trick_Rate(unsigned rate);

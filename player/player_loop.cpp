@@ -120,6 +120,8 @@ void pause_key() {
     g_needed_show_flag = g_needed_show_flag | 4;
 }
 
+std::atomic<uint32_t> g_keys_served{0};
+
 // Returns true when the key is kept for the tear-down (eject in disc mode).
 bool handle_key(uint8_t key) {
     if (key == 122) {
@@ -267,7 +269,12 @@ void FillDataForAudioPlayback() {
 void Proc_PlayerIR() {
     uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel);
     if (key != 0 && handle_key(key)) Player_Keep_Eject();
+    if (key != 0) g_keys_served.fetch_add(1, std::memory_order_release);
 }
+
+uint32_t Player_Keys_Served() { return g_keys_served.load(std::memory_order_acquire); }
+
+void Player_Key_Served() { g_keys_served.fetch_add(1, std::memory_order_release); }
 
 void Player_Loop() {
     for (;;) {
@@ -279,7 +286,9 @@ void Player_Loop() {
         if (g_video_type != 4 && g_USB_Mode == 0) FillDataForAudioPlayback_Second();
         // Taken and cleared in one step: a key posted meanwhile waits its turn.
         if (uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel)) {
-            if (handle_key(key)) {
+            const bool keep = handle_key(key);
+            g_keys_served.fetch_add(1, std::memory_order_release);
+            if (keep) {
                 Player_Keep_Eject();
                 break;
             }

@@ -22,8 +22,15 @@ struct ThreadRecord {
     std::atomic<int> locks{0};  // platform mutexes held
 };
 
-std::mutex g_registry_mutex;
-std::vector<ThreadRecord*> g_registry;  // records live as long as the process
+// Never destroyed: threads still start and stop while the process exits.
+std::mutex& registry_mutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+std::vector<ThreadRecord*>& registry() {  // records live as long as the process
+    static auto* v = new std::vector<ThreadRecord*>;
+    return *v;
+}
 std::atomic<bool> g_stopping{false};
 std::atomic<ThreadRecord*> g_stopper{nullptr};
 std::atomic<unsigned long> g_loop_turns{0};
@@ -32,8 +39,8 @@ thread_local ThreadRecord* t_record = nullptr;
 
 ThreadRecord* register_this_thread() {
     auto* r = new ThreadRecord;
-    std::lock_guard<std::mutex> lock(g_registry_mutex);
-    g_registry.push_back(r);
+    std::lock_guard<std::mutex> lock(registry_mutex());
+    registry().push_back(r);
     t_record = r;
     return r;
 }
@@ -106,8 +113,8 @@ bool Host_StopThreads(uint32_t max_ms) {
     for (uint32_t waited = 0;; ++waited) {
         bool all = true;
         {
-            std::lock_guard<std::mutex> lock(g_registry_mutex);
-            for (ThreadRecord* r : g_registry) {
+            std::lock_guard<std::mutex> lock(registry_mutex());
+            for (ThreadRecord* r : registry()) {
                 if (r == self) continue;
                 int s = r->state.load();
                 bool safe = s == kStopped || s == kEnded || (s == kWaiting && r->locks.load() == 0);

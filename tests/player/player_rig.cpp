@@ -183,8 +183,10 @@ bool PlayerRig::WaitPlaying(const std::string& path, int timeout_ms) {
 }
 
 bool PlayerRig::Key(uint8_t key) {
+    // Taken from the mailbox and acted on.
+    uint32_t served = Player_Keys_Served();
     SendIR(key);
-    return boxtest::WaitFor([] { return g_ir_key_received == 0; }, 5000);
+    return boxtest::WaitFor([&] { return g_ir_key_received == 0 && Player_Keys_Served() != served; }, 5000);
 }
 
 std::string PlayerRig::PlayLog() {
