@@ -2,6 +2,9 @@
 // modulo SONG_LIMIT, and the list in playing order is what the edits made it.
 #include <string.h>
 
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -252,6 +255,83 @@ TEST(PlayList, ThreeEditorsUnderTheLockKeepTheInvariant) {
     stop = true;
     EXPECT_EQ(violations, 0);
     EXPECT_TRUE(invariant());
+}
+
+// Editors and a next-song thread at once, with every entry accounted for: each
+// added entry is played (advanced past), deleted or still listed, exactly once;
+// none is doubled or made up; the playing entry changes only by an advance.
+TEST(PlayList, ConcurrentEditsLoseNoEntryDoubleNoneAndKeepThePlayingOne) {
+    reset(24, 0);
+    std::mutex m;
+    std::vector<int> added, played;
+    std::atomic<int> deletes{0}, playing_changed{0};
+    std::atomic<bool> stop{false};
+
+    auto editor = [&](int e) {
+        unsigned s = unsigned(e) * 7919u;
+        for (int i = 0; i < 4000; ++i) {
+            s = s * 1103515245u + 12345u;
+            int id = e * 100000 + i + 1;
+            SongData r = rec(id);
+            int slot = int((s >> 8) % 24);
+            switch ((s >> 16) % 4) {
+                case 0:
+                case 1:
+                    if (((s >> 16) % 4 == 0 ? PlayList_Append(&r) : PlayList_PlayNext(&r)) == 0) {
+                        std::lock_guard<std::mutex> l(m);
+                        added.push_back(id);
+                    }
+                    break;
+                case 2:
+                    if (PlayList_Delete(slot) == 0) ++deletes;
+                    break;
+                case 3: PlayList_MoveToNext(slot); break;
+            }
+        }
+    };
+    // The next-song thread's part: it alone moves past the playing entry.
+    std::thread next_song([&] {
+        int playing = -1;
+        unsigned s = 99;
+        while (!stop) {
+            s = s * 1103515245u + 12345u;
+            PlayList_Lock();
+            if (OrderSongCount == 0) {
+                playing = -1;
+            } else {
+                int now = num(g_Play_List[g_cur_point]);
+                if (playing != -1 && now != playing) ++playing_changed;
+                playing = now;
+                if ((s >> 16) % 3 == 0) {
+                    played.push_back(now);
+                    PlayList_Advance_Locked();
+                    playing = OrderSongCount > 0 ? num(g_Play_List[g_cur_point]) : -1;
+                }
+            }
+            PlayList_Unlock();
+            std::this_thread::yield();
+        }
+    });
+    std::thread a(editor, 1), b(editor, 2), c(editor, 3);
+    a.join();
+    b.join();
+    c.join();
+    stop = true;
+    next_song.join();
+
+    EXPECT_EQ(playing_changed, 0) << "the playing entry was deleted or replaced";
+    ASSERT_TRUE(invariant());
+    std::vector<int> remaining = listed();
+    std::multiset<int> seen(played.begin(), played.end());
+    seen.insert(remaining.begin(), remaining.end());
+    std::set<int> known(added.begin(), added.end());
+    for (int id : seen) {
+        EXPECT_EQ(seen.count(id), 1u) << id << " doubled";
+        EXPECT_EQ(known.count(id), 1u) << id << " never added";
+    }
+    EXPECT_EQ(added.size(), played.size() + size_t(deletes.load()) + remaining.size()) << "entries lost";
+    EXPECT_GT(played.size(), 0u);
+    EXPECT_GT(deletes.load(), 0);
 }
 
 }  // namespace
