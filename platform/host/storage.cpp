@@ -161,23 +161,25 @@ int Box_unlink(const char* path) {
     return unlink(host.c_str());
 }
 
+namespace {
+// A call on two names fails when either name is armed.
+bool either_faulted(HostCall call, const std::string& a, const std::string& b) {
+    if (faulted(call, a)) return true;
+    if (!g_active) return false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return faulted_locked(call, resolved(b));
+}
+}  // namespace
+
 int Box_rename(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
-    if (faulted(HostCall::Rename, a)) return -1;
-    if (g_active) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (faulted_locked(HostCall::Rename, resolved(b))) return -1;
-    }
+    if (either_faulted(HostCall::Rename, a, b)) return -1;
     return rename(a.c_str(), b.c_str());
 }
 
 int Box_link(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
-    if (faulted(HostCall::Link, a)) return -1;
-    if (g_active) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (faulted_locked(HostCall::Link, resolved(b))) return -1;
-    }
+    if (either_faulted(HostCall::Link, a, b)) return -1;
     return link(a.c_str(), b.c_str());
 }
 
