@@ -39,7 +39,7 @@ void Host_Exit(int status) {
         if (&__tsan_init) _exit(66);
         // Address and undefined-behaviour reports end it with their own status
         // once printed; should that not happen, still fail.
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < 5000; ++i) {
             struct timespec ts{0, 1000000L};
             nanosleep(&ts, nullptr);
         }

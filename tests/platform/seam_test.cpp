@@ -228,3 +228,24 @@ TEST(SafePoints, StopThreadsWaitsForMutexHoldersAndStopsWaitersForGood) {
 }
 
 }  // namespace
+
+extern "C" void __sanitizer_report_error_summary(const char* summary);
+
+namespace {
+
+// A report whose thread has not yet ended the process (here: one that only
+// printed its summary) decides the status: clean-up's Host_Exit(0) must not
+// turn it into a success.
+TEST(HostExit, ASanitizerReportKeepsTheStatusFromBeingZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            __sanitizer_report_error_summary("SUMMARY: a report of this test");
+            Host_Exit(0);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "SUMMARY: a report of this test");
+    // Without a report the status is the one asked for.
+    EXPECT_EXIT(Host_Exit(3), testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
