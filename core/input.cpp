@@ -19,7 +19,7 @@ uint8_t DataFlag2_Buf[TOUCH_RING_SIZE];
 int g_current_save_index;
 int g_current_read_index;
 
-volatile uint8_t Box_IR;
+std::atomic<uint8_t> Box_IR;
 uint8_t Box_Key_Borad;
 uint8_t Box_SN[2];
 volatile uint8_t Box_Mouse[3];

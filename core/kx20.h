@@ -68,7 +68,7 @@ void Input_Unlock();
 void Input_PushTouch(int16_t x, int16_t y, uint8_t f81, uint8_t f82, uint8_t f84);
 
 // Published by the snapshot.
-extern volatile uint8_t Box_IR;
+extern std::atomic<uint8_t> Box_IR;
 extern uint8_t Box_Key_Borad;
 extern uint8_t Box_SN[2];
 extern volatile uint8_t Box_Mouse[3];

@@ -23,5 +23,6 @@ echo "== tests with ThreadSanitizer"
 (
     cd "$tsan"
     # A race fails the program that has it, at once.
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs" --timeout 600
+    # Half the jobs: the sanitizer is slow, and the thread cases observe short states.
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$(( (jobs + 1) / 2 ))" --timeout 600
 )

@@ -112,7 +112,7 @@ TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     EXPECT_EQ(box.Control("ir 0xA05FF708"), "ok");
     EXPECT_NE(box.Control("bogus").find("unknown verb"), std::string::npos);
     box.Signal(SIGTERM);
-    EXPECT_EQ(box.Wait(20000), 0);
+    EXPECT_EQ(box.Wait(20000), 0) << box.err();
 }
 
 TEST(Startup, MissingPlatformMemoryEndsStartUpWithStatusMinusOne) {
