@@ -3,6 +3,7 @@
 // item ends. Real player and next-song threads over the host media layer.
 #include <string.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <thread>
@@ -73,7 +74,15 @@ TEST(PlayerRaces, OrdersAndPlayNextEditsAgainstTheChoiceAndThePlayLog) {
     // Gaps from none to longer than a song (ten seconds, logged past half).
     std::uniform_int_distribution<int> gap_box_ms(0, 12000);
     for (int i = 0; i < kSongs; ++i) {
-        Host_SleepMs(uint32_t(gap_box_ms(rng)));
+        if (i % 2 == 0) {
+            // Right as a filler ends: the next-song thread is choosing now.
+            ASSERT_TRUE(rig.WaitPlaying(kIdle, 60000));
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (g_song_play_status != 1 && std::chrono::steady_clock::now() < until) {
+            }
+        } else {
+            Host_SleepMs(uint32_t(gap_box_ms(rng)));
+        }
         if (i % 3 == 2) {
             ASSERT_EQ(PlayList_PlayNext(&songs[size_t(i)], PLAYLIST_CUT_FILLER), 0);
         } else {
