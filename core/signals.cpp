@@ -62,6 +62,14 @@ constexpr uint32_t kStopWaitMs = 10000;
 // here, outside signal context, so that clean-up never starts inside a function
 // the interrupted thread was running.
 void* signal_wait_thread(void*) {
+    // A fault signal sent to the process must reach a thread that can wait in
+    // the handler while this one cleans up.
+    sigset_t faults;
+    sigemptyset(&faults);
+    sigaddset(&faults, SIGSEGV);
+    sigaddset(&faults, SIGILL);
+    sigaddset(&faults, SIGABRT);
+    pthread_sigmask(SIG_BLOCK, &faults, nullptr);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
