@@ -19,8 +19,9 @@ struct Catalogue {
     std::string dir;
     std::vector<fixture::Song> songs;
     Catalogue() {
-        char tmpl[] = "/tmp/kx20-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // Under TMPDIR when it is set.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
         Box_SetRoot(dir.c_str());
         std::vector<fixture::Singer> singers;
         fixture::Synthetic(MAX_SONGS, MAX_SINGERS, 1, songs, singers);

@@ -14,6 +14,7 @@
 #include "core/core_services.h"
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -128,37 +129,11 @@ BENCHMARK(Blend_Direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Locked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scale_Direct)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, then locked / direct per operation.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        bool ok = true;
-        for (const char* op : {"Copy", "Blend", "Scale"}) {
-            auto l = times_.find(std::string(op) + "_Locked"), d = times_.find(std::string(op) + "_Direct");
-            if (l == times_.end() || d == times_.end() || d->second <= 0) continue;
-            double ratio = l->second / d->second;
-            printf("%-6s locked / direct = %.3f%s\n", op, ratio, ratio <= 1.2 ? "" : "  (over 1.2)");
-            ok = ok && ratio <= 1.2;
-        }
-        printf("%s\n", ok ? "locked path within 1.2 x direct" : "locked path above 1.2 x direct");
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({"Copy", "Blend", "Scale"}, "_Locked", "_Direct", "locked / direct", 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -31,8 +31,9 @@ struct Box {
     std::string dir;
     std::vector<std::vector<char>> raw;  // room for the raw read of each list
     Box() {
-        char tmpl[] = "/tmp/kx20-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // Under TMPDIR when it is set.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
         Box_SetRoot(dir.c_str());
         strcpy(SN, "123456789");
         std::vector<fixture::Song> songs;
@@ -54,6 +55,8 @@ struct Box {
         Host_SetClockSpeed(1000);
         Open_Song();
         Host_SetClockSpeed(1);
+        Open_Singer();
+        keep_pads();
     }
     ~Box() {
         std::error_code ec;
@@ -75,6 +78,34 @@ struct Box {
             close(fd);
         }
     }
+    // The pad copies' bytes as the last load made them, and a plain write of
+    // the same bytes to files beside them (create, write, close).
+    std::vector<std::vector<char>> pads;
+    void keep_pads() {
+        pads.clear();
+        for (const char* path : {"/mnt/vod_tarn/pad_song_kx20.txt", "/mnt/vod_tarn/pad_singer_kx20.txt"}) {
+            std::vector<char> bytes(size_t(std::filesystem::file_size(Box_Path(path))));
+            FILE* f = Box_fopen(path, "rb");
+            size_t n = fread(bytes.data(), 1, bytes.size(), f);
+            fclose(f);
+            bytes.resize(n);
+            pads.push_back(std::move(bytes));
+        }
+    }
+    size_t write_pads() {
+        size_t total = 0;
+        const char* const out[] = {"/mnt/vod_tarn/floor_song.bin", "/mnt/vod_tarn/floor_singer.bin"};
+        for (size_t i = 0; i < pads.size(); ++i) {
+            int fd = Box_open(out[i], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) continue;
+            ssize_t n = ::write(fd, pads[i].data(), pads[i].size());
+            close(fd);
+            if (n > 0) total += size_t(n);
+        }
+        return total;
+    }
+    // The floor: the raw read of the lists and the plain write of the pad copies.
+    size_t floor() { return read_raw() + write_pads(); }
     // The bytes of the three list files into memory, as one plain read each.
     size_t read_raw() {
         size_t total = 0;
@@ -104,52 +135,50 @@ void BM_RawRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
-// Open_Song and Open_Singer as start-up runs them. The counters give the raw
-// read of the same files, timed in the same iterations, and the ratio.
-void BM_LoadCatalogue(benchmark::State& state) {
+// Open_Song and Open_Singer as start-up runs them. The counters give, timed
+// in the same iterations, the raw read of the same files and the floor (that
+// read plus a plain write of the pad copies' bytes), and the ratios.
+void load_against_floor(benchmark::State& state, bool cold) {
     Box& b = box();
-    double load = 0, raw = 0;
+    double load = 0, raw = 0, floor = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            b.evict();
+            state.ResumeTiming();
+        }
         auto t = std::chrono::steady_clock::now();
         Open_Song();
         Open_Singer();
         load += seconds_since(t);
         state.PauseTiming();
+        if (cold) b.evict();
         t = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(b.read_raw());
         raw += seconds_since(t);
+        if (cold) b.evict();
+        t = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(b.floor());
+        floor += seconds_since(t);
+        // The floor's written pages go to the disk outside the timing, so the
+        // next load's sync does not pay for them.
+        Box_sync();
         state.ResumeTiming();
     }
     state.counters["songs"] = g_TotalSong;
     state.counters["singers"] = g_TotalSinger;
     state.counters["raw_ms"] = raw * 1000 / double(state.iterations());
+    state.counters["floor_ms"] = floor * 1000 / double(state.iterations());
     state.counters["load_per_raw"] = load / raw;
+    state.counters["load_per_floor"] = load / floor;
 }
+
+void BM_LoadCatalogue(benchmark::State& state) { load_against_floor(state, false); }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
-// The same with the list files out of the page cache before each load and
-// before each raw read, as at power-on.
-void BM_LoadCatalogueCold(benchmark::State& state) {
-    Box& b = box();
-    double load = 0, raw = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.evict();
-        state.ResumeTiming();
-        auto t = std::chrono::steady_clock::now();
-        Open_Song();
-        Open_Singer();
-        load += seconds_since(t);
-        state.PauseTiming();
-        b.evict();
-        t = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(b.read_raw());
-        raw += seconds_since(t);
-        state.ResumeTiming();
-    }
-    state.counters["raw_ms"] = raw * 1000 / double(state.iterations());
-    state.counters["load_per_raw"] = load / raw;
-}
+// The same with the list files out of the page cache before each load, each
+// raw read and each floor, as at power-on.
+void BM_LoadCatalogueCold(benchmark::State& state) { load_against_floor(state, true); }
 BENCHMARK(BM_LoadCatalogueCold)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSong(benchmark::State& state) {

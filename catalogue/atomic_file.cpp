@@ -1,5 +1,5 @@
 // Whole-file replacement of settings and list files through a temporary file
-// in the same directory, flushed to the disk before it is renamed over the old.
+// in the same directory, renamed over the old one.
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -21,12 +21,28 @@ std::string directory_of(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
+// True when the file at path holds exactly these bytes.
+bool same_bytes(const char* path, const void* data, size_t size) {
+    int fd = Box_open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = Box_fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size;
+    char buf[1 << 16];
+    const char* p = static_cast<const char*>(data);
+    for (size_t at = 0; same && at < size;) {
+        ssize_t n = Box_read(fd, buf, size - at < sizeof buf ? size - at : sizeof buf);
+        if (n <= 0 || memcmp(buf, p + at, size_t(n)) != 0) same = false;
+        else at += size_t(n);
+    }
+    Box_close(fd);
+    return same;
+}
 
 // -1: the temporary file cannot be created; -2: writing, flushing or renaming
-// it failed, or the directory could not be flushed after the rename (the old
-// file is then put back). The old file is untouched in every failure.
-int Write_File_Atomic(const char* path, const void* data, size_t size, int mode) {
+// it failed, or (durable) the directory could not be flushed after the rename:
+// the old file is then put back. The old file is untouched in every failure.
+// durable: the bytes and the rename reach the disk before it returns.
+int replace_file(const char* path, const void* data, size_t size, int mode, bool durable) {
     if (!path || !*path || (size && !data)) return -1;
     std::lock_guard<std::mutex> lock(g_write_mutex);
     std::string tmp = std::string(path) + ".tmp";
@@ -47,20 +63,20 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
         p += w;
         left -= size_t(w);
     }
-    ok = ok && Box_fsync(fd) == 0;
+    ok = ok && (!durable || Box_fsync(fd) == 0);
     ok = Box_close(fd) == 0 && ok;
-    // The old file stays reachable under a second name until the new one is
-    // known to be on the disk.
+    // A durable save keeps the old file reachable under a second name until
+    // the new one is known to be on the disk.
     std::string old = std::string(path) + ".old";
-    Box_unlink(old.c_str());
     bool had_old = false;
-    if (ok) {
+    if (ok && durable) {
+        Box_unlink(old.c_str());
         struct stat st;
         had_old = Box_stat(path, &st) == 0;
         if (had_old) ok = Box_link(path, old.c_str()) == 0;
     }
     ok = ok && Box_rename(tmp.c_str(), path) == 0;
-    if (ok && Box_fsyncdir(directory_of(path).c_str()) != 0) {
+    if (ok && durable && Box_fsyncdir(directory_of(path).c_str()) != 0) {
         ok = false;
         if (had_old) Box_rename(old.c_str(), path);
         else Box_unlink(path);
@@ -69,9 +85,20 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode)
     if (!ok) {
         KX20_LOG(2, "writing %s failed, the old file stays", path);
         Box_unlink(tmp.c_str());
-        Box_unlink(old.c_str());
+        if (had_old) Box_unlink(old.c_str());
         return -2;
     }
-    Box_unlink(old.c_str());
+    if (had_old) Box_unlink(old.c_str());
     return 0;
+}
+
+}  // namespace
+
+int Write_File_Atomic(const char* path, const void* data, size_t size, int mode) {
+    return replace_file(path, data, size, mode, true);
+}
+
+int Write_Derived_File(const char* path, const void* data, size_t size) {
+    if (path && (data || !size) && same_bytes(path, data, size)) return 0;
+    return replace_file(path, data, size, 0644, false);
 }

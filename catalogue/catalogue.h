@@ -8,6 +8,9 @@
 #include <pthread.h>
 #include <stdio.h>
 
+#include "catalogue/message_tables.h"
+#include "catalogue/roman_input.h"
+
 #pragma pack(push, 1)
 // One song, 68 bytes, blank padded, never zero terminated.
 struct SongData {
@@ -165,6 +168,10 @@ void setup_BBE_Volume_control_dummy();
 // over the old one, so a power cut leaves the old file or the new one. The file
 // gets the permission bits of mode. 0, or -1 with the old file untouched.
 int Write_File_Atomic(const char* path, const void* data, size_t size, int mode = 0644);
+// The same for a file derived from others and made again at every boot (the
+// pad copies): nothing is written when the file already holds these bytes,
+// and it is not flushed to the disk (a lost copy is rebuilt at the next boot).
+int Write_Derived_File(const char* path, const void* data, size_t size);
 
 // ---------------------------------------------------------------------------
 // Song and singer records and the catalogue list files.
@@ -213,21 +220,13 @@ int Read_HDD_Ver();
 
 // ---------------------------------------------------------------------------
 // Operations start-up and clean-up call, built by the catalogue modules.
-void Change_Message();
 int Open_Song();
 int Open_Singer();
 int Read_Message();
-int Roman_ReadDic();
-extern FILE* g_ROMAN_FILE;
 int Read_TopData(int mode);
 int make_pad_NewAddSong_file();
 int Open_99999();
 int Read_PublicSetting();
-
-// Message tables (current language).
-extern const char* Tvset_service[1];
-extern const char* msg[50];        // common words; entry 1 is the pause banner
-extern const char* SceneMsg[6];    // scene sound banners, by scene - 1
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();
@@ -238,9 +237,6 @@ extern int Multi_PublicPlayVolume;                // 0..100
 extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
 extern uint8_t PublicPlay_Order;                  // next public-play entry, 0..99
-
-// Message tables (current language), continued.
-extern const char* LoadAllSingerMsg[1];
 
 // ---------------------------------------------------------------------------
 // The song catalogue: g_TotalSong records of g_SongData in cmp_song order.
@@ -277,9 +273,15 @@ extern uint16_t g_TotalSinger;
 #define STROKE_ROW_LEN 15
 extern int g_StrokeRows;
 extern pthread_mutex_t stroke_muex;
+// Guards the cloud songs the download thread merges into g_SongData; taken
+// before stroke_muex.
+extern pthread_mutex_t cloud_local_muex;
 // Row i of the index, or null when the index has no such row (caller holds stroke_muex).
 const uint8_t* Stroke_Row(int index);
 int Get_SongStrokeData();
+// The singer columns again after a singer load (the song columns stay); the
+// whole index when there is none yet or its row count no longer fits.
+int Get_SingerStrokeData();
 // '0' + the class of a GBK code from the open sdic.dat, or 0 when the seek or read fails.
 int Get_GBKStroke(uint16_t code, FILE* dictionary);
 #define SDIC_FIRST_CODE 0x8140
@@ -290,10 +292,5 @@ extern const uint8_t g_stroke[65536];
 extern char Message[5][21];
 
 // ---------------------------------------------------------------------------
-// Song query engine: the inputs and results the catalogue module uses.
-extern int g_current_search_type;
-extern char g_VGA_Spare_Input[21];
-extern char g_VGA_Current_Top;
-extern int VGA_SongListCount;
-extern SongData* g_SongBuffer;
-void VGA_Make_SongList(int searchtype, int words_count);
+// Song and singer query engine.
+#include "catalogue/song_query.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "network/network.h"
 #include "vga/vga.h"
@@ -50,8 +51,20 @@ bool write_mount_count(int count) {
     return Write_File_Atomic("/tmp/mount_count", &c, 1) == 0;
 }
 
+// The count in /tmp/mount_count: one character '0' + count, the count at
+// most the partition table's size. -1 when the file is missing or holds
+// anything else (junk must not become a disk count and its mount lines).
+int read_mount_count() {
+    FILE* f = Fopen_Regular_File("/tmp/mount_count");
+    if (!f) return -1;
+    int c = fgetc(f);
+    fclose(f);
+    if (c < '0' || c > '0' + kTableSize) return -1;
+    return c - '0';
+}
+
 int read_partitions_size() {
-    FILE* f = Box_fopen("/proc/partitions", "rb");
+    FILE* f = Fopen_Regular_File("/proc/partitions");
     if (!f) return -1;
     char buf[1024];
     int n = int(fread(buf, 1, sizeof buf, f));
@@ -62,7 +75,7 @@ int read_partitions_size() {
 // Line 1 of hostapd.conf becomes the access point's name; the rest stays.
 void set_hostapd_ssid(const char* model) {
     const char path[] = "/mnt/wifi/hostapd.conf";
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return;
     std::string text;
     char buf[4096];
@@ -131,7 +144,7 @@ void recheck_mounted_disks() {
 // The partitions the kernel lists, a whole disk replaced by its first
 // partition, at most kTableSize.
 int scan_partitions(char (*table)[kNameSize]) {
-    FILE* f = Box_fopen("/proc/partitions", "r");
+    FILE* f = Fopen_Regular_File("/proc/partitions");
     if (!f) return -1;
     int count = 0;
     int large_slot = -1;  // slot of the first disk of about 3 TB or more
@@ -168,7 +181,7 @@ int scan_partitions(char (*table)[kNameSize]) {
 }
 
 int scan_mtab(char (*table)[kNameSize]) {
-    FILE* f = Box_fopen("/etc/mtab", "r");
+    FILE* f = Fopen_Regular_File("/etc/mtab");
     if (!f) {
         KX20_LOG(2, "%s is missing?[%s]", "/etc/mtab", strerror(errno));
         return -1;
@@ -187,12 +200,8 @@ int scan_mtab(char (*table)[kNameSize]) {
 
 int Get_MountCount(int mode) {
     if (mode == 0) {
-        FILE* f = Box_fopen("/tmp/mount_count", "rb");
-        if (f) {
-            int c = fgetc(f);
-            if (c != EOF) g_MountCount = int8_t(c - '0');
-            fclose(f);
-        }
+        int count = read_mount_count();
+        if (count >= 0) g_MountCount = int8_t(count);
         return g_MountCount;
     }
 
@@ -206,15 +215,14 @@ int Get_MountCount(int mode) {
     if (size == check_partition) return g_MountCount;
     printf("partition update!!! check_partition = %d\n", check_partition);
 
-    FILE* f = Box_fopen("/tmp/mount_count", "rb");
-    int c = f ? fgetc(f) : EOF;
-    if (f) fclose(f);
-    if (c == EOF) {
+    int count = read_mount_count();
+    if (count < 0) {
+        // Missing or unreadable: a fresh count.
         KX20_LOG(2, "/tmp/mount_count not exist");
-        c = '1';
+        count = 1;
         if (!write_mount_count(1)) return g_MountCount;
     }
-    g_MountCount = int8_t(c - '0');
+    g_MountCount = int8_t(count);
 
     struct stat st;
     if (Box_stat("/tmp/mount_count", &st) != 0) return g_MountCount;
@@ -312,7 +320,7 @@ int delete_match_file(const char* path) {
 
 int Read_HDD_Ver() {
     memset(HDD_VER, 0, sizeof HDD_VER);
-    FILE* f = Box_fopen("/mnt/vod_tarn/Version.txt", "rb");
+    FILE* f = Fopen_Regular_File("/mnt/vod_tarn/Version.txt");
     if (!f) return -1;
     size_t n = fread(HDD_VER, 1, 15, f);
     HDD_VER[n] = 0;

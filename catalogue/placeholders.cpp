@@ -6,32 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-uint8_t* g_GBKToBIG5Index;
-uint8_t* g_BIG5ToGBKIndex;
-FILE* g_ROMAN_FILE;
-
-// ---- Message tables --------------------------------------------------------
-void Change_Message() {}
-const char* Tvset_service[1];
-const char* LoadAllSingerMsg[1];
-const char* msg[50] = {"Input", "Pause"};
-const char* SceneMsg[6] = {"Playing：in meeting", "Playing：at station", "Playing：street",
-                           "Playing : restaurant", "Playing：at site", "Playing：majiang"};
-
-// ---- Song query engine -----------------------------------------------------
-int g_current_search_type;
-char g_VGA_Spare_Input[21];
-char g_VGA_Current_Top;
-int VGA_SongListCount;
-SongData* g_SongBuffer;
-// Lists nothing: the new-song list for the pad stays empty until the engine is built.
-void VGA_Make_SongList(int, int) {
-    g_SongBuffer = reinterpret_cast<SongData*>(g_SongData_For_Top_Or_Other);
-    VGA_SongListCount = 0;
-}
-
-// ---- Romanisation, top lists, public play ----------------------------------
-int Roman_ReadDic() { return 0; }
+// ---- Top lists, public play ------------------------------------------------
 int Read_TopData(int) { return 0; }
 int Open_99999() { return 0; }
 uint8_t Multi_PublicPlayFlag;

@@ -158,6 +158,14 @@ void permute(uint8_t* base, Entry* order, int count, int size_at_run_time, uint8
     }
 }
 
+// The records in order into out, then back over the array.
+template <int kSize>
+void gather(uint8_t* base, const Entry* order, int count, int size_at_run_time, uint8_t* out) {
+    const size_t size = kSize > 0 ? size_t(kSize) : size_t(size_at_run_time);
+    for (int p = 0; p < count; ++p) memcpy(out + size_t(p) * size, base + size_t(order[p].index) * size, size);
+    memcpy(base, out, size_t(count) * size);
+}
+
 }  // namespace
 
 int Sort_Index(const void* records, int count, int size, const SortKey* keys, int nkeys, bool descending,
@@ -185,7 +193,16 @@ int Sort_Records(void* records, int count, int size, const SortKey* keys, int nk
     uint8_t* spare = static_cast<uint8_t*>(scratch) + work;
     Entry* sorted = nullptr;
     sort_index(base, count, size, keys, nkeys, length, descending, scratch, sorted);
-    if (size == 68) permute<68>(base, sorted, count, size, spare);
+    // With room for a second copy the records are gathered in order and copied
+    // back, which reads and writes memory in far fewer scattered places than
+    // following the cycles; without it, the cycles in place.
+    void* copy = nullptr;
+    NEXUS_Memory_Allocate(size_t(count) * size_t(size), nullptr, &copy);
+    if (copy) {
+        if (size == 68) gather<68>(base, sorted, count, size, static_cast<uint8_t*>(copy));
+        else gather<0>(base, sorted, count, size, static_cast<uint8_t*>(copy));
+        NEXUS_Memory_Free(copy);
+    } else if (size == 68) permute<68>(base, sorted, count, size, spare);
     else if (size == 21) permute<21>(base, sorted, count, size, spare);
     else permute<0>(base, sorted, count, size, spare);
     NEXUS_Memory_Free(scratch);

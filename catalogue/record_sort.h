@@ -24,6 +24,12 @@ inline int Sort_Songs_Catalogue(void* songs, int count) {
     static const SortKey k[] = {{46, 1}, {10, 20}};
     return Sort_Records(songs, count, 68, k, 2);
 }
+// Catalogue order with the number as the last key: the order the stable
+// catalogue sort gives a list ordered by number.
+inline int Sort_Songs_Catalogue_By_Number(void* songs, int count) {
+    static const SortKey k[] = {{46, 1}, {10, 20}, {0, 8}};
+    return Sort_Records(songs, count, 68, k, 3);
+}
 inline int Index_Songs_By_Singer(const void* songs, int count, uint32_t* order) {
     static const SortKey k[] = {{30, 10}};
     return Sort_Index(songs, count, 68, k, 1, false, order);

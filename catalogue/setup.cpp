@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "player/player.h"
@@ -212,7 +213,7 @@ int Read_BasicSetting() {
     char path[256];
     settings_path(path, sizeof path, "basicsetting", ".dat");
     const char audio_effect = g_basic_setting.Audio_EffectFlag;
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("can't find %s file, create default\n", path);
         BasicSetting b = g_basic_setting;
@@ -226,7 +227,7 @@ int Read_BasicSetting() {
         g_basic_setting = b;
         Write_COM2(volume_mode_command(b));
         Host_SleepMs(2);
-        f = Box_fopen(path, "rb");
+        f = Fopen_Regular_File(path);
         if (!f) {
             printf("read %s fail !!!\n", path);
             return -1;
@@ -308,7 +309,7 @@ int Open_Setup() {
     char path[256];
     settings_path(path, sizeof path, "setup", ".dat");
     bool recreate = true;
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (f) {
         struct stat st;
         if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(SetupData))) {
@@ -343,7 +344,7 @@ int Open_Setup() {
 
     char common[256];
     snprintf(common, sizeof common, "%s/setup.dat", kDataDir);
-    f = Box_fopen(common, "rb");
+    f = Fopen_Regular_File(common);
     if (!f) {
         if (Write_File_Atomic(common, &s, sizeof s) != 0) {
             printf("Can't create %s\n", common);
@@ -403,10 +404,14 @@ int Save_Setup() {
 int Read_SystemVolume() {
     char path[256];
     settings_path(path, sizeof path, "volume", ".txt");
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (f) {
+        // A number is a few characters: a huge file is not scanned to its end.
+        char text[32] = {0};
+        size_t got = fread(text, 1, sizeof text - 1, f);
+        text[got] = 0;
         int v;
-        if (fscanf(f, "%d", &v) == 1) {
+        if (sscanf(text, "%d", &v) == 1) {
             if (v < 0) v = 0;
             else if (v > 100) v = 100;
             else if (v % 5) v = 5 * (v % 5);
@@ -475,7 +480,7 @@ void QVReset_System_Setting() {
 
     settings_path(path, sizeof path, "password", ".dat");
     Box_unlink(path);
-    snprintf(Password, sizeof Password, "%s", KX20_FACTORY_SETUP_PASSWORD);
+    Read_Factory_Password();
 
     ReadVGACoordinate();
 
@@ -513,7 +518,7 @@ int Read_DIR(const char* directory) {
 
 int Read_MP3Background() {
     const char fallback[] = "/mnt/vod_tarn/mp3bg";
-    FILE* f = Box_fopen("/mnt/vod_tarn/kx20/data/mp3bgdir.txt", "rb");
+    FILE* f = Fopen_Regular_File("/mnt/vod_tarn/kx20/data/mp3bgdir.txt");
     if (f) {
         size_t n = fread(g_mp3bg_path, 1, sizeof g_mp3bg_path - 1, f);
         g_mp3bg_path[n] = 0;
@@ -522,7 +527,7 @@ int Read_MP3Background() {
         snprintf(g_mp3bg_path, sizeof g_mp3bg_path, "%s", fallback);
     }
     g_mp3bg_count = 0;
-    f = Box_fopen("/mnt/vod_tarn/kx20/data/mp3bgfile.txt", "rb");
+    f = Fopen_Regular_File("/mnt/vod_tarn/kx20/data/mp3bgfile.txt");
     if (!f) {
         snprintf(g_mp3bg_path, sizeof g_mp3bg_path, "%s", fallback);
         return 0;

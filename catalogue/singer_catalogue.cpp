@@ -2,11 +2,13 @@
 // the file's order, then the singers named only in songs, with generated codes
 // and every singer's spelling taken from its songs.
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/record_sort.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
@@ -33,12 +35,6 @@ bool valid_code(const char* code) {
 }
 
 int compare_names(const char* a, const char* b) { return memcmp(a, b, 10); }
-
-// The four code bytes as one number in their byte order.
-uint32_t code_key(const char* code) {
-    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
-           uint8_t(code[3]);
-}
 
 // Category character of a singer added from a song, and its counter slot.
 char added_category(const SongData& s, int& slot) {
@@ -73,178 +69,185 @@ bool gbk_in(const char* field, int width) {
     return false;
 }
 
-// One singer of each name stays; the rest sorted by name.
-int drop_repeated_names(SingerData* s, int count) {
-    Sort_Singers_By_Name(s, count);
-    for (;;) {
-        int cleared = 0;
-        for (int i = 0; i + 1 < count; ++i) {
-            if (compare_names(s[i].name, s[i + 1].name) == 0) {
-                memset(s[i].name, 0, sizeof s[i].name);
-                ++cleared;
-            }
-        }
-        if (cleared == 0) return count;
-        Sort_Singers_By_Name(s, count, true);  // cleared names last
-        count -= cleared;
-        Sort_Singers_By_Name(s, count);
-    }
-}
-
 bool in_catalogue_order() {
     for (int i = 1; i < g_TotalSong; ++i)
         if (cmp_song(&g_SongData[i - 1], &g_SongData[i]) > 0) return false;
     return true;
 }
 
-// Songs grouped by singer name against the singers sorted by name; the songs
-// are visited through an index ordered by singer, so the catalogue itself keeps
-// its order. Returns the number of singers added behind the loaded ones, or -1
-// without scratch memory.
-int match_songs(SingerData* singers, int loaded) {
-    uint32_t* order = nullptr;
-    if (g_TotalSong > 0) {
-        void* p = nullptr;
-        NEXUS_Memory_Allocate(size_t(g_TotalSong) * sizeof(uint32_t), nullptr, &p);
-        if (!p || Index_Songs_By_Singer(g_SongData, g_TotalSong, static_cast<uint32_t*>(p)) != 0) {
-            BDBG_P_AssertFailed("song order", __FILE__, __LINE__);
-            NEXUS_Memory_Free(p);
-            return -1;
-        }
-        order = static_cast<uint32_t*>(p);
+// Open addressing over 10-byte names: slots hold an entry number + 1.
+class NameTable {
+  public:
+    explicit NameTable(size_t entries) {
+        size_t n = 16;
+        while (n < 2 * entries) n <<= 1;
+        slots_.assign(n, 0);
     }
-    unsigned counters[12] = {0};
-    int added = 0;
-    int j = 0;
-    for (int g = 0; g < g_TotalSong;) {
-        const SongData& first = g_SongData[order[g]];
-        int end = g + 1;
-        while (end < g_TotalSong && compare_names(g_SongData[order[end]].singer, first.singer) == 0) ++end;
+    // The slot of name: holding the entry of that name (name_of(entry) equal),
+    // or free (0) where it would go.
+    template <typename NameOf>
+    uint32_t& slot(const char* name, NameOf name_of) {
+        uint64_t a;
+        uint16_t b;
+        memcpy(&a, name, 8);
+        memcpy(&b, name + 8, 2);
+        uint64_t h = (a ^ (uint64_t(b) << 48 | uint64_t(b))) * 0x9E3779B97F4A7C15ull;
+        size_t at = size_t(h >> 40) & (slots_.size() - 1);
+        while (slots_[at] != 0 && !same_name(name_of(slots_[at] - 1), a, b)) at = (at + 1) & (slots_.size() - 1);
+        return slots_[at];
+    }
 
-        while (j < loaded && compare_names(singers[j].name, first.singer) < 0) singers[j++].name[0] = 0;
-        if (j < loaded && compare_names(singers[j].name, first.singer) == 0) {
-            memcpy(singers[j].spelling, first.singer_spelling, 5);
-            ++j;
-        } else if (loaded + added < MAX_SINGERS && !(first.language == '6' && gbk_in(first.singer, 10))) {
-            SingerData& n = singers[loaded + added];
-            int slot;
-            char category = added_category(first, slot);
-            make_code(n.code, category, counters[slot]++);
-            memcpy(n.name, first.singer, 10);
-            memcpy(n.spelling, first.singer_spelling, 5);
-            memcpy(n.crlf, "\r\n", 2);
-            ++added;
-        }
-        g = end;
+  private:
+    static bool same_name(const char* name, uint64_t a, uint16_t b) {
+        uint64_t x;
+        uint16_t y;
+        memcpy(&x, name, 8);
+        memcpy(&y, name + 8, 2);
+        return x == a && y == b;
     }
-    while (j < loaded) singers[j++].name[0] = 0;
-    NEXUS_Memory_Free(order);
-    // A catalogue changed behind the loader's back (songs appended) is put
-    // back into catalogue order here.
-    if (!in_catalogue_order()) Sort_Songs_Catalogue(g_SongData, g_TotalSong);
-    return added;
-}
+    std::vector<uint32_t> slots_;
+};
+
+// A singer named only in songs: its name, and its first song in catalogue order.
+struct Added {
+    const char* name;
+    int song;
+    bool kept;  // false: the first song is a language-6 song with GBK in the name
+};
 
 }  // namespace
 
 int Open_Singer() {
     Get_MountCount(0);
-    FILE* f = Box_fopen(kSingerFile, "rb");
+    FILE* f = Fopen_Regular_File(kSingerFile);
     if (!f) {
         KX20_LOG(2, "Can't open %s", kSingerFile);
-        // The songs may have moved since the last load: the index follows them.
-        Get_SongStrokeData();
+        Get_SingerStrokeData();
         return 0;
     }
     if (fseek(f, 0, SEEK_END) != 0) {
         KX20_LOG(2, "Error while seeking %s", kSingerFile);
         fclose(f);
-        Get_SongStrokeData();
+        Get_SingerStrokeData();
         return 0;
     }
     long length = ftell(f);
-    if (length < 0 || fseek(f, 0, SEEK_SET) != 0) {
+    if (length < 0 || fseek(f, 0, SEEK_SET) != 0 || lseek(fileno(f), 0, SEEK_SET) != 0) {
         KX20_LOG(2, "Can't get singer count %s", kSingerFile);
         fclose(f);
-        Get_SongStrokeData();
+        Get_SingerStrokeData();
         return 0;
     }
-    void* scratch_memory = nullptr;
-    NEXUS_Memory_Allocate(size_t(SINGER_FILE_MAX) * sizeof(SingerData), nullptr, &scratch_memory);
-    if (!scratch_memory || !g_SingerData) {
-        BDBG_P_AssertFailed("singer scratch", __FILE__, __LINE__);
-        NEXUS_Memory_Free(scratch_memory);
+    if (!g_SingerData) {
+        BDBG_P_AssertFailed("g_SingerData", __FILE__, __LINE__);
         fclose(f);
-        Get_SongStrokeData();
         return 0;
     }
-    SingerData* scratch = static_cast<SingerData*>(scratch_memory);
     SingerData* s = g_SingerData;
 
     // The file's lines.
     g_TotalSinger = 0;
     int count = 0;
-    while (count < SINGER_FILE_MAX && fread(&s[count], 1, SINGER_TXT_LEN, f) == SINGER_TXT_LEN) {
-        SingerData& r = s[count];
-        if (memcmp(r.code + 1, "999", 3) == 0 && empty_name(r.name)) continue;
-        if (!valid_code(r.code)) continue;
-        string_to_upper(r.name, 10);
-        memcpy(r.crlf, "\r\n", 2);
-        ++count;
+    {
+        ListLines lines(fileno(f), SINGER_TXT_LEN);
+        while (count < SINGER_FILE_MAX) {
+            const char* line = lines.next();
+            if (!line) break;
+            SingerData& r = s[count];
+            memcpy(&r, line, SINGER_TXT_LEN);
+            if (memcmp(r.code + 1, "999", 3) == 0 && empty_name(r.name)) continue;
+            if (!valid_code(r.code)) continue;
+            lines.kept();
+            string_to_upper(r.name, 10);
+            memcpy(r.crlf, "\r\n", 2);
+            ++count;
+        }
     }
     KX20_LOG(3, "g_TotalSinger = %d", count);
-
-    // The codes in file order.
-    for (int i = 0; i < count; ++i) memcpy(scratch[i].code, s[i].code, 4);
-    const int file_count = count;
-
-    count = drop_repeated_names(s, count);
     fclose(f);
     Box_sync();
 
-    const int added = match_songs(s, count);
-    if (added < 0) {
-        NEXUS_Memory_Free(scratch_memory);
-        Get_SongStrokeData();
-        return 0;
+    // One singer of each name: the last line of a name stays, in file order.
+    std::vector<char> alive(size_t(count), 1);
+    NameTable file_names{size_t(count)};
+    auto file_name = [&](uint32_t e) { return s[e].name; };
+    int distinct = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t& slot = file_names.slot(s[i].name, file_name);
+        if (slot != 0) alive[slot - 1] = 0;
+        else ++distinct;
+        slot = uint32_t(i) + 1;
     }
 
-    // The loaded singers that have songs, ordered by code.
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (s[i].name[0] != 0) s[kept++] = s[i];
-    Sort_Singers_By_Code(s, kept);
-
-    // File order back, each record taken once. A code repeated in the
-    // file finds the records of that code in turn, so none of them is lost.
-    std::vector<uint32_t> codes(static_cast<size_t>(kept));
-    for (int i = 0; i < kept; ++i) codes[size_t(i)] = code_key(s[i].code);
-    int restored = 0;
-    for (int i = 0; i < file_count; ++i) {
-        const uint32_t want = code_key(scratch[i].code);
-        size_t at = size_t(std::lower_bound(codes.begin(), codes.end(), want) - codes.begin());
-        for (; at < codes.size() && codes[at] == want; ++at) {
-            if (s[at].name[0] == 0) continue;
-            scratch[restored++] = s[at];
-            s[at].name[0] = 0;
-            break;
+    // Each song's singer: a file singer takes the spelling of its first song
+    // in catalogue order; a name not in the file is added once.
+    std::vector<char> has_song(size_t(count), 0);
+    std::vector<Added> added;
+    NameTable added_names{size_t(g_TotalSong)};
+    auto added_name = [&](uint32_t e) { return added[e].name; };
+    for (int i = 0; i < g_TotalSong; ++i) {
+        const SongData& song = g_SongData[i];
+        uint32_t& file_slot = file_names.slot(song.singer, file_name);
+        if (file_slot != 0) {
+            const uint32_t e = file_slot - 1;
+            if (!has_song[e]) {
+                has_song[e] = 1;
+                memcpy(s[e].spelling, song.singer_spelling, 5);
+            }
+            continue;
         }
+        uint32_t& slot = added_names.slot(song.singer, added_name);
+        if (slot != 0) continue;
+        added.push_back({song.singer, i, !(song.language == '6' && gbk_in(song.singer, 10))});
+        slot = uint32_t(added.size());
     }
-    memcpy(s, scratch, size_t(restored) * sizeof(SingerData));
-    memmove(s + restored, s + count, size_t(added) * sizeof(SingerData));
-    g_TotalSinger = uint16_t(restored + added);
+    // A catalogue changed behind the loader's back (songs appended) is put
+    // back into catalogue order here.
+    const bool resorted = !in_catalogue_order();
+    if (resorted) Sort_Songs_Catalogue(g_SongData, g_TotalSong);
+
+    // The added singers in name order, while the table has room beside the
+    // singers of the file; codes counted per category in that order.
+    std::vector<uint32_t> order;
+    for (uint32_t k = 0; k < added.size(); ++k)
+        if (added[k].kept) order.push_back(k);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return compare_names(added[a].name, added[b].name) < 0; });
+    const size_t room = MAX_SINGERS > distinct ? size_t(MAX_SINGERS - distinct) : 0;
+    if (order.size() > room) order.resize(room);
+    std::vector<SingerData> extra(order.size());
+    unsigned counters[12] = {0};
+    for (size_t k = 0; k < order.size(); ++k) {
+        const SongData& first = g_SongData[added[order[k]].song];
+        SingerData& n = extra[k];
+        int slot;
+        char category = added_category(first, slot);
+        make_code(n.code, category, counters[slot]++);
+        memcpy(n.name, first.singer, 10);
+        memcpy(n.spelling, first.singer_spelling, 5);
+        memcpy(n.crlf, "\r\n", 2);
+    }
+
+    // The file's singers that have songs, in file order, then the added ones.
+    int total = 0;
+    for (int i = 0; i < count; ++i)
+        if (alive[size_t(i)] && has_song[size_t(i)]) s[total++] = s[i];
+    if (!extra.empty()) memcpy(s + total, extra.data(), extra.size() * sizeof(SingerData));
+    total += int(extra.size());
+    g_TotalSinger = uint16_t(total);
 
     // The pad copy, 15 bytes of each record and CR LF.
-    const int total = g_TotalSinger;
     std::vector<char> pad(size_t(total) * SINGER_TXT_LEN);
     for (int i = 0; i < total; ++i) {
         memcpy(&pad[size_t(i) * SINGER_TXT_LEN], &s[i], 15);
         memcpy(&pad[size_t(i) * SINGER_TXT_LEN + 15], "\r\n", 2);
     }
-    write_file("/mnt/vod_tarn/pad_singer_kx20.txt", pad.data(), int(pad.size()));
-    NEXUS_Memory_Free(scratch_memory);
+    Write_Derived_File("/mnt/vod_tarn/pad_singer_kx20.txt", pad.data(), pad.size());
     KX20_LOG(3, "g_TotalSinger = %d", total);
-    Get_SongStrokeData();
+    // The song part of the index was built by the song load, unless the songs
+    // had to be put back in order here.
+    if (resorted) Get_SongStrokeData();
+    else Get_SingerStrokeData();
 
     if (g_Marquee_Flag == 4) {
         int l = LoadAllSingerMsg[0] ? int(strlen(LoadAllSingerMsg[0])) : 0;

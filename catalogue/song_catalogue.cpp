@@ -3,7 +3,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/record_sort.h"
 #include "core/kx20.h"
 
@@ -40,6 +43,37 @@ void recount_words(SongData& s) {
     else if (!blank(s.name[16]) && !blank(s.name[17])) s.word_count = '9';
 }
 
+// Keeps the first record of each number, in load order; the new count.
+int drop_repeated_numbers(SongData* songs, int count) {
+    if (count <= 1) return count;
+    size_t slots = 1;
+    while (slots < size_t(count) * 2) slots <<= 1;
+    static std::vector<uint32_t> table;  // record index + 1, 0 for a free slot
+    table.assign(slots, 0);
+    auto number = [&](int i) {
+        uint64_t n;
+        memcpy(&n, songs[i].number, 8);
+        return n;
+    };
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint64_t n = number(i);
+        size_t at = size_t((n * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+        bool repeat = false;
+        for (; table[at] != 0; at = (at + 1) & (slots - 1)) {
+            if (number(int(table[at] - 1)) == n) {
+                repeat = true;
+                break;
+            }
+        }
+        if (repeat) continue;
+        if (kept != i) songs[kept] = songs[i];
+        table[at] = uint32_t(kept) + 1;
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 int Open_Song() {
@@ -63,17 +97,21 @@ int Open_Song() {
     for (int disk = 2; disk <= g_MountCount; ++disk) load_disk(disk);
 
     // The first copy of each number stays: main disk, then the 5-digit list
-    // before the 8-digit one, lower disks first, earlier lines first.
-    g_TotalSong = sort_song_no(g_SongData, g_TotalSong, int(sizeof(SongData)), 8, 0);
+    // before the 8-digit one, lower disks first, earlier lines first. That is
+    // load order, so the repeats go in one pass before the one sort.
+    g_TotalSong = drop_repeated_numbers(g_SongData, g_TotalSong);
 
     for (int i = 0; i < g_TotalSong; ++i) {
         SongData& s = g_SongData[i];
         if (s.language >= 'a' && s.language <= 'z') s.language = char(s.language - 'a' + 'A');
         recount_words(s);
     }
-    Sort_Songs_Catalogue(g_SongData, g_TotalSong);
+    // Catalogue order; songs of equal word count and name by number, as the
+    // stable catalogue sort of the list ordered by number gives them.
+    Sort_Songs_Catalogue_By_Number(g_SongData, g_TotalSong);
 
-    write_file("/mnt/vod_tarn/pad_song_kx20.txt", g_SongData, g_TotalSong * int(sizeof(SongData)));
+    // A copy for the pad application, made again at every load.
+    Write_Derived_File("/mnt/vod_tarn/pad_song_kx20.txt", g_SongData, size_t(g_TotalSong) * sizeof(SongData));
     // The index addresses songs by their place in this order.
     Get_SongStrokeData();
     return 1;
@@ -105,7 +143,7 @@ long Get_File_Size_txt(const char* path) {
         printf("FILE:%s Not Exist\n", path);
         return -1;
     }
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("FILE:%s Open Error\n", path);
         return -1;

@@ -3,8 +3,12 @@
 // the writers, and the sort by number that drops repeated numbers.
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
 
@@ -14,23 +18,21 @@ SingerData* g_SingerData;
 namespace {
 
 // Copies a text field up to the stop character, never cutting a GBK pair: a
-// first byte in the last position is left out. The rest is blanked.
-void copy_cut(char* dst, int width, const char* src, char stop) {
+// first byte in the last position is left out. The rest is blanked. The source
+// has at least kWidth bytes.
+template <int kWidth>
+void copy_cut(char* dst, const char* src, char stop) {
+    // A byte of 0x80 or above steps over its pair; the stop character is
+    // ASCII, so it never matches such a byte.
     int i = 0;
-    while (i < width) {
-        unsigned char c = uint8_t(src[i]);
-        if (c >= 0x80) {
-            if (i + 1 >= width) break;
-            dst[i] = src[i];
-            dst[i + 1] = src[i + 1];
-            i += 2;
-            continue;
-        }
+    while (i < kWidth) {
+        const unsigned c = uint8_t(src[i]);
         if (c == uint8_t(stop)) break;
-        dst[i] = src[i];
-        ++i;
+        i += 1 + int(c >> 7);
     }
-    memset(dst + i, ' ', size_t(width - i));
+    if (i > kWidth) i = kWidth - 1;  // a first byte in the last place
+    memcpy(dst, src, kWidth);
+    memset(dst + i, ' ', size_t(kWidth - i));
 }
 
 char* bytes(SongData* s) { return reinterpret_cast<char*>(s); }
@@ -47,59 +49,94 @@ void complete_68(SongData* s) {
     string_to_upper(s->singer, sizeof s->singer);
 }
 
-// Hands every whole line of a file of fixed-length lines to take, in order,
-// until take answers false or the file ends; a short last line is not a line.
-// The file is read in blocks of lines, not a line per call.
-template <int kLength, typename Take>
-void read_lines(FILE* f, Take take) {
-    char block[kLength * 256];  // 44 KB for the 8-digit list: few calls, no stdio copy
-    for (;;) {
-        size_t got = fread(block, 1, sizeof block, f);
-        for (size_t at = 0; at + kLength <= got; at += kLength)
-            if (!take(block + at)) return;
-        if (got < sizeof block) return;
-    }
-}
+constexpr off_t kLongestBadLine = 256 * 1024;
 
-// Shared by the backward readers: the last record of the file first.
+// Backward reading of a list file: the last record first. Every line, good
+// or malformed, costs one of the n reads, so only the file's tail is read:
+// n + 2 record lines and room for one long malformed line.
 int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
+    int fd = Open_Regular_File(path);
+    if (fd < 0) return -1;
     struct stat st;
-    if (n <= 0 || Box_fstat(fileno(f), &st) != 0 || st.st_size < length) {
-        fclose(f);
+    if (n <= 0 || Box_fstat(fd, &st) != 0 || st.st_size < length) {
+        Box_close(fd);
         return 0;
     }
-    long pos = long(st.st_size) - length;
+    const off_t window = off_t(n + 2) * length + kLongestBadLine;
+    const off_t base = st.st_size > window ? st.st_size - window : 0;
+    std::vector<char> tail(size_t(st.st_size - base));
+    size_t got = 0;
+    while (got < tail.size()) {
+        ssize_t r = Box_pread(fd, tail.data() + got, tail.size() - got, base + off_t(got));
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    Box_close(fd);
+    tail.resize(got);
+    const char* b = tail.data();
+    const long L = length;
+    // A line starts at the file's start or right after an LF.
+    auto starts_line = [&](long at) { return (at == 0 && base == 0) || (at > 0 && b[at - 1] == '\n'); };
+
     int read = 0, bad = 0;
-    char line[SONG_TXT5_LEN];
-    while (read < n) {
-        bool last = pos < length;
-        if (fseek(f, pos, SEEK_SET) != 0) break;
-        SongData* slot = out + (read - bad);
-        if (five) {
-            if (fread(line, 1, SONG_TXT5_LEN, f) != SONG_TXT5_LEN) break;
-        } else if (fread(slot, 1, sizeof(SongData), f) != sizeof(SongData)) {
-            break;
+    char line[SONG_TXT5_LEN > sizeof(SongData) ? SONG_TXT5_LEN : sizeof(SongData)];
+    long e = long(got);
+    while (read < n && e > 0) {
+        const char* record = nullptr;
+        // A record ending in CR LF (a 68-byte one: in LF, byte 66 is data) that
+        // begins a line, or that a record-sized piece without any LF comes
+        // before (as the forward reader sees it).
+        if (e >= L && b[e - 1] == '\n' && (!five || b[e - 2] == '\r') &&
+            (starts_line(e - L) || (e >= 2 * L && starts_line(e - 2 * L) && !memchr(b + e - 2 * L, '\n', size_t(L))))) {
+            record = b + e - L;
+            e -= L;
+        } else if (e >= L - 1 && b[e - 1] == '\n' && starts_line(e - (L - 1))) {
+            memcpy(line, b + e - (L - 1), size_t(L - 2));
+            line[L - 2] = '\r';
+            line[L - 1] = '\n';
+            record = line;
+            e -= L - 1;
+        } else {
+            // A malformed line, back to the LF before it.
+            long at = e - 1;
+            while (at > 0 && b[at - 1] != '\n') --at;
+            if (at == 0 && base != 0) break;  // longer than any line worth skipping
+            e = at;
         }
         ++read;
-        if (five) {
-            if (song_no_legal(line, 5)) {
-                memcpy(bytes(slot) + 3, line, SONG_TXT5_LEN);
-                complete_5(slot);
-            } else {
-                ++bad;
-            }
-        } else if (song_no_legal(slot, 8)) {
+        SongData* slot = out + (read - 1 - bad);
+        if (record && five && song_no_legal(record, 5)) {
+            memcpy(bytes(slot) + 3, record, SONG_TXT5_LEN);
+            complete_5(slot);
+        } else if (record && !five && song_no_legal(record, 8)) {
+            memcpy(slot, record, sizeof(SongData));
             complete_68(slot);
         } else {
             ++bad;
         }
-        if (last) break;
-        pos -= length;
     }
-    fclose(f);
-    return read - bad;
+    return read - bad > 0 ? read - bad : 0;
+}
+
+// Forward reading: each record line into the next free slot, kept by take.
+template <typename Take>
+int read_forward(const char* path, int length, int n, Take take) {
+    int fd = Open_Regular_File(path);
+    if (fd < 0) return -1;
+    int count = 0;
+    {
+        // Byte 66 of a 68-byte record may be data (the cloud mark).
+        ListLines lines(fd, length, length == int(sizeof(SongData)));
+        while (count < n) {
+            const char* line = lines.next();
+            if (!line) break;
+            if (!take(line, count)) continue;
+            lines.kept();
+            ++count;
+        }
+    }
+    Box_close(fd);
+    return count;
 }
 
 }  // namespace
@@ -126,48 +163,30 @@ void string_to_upper(char* field, int width) {
 }
 
 int read_song_txt_5(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    read_lines<SONG_TXT5_LEN>(f, [&](const char* line) {
-        if (count >= n) return false;
-        if (!song_no_legal(line, 5)) return true;
-        memcpy(bytes(out + count) + 3, line, SONG_TXT5_LEN);
-        complete_5(out + count);
-        ++count;
+    return read_forward(path, SONG_TXT5_LEN, n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 5)) return false;
+        memcpy(bytes(out + at) + 3, line, SONG_TXT5_LEN);
+        complete_5(out + at);
         return true;
     });
-    fclose(f);
-    return count;
 }
 
 int read_song_txt_8(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    read_lines<SONG_TXT8_LEN>(f, [&](const char* line) {
-        if (count >= n) return false;
-        if (!song_no_legal(line, 8)) return true;
-        song_txt_8_2_medium(out + count, line);
-        string_to_upper(out[count].singer, sizeof out[count].singer);
-        ++count;
+    return read_forward(path, SONG_TXT8_LEN, n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 8)) return false;
+        song_txt_8_2_medium(out + at, line);
+        string_to_upper(out[at].singer, sizeof out[at].singer);
         return true;
     });
-    fclose(f);
-    return count;
 }
 
 int read_song_txt(const char* path, SongData* out, int n) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) return -1;
-    int count = 0;
-    while (count < n && fread(out + count, 1, sizeof(SongData), f) == sizeof(SongData)) {
-        if (!song_no_legal(out + count, 8)) continue;
-        complete_68(out + count);
-        ++count;
-    }
-    fclose(f);
-    return count;
+    return read_forward(path, int(sizeof(SongData)), n, [&](const char* line, int at) {
+        if (!song_no_legal(line, 8)) return false;
+        memcpy(out + at, line, sizeof(SongData));
+        complete_68(out + at);
+        return true;
+    });
 }
 
 int read_song_txt_reverse(const char* path, SongData* out, int n) {
@@ -181,8 +200,8 @@ int read_song_txt_5_reverse(const char* path, SongData* out, int n) {
 void song_txt_8_2_medium(SongData* out, const char* in) {
     char* o = bytes(out);
     memcpy(o, in, 10);  // number, audio mode, language
-    copy_cut(out->name, 20, in + 10, '/');
-    copy_cut(out->singer, 10, in + 70, '&');
+    copy_cut<20>(out->name, in + 10, '/');
+    copy_cut<10>(out->singer, in + 70, '&');
     o[40] = in[110];
     memcpy(o + 41, in + 111, 5);
     memcpy(o + 46, in + 131, 4);  // word count, singer kind, dance, song type
@@ -239,8 +258,8 @@ void song_txt_to_8(const SongData* in, char* out) {
 void song_txt_r_to_8_medium(char* out, const SongData* in) {
     memset(out, ' ', SONG_TXT8_LEN);
     common_to_8(in, out);
-    copy_cut(out + 10, 20, in->name, '/');
-    copy_cut(out + 70, 10, in->singer, '&');
+    copy_cut<20>(out + 10, in->name, '/');
+    copy_cut<10>(out + 70, in->singer, '&');
     out[168] = in->background[0];
 }
 

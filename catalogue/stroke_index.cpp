@@ -4,6 +4,7 @@
 #include <sys/time.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
 #include "tv/tv.h"
@@ -17,6 +18,7 @@ static_assert(sizeof Message == 105, "Message is five lines of 21 bytes");
 namespace {
 
 const char kDictionary[] = "/mnt/vod_tarn/font/sdic.dat";
+constexpr long kMessageBytesMax = 64 * 1024;
 
 // The dictionary read whole: one lookup per character without a seek each.
 struct Dictionary {
@@ -50,6 +52,28 @@ void fill_classes(const Dictionary& d, const char* field, int chars, uint8_t* ou
     }
 }
 
+// The classes of the first songs and singers into the index (held under
+// stroke_muex, rows cleared); -1 when the dictionary cannot be opened.
+int fill_from_dictionary(int songs, int singers) {
+    FILE* f = Fopen_Regular_File(kDictionary);
+    if (!f) {
+        KX20_LOG(2, "Can't open %s", kDictionary);
+        return -1;
+    }
+    Dictionary d;
+    if (read_dictionary(f, d)) {
+        for (int i = 0; i < songs; ++i) {
+            const SongData& s = g_SongData[i];
+            if (s.language == '6') continue;  // Korean names carry no strokes
+            fill_classes(d, s.name, 10, g_StrokeData + size_t(i) * STROKE_ROW_LEN);
+        }
+        for (int i = 0; i < singers; ++i)
+            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
+    }
+    fclose(f);
+    return 0;
+}
+
 void release_index() {
     if (g_StrokeData) NEXUS_Memory_Free(g_StrokeData);
     g_StrokeData = nullptr;
@@ -76,6 +100,20 @@ int Get_GBKStroke(uint16_t code, FILE* dictionary) {
     return '0' + c;
 }
 
+int Get_SingerStrokeData() {
+    pthread_mutex_lock(&stroke_muex);
+    const int singers = g_SingerData ? int(g_TotalSinger) : 0;
+    const int songs = g_SongData ? g_TotalSong : 0;
+    if (!g_StrokeData || g_StrokeRows != (songs > singers ? songs : singers)) {
+        pthread_mutex_unlock(&stroke_muex);
+        return Get_SongStrokeData();
+    }
+    for (int i = 0; i < g_StrokeRows; ++i) memset(g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10, 0, 5);
+    const int rc = fill_from_dictionary(0, singers);
+    pthread_mutex_unlock(&stroke_muex);
+    return rc;
+}
+
 int Get_SongStrokeData() {
     struct timeval start;
     Host_GetTimeOfDay(&start);
@@ -97,23 +135,10 @@ int Get_SongStrokeData() {
         memset(g_StrokeData, 0, size_t(rows) * STROKE_ROW_LEN);
     }
 
-    FILE* f = Box_fopen(kDictionary, "rb");
-    if (!f) {
-        KX20_LOG(2, "Can't open %s", kDictionary);
+    if (fill_from_dictionary(songs, singers) != 0) {
         pthread_mutex_unlock(&stroke_muex);
         return -1;
     }
-    Dictionary d;
-    if (read_dictionary(f, d)) {
-        for (int i = 0; i < songs; ++i) {
-            const SongData& s = g_SongData[i];
-            if (s.language == '6') continue;  // Korean names carry no strokes
-            fill_classes(d, s.name, 10, g_StrokeData + size_t(i) * STROKE_ROW_LEN);
-        }
-        for (int i = 0; i < singers; ++i)
-            fill_classes(d, g_SingerData[i].name, 5, g_StrokeData + size_t(i) * STROKE_ROW_LEN + 10);
-    }
-    fclose(f);
 
     struct timeval end;
     Host_GetTimeOfDay(&end);
@@ -126,11 +151,11 @@ int Get_SongStrokeData() {
 int Read_Message() {
     char path[64];
     snprintf(path, sizeof path, "/mnt/vod_tarn/personalized%s.txt", SN);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("No %s found\n", path);
         snprintf(path, sizeof path, "/mnt/vod_tarn/message.txt");
-        f = Box_fopen(path, "rb");
+        f = Fopen_Regular_File(path);
         if (!f) {
             printf("No %s found\n", path);
             return -1;
@@ -138,7 +163,9 @@ int Read_Message() {
     }
     memset(Message, 0, sizeof Message);
     int line = 0, length = 0;
-    for (int c; line < 5 && (c = fgetc(f)) != EOF;) {
+    // Five short lines: a huge file without line ends is not read to its end.
+    long taken = 0;
+    for (int c; line < 5 && taken++ < kMessageBytesMax && (c = fgetc(f)) != EOF;) {
         if (c == '\r') continue;
         if (c == '\n') {
             Message[line][length] = 0;

@@ -94,19 +94,5 @@ void Flash_MAC_set();
 void Flash_MAC_get(uint8_t* buffer);  // the first 24 bytes of the MAC record
 void Get_BCM_Driver_VER();
 
-// Fonts and code tables.
-void Open_FNT();
-void Open_VGA_FNT();
-void OpenGBKToBIG5Index();
-void OpenBIG5ToGBKIndex();
-void VGA_OpenGBKToBIG5Index();
-void VGA_bak_OpenGBKToBIG5Index();
-void VGA_msg_OpenGBKToBIG5Index();
-void Close_FNT();
-
-// GBK text on the TV on-screen surface in the 32-pixel font.
-void show_str32(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text);
-// The same in the 48-pixel font.
-void show_str48(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text);
-// Width in pixels of a text in the 48-px (size non-zero) or 32-px font.
-int Get_String_Length(int size, const char* text);
+// Fonts, code tables and text drawing.
+#include "core/fonts.h"

@@ -296,9 +296,11 @@ void Create_Surface() {
 
 void Show_BootLogo(int mode) {
     if (mode == 1) {
-        // The booting message G_Stings_Booting at (240, 400) in 0xff0000ff is drawn
-        // here by the text renderers (show_str48, or Show_System_Message for
-        // language '3') once text drawing is built; until then the OSD keeps the logo.
+        if (g_SetupData.Language < '3')
+            show_str48(240, 400, 0xff0000ff, 0xffffffff, G_Stings_Booting[0]);
+        else
+            Show_System_Message(240, 400, 0xff0000ff, 0xffffffff, G_Stings_Booting[0], 1, __FILE__, __LINE__,
+                                __func__);
     } else if (mode == 0) {
         if (FILE* f = Box_fopen("/mnt/vod_tarn/kx20/data/logo_norvo.raw", "rb")) {
             NEXUS_SurfaceMemory mem{};

@@ -2,7 +2,9 @@
 // input of the box into one key per main-loop turn.
 #include <string.h>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -98,6 +100,7 @@ void Copy(KernelToUser* destination, int pop) {
 
 void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
     KX20_LOG(3, "snapshot for %s:%d", file, line);
+    const uint8_t pending = Box_IR;
     Copy(&g_Tmp, pop);
 
     DataX = g_Tmp.touch_x;
@@ -131,6 +134,7 @@ void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
         Box_IR = g_Tmp.serial_key;
         if (Box_IR == 0) Box_IR = g_Tmp.ir_key;
     }
+    if (Box_IR != 0 && Box_IR != pending) Host_KeyGiven(Box_IR);
 
     memcpy(Box_Study_Data, g_Tmp.study_data, 4);
     Box_Fire = g_Tmp.fire;

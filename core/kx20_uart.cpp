@@ -280,18 +280,30 @@ void proc_key1(uint8_t b) {
     else p.DataCount++;
 }
 
-void UART_to_PIC(uint8_t byte) {
-    while (pthread_mutex_trylock(&com2_use_flag) != 0) {
+namespace {
+
+// One byte to a port under its guard: the guard is taken in a try-lock loop
+// with 1 ms sleeps, the port opened for this byte only.
+void guarded_write(pthread_mutex_t* guard, const char* device, uint8_t byte, const char* who, int line,
+                   const char* wait_text, bool log) {
+    while (pthread_mutex_trylock(guard) != 0) {
         Host_SleepMs(1);
-        printf("%s:%d wait com2\n", "pic", __LINE__);
+        printf("%s:%d %s\n", who, line, wait_text);
     }
-    int fd = Box_open("/dev/ttyS2", O_WRONLY | O_NOCTTY);
+    int fd = Box_open(device, O_WRONLY | O_NOCTTY);
     if (fd >= 0) {
+        if (log) KX20_LOG(1, "0x%02x\n", byte);
         ssize_t w = Box_write(fd, &byte, 1);
         (void)w;
         Box_close(fd);
     }
-    pthread_mutex_unlock(&com2_use_flag);
+    pthread_mutex_unlock(guard);
+}
+
+}  // namespace
+
+void UART_to_PIC(uint8_t byte) {
+    guarded_write(&com2_use_flag, "/dev/ttyS2", byte, "pic", __LINE__, "wait com2", false);
 }
 
 void Write_COM2(uint8_t byte) {
@@ -300,18 +312,7 @@ void Write_COM2(uint8_t byte) {
 }
 
 void Write_COM3(uint8_t byte) {
-    while (pthread_mutex_trylock(&com3_use_flag) != 0) {
-        Host_SleepMs(1);
-        printf("%s:%d wait com3\n", "kx20_uart", __LINE__);
-    }
-    int fd = Box_open("/dev/ttyS1", O_WRONLY | O_NOCTTY);
-    if (fd >= 0) {
-        KX20_LOG(1, "0x%02x\n", byte);
-        ssize_t w = Box_write(fd, &byte, 1);
-        (void)w;
-        Box_close(fd);
-    }
-    pthread_mutex_unlock(&com3_use_flag);
+    guarded_write(&com3_use_flag, "/dev/ttyS1", byte, "kx20_uart", __LINE__, "wait com3", true);
 }
 
 int KX20_Uart_Init() {

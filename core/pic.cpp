@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "core/kx20_uart.h"
@@ -28,7 +29,7 @@ void take(const char* sn, uint8_t version, const char* name) {
 
 // 0 when the cache file holds a valid record (then SN and the rest are taken).
 int read_cache() {
-    FILE* f = Box_fopen(kCacheFile, "rb");
+    FILE* f = Fopen_Regular_File(kCacheFile);
     if (!f) return 1;
     uint8_t buf[15];
     size_t n = fread(buf, 1, sizeof buf, f);

@@ -8,28 +8,3 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "nexus_platform.h"
-
-
-// ---- Clock -----------------------------------------------------------------
-void RTC_Boot_Synchronise() {}
-void show_system_time(int) {}
-
-// ---- Flash maintenance -----------------------------------------------------
-void Flash_MAC_set() {}
-void Flash_MAC_get(uint8_t*) {}
-void Get_BCM_Driver_VER() {}
-
-// ---- Fonts and code tables -------------------------------------------------
-void Open_FNT() {}
-void Open_VGA_FNT() {}
-void OpenGBKToBIG5Index() {}
-void OpenBIG5ToGBKIndex() {}
-void VGA_OpenGBKToBIG5Index() {}
-void VGA_bak_OpenGBKToBIG5Index() {}
-void VGA_msg_OpenGBKToBIG5Index() {}
-void Close_FNT() {}
-
-// ---- Text drawing on the TV ------------------------------------------------
-void show_str32(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
-void show_str48(uint16_t, uint16_t, uint32_t, uint32_t, const char*) {}
-int Get_String_Length(int size, const char* text) { return text ? int(strlen(text)) * (size ? 24 : 16) : 0; }

@@ -17,3 +17,6 @@ extern uint8_t USB_LIST[USB_LIST_SIZE][281];
 extern volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
 // 1 when a playable file was found from file_index on, else 0.
 int SearchAvailableFile();
+// Copies a rectangle of the record page's saved area back onto the TV surface
+// and mirrors it to the second display; 550 when it copied, else x.
+int Record_Detail_Restore_OSD(int x, int y, int width, int height);

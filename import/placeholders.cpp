@@ -7,3 +7,5 @@ volatile int g_USB_file_count, file_index, file_page;
 uint8_t USB_LIST[USB_LIST_SIZE][281];
 volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
 int SearchAvailableFile() { return 0; }
+// The record pages save no area yet, so there is nothing to copy back.
+int Record_Detail_Restore_OSD(int x, int, int, int) { return x; }

@@ -3,7 +3,24 @@
 
 #include <stdint.h>
 
+#include "nexus_surface.h"
+#include "nexus_types.h"
+
 struct SongData;
+struct VGA_Surface;
+
+// Text step of the third-generation screens. The shared text surface is the
+// first surface of the song icon pack and g_songname_surface the 640 x 32
+// song-name surface; their makers fill these holders.
+extern VGA_Surface* g_text_scratch;
+extern VGA_Surface g_songname_surface;
+// Renders a text (size 24 or 32, charset '6' Korean) at (0, 0) of the text
+// surface; returns size x length / 2 of the text without trailing blanks.
+int str_to_buf(int size, const char* text, uint32_t colour, uint32_t edge, char charset);
+// Width of a Latin text; in the German interface it is also drawn at (x, 0).
+int Foreign_str_to_buf(int x, uint32_t colour, uint32_t edge, const char* text, int mode, NEXUS_SurfaceHandle surface);
+// One letter blended over the work surface into rect; returns rect's width.
+int VGA_3th_Show_letter(char character, NEXUS_Rect rect);
 
 void vga_3th_init(int mode);
 void kx20_proc_mouse();
@@ -31,3 +48,17 @@ struct Order_Song {
     int state;
 };
 extern Order_Song order_song;
+
+// Classic key panel highlight: the lit key (-1 none) and the lit key of the
+// other icon row. KX20_Show_Light_Ico lights key `index` of the panel of input
+// kind `kind`; a negative index only puts the lit key back to plain.
+extern int g_old_light_index;
+extern int g_old_other_light_index;
+void KX20_Show_Light_Ico(int kind, int index);
+
+// Layout of the third-generation singer page; tiles is the number of singer
+// tiles on one page (0 until the page's pictures are loaded).
+struct Singer_Layout {
+    int tiles;
+};
+extern Singer_Layout singer;

@@ -14,6 +14,7 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 void (*KX20_CUR_PROC_MOUSE)();
 Order_Song order_song;
 void VGA_3th_Order_Proc() {}
+Singer_Layout singer;
 
 // ---- Classic interface -----------------------------------------------------
 void KX20_VGA_Init_Main(int) {}
@@ -22,6 +23,12 @@ void KX20_Create_Second(int) {}
 void preview_tip_surface(int) {}
 void KX20_VGA_Update_Inquery() {}
 void Inquery_Slid(int, int) {}
+int g_old_light_index = -1;
+int g_old_other_light_index = -1;
+// Nothing is drawn yet; putting the lit key back leaves no key lit.
+void KX20_Show_Light_Ico(int, int index) {
+    if (index < 0) g_old_light_index = -1;
+}
 
 // ---- Sound-control pop-up --------------------------------------------------
 void VGA_proc_KARAOKE_Audio(int, int) {}

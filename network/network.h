@@ -13,3 +13,24 @@ extern volatile uint8_t wlan_boot_flag;
 
 // Non-zero while the drinks screen owns the second display.
 extern volatile int g_proc_drinks_flag;
+
+// ---------------------------------------------------------------------------
+// Cloud songs: what the download thread leaves for the cloud queries.
+#include <atomic>
+#include <pthread.h>
+
+struct SongData;
+
+// Server-only songs the last comparison wrote to song_kx20_diff_app.txt.
+extern std::atomic<uint32_t> g_CloudCount;
+// List job pending in the download thread: 2 the server's song list, 1 the
+// new-song list, 0 none.
+extern std::atomic<uint8_t> Ftp_Download_Type_Flag;
+// Cloud search mode of the cloud page: 0 by song, 1 by singer (main thread).
+extern uint8_t Ftp_Search_Type;
+// The cloud buffer: platform memory loaded by the first cloud query, shrunk by
+// the download thread as songs arrive, freed by the screens. It and
+// g_CloudSong are read and edited only under cloud_buffer_muex.
+extern SongData* g_SongData_For_Server;
+extern int g_CloudSong;
+extern pthread_mutex_t cloud_buffer_muex;

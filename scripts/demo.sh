@@ -8,6 +8,9 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"
 root="${KX20_DEMO_ROOT:-$top/demo-root}"
 "$build/tools/demo-root/kx20-demo-root" "$root"
+# Bitmap fonts and code tables made at build time (sparse files: holes stay holes).
+mkdir -p "$root/mnt/net1/vod_tarn/font"
+cp --sparse=always "$build/data/font/"* "$root/mnt/net1/vod_tarn/font/"
 # Media for the demo catalogue and the idle clip, from the generated test media.
 media="$build/media_fixtures"
 put() { mkdir -p "$(dirname "$root/$2")"; cp "$media/$1" "$root/$2"; }

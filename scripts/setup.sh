@@ -15,3 +15,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# npm data packages, into a build-time folder outside git (build-deps/npm):
+# the stroke medians of tools/kx20-hwmodel.
+npm_dir="$here/../build-deps/npm"
+hanzi="$npm_dir/node_modules/hanzi-writer-data/package.json"
+if ! grep -q '"version": "2.0.1"' "$hanzi" 2>/dev/null; then
+  if ! command -v npm >/dev/null; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  npm install --prefix "$npm_dir" --no-audit --no-fund --no-save --loglevel=error hanzi-writer-data@2.0.1
+fi

@@ -5,9 +5,6 @@ volatile uint8_t g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
 
-// ---- Setup password --------------------------------------------------------
-char Password[7] = KX20_FACTORY_SETUP_PASSWORD;
-
 // ---- Amplifier-remote learning ---------------------------------------------
 void Read_BoxK5RKeyValue() {}
 

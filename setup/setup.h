@@ -7,13 +7,15 @@ extern volatile uint8_t g_SetupFlag;  // 0 closed, 1 password page, 2 menu open
 extern volatile int8_t g_Preview_Flag;  // 1 while a preview of the setup video is wanted
 extern volatile int SetupPageFlag;      // the setup page shown
 
-// Factory-default setup password: one setting, six ASCII digits (a build may
-// give another with -DKX20_FACTORY_SETUP_PASSWORD="...").
-#ifndef KX20_FACTORY_SETUP_PASSWORD
-#define KX20_FACTORY_SETUP_PASSWORD "590182"
-#endif
-// The factory-default password in force (written when the password file is missing).
+// Factory-default setup password: a setting of six ASCII digits in this box
+// file (mode 0600), 590182 without it.
+inline constexpr char kFactoryPasswordFile[] = "/etc/kx20/factory_password";
+// The factory-default password in force (written when the password file is
+// missing); empty until Read_Factory_Password has filled it.
 extern char Password[7];
+// Fills Password from the setting: 0 from the file, 1 the default (no file,
+// or not six digits). Never prints the value.
+int Read_Factory_Password();
 
 // Writes public<SN>_8.dat; mode 1 first clears the entries not in the catalogue.
 void Save_PublicSetting(int mode);

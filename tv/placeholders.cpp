@@ -27,14 +27,6 @@ int Marquee_thread_create() {
 void UpdateNextSongContent() {}
 void UpdateMessageContent() {}
 
-// ---- Song-number entry -----------------------------------------------------
-int QVSearch_Song(const char* number, int mode) {
-    int index = search_song_by_no(g_SongData, g_TotalSong, number);
-    if (index < 0) return -1;
-    int rc = mode == 1 ? PlayList_PlayNext(&g_SongData[index]) : PlayList_Append(&g_SongData[index]);
-    return rc == 0 ? 1 : -2;
-}
-
 // ---- Main-loop jobs, logo animation ----------------------------------------
 void TV_DrawLogoAnimation() {}
 void QVCheck_Job() {}
@@ -59,4 +51,6 @@ volatile uint8_t JOBFlag1;
 
 // ---- OSD primitives --------------------------------------------------------
 void TV_FillSurface(int, int, int, int, uint32_t) {}
+// Nothing is carried yet: start-up mirrors the TV itself (Show_BootLogo).
+void Shwo_TVContentOnHDSurface() {}
 void QVBox(uint16_t, uint16_t, uint16_t, uint16_t, uint32_t) {}

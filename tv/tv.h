@@ -13,6 +13,8 @@ void TV_DrawLogoAnimation();
 void QVCheck_Job();
 void QVCheck_Timer();
 void kx20_proc_ir();
+// Carries the TV content to the second display after a drawing on the TV.
+void Shwo_TVContentOnHDSurface();
 void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
 // Box from corner (x1, y1) inclusive to (x2, y2) exclusive on the TV surface.
 void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour);

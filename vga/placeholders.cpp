@@ -11,6 +11,8 @@ volatile int g_pip_status;
 volatile int g_TVtoVGA_Fresh;
 
 // ---- Layout, calibration ---------------------------------------------------
+int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};
+volatile int g_vga_picture_index = 1;
 void ReadVGACoordinate() {}
 void KX20_Read_Touch_Data() {}
 void KX20_Modifytouchsreen() {}
@@ -27,6 +29,10 @@ int kx20_create_thread_check_link_status() {
     }
     return 0;
 }
+
+// ---- Cloud song screen -----------------------------------------------------
+// Without the server's list no song is marked new.
+void mark_server_new_song() {}
 
 // ---- Scroller thread -------------------------------------------------------
 void* kx20_vga_scolling(void*) {

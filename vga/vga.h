@@ -14,6 +14,10 @@ extern volatile int g_pip_status;
 extern volatile int g_TVtoVGA_Fresh;
 
 void ReadVGACoordinate();
+// Clock position (x, y) over background pictures other than 3, then over picture 3.
+extern int16_t VGA_Time_Position[4];
+// Kind of the classic screen composed last: 1 main, 2 category, 3 list.
+extern volatile int g_vga_picture_index;
 void KX20_Create_Mouse_Surface(int mode);
 void KX20_Create_Tmp_Vga_Surface(int mode);
 void KX20_Create_Vga_Rotation_Surface(int mode);
@@ -30,6 +34,8 @@ void KX20_ReShow_Vga_Status();
 void* kx20_vga_scolling(void* argument);
 // Starts the link-status thread (real-time round-robin); 0, or -1.
 int kx20_create_thread_check_link_status();
+// Marks (record byte 66 = 0xFF) the cloud songs on the server's new-song list.
+void mark_server_new_song();
 
 // ---------------------------------------------------------------------------
 // The locked blit. Every drawing on both displays goes through it: source

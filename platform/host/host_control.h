@@ -66,3 +66,5 @@ std::string Host_Control_Request(const std::string& socket_path, const std::stri
 
 // Main-loop turns counted by Host_LoopTurn.
 unsigned long Host_LoopTurns();
+// "N LAST": the keys counted by Host_KeyGiven and the last one.
+std::string Host_KeysGiven();

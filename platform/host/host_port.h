@@ -51,6 +51,7 @@ int Box_statfs(const char* path, struct statfs* st);
 // A read may wait (a serial line, a FIFO): the thread counts as stopped while
 // it waits (see the safe points below).
 ssize_t Box_read(int fd, void* data, size_t size);
+ssize_t Box_pread(int fd, void* data, size_t size, off_t offset);  // a Read call kind
 ssize_t Box_write(int fd, const void* data, size_t size);
 int Box_close(int fd);
 int Box_fstat(int fd, struct stat* st);
@@ -116,6 +117,9 @@ void Host_LockReleased();
 // One turn of the main loop (counted; the control-port verb "turns" reads the
 // count) and a safe point.
 void Host_LoopTurn();
+// A key handed to the loops by the input snapshot (counted with the last one;
+// the control-port verb "keys" of the IR receiver reports them).
+void Host_KeyGiven(unsigned key);
 
 // ---------------------------------------------------------------------------
 // System V shared memory. On the host the box's fixed key would be shared by

@@ -214,6 +214,11 @@ ssize_t Box_read(int fd, void* data, size_t size) {
     return n;
 }
 
+ssize_t Box_pread(int fd, void* data, size_t size, off_t offset) {
+    if (fd_faulted(HostCall::Read, fd)) return -1;
+    return pread(fd, data, size, offset);
+}
+
 ssize_t Box_write(int fd, const void* data, size_t size) {
     g_calls[int(HostCall::Write)].fetch_add(1, std::memory_order_relaxed);
     if (!g_active) return write(fd, data, size);

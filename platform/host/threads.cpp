@@ -175,3 +175,15 @@ void Host_LoopTurn() {
 }
 
 unsigned long Host_LoopTurns() { return g_loop_turns.load(); }
+
+namespace {
+std::atomic<unsigned> g_keys_given{0};
+std::atomic<unsigned> g_last_key{0};
+}  // namespace
+
+void Host_KeyGiven(unsigned key) {
+    g_last_key = key;
+    ++g_keys_given;
+}
+
+std::string Host_KeysGiven() { return std::to_string(g_keys_given.load()) + " " + std::to_string(g_last_key.load()); }

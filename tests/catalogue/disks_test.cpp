@@ -170,6 +170,38 @@ TEST_F(Disks, ChangedCountFileMakesTheRescanRemountMissingDisks) {
     EXPECT_EQ(root.read("/tmp/mount_count"), "3") << "the re-check writes no count";
 }
 
+// Junk in the count file is no count: it would become disk numbers and mount
+// lines for devices that do not exist. Anything but '0' + 0..16 (the size of
+// the partition table) is a fresh count of 1.
+TEST_F(Disks, JunkInTheCountFileIsAFreshCountAndNoMountLine) {
+    struct Case {
+        std::string content;
+        int count;       // what a rescan takes
+        bool fresh;      // the file is written anew with '1'
+    } cases[] = {
+        {"z", 1, true},      {"", 1, true},        {"\xff", 1, true}, {"/", 1, true},
+        {"A", 1, true},      {"3", 3, false},      {"0", 0, false},    {"@", 16, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("count file \"" + c.content + "\"");
+        check_partition = 0;
+        mount_count_mtime = {0, 0};
+        g_MountCount = 1;
+        root.write("/tmp/mount_count", c.content);
+        partitions({{"sda1", kSmall}});
+        mounts();
+        // The count readers of other threads keep the count they have.
+        g_MountCount = 2;
+        EXPECT_EQ(Get_MountCount(0), c.fresh ? 2 : c.count);
+        // The rescan after a change takes the re-check path with this count.
+        EXPECT_EQ(Get_MountCount(1), c.count);
+        if (c.fresh) {
+            EXPECT_EQ(root.read("/tmp/mount_count"), "1");
+            EXPECT_EQ(mounts(), "") << "no shell line from junk";
+        }
+    }
+}
+
 TEST_F(Disks, MoreThanEightMountedDisksAreNotMountedAgain) {
     std::vector<std::pair<std::string, long long>> list = {{"sda1", kSmall}};
     std::string expect;

@@ -409,3 +409,59 @@ TEST_F(Settings, ReplacedFileTakesTheModeAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The factory-default password comes from the box setting; a missing or
+// malformed one gives 590182, and the value is never printed.
+TEST_F(Settings, FactoryPasswordIsABoxSettingNeverPrinted) {
+    struct Case {
+        const char* what;
+        std::string content;  // empty: no file
+        bool fifo;
+        const char* want;
+        int result;
+    } cases[] = {
+        {"absent", "", false, "590182", 1},
+        {"six digits", "735184", false, "735184", 0},
+        {"with LF", "735185\n", false, "735185", 0},
+        {"with CR LF", "735186\r\n", false, "735186", 0},
+        {"five digits", "73518", false, "590182", 1},
+        {"seven digits", "7351867", false, "590182", 1},
+        {"letters", "73518a", false, "590182", 1},
+        {"a FIFO", "", true, "590182", 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string host = root.path(kFactoryPasswordFile);
+        std::filesystem::create_directories(root.path("/etc/kx20"));
+        unlink(host.c_str());
+        if (c.fifo) ASSERT_EQ(mkfifo(host.c_str(), 0600), 0);
+        else if (!c.content.empty()) {
+            root.write(kFactoryPasswordFile, c.content);
+            chmod(host.c_str(), 0600);
+        }
+        memcpy(Password, "000000", 7);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int r = Read_Factory_Password();
+        std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.result);
+        EXPECT_STREQ(Password, c.want);
+        if (c.content.size() >= 5) {
+            EXPECT_EQ(printed.find(c.content.substr(0, 5)), std::string::npos);
+        }
+    }
+    // The factory reset takes the setting too.
+    unlink(root.path(kFactoryPasswordFile).c_str());
+    root.write(kFactoryPasswordFile, "246810");
+    chmod(root.path(kFactoryPasswordFile).c_str(), 0600);
+    memcpy(Password, "111111", 7);
+    testing::internal::CaptureStdout();
+    QVReset_System_Setting();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(Password, "246810");
+    EXPECT_EQ(printed.find("246810"), std::string::npos);
+}
+
+}  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "box_test.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -223,9 +227,10 @@ TEST_F(Input, ProducersAndTheSnapshotNeverLoseAKey) {
     // A producer storing keys while the consumer snapshots: every key is seen once.
     constexpr int N = 2000;
     std::atomic<int> produced{0};
+    std::atomic<bool> stop{false};
     std::thread producer([&] {
-        for (int i = 1; i <= N; ++i) {
-            for (;;) {
+        for (int i = 1; i <= N && !stop; ++i) {
+            while (!stop) {
                 Input_Lock();
                 bool free_slot = g_Kernel_To_User.serial_key == 0;
                 if (free_slot) g_Kernel_To_User.serial_key = uint8_t(i % 200 + 1);
@@ -237,7 +242,9 @@ TEST_F(Input, ProducersAndTheSnapshotNeverLoseAKey) {
         }
     });
     int seen = 0;
-    while (seen < N) {
+    // A lost key would leave the count short for ever: the wait is bounded.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen < N && std::chrono::steady_clock::now() < deadline) {
         Box_IR = 0;
         KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
         if (Box_IR) {
@@ -245,6 +252,7 @@ TEST_F(Input, ProducersAndTheSnapshotNeverLoseAKey) {
             ++seen;
         }
     }
+    stop = true;
     producer.join();
     EXPECT_EQ(seen, N);
 }

@@ -83,6 +83,31 @@ TEST_F(ScreenUpdate, RectanglesBeyondTheDisplayAreNotPushedAtAll) {
     EXPECT_EQ(vga(1279, 4), 0xFF204060u);
 }
 
+// An empty rectangle pushes nothing (to the engine 0x0 would be the whole
+// surface), and a negative size is refused even where it would wrap round to
+// a small size in the engine's 16-bit rectangle.
+TEST_F(ScreenUpdate, EmptyAndNegativeRectanglesPushNothing) {
+    struct {
+        int x, y, w, h;
+        bool mouse;
+    } const cases[] = {
+        {0, 0, 0, 0, false},          {100, 200, 0, 0, false},     {100, 200, 0, 10, false},
+        {100, 200, 10, 0, false},     {100, 200, -65526, 10, false}, {100, 200, 10, -65526, false},
+        {100, 200, -1, 10, false},    {100, 200, -65526, 10, true},
+        {100, 200, 10, -65526, true},
+    };
+    for (const auto& r : cases) {
+        SCOPED_TRACE(testing::Message() << (r.mouse ? "mouse " : "") << r.x << "," << r.y << " " << r.w << "x" << r.h);
+        if (r.mouse) update_mouse_disp(r.x, r.y, r.w, r.h);
+        else update_disp(r.x, r.y, r.w, r.h);
+        EXPECT_EQ(vga(5, 5), 0u);
+        EXPECT_EQ(vga(100, 200), 0u) << "the pointer reached the display";
+        EXPECT_EQ(vga(105, 205), 0u);
+        EXPECT_EQ(vga(75, 175), 0u);
+        EXPECT_EQ(tbuf(100, 200), 0xFF204060u) << "the work surface stays clean";
+    }
+}
+
 TEST_F(ScreenUpdate, MouseUpdateWidensByThePointerSize) {
     update_mouse_disp(31, 100, 10, 10);
     EXPECT_EQ(vga(40, 100), 0u);

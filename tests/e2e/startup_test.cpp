@@ -119,8 +119,14 @@ TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     prepare(root);
     BoxProcess box(root);
     ASSERT_TRUE(loop_running(box)) << box.out();
+    EXPECT_EQ(box.Control("keys"), "0 0");
     EXPECT_EQ(box.Control("ir 0xA05FF708"), "ok");
     EXPECT_NE(box.Control("bogus").find("unknown verb"), std::string::npos);
+    // The loop is given the key (next song, 95), once.
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "1 95"; })) << box.Control("keys");
+    const long turns = std::stol(box.Control("turns"));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return std::stol(box.Control("turns")) > turns + 20; }));
+    EXPECT_EQ(box.Control("keys"), "1 95");
     box.Signal(SIGTERM);
     EXPECT_EQ(box.Wait(20000), 0) << box.err();
 }

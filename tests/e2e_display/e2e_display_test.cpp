@@ -112,3 +112,62 @@ TEST(DisplayEndToEnd, ASinkWith720pGives720pWithoutRestart) {
     box.Signal(SIGTERM);
     EXPECT_EQ(box.Wait(20000), 0);
 }
+
+TEST(DisplayEndToEnd, BootingMessageFromTheGeneratedFont) {
+    boxtest::TempRoot root(false);
+    ASSERT_EQ(run_tool(boxtest::BuiltProgram("tools/kx20-pictures/kx20-pictures"), root.dir()), 0);
+    const std::string fonts = root.path("/mnt/net1/vod_tarn/font");
+    ASSERT_EQ(system(("mkdir -p " + Box_ShellQuote(fonts)).c_str()), 0);
+    std::string cmd = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-font/kx20-font")) + " " + Box_ShellQuote(fonts) +
+                      " --sparse 'Running...'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    root.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+    boxtest::BoxProcess box(root);
+    ASSERT_TRUE(box.WaitForOutput("Heap size = ", 20000)) << box.out() << box.err();
+    ASSERT_EQ(box.Control("shot both /tmp/msg"), "ok " + root.path("/tmp/msg_tv.png") + " " + root.path("/tmp/msg_vga.png"));
+    std::vector<uint32_t> tv = read_png(root.path("/tmp/msg_tv.png"), 720, 480);
+    std::vector<uint32_t> vga = read_png(root.path("/tmp/msg_vga.png"), 1280, 720);
+    ASSERT_FALSE(tv.empty());
+    ASSERT_FALSE(vga.empty());
+
+    // A new box speaks English: "Running..." in the 48-px font at (240, 400),
+    // blue ink blended toward the white outline colour wherever a cell has ink.
+    std::ifstream font(fonts + "/fnt48chs.txt", std::ios::binary);
+    const std::string text = "Running...";
+    int inked = 0, solid = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::vector<uint8_t> cell(24 * 48);
+        font.seekg((long(text[i]) - 0x20) * 1152);
+        font.read(reinterpret_cast<char*>(cell.data()), 1152);
+        ASSERT_TRUE(font) << i;
+        for (int r = 0; r < 48; ++r)
+            for (int c = 0; c < 24; ++c) {
+                int v = cell[size_t(r * 24 + c)];
+                if (v < 1 || v > 127) continue;
+                uint32_t white = uint32_t(255 * (127 - v)) >> 7, blue = uint32_t(255 * v + 255 * (127 - v)) >> 7;
+                int x = 240 + 24 * int(i) + c, y = 400 + r;
+                EXPECT_EQ(tv[size_t(y * 720 + x)], 0xFF000000u | white << 16 | white << 8 | blue) << i << " " << r << "," << c;
+                ++inked;
+                // The second display shows it scaled: the middle of solid ink is blue there too.
+                bool all = v == 127;
+                for (int dy = -1; dy <= 1 && all; ++dy)
+                    for (int dx = -1; dx <= 1 && all; ++dx) {
+                        int rr = r + dy, cc = c + dx;
+                        all = rr >= 0 && cc >= 0 && rr < 48 && cc < 24 && cell[size_t(rr * 24 + cc)] == 127;
+                    }
+                if (all) {
+                    uint32_t p = vga[size_t((y * 3 / 2) * 1280 + x * 16 / 9)];
+                    EXPECT_LE(p >> 16 & 0xFF, 8u) << "vga " << x << "," << y;
+                    EXPECT_GE(p & 0xFF, 240u) << "vga " << x << "," << y;
+                    ++solid;
+                }
+            }
+    }
+    EXPECT_GT(inked, 500);
+    EXPECT_GT(solid, 20);
+    // Above the message the logo is untouched.
+    EXPECT_EQ(tv[size_t(220 * 2 / 3) * 720 + 320 * 9 / 16], 0xFFE02020u);
+
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0);
+}

@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -44,6 +45,18 @@ class Serial : public testing::Test {
         t.c_iflag |= ICRNL;
         t.c_oflag |= OPOST;
         ASSERT_EQ(0, tcsetattr(p.slave, TCSANOW, &t));
+    }
+    // The ttyS2 reader thread, once it reads the line (it flushes the line
+    // when it opens it, so a front-panel key is sent until it arrives).
+    bool start_reader(pthread_t* reader) {
+        if (Host_CreateThread(reader, get_ttyS2, nullptr, false) != 0) return false;
+        return boxtest::WaitFor([&] {
+            mcutest::WriteBytes(s2.master, {0x8B, 0x01});
+            Input_Lock();
+            bool got = g_Kernel_To_User.key_board == 0x01;
+            Input_Unlock();
+            return got;
+        });
     }
     boxtest::TempRoot root;
     Host_Pty s2, s1;
@@ -163,15 +176,7 @@ TEST_F(Serial, CommandBytesAndPauses) {
 // the type is printed.
 TEST_F(Serial, MachineTypeQuery) {
     pthread_t reader;
-    ASSERT_EQ(0, Host_CreateThread(&reader, get_ttyS2, nullptr, false));
-    // The reader flushes the line when it opens it: wait until it reads.
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        mcutest::WriteBytes(s2.master, {0x8B, 0x01});
-        Input_Lock();
-        bool got = g_Kernel_To_User.key_board == 0x01;
-        Input_Unlock();
-        return got;
-    }));
+    ASSERT_TRUE(start_reader(&reader));
     std::thread pic([&] {
         if (mcutest::ReadBytes(s2.master, 2) == std::vector<uint8_t>{0xA1, 0x01})
             mcutest::WriteBytes(s2.master, {0x8F, 0x05});
@@ -186,6 +191,25 @@ TEST_F(Serial, MachineTypeQuery) {
     EXPECT_EQ(5, MachineType);
     EXPECT_NE(std::string::npos, out.find("Norvo_Uart_Get_Machine_Type(")) << out;
     EXPECT_NE(std::string::npos, out.find("): MachineType = 0x05 \n")) << out;
+}
+
+// A line whose far end has hung up fails every read at once: the reader
+// sleeps between tries instead of spinning on the line.
+TEST_F(Serial, ReaderSleepsAfterAFailedRead) {
+    pthread_t reader;
+    ASSERT_TRUE(start_reader(&reader));
+    clockid_t cpu;
+    ASSERT_EQ(0, pthread_getcpuclockid(reader, &cpu));
+    auto cpu_ms = [&] {
+        struct timespec t;
+        clock_gettime(cpu, &t);
+        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+    };
+    Host_Pty_Close(&s2);  // the far end goes away
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double before = cpu_ms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(cpu_ms() - before, 100.0) << "the reader spins on the failing line";
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ TEST(McuSim, BoxProgramStarts) {
         EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("turns") != "0" && box.Control("turns")[0] != 'e'; }));
         sim.Send("ir next");
         EXPECT_TRUE(sim.WaitLog("i2c read chip 0x48 reg 0x80 len 1 -> 5F")) << sim.Log();
+        // The main loop is given the key: next song (95).
+        EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "1 95"; })) << box.Control("keys");
+        // A code of the box's own IR receiver (pause, 13) reaches the loop too.
+        EXPECT_EQ(box.Control("ir 0xF20DF708"), "ok");
+        EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "2 13"; })) << box.Control("keys");
         box.Signal(SIGTERM);
         EXPECT_EQ(0, box.Wait(20000));
     }

@@ -83,6 +83,7 @@ TEST_F(MachineSn, BadCacheIsNotTrusted) {
         std::string("12345678\x21R415", 13),       // short
         std::string("123456789\x21R4155", 15),     // long
         std::string("12345;rm\x21R415", 14),       // not digits
+        std::string("1234;rm89\x21R415", 14),      // 14 bytes, printable name: only the digits are wrong
         std::string("123456789\x21R4\n5", 14),     // name not printable
     };
     for (const std::string& b : bad) {

@@ -212,3 +212,34 @@ TEST_F(SingerCatalogue, AMissingSingerFileKeepsTheSingersAndRebuildsTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Singer lines typed from the layout (code 4, name 10, three bytes the loader
+// overwrites; here a blank and CR LF), and song lists with line ends other
+// than CR LF: every good line is loaded and no singer is made from pieces of
+// misaligned lines.
+TEST_F(SingerCatalogue, LineEndsOtherThanCrLfMakeNoPhantomSinger) {
+    const std::string jay = std::string("1001") + "jay       " + " \r\n";
+    const std::string ann = std::string("2002") + "ANN       " + " \r\n";
+    ASSERT_EQ(jay.size(), 17u);
+    auto lf_only = [](const std::string& l) { return l.substr(0, l.size() - 2) + "\n"; };
+    auto cr_cr_lf = [](const std::string& l) { return l.substr(0, l.size() - 2) + "\r\r\n"; };
+    std::vector<Song> list = {by("10000001", "JAY"), by("10000002", "ANN"), by("10000003", "JAY"),
+                              by("10000004", "DELE")};
+    std::string eight;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string l = fixture::Line8(list[i]);
+        eight += i == 1 ? cr_cr_lf(l) : lf_only(l);  // the CR CR LF line is lost
+    }
+    write_list(1, "song_kx20_8.txt", eight);
+    root.write("/mnt/vod_tarn/singer_kx20.txt", lf_only(jay) + cr_cr_lf(ann) + jay + std::string(5000, 'x') + "\n");
+    Open_Song();
+    EXPECT_EQ(g_TotalSong, 3);
+    EXPECT_EQ(find("10000002"), nullptr);
+    Open_Singer();
+    EXPECT_EQ(names(), (std::vector<std::string>{"JAY", "DELE"})) << "ANN has no song left; nothing else appears";
+    EXPECT_EQ(code_of(g_SingerData[0]), "1001");
+}
+
+}  // namespace

@@ -2,9 +2,13 @@
 // wins, the word counts and language bytes, the catalogue order, the pad copy;
 // missing and empty lists, a full catalogue; the searches by number and the
 // file-size helper.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <map>
 #include <set>
 
+#include "host_control.h"
 #include "songcat_test.h"
 
 namespace {
@@ -208,6 +212,74 @@ TEST_F(SongCatalogue, PadNewSongListIsWrittenFromTheQuery) {
     EXPECT_EQ(root.read("/mnt/vod_tarn/pad_NewAddSong.txt"),
               Bytes(g_SongBuffer, size_t(VGA_SongListCount) * sizeof(SongData)));
     EXPECT_EQ(Read_NewAddSong(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A gigabyte of zeros (sparse) as the main disk's 8-digit list: the load
+// stops reading it early, keeps the 5-digit songs and takes little CPU.
+TEST_F(Catalogue, AGigabyteListOfZerosLoadsTheGoodListsQuickly) {
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE"), MakeSong("00012346", "TWO")}));
+    write_list(1, "song_kx20_8.txt", "");
+    ASSERT_EQ(truncate(root.path("/mnt/net1/vod_tarn/song_kx20_8.txt").c_str(), 1L << 30), 0);
+    struct rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    Open_Song();
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const struct rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    EXPECT_EQ(g_TotalSong, 2);
+    EXPECT_NE(find("00012345"), nullptr);
+    EXPECT_LT(seconds(after) - seconds(before), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pad copies are derived files: a load that makes the same bytes leaves
+// the file alone (same inode, no temporary left), one that makes other bytes
+// replaces it whole; a failed write keeps the old copy.
+TEST_F(Catalogue, PadCopiesAreReplacedOnlyWhenTheirBytesChange) {
+    auto inode = [&](const char* box_path) {
+        struct stat st;
+        return stat(root.path(box_path).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const char* song_pad = "/mnt/vod_tarn/pad_song_kx20.txt";
+    const char* singer_pad = "/mnt/vod_tarn/pad_singer_kx20.txt";
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE", "ANN"), MakeSong("00012346", "TWO", "BOB")}));
+    root.write("/mnt/vod_tarn/singer_kx20.txt", fixture::SingerLine({"1001", "ANN"}));
+    Open_Song();
+    Open_Singer();
+    const std::string songs = root.read(song_pad), singers = root.read(singer_pad);
+    ASSERT_EQ(songs, Bytes(g_SongData, 2 * 68));
+    ASSERT_EQ(singers.size(), 2u * 17);
+    const ino_t song_inode = inode(song_pad), singer_inode = inode(singer_pad);
+
+    Open_Song();
+    Open_Singer();
+    EXPECT_EQ(inode(song_pad), song_inode) << "the same bytes: not written again";
+    EXPECT_EQ(inode(singer_pad), singer_inode);
+    EXPECT_EQ(root.read(song_pad), songs);
+    EXPECT_FALSE(root.exists("/mnt/vod_tarn/pad_song_kx20.txt.tmp"));
+
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012345", "ONE", "ANN")}));
+    Open_Song();
+    Open_Singer();
+    EXPECT_NE(inode(song_pad), song_inode) << "other bytes: replaced through a temporary file";
+    EXPECT_EQ(root.read(song_pad), Bytes(g_SongData, 68));
+    EXPECT_EQ(root.read(singer_pad).size(), 17u);
+
+    const std::string before = root.read(song_pad);
+    write_list(1, "song_kx20.txt", Lines5({MakeSong("00012347", "THREE")}));
+    Host_SetWriteError("/mnt/vod_tarn", EIO);
+    Open_Song();
+    Host_SetWriteError("/mnt/vod_tarn", 0);
+    EXPECT_EQ(root.read(song_pad), before) << "a failed write keeps the old copy";
+    EXPECT_FALSE(root.exists("/mnt/vod_tarn/pad_song_kx20.txt.tmp"));
 }
 
 }  // namespace

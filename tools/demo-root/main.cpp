@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/flash.h"
 #include "fixture.h"
+#include "flash_control.h"
 #include "host.h"
 #include "pictures.h"
 #include "stroke_dict.h"
@@ -40,6 +42,21 @@ bool write_file(const char* box_path, const void* data, size_t size) {
     return fclose(f) == 0 && ok;
 }
 
+// A file the build made (KX20_DATA_DIR) copied into the root.
+bool copy_build_file(const char* name, const char* box_path) {
+    std::string from = std::string(KX20_DATA_DIR) + "/" + name;
+    FILE* in = fopen(from.c_str(), "rb");
+    if (!in) {
+        fprintf(stderr, "kx20-demo-root: cannot read %s\n", from.c_str());
+        return false;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+    fclose(in);
+    return write_file(box_path, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,8 +89,13 @@ int main(int argc, char** argv) {
     // The stroke dictionary of the stroke search, from the built-in table.
     std::string sdic = stroke::SdicFromTable(g_stroke);
     ok = write_file("/mnt/vod_tarn/font/sdic.dat", sdic.data(), sdic.size()) && ok;
+    // The romanisation dictionary and first-letter table of the Chinese spelling input.
+    ok = copy_build_file("dic.txt", "/mnt/vod_tarn/font/dic.txt") && ok;
+    ok = copy_build_file("new_tab.txt", "/mnt/vod_tarn/font/new_tab.txt") && ok;
     Box_mkdir("/mnt/net1/song", 0755);
     ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
+    // A blank flash chip behind /dev/brcm0; the box writes its MAC record at start.
+    ok = Host_Flash_MakeImage(FLASH_SIZE) == 0 && ok;
     printf("demo root ready: %s\n", Box_Root());
     return ok ? 0 : 1;
 }

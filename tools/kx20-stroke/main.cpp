@@ -3,25 +3,10 @@
 // (/usr/share/rime-data/stroke.dict.yaml of Debian's rime-data-stroke).
 #include <stdio.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "stroke_dict.h"
-
-namespace {
-
-bool write(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!f.flush()) return false;
-    }
-    return rename(tmp.c_str(), path.c_str()) == 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -35,8 +20,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "kx20-stroke: %s\n", error.c_str());
         return 1;
     }
-    if (!write(argv[2], stroke::SdicFromTable(table.data())) ||
-        !write(argv[3], stroke::TableSource(table.data(), argv[1]))) {
+    if (!stroke::WriteReplacing(argv[2], stroke::SdicFromTable(table.data())) ||
+        !stroke::WriteReplacing(argv[3], stroke::TableSource(table.data(), argv[1]))) {
         fprintf(stderr, "kx20-stroke: cannot write the output files\n");
         return 1;
     }

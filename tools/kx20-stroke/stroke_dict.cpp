@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <iconv.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <fstream>
@@ -21,8 +22,9 @@ char class_of(char letter) {
     }
 }
 
-// One UTF-8 character as a GBK double-byte code (lead << 8 | trail), or -1.
-int to_gbk(iconv_t cd, const std::string& utf8) {
+}  // namespace
+
+int Utf8ToGbk(iconv_t cd, const std::string& utf8) {
     char in[16], out[16];
     if (utf8.empty() || utf8.size() >= sizeof in) return -1;
     memcpy(in, utf8.data(), utf8.size());
@@ -35,7 +37,15 @@ int to_gbk(iconv_t cd, const std::string& utf8) {
     return uint8_t(out[0]) << 8 | uint8_t(out[1]);
 }
 
-}  // namespace
+bool WriteReplacing(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!f.flush()) return false;
+    }
+    return rename(tmp.c_str(), path.c_str()) == 0;
+}
 
 int TableFromRime(std::istream& in, std::vector<uint8_t>& table, std::string* error) {
     iconv_t cd = iconv_open("GBK", "UTF-8");
@@ -59,7 +69,7 @@ int TableFromRime(std::istream& in, std::vector<uint8_t>& table, std::string* er
         if (tab == std::string::npos || tab + 1 >= line.size()) continue;
         char c = class_of(line[tab + 1]);
         if (!c) continue;
-        int code = to_gbk(cd, line.substr(0, tab));
+        int code = Utf8ToGbk(cd, line.substr(0, tab));
         if (code < 0) continue;
         int index = (code >> 8) + 256 * (code & 0xFF);
         if (!seen[size_t(index)]) {

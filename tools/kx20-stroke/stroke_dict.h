@@ -2,6 +2,7 @@
 // sdic.dat and the program's built-in g_stroke table.
 #pragma once
 
+#include <iconv.h>
 #include <stdint.h>
 
 #include <istream>
@@ -13,6 +14,14 @@ namespace stroke {
 constexpr int kTableSize = 65536;        // g_stroke: index lead byte + 256 x trail byte
 constexpr unsigned kSdicFirst = 0x8140;  // sdic.dat: one byte per code from here
 constexpr unsigned kSdicLast = 0xFEFE;
+
+// One UTF-8 character as its GBK double-byte code (lead << 8 | trail), or -1
+// when GBK has none for it. cd converts from UTF-8 to GBK (iconv_open("GBK", "UTF-8")).
+int Utf8ToGbk(iconv_t cd, const std::string& utf8);
+
+// Writes a build output through a temporary file beside it, so an interrupted
+// build never leaves half a file; false on failure.
+bool WriteReplacing(const std::string& path, const std::string& bytes);
 
 // Reads a Rime stroke dictionary ("character<TAB>letters", letters of
 // h s p n z for horizontal, vertical, left-falling, dot and turning) and

@@ -1,0 +1,50 @@
+// The handwriting recogniser on arbitrary stroke buffers: the first two bytes
+// pick the flags, the rest are the points, closed by a trace end. Whatever the
+// points, the result is at most ten ranked candidates from the code table.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+#include "handwriting/hw_engine.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "handwriting_fuzz: %s\n", what);
+        abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const int flags = data[0] | data[1] << 8;
+    std::vector<int16_t> trace((size - 2) / 2 + 2);
+    memcpy(trace.data(), data + 2, (size - 2) / 2 * 2);
+    trace[trace.size() - 2] = -1;
+    trace[trace.size() - 1] = -1;
+    const std::vector<int16_t> before = trace;
+
+    check(HSStartCharRecogEngine(g_hand_lib_buffer, 1) == 1, "engine did not start");
+    uint16_t codes[21];
+    int32_t scores[11];
+    memset(codes, 0xAA, sizeof codes);
+    const int n = HSCharRecognize(trace.data(), codes, scores, flags);
+    HSEndCharRecogEngine();
+
+    check(n >= 0 && n <= 10, "candidate count out of range");
+    check(codes[n] == 0, "candidates not closed by a 0 code");
+    for (int i = 0; i < n; ++i) {
+        check(codes[i] != 0, "empty candidate code");
+        check((codes[i] & 0xFF) >= 0x81, "candidate is not a GBK code");
+        check(scores[i] >= 0, "negative score");
+        check(i == 0 || scores[i - 1] >= scores[i], "candidates out of order");
+    }
+    check(trace == before, "the caller's trace changed");
+    return 0;
+}

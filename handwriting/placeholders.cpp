@@ -1,1 +1,0 @@
-// The handwriting engine is not built yet; nothing at start-up calls it.

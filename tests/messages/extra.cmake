@@ -1,0 +1,4 @@
+# The tool's library for the conversion rules, the files it builds for the
+# checks of the real dictionary, and the font maker for the drawing checks.
+target_link_libraries(test_messages PRIVATE kx20_pinyin kx20_font)
+add_dependencies(test_messages kx20_pinyin_data)
