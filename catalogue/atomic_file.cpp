@@ -16,13 +16,9 @@ namespace {
 // One temporary name per file: writers of the box take turns.
 std::mutex g_write_mutex;
 
-void sync_directory(const std::string& path) {
+std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = Box_open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // True when the file at path holds exactly these bytes.
@@ -30,20 +26,21 @@ bool same_bytes(const char* path, const void* data, size_t size) {
     int fd = Box_open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size;
+    bool same = Box_fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == size;
     char buf[1 << 16];
     const char* p = static_cast<const char*>(data);
     for (size_t at = 0; same && at < size;) {
-        ssize_t n = read(fd, buf, size - at < sizeof buf ? size - at : sizeof buf);
+        ssize_t n = Box_read(fd, buf, size - at < sizeof buf ? size - at : sizeof buf);
         if (n <= 0 || memcmp(buf, p + at, size_t(n)) != 0) same = false;
         else at += size_t(n);
     }
-    close(fd);
+    Box_close(fd);
     return same;
 }
 
 // -1: the temporary file cannot be created; -2: writing, flushing or renaming
-// it failed (it is removed again). The old file is untouched in both cases.
+// it failed, or (durable) the directory could not be flushed after the rename:
+// the old file is then put back. The old file is untouched in every failure.
 // durable: the bytes and the rename reach the disk before it returns.
 int replace_file(const char* path, const void* data, size_t size, int mode, bool durable) {
     if (!path || !*path || (size && !data)) return -1;
@@ -54,7 +51,7 @@ int replace_file(const char* path, const void* data, size_t size, int mode, bool
         KX20_LOG(2, "cannot create %s", tmp.c_str());
         return -1;
     }
-    bool ok = fchmod(fd, mode_t(mode)) == 0;
+    bool ok = Box_fchmod(fd, mode_t(mode)) == 0;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (ok && left > 0) {
@@ -67,14 +64,31 @@ int replace_file(const char* path, const void* data, size_t size, int mode, bool
         left -= size_t(w);
     }
     ok = ok && (!durable || Box_fsync(fd) == 0);
-    ok = close(fd) == 0 && ok;
+    ok = Box_close(fd) == 0 && ok;
+    // A durable save keeps the old file reachable under a second name until
+    // the new one is known to be on the disk.
+    std::string old = std::string(path) + ".old";
+    bool had_old = false;
+    if (ok && durable) {
+        Box_unlink(old.c_str());
+        struct stat st;
+        had_old = Box_stat(path, &st) == 0;
+        if (had_old) ok = Box_link(path, old.c_str()) == 0;
+    }
     ok = ok && Box_rename(tmp.c_str(), path) == 0;
+    if (ok && durable && Box_fsyncdir(directory_of(path).c_str()) != 0) {
+        ok = false;
+        if (had_old) Box_rename(old.c_str(), path);
+        else Box_unlink(path);
+        Box_fsyncdir(directory_of(path).c_str());
+    }
     if (!ok) {
         KX20_LOG(2, "writing %s failed, the old file stays", path);
         Box_unlink(tmp.c_str());
+        if (had_old) Box_unlink(old.c_str());
         return -2;
     }
-    if (durable) sync_directory(path);
+    if (had_old) Box_unlink(old.c_str());
     return 0;
 }
 

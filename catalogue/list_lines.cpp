@@ -31,7 +31,7 @@ bool ListLines::fill() {
     size_ -= at_;
     at_ = 0;
     while (!eof_ && size_ < need) {
-        ssize_t n = read(fd_, buf_ + size_, kBufferSize - size_);
+        ssize_t n = Box_read(fd_, buf_ + size_, kBufferSize - size_);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             eof_ = true;
@@ -86,8 +86,8 @@ int Open_Regular_File(const char* box_path) {
     int fd = Box_open(box_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (Box_fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Box_close(fd);
         errno = EINVAL;
         return -1;
     }
@@ -100,6 +100,6 @@ FILE* Fopen_Regular_File(const char* box_path) {
     int fd = Open_Regular_File(box_path);
     if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, "rb");
-    if (!f) close(fd);
+    if (!f) Box_close(fd);
     return f;
 }

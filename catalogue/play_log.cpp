@@ -26,5 +26,5 @@ void QVRec_Song() {
         KX20_LOG(2, "write %s failed", path);
     fflush(f);
     fclose(f);
-    sync();
+    Box_sync();
 }

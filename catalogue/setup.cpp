@@ -234,7 +234,7 @@ int Read_BasicSetting() {
         }
     }
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(BasicSetting))) {
+    if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(BasicSetting))) {
         fclose(f);
         Create_DefaultBasicSetting();
         g_basic_setting.Audio_EffectFlag = audio_effect;
@@ -312,7 +312,7 @@ int Open_Setup() {
     FILE* f = Fopen_Regular_File(path);
     if (f) {
         struct stat st;
-        if (fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(SetupData))) {
+        if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(SetupData))) {
             printf("aaa=%s format unknown\n", path);
         } else {
             SetupData r;
@@ -466,10 +466,12 @@ void QVReset_System_Setting() {
     g_BBEVolume = 100;
     g_org_volume = 100;
 
-    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < PLAY_LIST_SLOTS) {
-        uint8_t own = g_Play_List[g_cur_point].private_volume;
-        if (own != 0x20 && own < g_BBEVolume) g_BBEVolume = own;
-    }
+    // The playing entry, read under the play-list lock.
+    PlayList_Lock();
+    uint8_t own = 0x20;
+    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < PLAY_LIST_SLOTS) own = g_Play_List[g_cur_point].private_volume;
+    PlayList_Unlock();
+    if (own != 0x20 && own < g_BBEVolume) g_BBEVolume = own;
     if (g_BBEVolume > 100) g_BBEVolume = 100;
     setup_BBE_Volume_control_dummy();
 

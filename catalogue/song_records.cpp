@@ -58,8 +58,8 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
     int fd = Open_Regular_File(path);
     if (fd < 0) return -1;
     struct stat st;
-    if (n <= 0 || fstat(fd, &st) != 0 || st.st_size < length) {
-        close(fd);
+    if (n <= 0 || Box_fstat(fd, &st) != 0 || st.st_size < length) {
+        Box_close(fd);
         return 0;
     }
     const off_t window = off_t(n + 2) * length + kLongestBadLine;
@@ -67,11 +67,11 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
     std::vector<char> tail(size_t(st.st_size - base));
     size_t got = 0;
     while (got < tail.size()) {
-        ssize_t r = pread(fd, tail.data() + got, tail.size() - got, base + off_t(got));
+        ssize_t r = Box_pread(fd, tail.data() + got, tail.size() - got, base + off_t(got));
         if (r <= 0) break;
         got += size_t(r);
     }
-    close(fd);
+    Box_close(fd);
     tail.resize(got);
     const char* b = tail.data();
     const long L = length;
@@ -135,7 +135,7 @@ int read_forward(const char* path, int length, int n, Take take) {
             ++count;
         }
     }
-    close(fd);
+    Box_close(fd);
     return count;
 }
 

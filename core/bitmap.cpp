@@ -114,7 +114,7 @@ NEXUS_SurfaceHandle bmp_to_surface(const char* path) {
     BMP_Header h;
     struct stat st;
     if (fread(&h, 1, sizeof h, f) != sizeof h || h.type != 0x4D42 || h.compression != 0 ||
-        fstat(fileno(f), &st) != 0) {
+        Box_fstat(fileno(f), &st) != 0) {
         fclose(f);
         return nullptr;
     }

@@ -140,12 +140,12 @@ bool read_whole(int fd, std::vector<uint8_t>* out, size_t size) {
     out->resize(size);
     size_t got = 0;
     while (got < size) {
-        ssize_t n = read(fd, out->data() + got, size - got);
+        ssize_t n = Box_read(fd, out->data() + got, size - got);
         if (n <= 0) return false;
         got += size_t(n);
     }
     uint8_t extra;
-    return read(fd, &extra, 1) == 0;  // the file did not grow meanwhile
+    return Box_read(fd, &extra, 1) == 0;  // the file did not grow meanwhile
 }
 
 // Every page written, file bytes and 0xFF fill, read back and compared.
@@ -175,14 +175,14 @@ int write_image(const char* path, const FlashArea& area) {
     int file = path ? Box_open(path, O_RDONLY) : -1;
     if (file < 0) {
         printf("open file:%s  fail\n", path ? path : "");
-        close(dev);
+        Box_close(dev);
         return -1;
     }
     struct stat st;
-    if (fstat(file, &st) != 0 || size_t(st.st_size) < area.smallest) {
+    if (Box_fstat(file, &st) != 0 || size_t(st.st_size) < area.smallest) {
         printf("file size err\n");
-        close(file);
-        close(dev);
+        Box_close(file);
+        Box_close(dev);
         return -1;
     }
     const size_t size = size_t(st.st_size);
@@ -192,8 +192,8 @@ int write_image(const char* path, const FlashArea& area) {
     // Refusals before the first erase leave the flash as it was.
     auto refuse = [&]() {
         show_failure();
-        close(file);
-        close(dev);
+        Box_close(file);
+        Box_close(dev);
         return -1;
     };
     if (size > area.largest) {
@@ -211,7 +211,7 @@ int write_image(const char* path, const FlashArea& area) {
         printf("SHA-256 of %s does not match %s.sha256: image refused\n", path, path);
         return refuse();
     }
-    close(file);
+    Box_close(file);
 
     // Written from the bytes checked, so a medium that changes cannot slip in others.
     int shown = -1;
@@ -232,7 +232,7 @@ int write_image(const char* path, const FlashArea& area) {
         }
     }
     ok = ok && verify(dev, area.start, data);
-    close(dev);
+    Box_close(dev);
     if (!ok) {
         show_failure();
         return -1;
@@ -263,20 +263,20 @@ void Flash_MAC_set() {
     uint8_t now[24];
     if (!flash_read(dev, FLASH_MAC_ADDRESS, now, sizeof now)) {
         printf("MAC record read failed: %s\n", strerror(errno));
-        close(dev);
+        Box_close(dev);
         return;
     }
     printf("MAC from Flash: %02x:%02x:%02x:%02x:%02x:%02x \n", now[12], now[13], now[14], now[15], now[16], now[17]);
     // Without a serial number there is no address to write: the record stays.
     if (!Valid_Machine_SN(SN, strnlen(SN, sizeof SN))) {
         printf("no machine serial number: MAC record left as it is\n");
-        close(dev);
+        Box_close(dev);
         return;
     }
     uint8_t entry[8];
     mac_entry(SN, entry);
     if (memcmp(now + 12, entry, 6) == 0) {
-        close(dev);
+        Box_close(dev);
         return;
     }
     printf("Now set the MAC ");
@@ -291,7 +291,7 @@ void Flash_MAC_set() {
         if (!flash_read(dev, FLASH_MAC_ADDRESS, back, kMacRecord) || memcmp(back, record, kMacRecord) != 0)
             printf("MAC record does not read back as written\n");
     }
-    close(dev);
+    Box_close(dev);
 }
 
 void Flash_MAC_get(uint8_t* buffer) {
@@ -301,7 +301,7 @@ void Flash_MAC_get(uint8_t* buffer) {
     KX20_LOG(1, "%s(%d): open ok/read\n", __func__, __LINE__);
     uint8_t got[24];
     if (flash_read(dev, FLASH_MAC_ADDRESS, got, sizeof got)) memcpy(buffer, got, sizeof got);
-    close(dev);
+    Box_close(dev);
 }
 
 void Get_BCM_Driver_VER() {
@@ -312,7 +312,7 @@ void Get_BCM_Driver_VER() {
         memcpy(BCM_Driver_VER, rq, sizeof rq);
         BCM_Driver_VER[10] = 0;
     }
-    close(dev);
+    Box_close(dev);
     printf("BCM_Driver_VER is: %s\n", BCM_Driver_VER);
 }
 
@@ -321,7 +321,7 @@ int Flash_Test_Read(uint8_t* buffer, size_t size, int page) {
     int dev = open_device();
     if (dev < 0) return -1;
     bool ok = flash_read(dev, uint32_t(FLASH_TEST_ADDRESS + 256u * unsigned(page)), buffer, size);
-    close(dev);
+    Box_close(dev);
     return ok ? 0 : -1;
 }
 

@@ -104,7 +104,7 @@ void load_latin_widths() {
 // stream's buffer would only add a seek and a copy).
 int fread_cell(FILE* f, long offset, size_t size, uint8_t* buffer) {
     if (!f || offset < 0) return -1;
-    ssize_t got = pread(fileno(f), buffer, size, offset);
+    ssize_t got = Box_pread(fileno(f), buffer, size, offset);
     return got < 0 ? -1 : int(got);
 }
 
@@ -139,8 +139,15 @@ int fread_f(FILE* f, int height, long offset, int half) {
 
 }  // namespace
 
-void Font_Lock() { pthread_mutex_lock(&g_font_lock); }
-void Font_Unlock() { pthread_mutex_unlock(&g_font_lock); }
+// Counted as held, so that clean-up never stops a thread holding it.
+void Font_Lock() {
+    pthread_mutex_lock(&g_font_lock);
+    Host_LockTaken();
+}
+void Font_Unlock() {
+    pthread_mutex_unlock(&g_font_lock);
+    Host_LockReleased();
+}
 
 void Open_FNT() {
     Font_Lock();

@@ -13,7 +13,7 @@ const GpioPinFunction g_Norvo_GpioTable[2] = {
     {80, 0x404124, 0xF000000, 24, 0},
 };
 
-NEXUS_GpioHandle GpioHandle_Detect_I2C_Data_Ready;
+std::atomic<NEXUS_GpioHandle> GpioHandle_Detect_I2C_Data_Ready;
 
 int Init_GPIO_Detect_I2C_Data_Ready() {
     if (GpioHandle_Detect_I2C_Data_Ready) return 0;
@@ -43,7 +43,7 @@ int Init_GPIO_Detect_I2C_Data_Ready() {
 }
 
 void Callback_Detect_I2C_Data_Ready(void* context, int) {
-    NEXUS_GpioHandle handle = context ? *static_cast<NEXUS_GpioHandle*>(context) : nullptr;
+    NEXUS_GpioHandle handle = context ? static_cast<std::atomic<NEXUS_GpioHandle>*>(context)->load() : nullptr;
     NEXUS_GpioStatus status;
     if (handle && NEXUS_Gpio_GetStatus(handle, &status) == NEXUS_SUCCESS && status.value == NEXUS_GpioValue_eHigh) {
         uint8_t ready = Norvo_Get_Data_Ready_Status();

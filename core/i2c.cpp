@@ -24,7 +24,7 @@ namespace {
 const int kI2cPort = 1;
 const unsigned kClockRates[] = {NEXUS_I2cClockRate_e47Khz};
 
-NEXUS_I2cHandle pic_handle() { return g_i2c_handle[kI2cPort].enabled ? g_i2c_handle[kI2cPort].handle : nullptr; }
+NEXUS_I2cHandle pic_handle() { return g_i2c_handle[kI2cPort].enabled ? g_i2c_handle[kI2cPort].handle.load() : nullptr; }
 
 }  // namespace
 

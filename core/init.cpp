@@ -33,7 +33,6 @@ uint8_t* Preview_original_OSD;
 int JOBFlag10, JOBStep10, JOBFlag11, JOBStep11;
 uint32_t ChangeMainBG_Clean_Sec, autoSlideMainPage_Sec;
 uint32_t g_time_mouse[2];
-volatile unsigned long g_main_loop_turns;
 
 void dprintf_impl(const char*, int, const char*, int, const char*, ...) {}
 
@@ -128,6 +127,6 @@ void Main_Loop_Turn() {
         JOBStep11 = 0;
         autoSlideMainPage_Sec = 5000;
     }
-    g_main_loop_turns = g_main_loop_turns + 1;
+    Host_LoopTurn();
     Host_SleepMs(1);
 }

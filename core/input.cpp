@@ -21,7 +21,7 @@ uint8_t DataFlag2_Buf[TOUCH_RING_SIZE];
 int g_current_save_index;
 int g_current_read_index;
 
-volatile uint8_t Box_IR;
+std::atomic<uint8_t> Box_IR;
 uint8_t Box_Key_Borad;
 uint8_t Box_SN[2];
 volatile uint8_t Box_Mouse[3];
@@ -34,7 +34,7 @@ uint8_t DataFlag, DataFlag1, DataFlag2;
 uint8_t PIC_Magic[13];
 uint8_t RTC_TIME[7];
 volatile uint8_t Usb_Mouse[5];
-volatile int I2C_ConnectFlag;
+std::atomic<int> I2C_ConnectFlag;
 volatile int ForService_Flag;
 
 char SN[10];
@@ -98,14 +98,6 @@ void Copy(KernelToUser* destination, int pop) {
     memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
 }
 
-namespace {
-
-// Keys handed to the loops by the snapshot, for the control port's "keys".
-std::atomic<unsigned> g_keys_taken{0};
-std::atomic<unsigned> g_last_key{0};
-
-}  // namespace
-
 void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
     KX20_LOG(3, "snapshot for %s:%d", file, line);
     const uint8_t pending = Box_IR;
@@ -142,10 +134,7 @@ void KX20_Uart_Read_Datax(const char* file, int line, int pop) {
         Box_IR = g_Tmp.serial_key;
         if (Box_IR == 0) Box_IR = g_Tmp.ir_key;
     }
-    if (Box_IR != 0 && Box_IR != pending) {
-        g_last_key = Box_IR;
-        ++g_keys_taken;
-    }
+    if (Box_IR != 0 && Box_IR != pending) Host_KeyGiven(Box_IR);
 
     memcpy(Box_Study_Data, g_Tmp.study_data, 4);
     Box_Fire = g_Tmp.fire;
@@ -210,10 +199,6 @@ int IrInput_Initial() {
     settings.dataReady.context = &irHandle;
     irHandle = NEXUS_IrInput_Open(0, &settings);
     KX20_LOG(4, "======== IrInput_Initial ========");
-    // "keys": how many keys the loops were given, and the last one.
-    Host_Control_Register("keys", [](const std::string&) {
-        return std::to_string(g_keys_taken.load()) + " " + std::to_string(g_last_key.load());
-    });
     return irHandle ? 0 : -1;
 }
 

@@ -5,9 +5,11 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <atomic>
+
 #include "bdbg.h"
 #include "bkni.h"
-#include "host.h"
+#include "host_port.h"
 
 // ---------------------------------------------------------------------------
 // Logging. Every module logs through dprintf_impl; the sink discards it all, so
@@ -66,7 +68,7 @@ void Input_Unlock();
 void Input_PushTouch(int16_t x, int16_t y, uint8_t f81, uint8_t f82, uint8_t f84);
 
 // Published by the snapshot.
-extern volatile uint8_t Box_IR;
+extern std::atomic<uint8_t> Box_IR;
 extern uint8_t Box_Key_Borad;
 extern uint8_t Box_SN[2];
 extern volatile uint8_t Box_Mouse[3];
@@ -82,7 +84,7 @@ extern uint8_t RTC_TIME[7];
 extern volatile uint8_t Usb_Mouse[5];
 
 // Set once the microcontroller runs in I2C mode; the IR receiver drops keys before.
-extern volatile int I2C_ConnectFlag;
+extern std::atomic<int> I2C_ConnectFlag;
 // Service call pending (set by the service pop-up).
 extern volatile int ForService_Flag;
 
@@ -160,7 +162,6 @@ extern uint8_t* Preview_original_OSD;
 extern int JOBFlag10, JOBStep10, JOBFlag11, JOBStep11;
 extern uint32_t ChangeMainBG_Clean_Sec, autoSlideMainPage_Sec;
 extern uint32_t g_time_mouse[2];
-extern volatile unsigned long g_main_loop_turns;
 
 int GetKernelVersion(char* buffer, int size);
 int Get_MemoryStatus();

@@ -17,7 +17,7 @@
 
 KeyParser g_key2_parser;
 KeyParser g_key1_parser;
-uint8_t MachineType;
+std::atomic<uint8_t> MachineType;
 pthread_mutex_t com2_use_flag = PTHREAD_MUTEX_INITIALIZER;
 pthread_mutex_t com3_use_flag = PTHREAD_MUTEX_INITIALIZER;
 
@@ -56,7 +56,7 @@ int open_reader(const char* device) {
     tcsetattr(fd, TCSANOW, &tio);
     if (tcgetattr(fd, &tio) != 0) {
         printf("err\n");
-        close(fd);
+        Box_close(fd);
         return -1;
     }
     cfmakeraw(&tio);
@@ -143,7 +143,7 @@ int KX20_SetBoud(int mode) {
     int fd = Box_open(device, flags | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return -1;
     int rc = set_raw(fd, speed);
-    close(fd);
+    Box_close(fd);
     return rc == 0 ? 0 : -1;
 }
 
@@ -155,14 +155,20 @@ void* get_ttyS2(void*) {
     }
     for (;;) {
         uint8_t byte;
-        ssize_t n = read(fd, &byte, 1);
+        ssize_t n = Box_read(fd, &byte, 1);
         if (n == 1) {
             if (I2C_ConnectFlag == 0) proc_key2(byte);
             else proc_key1(byte);
         } else {
             // A line whose far end has hung up answers at once and never again
             // with data: nothing can be waited for on it, and it must not spin.
-            if (n < 0 && errno == EIO) g_ttyS2_reader_running = false;
+            // Its reading ends here: a new reader is started for the next line,
+            // and two must never parse at once.
+            if (n < 0 && errno == EIO) {
+                Box_close(fd);
+                g_ttyS2_reader_running = false;
+                for (;;) Host_SleepMs(1000);
+            }
             Host_SleepMs(10);
         }
     }
@@ -174,7 +180,7 @@ void* get_ttyS1(void*) {
     if (fd < 0) return nullptr;
     for (;;) {
         uint8_t byte;
-        if (read(fd, &byte, 1) == 1) proc_key1(byte);
+        if (Box_read(fd, &byte, 1) == 1) proc_key1(byte);
         else Host_SleepMs(10);
     }
     return nullptr;
@@ -285,14 +291,16 @@ void guarded_write(pthread_mutex_t* guard, const char* device, uint8_t byte, con
         Host_SleepMs(1);
         printf("%s:%d %s\n", who, line, wait_text);
     }
+    Host_LockTaken();  // clean-up writes to the ports too: no thread stops holding a guard
     int fd = Box_open(device, O_WRONLY | O_NOCTTY);
     if (fd >= 0) {
         if (log) KX20_LOG(1, "0x%02x\n", byte);
-        ssize_t w = write(fd, &byte, 1);
+        ssize_t w = Box_write(fd, &byte, 1);
         (void)w;
-        close(fd);
+        Box_close(fd);
     }
     pthread_mutex_unlock(guard);
+    Host_LockReleased();
 }
 
 }  // namespace
@@ -342,7 +350,7 @@ void Norvo_Uart_Get_Machine_Type() {
     UART_to_PIC(0x01);
     Host_SleepMs(20);
     KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
-    printf("%s(%d): MachineType = 0x%02X \n", __func__, __LINE__, MachineType);
+    printf("%s(%d): MachineType = 0x%02X \n", __func__, __LINE__, unsigned(MachineType));
 }
 
 void Norvo_Uart_Switch_to_I2C() {

@@ -7,6 +7,8 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include <atomic>
+
 // State of one packet parser; all zero between packets.
 struct KeyParser {
     uint8_t CodeType;   // type byte of the open packet
@@ -32,7 +34,7 @@ void UART_to_PIC(uint8_t byte);
 void Write_COM2(uint8_t byte);
 void Write_COM3(uint8_t byte);
 
-extern uint8_t MachineType;
+extern std::atomic<uint8_t> MachineType;
 extern pthread_mutex_t com2_use_flag;
 extern pthread_mutex_t com3_use_flag;
 

@@ -223,7 +223,7 @@ int main() {
         g_N_Cdrom = 1;
         perror("");
     } else {
-        close(fd);
+        Box_close(fd);
     }
 
     set_eth0_from_palmip();
@@ -235,6 +235,5 @@ int main() {
     JOBFlag10 = 0;
     autoSlideMainPage_Sec = 5000;
 
-    Host_Control_Register("turns", [](const std::string&) { return std::to_string(g_main_loop_turns); });
     for (;;) Main_Loop_Turn();
 }

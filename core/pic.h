@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
+
 #include "nexus_gpio.h"
 #include "nexus_i2c.h"
 
@@ -36,7 +38,7 @@
 struct I2cChannel {
     int enabled;
     int channel;
-    NEXUS_I2cHandle handle;
+    std::atomic<NEXUS_I2cHandle> handle;  // read by the data-ready callback
 };
 extern I2cChannel g_i2c_handle[4];
 
@@ -97,7 +99,7 @@ struct GpioPinFunction {
     uint32_t value;
 };
 extern const GpioPinFunction g_Norvo_GpioTable[2];
-extern NEXUS_GpioHandle GpioHandle_Detect_I2C_Data_Ready;
+extern std::atomic<NEXUS_GpioHandle> GpioHandle_Detect_I2C_Data_Ready;
 #define DATA_READY_GPIO_PIN 79
 void Callback_Detect_I2C_Data_Ready(void* context, int param);
 int Is_I2C_Data_Ready();

@@ -4,6 +4,9 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <errno.h>
+#include <time.h>
+
 #include <atomic>
 
 #include "catalogue/catalogue.h"
@@ -26,16 +29,58 @@ namespace {
 
 std::atomic<int> g_cleanup_entered{0};
 
-// SIGINT and SIGTERM are taken here, outside signal context, so that clean-up
-// never starts inside a function the interrupted thread was running.
+// A fault signal reaches the clean-up thread as this real-time signal, its
+// value the signal number: sigqueue is safe in a signal handler, and clean-up
+// then runs outside signal context.
+int forward_signal() { return SIGRTMIN + 2; }
+
+// Box time clean-up may take before a faulting thread ends the process itself.
+constexpr int kFaultWaitMs = 20000;
+// Real time the other threads get to reach a safe point.
+constexpr uint32_t kStopWaitMs = 10000;
+
+// Runs the clean-up for a signal taken by the signal thread.
+[[noreturn]] void clean_up_after(int signal) {
+    KX20_LOG(4, "signal %d", signal);
+    const struct {
+        int sig;
+        struct sigaction* saved;
+    } restore[] = {
+        {SIGABRT, &g_SignalAbort},
+        {SIGTERM, &g_SignalTermination},
+        {SIGINT, &g_SignalInterrupt},
+        {SIGSEGV, &g_SignalSegmentationFault},
+        {SIGILL, &g_SignalIllegalInstruction},
+    };
+    for (const auto& r : restore) {
+        if (sigaction(r.sig, r.saved, nullptr) != 0) KX20_LOG(2, "restore of signal %d failed", r.sig);
+    }
+    Cleanup();
+}
+
+// SIGINT and SIGTERM, and the fault signals forwarded by sig_handler, are taken
+// here, outside signal context, so that clean-up never starts inside a function
+// the interrupted thread was running.
 void* signal_wait_thread(void*) {
+    // A fault signal sent to the process must reach a thread that can wait in
+    // the handler while this one cleans up.
+    sigset_t faults;
+    sigemptyset(&faults);
+    sigaddset(&faults, SIGSEGV);
+    sigaddset(&faults, SIGILL);
+    sigaddset(&faults, SIGABRT);
+    pthread_sigmask(SIG_BLOCK, &faults, nullptr);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, forward_signal());
     for (;;) {
-        int sig = 0;
-        if (sigwait(&set, &sig) == 0) sig_handler(sig);
+        siginfo_t info{};
+        int sig = sigwaitinfo(&set, &info);
+        if (sig < 0) continue;
+        if (sig == forward_signal()) sig = info.si_value.sival_int;
+        clean_up_after(sig);
     }
     return nullptr;
 }
@@ -77,34 +122,37 @@ void Signal_Initial() {
     sigemptyset(&async);
     sigaddset(&async, SIGINT);
     sigaddset(&async, SIGTERM);
+    sigaddset(&async, forward_signal());
     pthread_sigmask(SIG_BLOCK, &async, nullptr);
     pthread_t thread;
-    Host_CreateThread(&thread, signal_wait_thread, nullptr, false);
+    Host_CreateThread(&thread, signal_wait_thread, nullptr, false, HostThreadKind::Service);
 }
 
+// Signal context: only async-signal-safe calls. The signal goes to the clean-up
+// thread; this thread counts as stopped and waits for clean-up to end the
+// process, or ends it itself after a bounded wait.
 void sig_handler(int signal) {
-    KX20_LOG(4, "signal %d", signal);
-    const struct {
-        int sig;
-        struct sigaction* saved;
-    } restore[] = {
-        {SIGABRT, &g_SignalAbort},
-        {SIGTERM, &g_SignalTermination},
-        {SIGINT, &g_SignalInterrupt},
-        {SIGSEGV, &g_SignalSegmentationFault},
-        {SIGILL, &g_SignalIllegalInstruction},
-    };
-    for (const auto& r : restore) {
-        if (sigaction(r.sig, r.saved, nullptr) != 0) KX20_LOG(2, "restore of signal %d failed", r.sig);
+    int saved_errno = errno;
+    Host_MarkThisThreadStopped();
+    union sigval value;
+    value.sival_int = signal;
+    if (sigqueue(getpid(), forward_signal(), value) != 0) _exit(128 + signal);
+    for (int waited = 0; waited < kFaultWaitMs; waited += 10) {
+        struct timespec ts{0, 10000000L};
+        nanosleep(&ts, nullptr);
     }
-    Cleanup();
+    errno = saved_errno;
+    _exit(128 + signal);
 }
 
 void Cleanup() {
-    if (g_cleanup_entered.exchange(1) != 0) {
-        // Clean-up already runs on another thread and will end the process.
-        for (;;) pause();
-    }
+    // Clean-up already runs on another thread and will end the process.
+    if (g_cleanup_entered.exchange(1) != 0) Host_StopThisThread();
+
+    // Every other thread of the box stops where it touches nothing shared
+    // before anything is closed or freed.
+    const bool stopped = Host_StopThreads(kStopWaitMs);
+    if (!stopped) fprintf(stderr, "Cleanup: a thread did not stop in time\n");
 
     Quit_3D_API();
 
@@ -112,7 +160,8 @@ void Cleanup() {
         g_Marquee_exit = 1;
         if (g_Marquee_Flag != 0) {
             g_Marquee_Flag = 2;
-            while (g_Marquee_Flag != 0) Host_SleepMs(100);
+            // A stopped marquee thread draws no more and cannot answer.
+            for (int i = 0; !stopped && g_Marquee_Flag != 0 && i < 50; ++i) Host_SleepMs(100);
         }
     }
 
@@ -145,7 +194,7 @@ void Cleanup() {
 
     CDROM_Stop();
     Box_System("umount -l /mnt/cdrom");
-    sync();
+    Box_sync();
 
     Close_Graphics2D();
     Close_Player_Objects();

@@ -29,8 +29,8 @@ void* kx20_usbmouse_data(void*) {
             Host_SleepMs(2000);
             continue;
         }
-        if (write(fd, kWheelSetup, sizeof kWheelSetup) < ssize_t(sizeof kWheelSetup)) {
-            close(fd);
+        if (Box_write(fd, kWheelSetup, sizeof kWheelSetup) < ssize_t(sizeof kWheelSetup)) {
+            Box_close(fd);
             Host_SleepMs(2000);
             continue;
         }
@@ -41,9 +41,9 @@ void* kx20_usbmouse_data(void*) {
 
         for (;;) {
             uint8_t packet[4];
-            ssize_t n = read(fd, packet, sizeof packet);
+            ssize_t n = Box_read(fd, packet, sizeof packet);
             if (n < 0) {
-                close(fd);
+                Box_close(fd);
                 Host_SleepMs(2000);
                 break;
             }
@@ -60,7 +60,7 @@ void* kx20_usbmouse_data(void*) {
             }
             Host_SleepMs(10);
             if (!mouse_present()) {
-                close(fd);
+                Box_close(fd);
                 break;
             }
         }

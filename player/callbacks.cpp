@@ -1,5 +1,6 @@
 // Callbacks the platform runs on its own threads for the player's objects. They
 // only signal events and set flags; the player thread acts on them.
+#include <atomic>
 #include <stdio.h>
 
 #include "catalogue/catalogue.h"
@@ -8,17 +9,20 @@
 #include "disc/disc.h"
 #include "import/import.h"
 #include "player/player.h"
+#include "player/player_internal.h"
 
-volatile int32_t g_show_score;
-volatile int32_t g_first_pts = -1;
-volatile int32_t g_preview_playing = -1;
-volatile int8_t g_qifen_running_flag;
-volatile uint8_t hdmi_in_use;
+std::atomic<int32_t> g_show_score;
+std::atomic<int32_t> g_first_pts = -1;
+std::atomic<int32_t> g_preview_playing = -1;
+std::atomic<int8_t> g_qifen_running_flag;
+std::atomic<uint8_t> hdmi_in_use;
 
 void playend_callback(void* context, int) {
     BKNI_SetEvent(static_cast<BKNI_EventHandle>(context));
     if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder();
-    if (g_USB_Mode > 0) {
+    const bool usb = g_USB_Mode > 0;
+    const bool scene = !usb && g_SceneMode > 0;
+    if (usb) {
         if (g_USB_Mode != 4) {
             if (g_DVD_Mode == 1) {
                 SearchAvailableFile();
@@ -32,15 +36,18 @@ void playend_callback(void* context, int) {
             Get_MountCount(0);
             if (g_MountCount < 2) Box_IR = KEY_NEXT_SONG;
         }
-    } else if (g_SceneMode > 0) {
+    } else if (scene) {
         stop_flag = 2;  // a scene sound loops
-    } else {
+    }
+    // A key posted just before the end is taken here, in the same step as it is
+    // cleared: a replay key makes the item start again, not lost nor acted on twice.
+    const uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel);
+    if (!usb && !scene) {
         if (g_basic_setting.score_on == 1 && Multi_PublicPlayFlag == 1 && F9_Flag == 0 && g_SongTotalSec != 0)
             g_show_score = 1;
-        stop_flag = g_ir_key_received == KEY_REPLAY ? 2 : 1;
+        stop_flag = key == KEY_REPLAY ? 2 : 1;
     }
-    // A replay key posted just before the end is taken here, not acted on again.
-    g_ir_key_received = 0;
+    if (key != 0) Player_Key_Served();
 }
 
 void playend_callback2(void* context, int) {

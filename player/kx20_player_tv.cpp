@@ -1,5 +1,6 @@
 // The player thread: turns the item the next-song thread prepared into running
 // playback, runs it (playing loop, player_loop.cpp) and tears it down again.
+#include <atomic>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -40,17 +41,17 @@ FILE* g_file_effect;
 NEXUS_VideoDecoderStartSettings videoProgram;
 NEXUS_AudioDecoderStartSettings audioProgram;
 
-volatile uint8_t g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
-volatile uint8_t g_muted_flag;
-volatile int32_t g_play_mp3_flag;
-volatile int8_t song_restart;
-volatile uint8_t g_update_playsong_flag;
-volatile int32_t MICTotalTime;
-volatile int8_t g_SceneMode;
-volatile uint8_t g_YSS915_Key;
-volatile int32_t play_count;
-volatile uint32_t g_SongPlaySec;
-volatile uint32_t g_DVD_cur_sec;
+std::atomic<uint8_t> g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
+std::atomic<uint8_t> g_muted_flag;
+std::atomic<int32_t> g_play_mp3_flag;
+std::atomic<int8_t> song_restart;
+std::atomic<uint8_t> g_update_playsong_flag;
+std::atomic<int32_t> MICTotalTime;
+std::atomic<int8_t> g_SceneMode;
+std::atomic<uint8_t> g_YSS915_Key;
+std::atomic<int32_t> play_count;
+std::atomic<uint32_t> g_SongPlaySec;
+std::atomic<uint32_t> g_DVD_cur_sec;
 
 const char* const Scene_Audio_File[6] = {"meeting.mp3",    "station.mp3",           "road.mp3",
                                          "restaurant.mp3", "construction_site.mp3", "majiang.mp3"};
@@ -779,10 +780,7 @@ void end_item() {
         if (g_video_type == 5) {
             remove_output_inputs(__LINE__);
             close_audio_playback(&audioPlayback);
-            if (g_ir_key_received == KEY_EJECT) {
-                g_ir_key_received = 0;
-                eject_cdrom();
-            }
+            if (Player_Take_Eject()) eject_cdrom();
         }
     }
     if (audioPlayback2) {
@@ -825,10 +823,7 @@ void end_item() {
         } else {
             g_playpump_start = 0;
             if (playpump) NEXUS_Playpump_Flush(playpump);
-            if (g_ir_key_received == KEY_EJECT) {
-                g_ir_key_received = 0;
-                eject_cdrom();
-            }
+            if (Player_Take_Eject()) eject_cdrom();
             if (playpump) {
                 if (audioPidChannel) NEXUS_Playpump_ClosePidChannel(playpump, audioPidChannel);
                 if (videoPidChannel) NEXUS_Playpump_ClosePidChannel(playpump, videoPidChannel);
@@ -894,6 +889,18 @@ void play() {
 void* kx20_player_tv(void*) {
     play();
     return nullptr;
+}
+
+namespace {
+std::atomic<bool> g_eject_kept{false};
+}
+
+void Player_Keep_Eject() { g_eject_kept = true; }
+
+bool Player_Take_Eject() {
+    if (g_eject_kept.exchange(false)) return true;
+    uint8_t key = KEY_EJECT;
+    return g_ir_key_received.compare_exchange_strong(key, 0, std::memory_order_acq_rel);
 }
 
 bool Player_Wait_Key_Taken(int max_ms) {

@@ -1,6 +1,7 @@
 // What a media file holds, as the player needs it to open its decoders: the
 // probe's answer turned into the stream globals, and the stream defaults for
 // files the probe cannot describe.
+#include <atomic>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,7 +22,7 @@ int8_t audio_track_count;
 uint32_t audio_sample_rate;
 uint8_t audio_channel_count;
 uint16_t audio_bps;
-volatile uint32_t g_SongTotalSec;
+std::atomic<uint32_t> g_SongTotalSec;
 uint8_t g_hd_flag;
 uint8_t mixUsingDsp_flag;
 

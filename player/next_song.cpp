@@ -1,6 +1,7 @@
 // The next-song thread: takes the next entry of the play list, or a filler when
 // nothing is ordered, finds its media file on the disks and hands it to the
 // player through PlayStatus 3.
+#include <atomic>
 #include <ctype.h>
 #include <dirent.h>
 #include <stdlib.h>
@@ -19,9 +20,9 @@
 const char* const SongType[20] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc",
                                   "WMV", "DAT", "MPG", "VOB", "AVI", "MP3", "MP4", "MKV", "WAV", "AVC"};
 
-volatile int32_t Device_Effect_Flag;
-volatile int32_t F8_Song_Index;
-volatile int32_t Multi_PublicPlayNo;
+std::atomic<int32_t> Device_Effect_Flag;
+std::atomic<int32_t> F8_Song_Index;
+std::atomic<int32_t> Multi_PublicPlayNo;
 
 namespace {
 
@@ -48,11 +49,16 @@ int extension_kind(const char* ext) {
 
 void hand_over(const char* path, int video_type, int vocal_type) {
     size_t n = strnlen(path, sizeof g_play_path - 1);
+    // Under the play-list lock, so that a reader outside the two threads can
+    // take a whole name.
+    PlayList_Lock();
     memmove(g_play_path, path, n);
     g_play_path[n] = 0;
+    PlayList_Unlock();
     g_video_type = int8_t(video_type);
     g_current_vocal_type = uint8_t(vocal_type);
-    g_song_play_status = 3;  // always last: the player reads the companions after it
+    // Always last, with release: the player reads the companions after it.
+    g_song_play_status.store(3, std::memory_order_release);
 }
 
 void clip(const char* path) {
@@ -60,8 +66,23 @@ void clip(const char* path) {
     hand_over(path, 1, 0);
 }
 
-// The listed entry at g_cur_point. Returns true when an item was handed over.
-bool listed_entry() {
+// Lock held: the record at g_cur_point for the hand-over. The entry is the item
+// now, so a cut key its order posted and the player has not taken is withdrawn.
+void take_slot_locked(SongData* out) {
+    memcpy(out, &g_Play_List[g_cur_point], sizeof *out);
+    PlayList_Withdraw_Cut_Locked();
+}
+
+// Lock held: the listed entry when the list holds one.
+bool take_listed_locked(SongData* out) {
+    if (OrderSongCount == 0) return false;
+    take_slot_locked(out);
+    return true;
+}
+
+// The listed entry taken from the play list. Returns true when an item was
+// handed over.
+bool listed_entry(const SongData& record) {
     if (usb_copy_flag || g_USB_Mode) return false;
     if (Device_Effect_Flag > 0 && F9_Flag == 0) {
         char path[256];
@@ -73,10 +94,6 @@ bool listed_entry() {
         // A missing effect clip must not cost the listed song its turn.
         Device_Effect_Flag = 0;
     }
-    SongData record;
-    PlayList_Lock();
-    memcpy(&record, &g_Play_List[g_cur_point], sizeof record);
-    PlayList_Unlock();
     char path[256];
     int index = Find_Song_Media(record.number, path, sizeof path);
     if (index < 0) return false;
@@ -175,7 +192,6 @@ void usb_item() {
 
 void special_items() {
     if (SetupPageFlag == 2 && !usb_copy_flag && !copy_disc_flag && g_Preview_Flag == 1) {
-        g_play_path[0] = 0;
         char path[256] = {0};
         bool found = false;
         for (int d = 1; d <= g_MountCount && !found; ++d) {
@@ -239,7 +255,7 @@ int search_file_suffix_case_insensitive(const char* base, int count, const char*
         }
     }
     closedir(d);
-    sync();
+    Box_sync();
     return found;
 }
 
@@ -257,17 +273,22 @@ int Find_Song_Media(const char* number, char* out, size_t out_size) {
 bool NextSong_Choose() {
     g_wav_flag = 0;
 
-    if (OrderSongCount > 0 && (first_play == 0 || public_play_on())) {
-        PlayList_Advance();
+    // Finish the previous entry, from one look at the list under its lock.
+    int advanced = -1;
+    PlayList_Lock();
+    const bool public_on = public_play_on();
+    if (OrderSongCount > 0 && (first_play == 0 || public_on)) {
+        advanced = PlayList_Advance_Locked();
         first_play = 0;
-    } else if (OrderSongCount > 0 && first_play == 1 && !public_play_on()) {
+    } else if (OrderSongCount > 0 && first_play == 1 && !public_on) {
         first_play = 0;
     }
+    PlayList_Unlock();
+    PlayList_Advance_Refresh(advanced);
     if (public_play_on() && g_prev_F9_Flag == 1 && F9_Flag == 0) PublicPlay_Order = uint8_t(PublicPlay_Order + 1);
 
-    OriginalF9_Flag = F9_Flag;
+    OriginalF9_Flag = F9_Flag.load();
 
-    bool item = false;
     if (g_SetupFlag != 0 && g_Preview_Flag != 0) {
         special_items();
         return true;
@@ -281,52 +302,65 @@ bool NextSong_Choose() {
         usb_item();
         return true;
     }
+
+    // Each decision below reads the list once, under the lock, and takes the
+    // entry it hands over in the same look: an order landing meanwhile is
+    // either in it or comes after it (and cuts the filler chosen).
+    SongData record{};
+    bool item = false;
+    bool listed = false;
     if (F8_Flag == 1) {
         struct timeval tv;
         long r = Host_GetTimeOfDay(&tv) == 0 ? long(tv.tv_usec) : long(rand());
         if (g_TotalSong > 0) {
             F8_Song_Index = int32_t(r % g_TotalSong);
             PlayList_RandomRefill(&g_SongData[F8_Song_Index]);
-            item = listed_entry();
+            PlayList_Lock();
+            listed = take_listed_locked(&record);
+            PlayList_Unlock();
+            item = listed && listed_entry(record);
         } else {
             item = idle_clip();  // nothing to draw from
         }
     } else if (g_basic_setting.play_list_24 == '0' && public_play_on()) {
-        if (OrderSongCount > 0) {
-            item = listed_entry();
-        } else {
+        PlayList_Lock();
+        listed = take_listed_locked(&record);
+        PlayList_Unlock();
+        if (!listed) {
             public_play();
+            PlayList_Lock();
             if (public_play_on()) {
-                item = listed_entry();
+                take_slot_locked(&record);
+                listed = true;
             } else {
                 first_play = 1;
                 F9_Flag = 1;
-                item = OrderSongCount > 0 ? listed_entry() : idle_clip();
+                listed = take_listed_locked(&record);
             }
+            PlayList_Unlock();
         }
+        item = listed ? listed_entry(record) : idle_clip();
     } else {
-        if (OrderSongCount == 0) {
+        // With an empty list there is no entry to play, public play or not: the
+        // slot at g_cur_point only holds what an earlier pass left there.
+        PlayList_Lock();
+        listed = take_listed_locked(&record);
+        if (!listed) {
             first_play = 1;
             F9_Flag = 1;
         }
-        // With an empty list there is no entry to play, public play or not: the
-        // slot at g_cur_point only holds what an earlier pass left there.
-        item = OrderSongCount > 0 ? listed_entry() : idle_clip();
+        PlayList_Unlock();
+        item = listed ? listed_entry(record) : idle_clip();
     }
 
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
     if (!item) return false;
 
-    if (F9_Flag == 0 && PlayedSong_Count < PLAYED_LIST_SIZE) {
-        PlayList_Lock();
-        SongData record = g_Play_List[g_cur_point];
-        PlayList_Unlock();
-        PlayedList_Add(&record);
-    }
+    if (F9_Flag == 0 && listed) PlayedList_Add(&record);
     Show_Message = Message_Flag == 1 && (F9_Flag == 1 || OrderSongCount == 0) ? 1 : 0;
     if (g_basic_setting.play_list_24 == '0' && public_play_on()) {
         char number[9];
-        memcpy(number, g_Play_List[g_cur_point].number, 8);
+        memcpy(number, record.number, 8);
         number[8] = 0;
         Multi_PublicPlayNo = atoi(number);
     }

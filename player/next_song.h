@@ -1,14 +1,15 @@
 // The next-song thread and the media-file search it shares with other modules.
 #pragma once
 
+#include <atomic>
 #include <stddef.h>
 #include <stdint.h>
 
 // Known media extensions; the index of the match decides the media kind.
 extern const char* const SongType[20];
-extern volatile int32_t Device_Effect_Flag;  // positive: an effect clip is wanted
-extern volatile int32_t F8_Song_Index;      // catalogue index of the last random song
-extern volatile int32_t Multi_PublicPlayNo; // number of the public-play song chosen last
+extern std::atomic<int32_t> Device_Effect_Flag;  // positive: an effect clip is wanted
+extern std::atomic<int32_t> F8_Song_Index;      // catalogue index of the last random song
+extern std::atomic<int32_t> Multi_PublicPlayNo; // number of the public-play song chosen last
 
 // Full file name of base + "." + the first of count extensions found in base's
 // directory (case ignored, the last matching entry wins); the extension's index or -1.

@@ -1,5 +1,6 @@
 // Player operations whose own modules are not built yet; the module that builds
 // the real operation deletes its entry here.
+#include <atomic>
 #include "core/kx20.h"
 #include "player/player.h"
 
@@ -15,8 +16,8 @@ void FillDataForAudioPlayback_Second() {}
 void Stop_Second_AudioDecoder() {}
 
 // ---- Preview and background video on the second display ---------------------
-volatile int g_vga_preview_flag;
-volatile int g_BG_play_flag;
+std::atomic<int> g_vga_preview_flag;
+std::atomic<int> g_BG_play_flag;
 void Proc_PlayerPreview() {}
 void vga_BG_video_stop_() {
     g_vga_preview_flag = 0;
@@ -24,8 +25,8 @@ void vga_BG_video_stop_() {
 }
 
 // ---- Disc playback feeding and play time ------------------------------------
-volatile uint32_t read_byte;
-volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;
+std::atomic<uint32_t> read_byte;
+std::atomic<int64_t> cdrom_song_start_addr, cdrom_song_end_addr;
 void FillDataForPlaypump() {}
 void Get_Current_PlayTime() {}
 void DVDCheck_Job() {}

@@ -1,6 +1,7 @@
 // Song player: the player and next-song threads and the sound settings.
 #pragma once
 
+#include <atomic>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -43,23 +44,23 @@ extern NEXUS_VideoDecoderStartSettings videoProgram;
 extern NEXUS_AudioDecoderStartSettings audioProgram;
 
 // Flags of the item.
-extern volatile uint8_t g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
-extern volatile uint8_t g_muted_flag;
-extern volatile int32_t g_play_mp3_flag;       // an MP3 song plays without a WAV twin
-extern volatile int8_t song_restart;           // 0 while an item plays, 1 after it ended
-extern volatile uint8_t g_update_playsong_flag;
-extern volatile int32_t MICTotalTime;
-extern volatile int8_t g_SceneMode;            // scene sound 1..6, 0 off
-extern volatile int32_t g_first_pts;           // 45 kHz, -1 until known
-extern volatile int32_t g_show_score;          // the score is to be shown after this item
-extern volatile uint8_t hdmi_in_use;           // the HDMI output is attached to the TV display
-extern volatile uint8_t g_YSS915_Key;          // key shift in force
-extern volatile int32_t play_count;            // items played since start
-extern volatile uint32_t WAV_total_read_size;  // PCM bytes fed since the item started
-extern volatile uint32_t g_DVD_TotalSec;       // length of a disc item
-extern volatile uint8_t g_DVD_Show_Time;       // show the elapsed time of a disc PCM item
-extern volatile int32_t g_preview_playing;     // 2: the preview clip reached its end
-extern volatile int8_t g_qifen_running_flag;   // effect sound state (2: its file has ended)
+extern std::atomic<uint8_t> g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
+extern std::atomic<uint8_t> g_muted_flag;
+extern std::atomic<int32_t> g_play_mp3_flag;       // an MP3 song plays without a WAV twin
+extern std::atomic<int8_t> song_restart;           // 0 while an item plays, 1 after it ended
+extern std::atomic<uint8_t> g_update_playsong_flag;
+extern std::atomic<int32_t> MICTotalTime;
+extern std::atomic<int8_t> g_SceneMode;            // scene sound 1..6, 0 off
+extern std::atomic<int32_t> g_first_pts;           // 45 kHz, -1 until known
+extern std::atomic<int32_t> g_show_score;          // the score is to be shown after this item
+extern std::atomic<uint8_t> hdmi_in_use;           // the HDMI output is attached to the TV display
+extern std::atomic<uint8_t> g_YSS915_Key;          // key shift in force
+extern std::atomic<int32_t> play_count;            // items played since start
+extern std::atomic<uint32_t> WAV_total_read_size;  // PCM bytes fed since the item started
+extern std::atomic<uint32_t> g_DVD_TotalSec;       // length of a disc item
+extern std::atomic<uint8_t> g_DVD_Show_Time;       // show the elapsed time of a disc PCM item
+extern std::atomic<int32_t> g_preview_playing;     // 2: the preview clip reached its end
+extern std::atomic<int8_t> g_qifen_running_flag;   // effect sound state (2: its file has ended)
 
 // Scene sound files, by g_SceneMode - 1.
 extern const char* const Scene_Audio_File[6];
@@ -83,6 +84,8 @@ void hotplug_callback(void* context, int param);
 // Bounded waits of other threads on the player: true once the key mailbox is
 // empty / PlayStatus has the value, false when max_ms (box time) passed first.
 bool Player_Wait_Key_Taken(int max_ms);
+// Keys the player has taken from the mailbox and acted on, since the start.
+uint32_t Player_Keys_Served();
 bool Player_Wait_Status(int8_t status, int max_ms);
 
 // ---------------------------------------------------------------------------
@@ -120,8 +123,8 @@ NEXUS_AudioOutput Player_I2s_Output();
 
 // ---------------------------------------------------------------------------
 // Vocal channel. g_audio_flag is the choice 1 or 2 (any other value acts as 1).
-extern volatile int32_t g_audio_flag;
-extern volatile int8_t current_track_no;       // track in use of a multi-track file
+extern std::atomic<int32_t> g_audio_flag;
+extern std::atomic<int8_t> current_track_no;       // track in use of a multi-track file
 // Applies the choice to the outputs of a single-track item; show 1 also shows
 // the information banner.
 void QVSwitch_Audio(int8_t show);
@@ -147,7 +150,7 @@ extern int8_t audio_track_count;
 extern uint32_t audio_sample_rate;              // Hz of the last audio track reported
 extern uint8_t audio_channel_count;
 extern uint16_t audio_bps;                      // bits per sample
-extern volatile uint32_t g_SongTotalSec;        // length of the song in seconds
+extern std::atomic<uint32_t> g_SongTotalSec;        // length of the song in seconds
 extern uint8_t g_hd_flag;                       // a video track of 720 lines or more
 extern uint8_t mixUsingDsp_flag;                // MPEG-1 program stream with 44100 Hz audio
 
@@ -172,18 +175,18 @@ void Stop_Second_AudioDecoder();
 void Proc_PlayerPreview();
 // Stops and releases the second display's clip at once.
 void vga_BG_video_stop_();
-extern volatile int g_BG_play_flag;            // the background video plays on the second display
+extern std::atomic<int> g_BG_play_flag;            // the background video plays on the second display
 // Disc path: one feeding step of the playpump, one play-time step, the message timer.
 void FillDataForPlaypump();
 void Get_Current_PlayTime();
 void DVDCheck_Job();
-extern volatile uint32_t read_byte;            // bytes of the disc item fed
-extern volatile int64_t cdrom_song_start_addr, cdrom_song_end_addr;  // byte range of a disc title played as a song
+extern std::atomic<uint32_t> read_byte;            // bytes of the disc item fed
+extern std::atomic<int64_t> cdrom_song_start_addr, cdrom_song_end_addr;  // byte range of a disc title played as a song
 
 // Play time of the item (player thread).
-extern volatile uint32_t g_SongPlaySec;         // seconds played
-extern volatile uint32_t g_DVD_cur_sec;         // last second shown
+extern std::atomic<uint32_t> g_SongPlaySec;         // seconds played
+extern std::atomic<uint32_t> g_DVD_cur_sec;         // last second shown
 // The item the next-song thread prepared (g_video_type, g_song_type) and the
 // effect-clip request (Device_Effect_Flag) are declared with the play list and
 // the next-song thread. Preview requests:
-extern volatile int g_vga_preview_flag;
+extern std::atomic<int> g_vga_preview_flag;

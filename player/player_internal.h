@@ -14,6 +14,12 @@ NEXUS_AudioPlaybackStartSettings& Player_Pcm_Start_Settings();
 void Player_Reset_Feeder();
 // The playing loop; returns once stop_flag is set.
 void Player_Loop();
+// An eject key taken by the playing loop, kept for the tear-down; the take also
+// accepts one still in the mailbox, clearing it in the same step.
+void Player_Keep_Eject();
+bool Player_Take_Eject();
+// Counts a key taken from the mailbox outside the playing loop (end of an item).
+void Player_Key_Served();
 
 void Player_Video_Trick_Rate(int rate);
 void Player_Audio_Trick_Rate(unsigned rate);

@@ -1,5 +1,6 @@
 // The player thread's playing loop: PCM feeding, the posted key and the play
 // time, about once a millisecond, until stop_flag ends the item.
+#include <atomic>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -15,9 +16,9 @@
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-volatile uint32_t WAV_total_read_size;
-volatile uint32_t g_DVD_TotalSec;
-volatile uint8_t g_DVD_Show_Time;
+std::atomic<uint32_t> WAV_total_read_size;
+std::atomic<uint32_t> g_DVD_TotalSec;
+std::atomic<uint8_t> g_DVD_Show_Time;
 
 namespace {
 
@@ -119,20 +120,21 @@ void pause_key() {
     g_needed_show_flag = g_needed_show_flag | 4;
 }
 
-// Returns true when the key stays in the mailbox for the tear-down.
-bool handle_key() {
-    const uint8_t key = g_ir_key_received;
+std::atomic<uint32_t> g_keys_served{0};
+
+// Returns true when the key is kept for the tear-down (eject in disc mode).
+bool handle_key(uint8_t key) {
     if (key == 122) {
         Change_PreviewSong();
         return false;
     }
     if (disc_mode()) {
         Proc_DVDModeIR(key);
-        if (g_ir_key_received == KEY_EJECT) {
+        if (key == KEY_EJECT) {
             stop_flag = 1;
             return true;
         }
-        if (g_ir_key_received == 127) stop_flag = 1;
+        if (key == 127) stop_flag = 1;
         return false;
     }
     if (key == KEY_ORDERED_LIST) {
@@ -180,7 +182,7 @@ void update_play_time() {
         }
         if (g_SongPlaySec != g_DVD_cur_sec) {
             if (g_SongTotalSec == 0) g_SongTotalSec = 1;
-            g_DVD_cur_sec = g_SongPlaySec;
+            g_DVD_cur_sec = g_SongPlaySec.load();
         }
     } else {
         if (!pcm_item() && !g_paused_flag && g_playpump_start && disc_mode()) Get_Current_PlayTime();
@@ -234,15 +236,15 @@ void FillDataForAudioPlayback() {
             if (audio_channel_count != 0 && audio_sample_rate != 0) {
                 uint32_t bytes_per_sample = audio_bps >= 8 ? audio_bps / 8u : 2u;
                 g_DVD_cur_sec = WAV_total_read_size / audio_sample_rate / audio_channel_count / bytes_per_sample;
-                g_SongPlaySec = g_DVD_cur_sec;
+                g_SongPlaySec = g_DVD_cur_sec.load();
             }
             if (g_DVD_Mode == 1) {
                 // The count starts again with the next track of the disc.
                 if (g_DVD_TotalSec <= g_DVD_cur_sec) WAV_total_read_size = 0;
             } else if (g_SongTotalSec != 0 && g_SongTotalSec <= g_DVD_cur_sec) {
                 // A file sung to its end holds its length as the time played.
-                g_DVD_cur_sec = g_SongTotalSec;
-                g_SongPlaySec = g_SongTotalSec;
+                g_DVD_cur_sec = g_SongTotalSec.load();
+                g_SongPlaySec = g_SongTotalSec.load();
             }
             return;
         }
@@ -264,7 +266,15 @@ void FillDataForAudioPlayback() {
     WAV_total_read_size = 0;
 }
 
-void Proc_PlayerIR() { handle_key(); }
+void Proc_PlayerIR() {
+    uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel);
+    if (key != 0 && handle_key(key)) Player_Keep_Eject();
+    if (key != 0) g_keys_served.fetch_add(1, std::memory_order_release);
+}
+
+uint32_t Player_Keys_Served() { return g_keys_served.load(std::memory_order_acquire); }
+
+void Player_Key_Served() { g_keys_served.fetch_add(1, std::memory_order_release); }
 
 void Player_Loop() {
     for (;;) {
@@ -274,10 +284,14 @@ void Player_Loop() {
         else if (pcm_item() && !g_paused_flag && g_SceneMode == 0 && g_prev_scene == 0)
             FillDataForAudioPlayback();
         if (g_video_type != 4 && g_USB_Mode == 0) FillDataForAudioPlayback_Second();
-        if (g_ir_key_received != 0) {
-            bool keep = handle_key();
-            if (!keep) g_ir_key_received = 0;
-            if (keep) break;
+        // Taken and cleared in one step: a key posted meanwhile waits its turn.
+        if (uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel)) {
+            const bool keep = handle_key(key);
+            g_keys_served.fetch_add(1, std::memory_order_release);
+            if (keep) {
+                Player_Keep_Eject();
+                break;
+            }
         }
         if (stop_flag != 0) break;
         Host_SleepMs(1);

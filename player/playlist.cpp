@@ -1,3 +1,4 @@
+#include <atomic>
 #include "player/playlist.h"
 
 #include <pthread.h>
@@ -8,32 +9,63 @@
 #include "tv/tv.h"
 
 SongData g_Play_List[PLAY_LIST_SLOTS];
-volatile uint16_t SONG_LIMIT = PLAY_LIST_SLOTS;
-volatile int32_t g_cur_point;
-volatile int32_t g_save_point;
-volatile uint16_t OrderSongCount;
+std::atomic<uint16_t> SONG_LIMIT = PLAY_LIST_SLOTS;
+std::atomic<int32_t> g_cur_point;
+std::atomic<int32_t> g_save_point;
+std::atomic<uint16_t> OrderSongCount;
 
 SongData PlayedList[PLAYED_LIST_SIZE];
-volatile uint16_t PlayedSong_Count;
+std::atomic<uint16_t> PlayedSong_Count;
 
-volatile uint8_t F9_Flag;
-volatile uint8_t OriginalF9_Flag;
-volatile uint8_t F8_Flag;
-volatile uint8_t first_play = 1;
+std::atomic<uint8_t> F9_Flag;
+std::atomic<uint8_t> OriginalF9_Flag;
+std::atomic<uint8_t> F8_Flag;
+std::atomic<uint8_t> first_play = 1;
 
-volatile int8_t g_song_play_status = 1;
+std::atomic<int8_t> g_song_play_status = 1;
 char g_play_path[256];
-volatile int8_t g_video_type;
-volatile uint8_t g_current_vocal_type;
-volatile int8_t g_song_type;
+std::atomic<int8_t> g_video_type;
+std::atomic<uint8_t> g_current_vocal_type;
+std::atomic<int8_t> g_song_type;
 char g_mp3_name[4];
-volatile int16_t g_wav_flag;
-volatile int32_t g_dance_flag;
-volatile int32_t stop_flag;
+std::atomic<int16_t> g_wav_flag;
+std::atomic<int32_t> g_dance_flag;
+std::atomic<int32_t> stop_flag;
 
-volatile uint8_t g_ir_key_received;
+std::atomic<uint8_t> g_ir_key_received;
 
 static pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
+// An order posted key 95 to cut a filler (under the lock).
+static bool g_cut_pending;
+
+namespace {
+
+// The cut rule of an ordering editor, right after its add, lock held: true
+// when key 95 was posted.
+bool cut_locked(int cut) {
+    if (cut == 0) return false;
+    F8_Flag = 0;
+    bool post = false;
+    if ((cut & PLAYLIST_CUT_FILLER) && F9_Flag == 1) {
+        F9_Flag = 0;
+        post = true;
+    } else if ((cut & PLAYLIST_CUT_ONLY) && OrderSongCount == 1) {
+        post = true;
+    }
+    if (post) {
+        g_ir_key_received.store(KEY_NEXT_SONG, std::memory_order_release);
+        g_cut_pending = true;
+    }
+    return post;
+}
+
+// After the release, like SendIR: the player takes one key per turn of its loop.
+void wait_cut_taken() {
+    for (int i = 0; i < 500 && g_ir_key_received.load(std::memory_order_acquire) == KEY_NEXT_SONG; ++i)
+        Host_SleepMs(2);
+}
+
+}  // namespace
 
 int PlayList_Next(int slot) {
     int limit = SONG_LIMIT;
@@ -56,11 +88,16 @@ int PlayList_Position(int slot) {
 
 bool PlayList_IsEditableSlot(int slot) { return PlayList_Position(slot) > 0; }
 
+// Counted as held: a thread never stops holding the play list.
 void PlayList_Lock() {
     while (pthread_mutex_trylock(&g_inquery_mutex) != 0) Host_SleepMs(1);
+    Host_LockTaken();
 }
 
-void PlayList_Unlock() { pthread_mutex_unlock(&g_inquery_mutex); }
+void PlayList_Unlock() {
+    pthread_mutex_unlock(&g_inquery_mutex);
+    Host_LockReleased();
+}
 
 int PlayList_Append_Locked(const SongData* record) {
     if (PlayList_IsFull()) return -1;
@@ -70,16 +107,18 @@ int PlayList_Append_Locked(const SongData* record) {
     return 0;
 }
 
-int PlayList_Append(const SongData* record) {
+int PlayList_Append(const SongData* record, int cut) {
     PlayList_Lock();
     int slot = g_save_point;
     bool was_one = OrderSongCount == 1;
     int rc = PlayList_Append_Locked(record);
+    bool posted = rc == 0 && cut_locked(cut);
     PlayList_Unlock();
     if (rc != 0) return rc;
     KX20_VGA_Update_Inquery();
     VGA_3th_Add_PlayList_BackupData(slot);
     if (was_one) UpdateNextSongContent();  // the new song is the next one
+    if (posted) wait_cut_taken();
     return 0;
 }
 
@@ -97,14 +136,16 @@ int PlayList_PlayNext_Locked(const SongData* record) {
     return 0;
 }
 
-int PlayList_PlayNext(const SongData* record) {
+int PlayList_PlayNext(const SongData* record, int cut) {
     PlayList_Lock();
     int rc = PlayList_PlayNext_Locked(record);
+    bool posted = rc == 0 && cut_locked(cut);
     PlayList_Unlock();
     if (rc != 0) return rc;
     KX20_VGA_Update_Inquery();
     VGA_3th_Reset_PlayList_BackupData();
     UpdateNextSongContent();
+    if (posted) wait_cut_taken();
     return 0;
 }
 
@@ -156,19 +197,36 @@ int PlayList_MoveToNext(int slot) {
     return 0;
 }
 
-void PlayList_Advance() {
-    PlayList_Lock();
-    if (OrderSongCount == 0) {  // nothing has played from the list
-        PlayList_Unlock();
-        return;
-    }
+int PlayList_Advance_Locked() {
+    if (OrderSongCount == 0) return -1;  // nothing has played from the list
     g_cur_point = PlayList_Next(g_cur_point);
     OrderSongCount = OrderSongCount - 1;
     Inquery_Slid(4, 0);
-    int cur = g_cur_point;
-    PlayList_Unlock();
+    return g_cur_point;
+}
+
+void PlayList_Advance_Refresh(int slot) {
+    if (slot < 0) return;
     KX20_VGA_Update_Inquery();
-    VGA_3th_Reload_PlayList_BackupData(&g_Play_List[cur]);
+    SongData copy;
+    PlayList_Lock();
+    memcpy(&copy, &g_Play_List[slot], sizeof copy);
+    PlayList_Unlock();
+    VGA_3th_Reload_PlayList_BackupData(&copy);
+}
+
+void PlayList_Advance() {
+    PlayList_Lock();
+    int cur = PlayList_Advance_Locked();
+    PlayList_Unlock();
+    PlayList_Advance_Refresh(cur);
+}
+
+void PlayList_Withdraw_Cut_Locked() {
+    if (!g_cut_pending) return;
+    g_cut_pending = false;
+    uint8_t key = KEY_NEXT_SONG;
+    g_ir_key_received.compare_exchange_strong(key, 0, std::memory_order_acq_rel);
 }
 
 int PlayList_ClearToCurrent() {
@@ -199,16 +257,6 @@ void PlayList_RandomRefill(const SongData* record) {
     OrderSongCount = 1;
     PlayList_Unlock();
     KX20_VGA_Update_Inquery();
-}
-
-void PlayList_CutFiller() {
-    F8_Flag = 0;
-    if (F9_Flag == 1) {
-        F9_Flag = 0;
-        SendIR(95);
-    } else if (OrderSongCount == 1) {
-        SendIR(95);
-    }
 }
 
 void PlayedList_Add(const SongData* record) {

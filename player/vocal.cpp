@@ -1,10 +1,11 @@
 // Which of the vocal and the accompaniment the audience hears: the side of a
 // single stereo track, or the audio track of a multi-track file.
+#include <atomic>
 #include "player/player.h"
 #include "tv/tv.h"
 
-volatile int32_t g_audio_flag = 1;
-volatile int8_t current_track_no;
+std::atomic<int32_t> g_audio_flag = 1;
+std::atomic<int8_t> current_track_no;
 
 void QVSwitch_Audio(int8_t show) {
     if (audio_track_count >= 2) {

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs all tests.
+# Sets up, then builds and runs all tests twice: with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-test), and with ThreadSanitizer (build-tsan).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
-build="$top/build-test"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_SANITIZE=ON -DKX20_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+jobs=$(nproc)
+
+asan="$top/build-test"
+tsan="$top/build-tsan"
+cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_SANITIZE=ON -DKX20_BENCH=OFF >/dev/null
+cmake -S "$top" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_TSAN=ON -DKX20_BENCH=OFF >/dev/null
+cmake --build "$asan" -j"$jobs"
+cmake --build "$tsan" -j"$jobs"
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+(
+    cd "$asan"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure -j"$jobs" --timeout 600
+)
+echo "== tests with ThreadSanitizer"
+(
+    cd "$tsan"
+    # A race fails the program that has it, at once.
+    # Half the jobs: the sanitizer is slow, and the thread cases observe short states.
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$(( (jobs + 1) / 2 ))" --timeout 600
+)

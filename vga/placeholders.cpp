@@ -4,7 +4,7 @@
 #include "setup/setup.h"
 #include "vga/vga.h"
 
-volatile int g_vga_msg_start_flag;
+std::atomic<int> g_vga_msg_start_flag;
 volatile int g_WaitForTouchScreenData;
 volatile int g_needed_show_flag;
 volatile int g_pip_status;

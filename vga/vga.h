@@ -3,9 +3,11 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "nexus_surface.h"
 
-extern volatile int g_vga_msg_start_flag;
+extern std::atomic<int> g_vga_msg_start_flag;
 extern volatile int g_WaitForTouchScreenData;
 extern volatile int g_needed_show_flag;
 extern volatile int g_pip_status;
@@ -99,7 +101,7 @@ int VGA_Skin_Number();
 // Screen update and pointer.
 extern volatile int g_cur_mousex, g_cur_mousey;  // pointer position, inside 0..1248 x 0..688
 extern volatile int g_chang_mouse_flag;          // 1: the pointer is over an item
-extern volatile int g_songlist_pic_flag;         // request and state word of the picture thread
+extern std::atomic<int> g_songlist_pic_flag;        // request and state word of the picture thread
 extern int16_t VGA_Pip_Position[4][4];           // video-window rectangles x, y, w, h
 // Pushes a rectangle of the work surface to the display with the pointer on top.
 void update_disp(int x, int y, int w, int h);

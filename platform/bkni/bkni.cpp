@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host.h"
+#include "host_private.h"
 
 struct BKNI_MutexObj {
     std::mutex m;
@@ -28,14 +29,19 @@ void BKNI_DestroyMutex(BKNI_MutexHandle mutex) { delete mutex; }
 BERR_Code BKNI_AcquireMutex(BKNI_MutexHandle mutex) {
     if (!mutex) return BERR_INVALID_PARAMETER;
     mutex->m.lock();
+    Host_LockTaken();
     return BERR_SUCCESS;
 }
 BERR_Code BKNI_TryAcquireMutex(BKNI_MutexHandle mutex) {
     if (!mutex) return BERR_INVALID_PARAMETER;
-    return mutex->m.try_lock() ? BERR_SUCCESS : BERR_TIMEOUT;
+    if (!mutex->m.try_lock()) return BERR_TIMEOUT;
+    Host_LockTaken();
+    return BERR_SUCCESS;
 }
 void BKNI_ReleaseMutex(BKNI_MutexHandle mutex) {
-    if (mutex) mutex->m.unlock();
+    if (!mutex) return;
+    mutex->m.unlock();
+    Host_LockReleased();
 }
 
 BERR_Code BKNI_CreateEvent(BKNI_EventHandle* event) {
@@ -57,8 +63,8 @@ void BKNI_ResetEvent(BKNI_EventHandle event) {
     std::lock_guard<std::mutex> lock(event->m);
     event->set = false;
 }
-BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeout_ms) {
-    if (!event) return BERR_INVALID_PARAMETER;
+namespace {
+BERR_Code wait_for_event(BKNI_EventHandle event, int timeout_ms) {
     std::unique_lock<std::mutex> lock(event->m);
     if (timeout_ms == BKNI_INFINITE) {
         event->cv.wait(lock, [&] { return event->set; });
@@ -69,6 +75,15 @@ BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeout_ms) {
     }
     event->set = false;
     return BERR_SUCCESS;
+}
+}  // namespace
+
+BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeout_ms) {
+    if (!event) return BERR_INVALID_PARAMETER;
+    Host_Wait_Begin();
+    BERR_Code rc = wait_for_event(event, timeout_ms);
+    Host_Wait_End();
+    return rc;
 }
 
 BERR_Code BKNI_Sleep(unsigned ms) {

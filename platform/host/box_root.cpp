@@ -92,18 +92,6 @@ std::string Box_Path(const char* box_path) {
     return out;
 }
 
-FILE* Box_fopen(const char* path, const char* mode) { return fopen(Box_Path(path).c_str(), mode); }
-int Box_open(const char* path, int flags, int mode) { return open(Box_Path(path).c_str(), flags, mode); }
 int Box_access(const char* path, int amode) { return access(Box_Path(path).c_str(), amode); }
 int Box_stat(const char* path, struct stat* st) { return stat(Box_Path(path).c_str(), st); }
-int Box_unlink(const char* path) { return unlink(Box_Path(path).c_str()); }
-int Box_rename(const char* from, const char* to) {
-    return rename(Box_Path(from).c_str(), Box_Path(to).c_str());
-}
 int Box_mkdir(const char* path, int mode) { return mkdir(Box_Path(path).c_str(), mode); }
-DIR* Box_opendir(const char* path) { return opendir(Box_Path(path).c_str()); }
-
-void Host_Exit(int status) {
-    fflush(nullptr);
-    _exit(status & 0xff);
-}

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host.h"
+#include "host_private.h"
 
 namespace {
 
@@ -68,14 +69,17 @@ uint64_t Host_MonotonicUs() {
 
 uint32_t Host_MonotonicMs() { return uint32_t(Host_MonotonicUs() / 1000u); }
 
+uint64_t Host_RealUs(uint64_t box_us) { return uint64_t(double(box_us) / Host_ClockSpeed()); }
+
 void Host_SleepUs(uint64_t us) {
-    double speed = Host_ClockSpeed();
-    uint64_t real = uint64_t(double(us) / speed);
+    uint64_t real = Host_RealUs(us);
     struct timespec ts;
     ts.tv_sec = time_t(real / 1000000u);
     ts.tv_nsec = long(real % 1000000u) * 1000;
+    Host_Wait_Begin();
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
+    Host_Wait_End();
 }
 
 void Host_SleepMs(uint32_t ms) { Host_SleepUs(uint64_t(ms) * 1000u); }

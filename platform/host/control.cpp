@@ -91,7 +91,7 @@ void start_locked() {
         return;
     }
     pthread_t t;
-    Host_CreateThread(&t, control_thread, nullptr, false);
+    Host_CreateThread(&t, control_thread, nullptr, false, HostThreadKind::Service);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Storage of the box root: free-space answers and write failures that a test
-// sets per box path, applied to Box_statfs, Box_write and Box_fsync.
+// The OS seam of the box's file calls: free-space answers, and the fault table
+// a test arms per call kind and path.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "host.h"
+#include "host_private.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,18 @@ struct FreeSpace {
     long long total_bytes;
 };
 
+struct Fault {
+    int error;
+    int pass;  // calls still let through
+};
+
+constexpr int kCallKinds = int(HostCall::Unlink) + 1;
+
 std::mutex g_mutex;
-std::map<std::string, FreeSpace> g_free;  // box path -> answer
-std::map<std::string, int> g_errors;      // box path -> errno
+std::map<std::string, FreeSpace> g_free;            // box path -> answer
+std::map<std::string, Fault> g_faults[kCallKinds];  // per call kind: box path -> fault
 std::atomic<bool> g_active{false};
+std::atomic<unsigned long> g_calls[kCallKinds];
 
 // Host path with every link resolved (the mounted disks are links into dev/).
 std::string resolved(const std::string& host_path) {
@@ -67,7 +76,40 @@ std::string fd_path(int fd) {
     return buf;
 }
 
-void update_active() { g_active = !g_free.empty() || !g_errors.empty(); }
+void update_active() {
+    bool any = !g_free.empty();
+    for (auto& t : g_faults) any = any || !t.empty();
+    g_active = any;
+}
+
+// True (errno set) when the fault table fails this call on the host path.
+bool faulted_locked(HostCall call, const std::string& host_path) {
+    auto& table = g_faults[int(call)];
+    if (table.empty()) return false;
+    auto it = best(table, host_path);
+    if (it == table.end()) return false;
+    if (it->second.pass > 0) {
+        --it->second.pass;
+        return false;
+    }
+    errno = it->second.error;
+    return true;
+}
+
+bool faulted(HostCall call, const std::string& host_path) {
+    g_calls[int(call)].fetch_add(1, std::memory_order_relaxed);
+    if (!g_active) return false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return faulted_locked(call, resolved(host_path));
+}
+
+bool fd_faulted(HostCall call, int fd) {
+    g_calls[int(call)].fetch_add(1, std::memory_order_relaxed);
+    if (!g_active) return false;
+    std::string p = fd_path(fd);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return faulted_locked(call, p);
+}
 
 }  // namespace
 
@@ -78,11 +120,73 @@ void Host_SetFreeSpace(const char* box_path, long long free_bytes, long long tot
     update_active();
 }
 
-void Host_SetWriteError(const char* box_path, int error) {
+void Host_SetFault(HostCall call, const char* box_path, int error, int pass) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (error == 0) g_errors.erase(box_path);
-    else g_errors[box_path] = error;
+    auto& table = g_faults[int(call)];
+    if (error == 0) table.erase(box_path);
+    else table[box_path] = Fault{error, pass < 0 ? 0 : pass};
     update_active();
+}
+
+void Host_ClearFaults() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& t : g_faults) t.clear();
+    update_active();
+}
+
+unsigned long Host_SeamCalls(HostCall call) { return g_calls[int(call)].load(); }
+
+void Host_SetWriteError(const char* box_path, int error) {
+    Host_SetFault(HostCall::Write, box_path, error);
+    Host_SetFault(HostCall::Fsync, box_path, error);
+}
+
+FILE* Box_fopen(const char* path, const char* mode) {
+    Host_SafePoint();
+    std::string host = Box_Path(path);
+    if (faulted(HostCall::Open, host)) return nullptr;
+    return fopen(host.c_str(), mode);
+}
+
+int Box_open(const char* path, int flags, int mode) {
+    Host_SafePoint();
+    std::string host = Box_Path(path);
+    if (faulted(HostCall::Open, host)) return -1;
+    return open(host.c_str(), flags, mode);
+}
+
+int Box_unlink(const char* path) {
+    std::string host = Box_Path(path);
+    if (faulted(HostCall::Unlink, host)) return -1;
+    return unlink(host.c_str());
+}
+
+namespace {
+// A call on two names fails when either name is armed.
+bool either_faulted(HostCall call, const std::string& a, const std::string& b) {
+    if (faulted(call, a)) return true;
+    if (!g_active) return false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return faulted_locked(call, resolved(b));
+}
+}  // namespace
+
+int Box_rename(const char* from, const char* to) {
+    std::string a = Box_Path(from), b = Box_Path(to);
+    if (either_faulted(HostCall::Rename, a, b)) return -1;
+    return rename(a.c_str(), b.c_str());
+}
+
+int Box_link(const char* from, const char* to) {
+    std::string a = Box_Path(from), b = Box_Path(to);
+    if (either_faulted(HostCall::Link, a, b)) return -1;
+    return link(a.c_str(), b.c_str());
+}
+
+DIR* Box_opendir(const char* path) {
+    std::string host = Box_Path(path);
+    if (faulted(HostCall::Opendir, host)) return nullptr;
+    return opendir(host.c_str());
 }
 
 int Box_statfs(const char* path, struct statfs* st) {
@@ -100,15 +204,29 @@ int Box_statfs(const char* path, struct statfs* st) {
     return 0;
 }
 
+ssize_t Box_read(int fd, void* data, size_t size) {
+    if (fd_faulted(HostCall::Read, fd)) return -1;
+    Host_Wait_Begin();
+    ssize_t n = read(fd, data, size);
+    int saved = errno;
+    Host_Wait_End();
+    errno = saved;
+    return n;
+}
+
+ssize_t Box_pread(int fd, void* data, size_t size, off_t offset) {
+    Host_SafePoint();
+    if (fd_faulted(HostCall::Read, fd)) return -1;
+    return pread(fd, data, size, offset);
+}
+
 ssize_t Box_write(int fd, const void* data, size_t size) {
+    Host_SafePoint();
+    g_calls[int(HostCall::Write)].fetch_add(1, std::memory_order_relaxed);
     if (!g_active) return write(fd, data, size);
     std::string p = fd_path(fd);
     std::unique_lock<std::mutex> lock(g_mutex);
-    auto err = best(g_errors, p);
-    if (err != g_errors.end()) {
-        errno = err->second;
-        return -1;
-    }
+    if (faulted_locked(HostCall::Write, p)) return -1;
     auto space = best(g_free, p);
     if (space == g_free.end()) {
         lock.unlock();
@@ -124,26 +242,47 @@ ssize_t Box_write(int fd, const void* data, size_t size) {
     return w;
 }
 
-int Box_fsync(int fd) {
-    if (g_active) {
-        std::string p = fd_path(fd);
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto err = best(g_errors, p);
-        if (err != g_errors.end()) {
-            errno = err->second;
-            return -1;
-        }
+int Box_close(int fd) {
+    if (fd_faulted(HostCall::Close, fd)) {
+        int saved = errno;
+        close(fd);  // the descriptor is gone either way, as with a failing close
+        errno = saved;
+        return -1;
     }
+    return close(fd);
+}
+
+int Box_fstat(int fd, struct stat* st) {
+    if (fd_faulted(HostCall::Fstat, fd)) return -1;
+    return fstat(fd, st);
+}
+
+int Box_fchmod(int fd, mode_t mode) {
+    if (fd_faulted(HostCall::Fchmod, fd)) return -1;
+    return fchmod(fd, mode);
+}
+
+int Box_fsync(int fd) {
+    Host_SafePoint();
+    if (fd_faulted(HostCall::Fsync, fd)) return -1;
     return fsync(fd);
+}
+
+int Box_fsyncdir(const char* path) {
+    std::string host = Box_Path(path);
+    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return -1;
+    int rc = fd_faulted(HostCall::FsyncDir, fd) ? -1 : fsync(fd);
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return rc;
 }
 
 void Box_sync() {
     const char* root = Box_Root();
-    if (!root[0] || strcmp(root, "/") == 0) {
-        sync();
-        return;
-    }
-    int fd = open(root, O_RDONLY | O_DIRECTORY);
+    if (faulted(HostCall::Sync, root[0] ? std::string(root) : std::string("/"))) return;
+    int fd = open(root[0] ? root : "/", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     syncfs(fd);
     close(fd);

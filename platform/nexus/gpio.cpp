@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host.h"
 #include "nexus_gpio.h"
 #include "nexus_link.h"
 #include "nexus_link_internal.h"
@@ -42,7 +43,7 @@ struct State {
     std::condition_variable cv;
     std::map<unsigned, Pin> pins;
     std::vector<NEXUS_Gpio*> open;
-    std::thread::id dispatcher_id;
+    pthread_t dispatcher_id{};
     bool dispatcher_started = false;
 };
 State& state() {
@@ -82,7 +83,10 @@ void set_level_locked(unsigned pin, bool* which, bool high) {
     state().cv.notify_all();
 }
 
-void dispatcher() {
+// Box time as host time, at the clock speed in force.
+Clock::duration box_ms(unsigned ms) { return std::chrono::microseconds(Host_RealUs(uint64_t(ms) * 1000u)); }
+
+void* dispatcher(void*) {
     std::unique_lock<std::mutex> lock(state().mutex);
     for (;;) {
         NEXUS_Gpio* ready = nullptr;
@@ -112,10 +116,11 @@ void dispatcher() {
         ready->in_callback = false;
         // A level that still holds after the clear fires again, a little later,
         // so that a stuck line cannot take the whole processor.
-        ready->next_fire = Clock::now() + std::chrono::milliseconds(1);
+        ready->next_fire = Clock::now() + box_ms(1);
         if (ready->delete_after_callback) delete ready;
         state().cv.notify_all();
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -137,14 +142,12 @@ NEXUS_GpioHandle NEXUS_Gpio_Open(NEXUS_GpioType type, unsigned pin, const NEXUS_
     if (settings) g->settings = *settings;
     else NEXUS_Gpio_GetDefaultSettings(type, &g->settings);
     // The first interrupt comes a moment after the open, once the caller holds its handle.
-    g->next_fire = Clock::now() + std::chrono::milliseconds(10);
+    g->next_fire = Clock::now() + box_ms(10);
     state().open.push_back(g);
     state().pins[pin].opens++;
     if (!state().dispatcher_started) {
         state().dispatcher_started = true;
-        std::thread t(dispatcher);
-        state().dispatcher_id = t.get_id();
-        t.detach();
+        Host_CreateThread(&state().dispatcher_id, dispatcher, nullptr, false, HostThreadKind::Service);
     }
     NexusLink_StartEvents();
     state().cv.notify_all();
@@ -165,7 +168,7 @@ void NEXUS_Gpio_Close(NEXUS_GpioHandle handle) {
     if (!found) return;
     handle->closed = true;
     if (handle->in_callback) {
-        if (std::this_thread::get_id() == state().dispatcher_id) {
+        if (pthread_equal(pthread_self(), state().dispatcher_id)) {
             handle->delete_after_callback = true;
             return;
         }

@@ -44,6 +44,8 @@ NEXUS_IrInputHandle NEXUS_IrInput_Open(unsigned index, const NEXUS_IrInputSettin
     if (settings) g_open->settings = *settings;
     else NEXUS_IrInput_GetDefaultSettings(&g_open->settings);
     Host_Control_Register("ir", control_ir);
+    // "keys": how many keys the loops were given, and the last one.
+    Host_Control_Register("keys", [](const std::string&) { return Host_KeysGiven(); });
     return g_open;
 }
 

@@ -65,11 +65,18 @@ bool read_line(int fd, std::string* line, int timeout_ms) {
     }
 }
 
-void events_thread() {
+// The simulator's answer time, in box time at the clock speed in force; never
+// under 20 ms of host time, which a loaded host may take to schedule it.
+int transfer_timeout_ms() {
+    uint64_t real_ms = Host_RealUs(2000u * 1000u) / 1000u;
+    return real_ms < 20 ? 20 : int(real_ms);
+}
+
+void* events_thread(void*) {
     for (;;) {
         int fd = connect_role("events");
         if (fd < 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Host_SleepMs(100);
             continue;
         }
         std::string line;
@@ -79,8 +86,9 @@ void events_thread() {
         }
         close(fd);
         NexusGpio_LinkLost();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Host_SleepMs(100);
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -96,7 +104,7 @@ bool NexusLink_Transfer(const std::string& request, std::string* reply) {
         if (g_transfer_fd < 0) g_transfer_fd = connect_role("transfer");
         if (g_transfer_fd < 0) return false;
         if (send(g_transfer_fd, out.data(), out.size(), MSG_NOSIGNAL) == ssize_t(out.size()) &&
-            read_line(g_transfer_fd, reply, 2000))
+            read_line(g_transfer_fd, reply, transfer_timeout_ms()))
             return true;
         close(g_transfer_fd);
         g_transfer_fd = -1;
@@ -105,5 +113,8 @@ bool NexusLink_Transfer(const std::string& request, std::string* reply) {
 }
 
 void NexusLink_StartEvents() {
-    std::call_once(g_events_once, [] { std::thread(events_thread).detach(); });
+    std::call_once(g_events_once, [] {
+        pthread_t t;
+        Host_CreateThread(&t, events_thread, nullptr, false, HostThreadKind::Service);
+    });
 }

@@ -170,6 +170,25 @@ void AdvanceAudio(uint64_t elapsed_us) {
     }
 }
 
+uint64_t AudioNextUs() {
+    uint64_t next = UINT64_MAX;
+    for (Object* o : All()) {
+        if (o->kind != Kind::AudioPlayback) continue;
+        auto* p = static_cast<NEXUS_AudioPlayback*>(o);
+        uint64_t rate = pcm_rate(p);
+        if (!p->started || p->settings.paused || p->queued == 0 || rate == 0 || !ReachesOutput(p->connector)) continue;
+        // Until the next data callback: enough space freed, or the FIFO empty.
+        size_t fifo = p->fifo.size();
+        size_t threshold = p->open.threshold ? p->open.threshold : fifo / 8;
+        if (threshold == 0) threshold = 1;
+        size_t free = pcm_free(p);
+        size_t bytes = p->queued;
+        if (p->cb_free_mark + threshold > free) bytes = std::min(bytes, p->cb_free_mark + threshold - free);
+        next = std::min(next, uint64_t(double(bytes) * 1e6 / double(rate)) + 1);
+    }
+    return next;
+}
+
 bool AudioActive() {
     for (Object* o : All()) {
         if (o->kind != Kind::AudioPlayback) continue;

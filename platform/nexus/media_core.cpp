@@ -55,18 +55,27 @@ const size_t kMaxEvents = 100000;
 
 using Pending = Core::Pending;
 
-void clock_thread() {
+thread_local bool t_clock_thread = false;
+
+// Sleeps until the next deadline of a stream or a PCM FIFO; every call into the
+// layer wakes it, so a change a call makes is taken up at once.
+void* clock_thread(void*) {
+    t_clock_thread = true;
     Lock lock(core().state);
     for (;;) {
         Advance();
-        if (StreamsActive() || AudioActive())
-            core().clock_cv.wait_for(lock, std::chrono::milliseconds(1));
-        else
+        uint64_t next = std::min(StreamsNextUs(), AudioNextUs());
+        if (next == UINT64_MAX) {
             core().clock_cv.wait(lock);
+        } else {
+            uint64_t real = std::max<uint64_t>(Host_RealUs(next), 100);
+            core().clock_cv.wait_for(lock, std::chrono::microseconds(real));
+        }
     }
+    return nullptr;
 }
 
-void callback_thread() {
+void* callback_thread(void*) {
     for (;;) {
         Pending p;
         {
@@ -90,14 +99,16 @@ void callback_thread() {
         }
         core().queue_cv.notify_all();
     }
+    return nullptr;
 }
 
 void start_threads_locked() {
     if (g_clock_started) return;
     g_clock_started = true;
     g_last_us = Host_MonotonicUs();
-    std::thread(clock_thread).detach();
-    std::thread(callback_thread).detach();
+    pthread_t t;
+    Host_CreateThread(&t, clock_thread, nullptr, false, HostThreadKind::Service);
+    Host_CreateThread(&t, callback_thread, nullptr, false, HostThreadKind::Service);
     if (Box_Root()[0]) RegisterControl();
 }
 
@@ -227,6 +238,7 @@ void Advance() {
     g_last_us = now;
     AdvanceStreams(now, elapsed);
     AdvanceAudio(elapsed);
+    if (!t_clock_thread) Wake();
 }
 
 void Wake() { core().clock_cv.notify_all(); }

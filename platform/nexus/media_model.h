@@ -250,6 +250,10 @@ void Disconnect(NEXUS_AudioInputObject* input, const char* why);
 void AdvanceStreams(uint64_t now_us, uint64_t elapsed_us);
 void AdvanceAudio(uint64_t elapsed_us);
 bool StreamsActive();
+// Box microseconds until the next change the clock makes by itself (an end of
+// stream, a data callback of a draining FIFO); UINT64_MAX when none is due.
+uint64_t StreamsNextUs();
+uint64_t AudioNextUs();
 bool AudioActive();
 
 // Platform outputs.

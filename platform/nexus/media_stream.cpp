@@ -280,6 +280,29 @@ void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
     }
 }
 
+uint64_t StreamsNextUs() {
+    uint64_t next = UINT64_MAX;
+    for (Object* o : All()) {
+        if (o->kind == Kind::Playback) {
+            auto* pb = static_cast<NEXUS_Playback*>(o);
+            if (pb->state != NEXUS_PlaybackState_ePlaying || pb->eos_hold || !file_readable(pb->file) || halted(pb))
+                continue;
+            double left_ms = double(pb->file->duration_ms) - pb->pos_ms;
+            next = std::min(next, left_ms <= 0 ? uint64_t(0) : uint64_t(left_ms * 1000.0) + 1);
+        } else if (o->kind == Kind::Playpump) {
+            auto* p = static_cast<NEXUS_Playpump*>(o);
+            if (!p->started || p->paused || p->owner || p->queued == 0) continue;
+            // Until the next data callback: enough space freed, or the FIFO empty.
+            size_t threshold = p->open.fifoSize / 8 ? p->open.fifoSize / 8 : 1;
+            size_t free = pump_free(p);
+            size_t bytes = p->queued;
+            if (p->cb_free_mark + threshold > free) bytes = std::min(bytes, p->cb_free_mark + threshold - free);
+            next = std::min(next, uint64_t(double(bytes) * 1e6 / double(g_pump_rate)) + 1);
+        }
+    }
+    return next;
+}
+
 bool StreamsActive() {
     for (Object* o : All()) {
         if (o->kind == Kind::Playback && static_cast<NEXUS_Playback*>(o)->state == NEXUS_PlaybackState_ePlaying)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "host_control.h"
 #include "catalogue_test.h"
 #include "fixture.h"
 #include "player/player.h"
@@ -353,6 +354,47 @@ TEST_F(Settings, FailedWritesLeaveTheOldFileAndReportTheFailure) {
     // Without the fault the same writes go through.
     EXPECT_EQ(Save_Setup(), 0);
     EXPECT_EQ(root.read(kSetup)[10], '1');
+}
+
+// Every call of a settings save through the OS seam, failed in turn: the save
+// reports the failure and the old file stays as it was, with nothing left over.
+TEST_F(Settings, EachCallOfASaveFailingInTurnLeavesTheOldFile) {
+    const std::string old_basic = basic_defaults(1, 0);
+    const struct {
+        HostCall call;
+        const char* what;
+    } calls[] = {
+        {HostCall::Open, "open of the temporary file"}, {HostCall::Fchmod, "its mode"},
+        {HostCall::Write, "its write"},                 {HostCall::Fsync, "fsync of the file"},
+        {HostCall::Close, "its close"},                 {HostCall::Link, "the old file kept aside"},
+        {HostCall::Rename, "the rename over the old"},  {HostCall::FsyncDir, "fsync of the directory"},
+    };
+    for (auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        root.write(kBasic, old_basic);
+        g_basic_setting = fixture::DefaultBasicSetting();
+        g_basic_setting.score_on = 1;
+        unsigned long before = Host_SeamCalls(c.call);
+        Host_SetFault(c.call, "/mnt/vod_tarn", EIO);
+        EXPECT_EQ(Save_BasicSetting(), -1);
+        Host_ClearFaults();
+        EXPECT_GT(Host_SeamCalls(c.call), before) << "the save does not make this call through the seam";
+        EXPECT_EQ(root.read(kBasic), old_basic);
+        for (auto& e : fs::directory_iterator(root.path("/mnt/vod_tarn/"))) {
+            EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().string().find(".old"), std::string::npos) << e.path();
+        }
+    }
+    // Without a fault the same save goes through, and a first save of a file
+    // that did not exist leaves no file behind when the directory cannot be flushed.
+    EXPECT_EQ(Save_BasicSetting(), 0);
+    BasicSetting saved = g_basic_setting;
+    saved.Audio_EffectFlag = '0';
+    EXPECT_EQ(root.read(kBasic), std::string(reinterpret_cast<const char*>(&saved), sizeof saved));
+    Host_SetFault(HostCall::FsyncDir, "/mnt/vod_tarn", EIO);
+    EXPECT_EQ(Write_File_Atomic(kVolume.c_str(), "100", 3), -2);
+    Host_ClearFaults();
+    EXPECT_FALSE(root.exists(kVolume));
 }
 
 TEST_F(Settings, ReplacedFileTakesTheModeAsked) {

@@ -186,7 +186,7 @@ TEST_F(ScreenUpdate, TvMirrorCopiesThePointerUnlessTheSetupMenuIsOpen) {
 }
 
 TEST(PictureThreadWait, ReturnsAtOnceOrAfterAboutOneSecond) {
-    Host_SetClockSpeed(50);
+    Host_SetClockSpeed(10);  // each sleep's own cost counts ten times, not fifty
     g_songlist_pic_flag = 3;
     EXPECT_EQ(wait_for_pic_thread_action_end(3), 0);
     uint32_t start = Host_MonotonicMs();

@@ -1,6 +1,8 @@
 // The real program in a temporary root: start-up order, the main loop, and the
 // clean-up on SIGTERM and SIGINT.
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -46,7 +48,7 @@ bool loop_running(BoxProcess& box) {
     return boxtest::WaitFor(
         [&] {
             std::string r = box.Control("turns");
-            return r.rfind("error", 0) != 0 && std::stoul(r) > 50;
+            return r.rfind("error", 0) != 0 && !r.empty() && std::stoul(r) > 50;
         },
         20000);
 }
@@ -92,15 +94,23 @@ TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
     EXPECT_NE(root.read("/tmp/shell.log").find("echo restart > /tmp/restart\n"), std::string::npos);
 }
 
-TEST(Startup, FaultSignalsRunCleanUpFromTheHandler) {
-    for (int sig : {SIGABRT, SIGSEGV, SIGILL}) {
-        TempRoot root(false);
-        prepare(root);
-        BoxProcess box(root);
-        ASSERT_TRUE(loop_running(box)) << sig;
-        box.Signal(sig);
-        EXPECT_EQ(box.Wait(20000), 0) << "signal " << sig;
-        EXPECT_NE(box.out().find("Heap  free = "), std::string::npos) << sig;
+// A fault signal is handed from its handler to the clean-up thread; the
+// process ends with clean-up's status. Sent to the process, and to the main
+// thread alone as a fault of its own would be.
+TEST(Startup, FaultSignalsRunCleanUpThroughTheCleanUpThread) {
+    for (bool to_main_thread : {false, true}) {
+        for (int sig : {SIGABRT, SIGSEGV, SIGILL}) {
+            TempRoot root(false);
+            prepare(root);
+            BoxProcess box(root);
+            ASSERT_TRUE(loop_running(box)) << sig;
+            if (to_main_thread) syscall(SYS_tgkill, box.pid(), box.pid(), sig);
+            else box.Signal(sig);
+            EXPECT_EQ(box.Wait(30000), 0) << "signal " << sig << (to_main_thread ? " to the main thread" : "") << "\n"
+                                          << box.err();
+            EXPECT_NE(box.out().find("Heap  free = "), std::string::npos) << sig;
+            EXPECT_EQ(box.err().find("signal-unsafe"), std::string::npos) << box.err();
+        }
     }
 }
 
@@ -118,7 +128,7 @@ TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     EXPECT_TRUE(boxtest::WaitFor([&] { return std::stol(box.Control("turns")) > turns + 20; }));
     EXPECT_EQ(box.Control("keys"), "1 95");
     box.Signal(SIGTERM);
-    EXPECT_EQ(box.Wait(20000), 0);
+    EXPECT_EQ(box.Wait(20000), 0) << box.err();
 }
 
 TEST(Startup, MissingPlatformMemoryEndsStartUpWithStatusMinusOne) {

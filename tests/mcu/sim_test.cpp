@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host_control.h"
 #include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"

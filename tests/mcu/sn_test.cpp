@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host_control.h"
 #include "box_test.h"
 #include "core/core_services.h"
 #include "core/kx20.h"

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 #include "bkni.h"
@@ -165,16 +168,28 @@ struct Item {
     }
 };
 
+// An MPEG-1 item with end-of-stream (11) and first-PTS (22) callbacks, started.
+struct StartedItem {
+    Seen eos, first;
+    Item item;
+    uint64_t started = 0;
+    void start(const std::string& path) {
+        NEXUS_CallbackDesc eos_cb = callback_to(&eos, 11), pts_cb = callback_to(&first, 22);
+        item.open(path, NEXUS_TransportType_eMpeg1Ps, NEXUS_PlaybackLoopMode_ePause, &eos_cb, 0xE0, 0xC0, &pts_cb);
+        started = Host_MonotonicUs();
+        ASSERT_EQ(item.start(), NEXUS_SUCCESS);
+    }
+};
+
 TEST_F(MediaLayer, PlaybackEndsAfterTheFilesLength) {
     std::string path = place("mpeg1.mpg");
     ProbeHost_Info info = describe(path);
     Host_SetClockSpeed(2);
-    Seen eos, first;
-    NEXUS_CallbackDesc eos_cb = callback_to(&eos, 11), pts_cb = callback_to(&first, 22);
-    Item item;
-    item.open(path, NEXUS_TransportType_eMpeg1Ps, NEXUS_PlaybackLoopMode_ePause, &eos_cb, 0xE0, 0xC0, &pts_cb);
-    uint64_t started = Host_MonotonicUs();
-    ASSERT_EQ(item.start(), NEXUS_SUCCESS);
+    StartedItem s;
+    s.start(path);
+    Seen &eos = s.eos, &first = s.first;
+    Item& item = s.item;
+    uint64_t started = s.started;
 
     ASSERT_TRUE(boxtest::WaitFor([&] { return first.count > 0; }, 3000));
     EXPECT_TRUE(first.other_thread);
@@ -221,6 +236,34 @@ TEST_F(MediaLayer, PlaybackEndsAfterTheFilesLength) {
             (e.object == "VideoDecoder" && e.op == "firstPts"))
             order.push_back(e.object + "." + e.op);
     EXPECT_EQ(order, (std::vector<std::string>{"Playback.start", "VideoDecoder.firstPts", "Playback.endOfStream"}));
+}
+
+// While a stream plays and nothing else happens, the simulated hardware's clock
+// sleeps until the stream's end instead of waking every millisecond.
+TEST_F(MediaLayer, TheClockSleepsUntilTheNextDeadline) {
+    std::string path = place("mpeg1.mpg");
+    ProbeHost_Info info = describe(path);
+    ASSERT_GT(info.duration_ms, 900);
+    Host_SetClockSpeed(1);
+    StartedItem s;
+    s.start(path);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return s.first.count > 0; }, 3000));
+
+    struct rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    struct timespec ts{0, 400000000L};
+    nanosleep(&ts, nullptr);
+    getrusage(RUSAGE_SELF, &after);
+    long switches = after.ru_nvcsw - before.ru_nvcsw;
+    EXPECT_LT(switches, 40) << "the clock woke " << switches << " times in 400 ms";
+
+    // And the end still comes on time.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return s.eos.count > 0; }, 5000));
+    double played_ms = double(s.eos.at_us - s.started) / 1000.0;
+    EXPECT_GE(played_ms, double(info.duration_ms));
+    EXPECT_LT(played_ms, double(info.duration_ms) + 100);
+    s.item.close();
+    EXPECT_TRUE(violations_empty());
 }
 
 TEST_F(MediaLayer, LoopingPlaybackStartsAgainAtItsEnd) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host_control.h"
 #include "box_test.h"
 #include "core/kx20.h"
 #include "catalogue/catalogue.h"

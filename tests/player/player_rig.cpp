@@ -71,6 +71,13 @@ std::string Fixture(const std::string& name) {
     return std::string(KX20_MEDIA_FIXTURES_DIR) + "/" + name;
 }
 
+std::string PlayPath() {
+    PlayList_Lock();
+    std::string path = g_play_path;
+    PlayList_Unlock();
+    return path;
+}
+
 void StatusRecorder::Start() {
     run_ = true;
     thread_ = std::thread([this] {
@@ -78,7 +85,7 @@ void StatusRecorder::Start() {
         while (run_) {
             int8_t s = g_song_play_status;
             if (s != last) {
-                std::string path = s == 3 ? std::string(g_play_path) : std::string();
+                std::string path = s == 3 ? PlayPath() : std::string();
                 std::lock_guard<std::mutex> l(lock_);
                 changes_.push_back({s, path});
                 last = s;
@@ -137,8 +144,7 @@ std::string PlayerRig::SongPath(const char* number, const char* ext) {
 }
 
 void PlayerRig::Order(const SongData& record) {
-    ASSERT_EQ(PlayList_Append(&record), 0);
-    PlayList_CutFiller();
+    ASSERT_EQ(PlayList_Append(&record, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY), 0);
 }
 
 void PlayerRig::Start() {
@@ -173,12 +179,14 @@ bool PlayerRig::Hold() {
 }
 
 bool PlayerRig::WaitPlaying(const std::string& path, int timeout_ms) {
-    return boxtest::WaitFor([&] { return g_song_play_status == 0 && path == g_play_path; }, timeout_ms);
+    return boxtest::WaitFor([&] { return g_song_play_status == 0 && path == PlayPath(); }, timeout_ms);
 }
 
 bool PlayerRig::Key(uint8_t key) {
+    // Taken from the mailbox and acted on.
+    uint32_t served = Player_Keys_Served();
     SendIR(key);
-    return boxtest::WaitFor([] { return g_ir_key_received == 0; }, 5000);
+    return boxtest::WaitFor([&] { return g_ir_key_received == 0 && Player_Keys_Served() != served; }, 5000);
 }
 
 std::string PlayerRig::PlayLog() {

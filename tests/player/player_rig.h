@@ -24,6 +24,8 @@ bool InOwnProcess();
     if (!::ptest::InOwnProcess()) return
 
 std::string Fixture(const std::string& name);  // host path of a generated media file
+// The item name the next-song thread handed over last, read as a whole.
+std::string PlayPath();
 
 // Every change of PlayStatus, with the path handed over when it became 3.
 class StatusRecorder {

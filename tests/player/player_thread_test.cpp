@@ -348,17 +348,18 @@ TEST(PlayerThreads, TwoTrackSongStartsOnTheRuleTrackAndTheVocalKeySwitches) {
     expect_channel_mode(0, "two tracks");
     EXPECT_EQ(ptest::CountDetail("FilePlay", "open", "index=" + song), 1u);  // its own index
 
+    // The key is taken from the mailbox before it is acted on: wait for the switch.
     ASSERT_TRUE(rig.Key(KEY_VOCAL));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return g_audio_flag == 2; }, 5000));
     ASSERT_TRUE(NexusMediaHost_AudioDecoder(0, &ad));
     EXPECT_TRUE(ad.started);
     EXPECT_EQ(ad.pid, 2u);
     EXPECT_EQ(ad.codec, NEXUS_AudioCodec_eMp3);
     EXPECT_EQ(current_track_no, 0);
-    EXPECT_EQ(g_audio_flag, 2);
     ASSERT_TRUE(rig.Key(KEY_VOCAL));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return g_audio_flag == 1; }, 5000));
     ASSERT_TRUE(NexusMediaHost_AudioDecoder(0, &ad));
     EXPECT_EQ(ad.pid, 3u);
-    EXPECT_EQ(g_audio_flag, 1);
 
     ASSERT_TRUE(rig.Hold());
     EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
@@ -386,7 +387,7 @@ TEST(PlayerThreads, WavSongsSungToTheirEndAreLogged) {
     uint32_t most = 0;
     ASSERT_TRUE(boxtest::WaitFor([&] {
         most = std::max<uint32_t>(most, uint32_t(g_SongPlaySec));
-        return std::string(g_play_path) == kIdle;
+        return ptest::PlayPath() == kIdle;
     }));
     EXPECT_EQ(most, 4u);
     EXPECT_EQ(rig.PlayLog(), "0001111100022222");

@@ -2,6 +2,9 @@
 // modulo SONG_LIMIT, and the list in playing order is what the edits made it.
 #include <string.h>
 
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -178,24 +181,36 @@ TEST(PlayList, PlayedListKeepsTheFirst300) {
 }
 
 TEST(PlayList, CuttingAFillerPostsNextSongAndEndsRandomPlay) {
-    Host_SetClockSpeed(100.0);  // SendIR waits a box second for a player that is not there
+    Host_SetClockSpeed(100.0);  // the add waits a box second for a player that is not there
     struct {
-        int f9, count;
-        bool posts;
-    } cases[] = {{1, 3, true}, {0, 1, true}, {0, 2, false}};
+        int f9, before, cut;
+        bool play_next, posts;
+        int f9_after, f8_after;
+    } cases[] = {
+        {1, 2, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, true, 0, 0},
+        {0, 0, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, true, 0, 0},
+        {0, 1, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY, false, false, 0, 0},
+        {0, 0, PLAYLIST_CUT_FILLER, false, false, 0, 0},  // the only entry, but the editor's rule says no
+        {1, 0, PLAYLIST_CUT_ONLY, false, true, 1, 0},     // only-entry rule leaves the filler flag
+        {1, 3, PLAYLIST_CUT_FILLER, true, true, 0, 0},
+        {1, 3, 0, false, false, 1, 1},                    // no rule: nothing cut, random play goes on
+    };
     for (auto& c : cases) {
         reset(200, 0);
-        for (int i = 0; i < c.count; ++i) {
+        for (int i = 0; i < c.before; ++i) {
             SongData r = rec(i + 1);
             PlayList_Append(&r);
         }
         F9_Flag = uint8_t(c.f9);
         F8_Flag = 1;
-        PlayList_CutFiller();
-        EXPECT_EQ(F9_Flag, 0);
-        EXPECT_EQ(F8_Flag, 0);
-        EXPECT_EQ(g_ir_key_received, c.posts ? 95 : 0) << c.f9 << "/" << c.count;
+        g_ir_key_received = 0;
+        SongData added = rec(99);
+        EXPECT_EQ(c.play_next ? PlayList_PlayNext(&added, c.cut) : PlayList_Append(&added, c.cut), 0);
+        EXPECT_EQ(F9_Flag, c.f9_after) << c.f9 << "/" << c.before << "/" << c.cut;
+        EXPECT_EQ(F8_Flag, c.f8_after) << c.f9 << "/" << c.before << "/" << c.cut;
+        EXPECT_EQ(g_ir_key_received, c.posts ? 95 : 0) << c.f9 << "/" << c.before << "/" << c.cut;
     }
+    g_ir_key_received = 0;
     Host_SetClockSpeed(1.0);
 }
 
@@ -240,6 +255,83 @@ TEST(PlayList, ThreeEditorsUnderTheLockKeepTheInvariant) {
     stop = true;
     EXPECT_EQ(violations, 0);
     EXPECT_TRUE(invariant());
+}
+
+// Editors and a next-song thread at once, with every entry accounted for: each
+// added entry is played (advanced past), deleted or still listed, exactly once;
+// none is doubled or made up; the playing entry changes only by an advance.
+TEST(PlayList, ConcurrentEditsLoseNoEntryDoubleNoneAndKeepThePlayingOne) {
+    reset(24, 0);
+    std::mutex m;
+    std::vector<int> added, played;
+    std::atomic<int> deletes{0}, playing_changed{0};
+    std::atomic<bool> stop{false};
+
+    auto editor = [&](int e) {
+        unsigned s = unsigned(e) * 7919u;
+        for (int i = 0; i < 4000; ++i) {
+            s = s * 1103515245u + 12345u;
+            int id = e * 100000 + i + 1;
+            SongData r = rec(id);
+            int slot = int((s >> 8) % 24);
+            switch ((s >> 16) % 4) {
+                case 0:
+                case 1:
+                    if (((s >> 16) % 4 == 0 ? PlayList_Append(&r) : PlayList_PlayNext(&r)) == 0) {
+                        std::lock_guard<std::mutex> l(m);
+                        added.push_back(id);
+                    }
+                    break;
+                case 2:
+                    if (PlayList_Delete(slot) == 0) ++deletes;
+                    break;
+                case 3: PlayList_MoveToNext(slot); break;
+            }
+        }
+    };
+    // The next-song thread's part: it alone moves past the playing entry.
+    std::thread next_song([&] {
+        int playing = -1;
+        unsigned s = 99;
+        while (!stop) {
+            s = s * 1103515245u + 12345u;
+            PlayList_Lock();
+            if (OrderSongCount == 0) {
+                playing = -1;
+            } else {
+                int now = num(g_Play_List[g_cur_point]);
+                if (playing != -1 && now != playing) ++playing_changed;
+                playing = now;
+                if ((s >> 16) % 3 == 0) {
+                    played.push_back(now);
+                    PlayList_Advance_Locked();
+                    playing = OrderSongCount > 0 ? num(g_Play_List[g_cur_point]) : -1;
+                }
+            }
+            PlayList_Unlock();
+            std::this_thread::yield();
+        }
+    });
+    std::thread a(editor, 1), b(editor, 2), c(editor, 3);
+    a.join();
+    b.join();
+    c.join();
+    stop = true;
+    next_song.join();
+
+    EXPECT_EQ(playing_changed, 0) << "the playing entry was deleted or replaced";
+    ASSERT_TRUE(invariant());
+    std::vector<int> remaining = listed();
+    std::multiset<int> seen(played.begin(), played.end());
+    seen.insert(remaining.begin(), remaining.end());
+    std::set<int> known(added.begin(), added.end());
+    for (int id : seen) {
+        EXPECT_EQ(seen.count(id), 1u) << id << " doubled";
+        EXPECT_EQ(known.count(id), 1u) << id << " never added";
+    }
+    EXPECT_EQ(added.size(), played.size() + size_t(deletes.load()) + remaining.size()) << "entries lost";
+    EXPECT_GT(played.size(), 0u);
+    EXPECT_GT(deletes.load(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // disks and their pad copy, favourites, and the cloud buffer with its modes.
 #include <thread>
 
+#include "host_control.h"
 #include "query_test.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "host_control.h"
 #include "songcat_test.h"
 
 namespace {

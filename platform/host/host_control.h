@@ -1,0 +1,70 @@
+// Test controls of the host platform: what tests, tools and the platform's own
+// simulators use to steer the host. No program folder includes this header.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_port.h"
+
+// ---------------------------------------------------------------------------
+// Clock speed: a factor (KX20_CLOCK_SPEED, or Host_SetClockSpeed) makes box time
+// pass faster than host time; every wait of the box and of the simulators
+// follows it.
+void Host_SetClockSpeed(double factor);
+double Host_ClockSpeed();
+// Real (host) microseconds for an interval of box microseconds at the speed in force.
+uint64_t Host_RealUs(uint64_t box_us);
+
+// ---------------------------------------------------------------------------
+// Storage answers a test sets per box path (the longest matching path wins).
+// Free space: Box_statfs under the path reports free_bytes of total_bytes, and
+// bytes written through Box_write under it use the free space up; a write past
+// it fails with ENOSPC. A negative free_bytes removes the answer.
+void Host_SetFreeSpace(const char* box_path, long long free_bytes, long long total_bytes);
+// Every Box_write and Box_fsync under the path fails with the error (an errno
+// value); 0 removes it.
+void Host_SetWriteError(const char* box_path, int error);
+
+// The fault table: one entry per call kind and box path (the longest matching
+// path of the kind wins). A call of that kind on a path at or under it passes
+// `pass` times, then fails with the errno value. error 0 removes the entry.
+// For descriptor calls the path is the file the descriptor was opened on; for
+// Rename and Link the path of either name matches; Sync matches the root.
+enum class HostCall { Open, Read, Write, Close, Fstat, Fchmod, Fsync, FsyncDir, Rename, Link, Opendir, Sync, Unlink };
+void Host_SetFault(HostCall call, const char* box_path, int error, int pass = 0);
+void Host_ClearFaults();
+// Calls of a kind that reached the seam since the start (faulted ones included).
+unsigned long Host_SeamCalls(HostCall call);
+
+// ---------------------------------------------------------------------------
+// mount, ntfs-3g and umount are simulated by the host: "mount [-t T] [-o O]
+// /dev/sdX1 /mnt/netK" makes <root>/mnt/netK show the tree prepared at
+// <root>/dev/sdX1.d/ and adds the line to <root>/etc/mtab; umount (of the device
+// or the mount point) undoes both. A device with the marker file
+// <root>/dev/sdX1.ntfs mounts only through ntfs-3g, any other only through
+// mount. A missing tree, mount point, or a busy device or point fails (32).
+//
+// A simulator for one command name: receives the words (argv[0] is the name)
+// and returns the exit code. Registered by the host modules that simulate a
+// device (mount of a prepared disk tree, ...).
+using Box_ShellSimulator = std::function<int(const std::vector<std::string>& argv)>;
+void Box_Shell_Register(const char* name, Box_ShellSimulator sim);
+
+// ---------------------------------------------------------------------------
+// The control port: a Unix stream socket <root>/tmp/kx20.ctl taking one text
+// line per request, "verb arguments", and answering one line. Platform modules
+// register their verbs ("ir", "shot", "turns", ...); the server thread starts
+// with the first registration.
+using Host_ControlHandler = std::function<std::string(const std::string& args)>;
+void Host_Control_Register(const char* verb, Host_ControlHandler handler);
+std::string Host_Control_Path();
+// Client side, for tests and tools: sends one line, returns the answer line
+// (without the newline), or "error: ..." when the port cannot be reached.
+std::string Host_Control_Request(const std::string& socket_path, const std::string& line);
+
+// Main-loop turns counted by Host_LoopTurn.
+unsigned long Host_LoopTurns();
+// "N LAST": the keys counted by Host_KeyGiven and the last one.
+std::string Host_KeysGiven();

@@ -1,0 +1,138 @@
+// The host platform's port: what the box's operating system and devices give
+// the program, rebuilt on an ordinary Linux host. Knows nothing of songs or
+// screens. What tests and tools use to steer the host (clock speed, free space,
+// injected faults, control-port verbs, device simulators) is in host_control.h,
+// which no program folder includes.
+#pragma once
+
+#include <dirent.h>
+#include <pthread.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+#include <sys/time.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// The box root. Every absolute box path (/mnt, /tmp, /dev, /proc, /sys, /etc)
+// reaches the file system through Box_Path, which puts it under the root. On the
+// box the root is "/"; on the host the environment variable KX20_BOX_ROOT names
+// it (read here only), or a test sets it with Box_SetRoot before anything else.
+
+// Sets the root and lays out its fixed skeleton (tmp/, dev/, mnt/net1/vod_tarn
+// and the /mnt/vod_tarn link to it). Returns 0, or -1 when the folder is unusable.
+int Box_SetRoot(const char* dir);
+// The root in force ("" until set). The first call reads KX20_BOX_ROOT.
+const char* Box_Root();
+// An absolute box path mapped under the root; a relative path is left as it is.
+std::string Box_Path(const char* box_path);
+inline std::string Box_Path(const std::string& p) { return Box_Path(p.c_str()); }
+
+// ---------------------------------------------------------------------------
+// The OS seam: every file call of the program. Paths are box paths; calls on a
+// descriptor apply to the file it was opened on. Each call kind can be made to
+// fail per path by the fault table (host_control.h); results and errno are
+// those of the system call.
+FILE* Box_fopen(const char* path, const char* mode);
+int Box_open(const char* path, int flags, int mode = 0);
+int Box_access(const char* path, int amode);
+int Box_stat(const char* path, struct stat* st);
+int Box_unlink(const char* path);
+int Box_rename(const char* from, const char* to);
+int Box_link(const char* from, const char* to);
+int Box_mkdir(const char* path, int mode);
+DIR* Box_opendir(const char* path);
+int Box_statfs(const char* path, struct statfs* st);
+// A read may wait (a serial line, a FIFO): the thread counts as stopped while
+// it waits (see the safe points below).
+ssize_t Box_read(int fd, void* data, size_t size);
+ssize_t Box_pread(int fd, void* data, size_t size, off_t offset);  // a Read call kind
+ssize_t Box_write(int fd, const void* data, size_t size);
+int Box_close(int fd);
+int Box_fstat(int fd, struct stat* st);
+int Box_fchmod(int fd, mode_t mode);
+int Box_fsync(int fd);
+// fsync of a directory (after a rename in it): 0, or -1 when it cannot be
+// opened or flushed.
+int Box_fsyncdir(const char* path);
+// sync() of the box: flushes only the file system that holds the root.
+void Box_sync();
+
+// ---------------------------------------------------------------------------
+// The one shell hook: every system() of the program goes here. The command line
+// is appended to <root>/tmp/shell.log; nothing runs on the host. File-only
+// commands (echo > file, cp, mv, rm, mkdir, touch, sync) are carried out inside
+// the root, and mknod of a character device makes a FIFO in its place; mount,
+// network set-up, daemons and kill are only recorded unless a simulator was
+// registered for them. Returns a system()-style status (0 = ok).
+int Box_System(const char* command);
+// One argument quoted for a command line built from outside text.
+std::string Box_ShellQuote(const std::string& arg);
+// The words of a command line as the hook splits them (quotes removed).
+std::vector<std::string> Box_ShellSplit(const std::string& line);
+
+// ---------------------------------------------------------------------------
+// The host clock. Every sleep and every read of the time of day goes through it.
+// Setting the box's system time moves an offset, never the host clock.
+uint64_t Host_MonotonicUs();           // box microseconds since an arbitrary start
+uint32_t Host_MonotonicMs();
+void Host_SleepUs(uint64_t us);         // box microseconds
+void Host_SleepMs(uint32_t ms);
+int Host_GetTimeOfDay(struct timeval* tv);
+int Host_SetTimeOfDay(const struct timeval* tv);
+time_t Host_Time(time_t* out);
+
+// ---------------------------------------------------------------------------
+// Threads. Asks for real-time round-robin when asked to, and falls back to the
+// default policy when the host refuses it. Returns 0 or an errno value. Box
+// threads (the program's) stop at their safe points when clean-up asks them
+// to; service threads (the platform's simulators, the signal thread) run on until
+// the process ends.
+enum class HostThreadKind { Box, Service };
+int Host_CreateThread(pthread_t* out, void* (*body)(void*), void* arg, bool realtime_rr,
+                      HostThreadKind kind = HostThreadKind::Box);
+
+// Safe points. Clean-up calls Host_StopThreads: from then on every other box
+// thread (the main thread included) stops for good at its next safe point,
+// unless it holds a platform mutex (it stops at the first safe point after the
+// release). Sleeps, event waits, Box_read, Box_open/Box_fopen, Box_pread,
+// Box_write, Box_fsync and Host_SafePoint are safe points; a thread sleeping or waiting in one counts as
+// stopped. Host_StopThreads waits at most max_ms of real time and returns true
+// when every other box thread has stopped.
+bool Host_StopThreads(uint32_t max_ms);
+void Host_SafePoint();
+// Stops the calling thread for good, counted as stopped (a second clean-up).
+[[noreturn]] void Host_StopThisThread();
+// Fault-signal handlers: marks the calling thread stopped. Async-signal-safe.
+void Host_MarkThisThreadStopped();
+// Platform mutexes count their holders, so no thread stops holding one; a
+// program lock that clean-up may need calls these around its hold as well.
+void Host_LockTaken();
+void Host_LockReleased();
+
+// One turn of the main loop (counted; the control-port verb "turns" reads the
+// count) and a safe point.
+void Host_LoopTurn();
+// A key handed to the loops by the input snapshot (counted with the last one;
+// the control-port verb "keys" of the IR receiver reports them).
+void Host_KeyGiven(unsigned key);
+
+// ---------------------------------------------------------------------------
+// System V shared memory. On the host the box's fixed key would be shared by
+// every box under test and outlive it, so the segment is private to the process
+// and removed when it is detached. Same results as shmget/shmat/shmdt.
+int Box_shmget(int key, size_t size, int flags);
+void* Box_shmat(int id);
+int Box_shmdt(const void* address);
+
+// ---------------------------------------------------------------------------
+// Ends the process with the status. Other threads may still run, so static
+// destructors must not run under them: stdio is flushed and the process leaves.
+// When a sanitizer has reported an error, the report finishes and its status
+// ends the process instead.
+[[noreturn]] void Host_Exit(int status);
