@@ -9,6 +9,7 @@
 // ---- Top lists, public play ------------------------------------------------
 int Read_TopData(int) { return 0; }
 int Open_99999() { return 0; }
+int F9_Count;  // entries of the 99999 list
 uint8_t Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 uint8_t MultiPlayList[1000];

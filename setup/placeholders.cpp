@@ -10,3 +10,6 @@ void Read_BoxK5RKeyValue() {}
 
 // ---- Network set-up --------------------------------------------------------
 void* Check_Link_Status(void*) { return nullptr; }
+
+// ---- Setup menu keys -------------------------------------------------------
+void Proc_SetupMenu(uint8_t) {}

@@ -23,3 +23,5 @@ void Save_PublicSetting(int mode);
 void Read_BoxK5RKeyValue();
 // Body of the link-status thread: one action chosen by thread_flag.
 void* Check_Link_Status(void* argument);
+// Key handler of the open setup menu and of its password page.
+void Proc_SetupMenu(uint8_t key);
