@@ -77,7 +77,8 @@ void close_page() {
     TVMenu = 0;
     IPage = 0;
     clear_number_entry();
-    JOBFlag1 = JOBStep1 = 0;
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
     Insert_Flag = 0;
     NLanguage = 0;
     MainMenu_Flag = 0;
@@ -352,7 +353,8 @@ void usb_path() {
 void disc_path() {
     for (int i = 0; song_restart == 1 && i < kPlayerWaitMs / 50; ++i) Host_SleepMs(50);
     if (song_restart == 1) return;
-    JOBFlag1 = JOBStep1 = 0;
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
     int rc = DVD_Mode_Entry();
     if (rc > 0) {
         g_SetupFlag = 0;
@@ -426,7 +428,11 @@ void key_ordered_list() {
 }
 
 void key_main_menu() {
-    MyLove_Collect = TVMenu_R_Tmp = LogOff_Mode = TVMenu_Love_Inquery = TVMenu_Love_Del = 0;
+    MyLove_Collect = 0;
+    TVMenu_R_Tmp = 0;
+    LogOff_Mode = 0;
+    TVMenu_Love_Inquery = 0;
+    TVMenu_Love_Del = 0;
     QV_Info_Flag = 0;
     Stop_Marquee();
     Show_BBE_SetupMenu_Flag = 0;
@@ -523,27 +529,38 @@ int kx20_change_to_pc(int code) {
     return code;
 }
 
-void TV_Volume_Ramp_Down(int from) {
+int TV_Ramp_Levels(int from, int to, int* levels, int max) {
+    int n = 0;
     int v = from;
-    int level = 0;
-    while (v > 0) {
-        v = v >= 5 ? v - 5 : 0;
-        level = v / 5;
-        set_outputs(level);
+    auto put = [&](int value) {
+        if (n < max) levels[n] = value / 5;
+        ++n;
+    };
+    if (to < from) {
+        while (v > to) {
+            v = v - 5 < to ? to : v - 5;
+            put(v);
+        }
+    } else {
+        while (v < to) {
+            v = v + 5 > to ? to : v + 5;
+            put(v);
+        }
     }
-    set_outputs(level);
+    put(v);  // the last level once more
+    return n;
 }
 
-void TV_Volume_Ramp_Up(int to) {
-    int v = 0;
-    int level = 0;
-    while (v < to) {
-        v = v + 5 > to ? to : v + 5;
-        level = v / 5;
-        set_outputs(level);
-    }
-    set_outputs(level);
+namespace {
+void ramp(int from, int to) {
+    int levels[64];
+    int n = TV_Ramp_Levels(from, to, levels, 64);
+    for (int i = 0; i < n && i < 64; ++i) set_outputs(levels[i]);
 }
+}  // namespace
+
+void TV_Volume_Ramp_Down(int from) { ramp(from, 0); }
+void TV_Volume_Ramp_Up(int to) { ramp(0, to); }
 
 void BBE_Mute_On_Fade_Out_dummy_at_key_pause() {}
 void BBE_Mute_On_Fade_Out_dummy_at_key_mute() {}

@@ -130,6 +130,8 @@ extern volatile int InputTimer;
 int kx20_change_to_pc(int code);
 // Volume ramps of the three outputs in steps of 5, 2 ms apart.
 void TV_Volume_Ramp_Down(int from);
+// The output levels (volume / 5) a ramp sets, the last one twice; returns the count.
+int TV_Ramp_Levels(int from, int to, int* levels, int max);
 void TV_Volume_Ramp_Up(int to);
 void BBE_Mute_On_Fade_Out_dummy_at_key_pause();
 void BBE_Mute_On_Fade_Out_dummy_at_key_mute();

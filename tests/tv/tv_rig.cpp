@@ -136,6 +136,19 @@ int TvRig::Ink(int x, int y, int w, int h) const {
     return n;
 }
 
+int TvRig::Near(int x, int y, int w, int h, uint32_t colour) const {
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) {
+            uint32_t p = Px(xx, yy);
+            bool near = (p >> 24) == 0xFF;
+            for (int shift = 0; shift < 24; shift += 8)
+                near = near && abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 0x30;
+            n += near;
+        }
+    return n;
+}
+
 int TvRig::Drawn(int x, int y, int w, int h) const {
     int n = 0;
     for (int yy = y; yy < y + h; ++yy)

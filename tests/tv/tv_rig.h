@@ -46,6 +46,8 @@ class TvRig : public ::testing::Test {
     int Count(int x, int y, int w, int h, uint32_t colour) const;
     // Opaque near-white (text ink) pixels inside a rectangle.
     int Ink(int x, int y, int w, int h) const;
+    // Opaque pixels near the colour (each channel within 0x30): text ink levels.
+    int Near(int x, int y, int w, int h, uint32_t colour) const;
     // Pixels not transparent inside a rectangle.
     int Drawn(int x, int y, int w, int h) const;
     void Keys(const char* digits);
