@@ -120,29 +120,25 @@ void QVShow_Info() {
     TV_Redraw_Labels();
 }
 
-void QVShow_Mute() {
+namespace {
+// The mute and pause banners share (100, 250): a proportional banner first
+// clears the other one's width when it is shown.
+void banner(const char* text, int fixed_width, bool other_shown, const char* other) {
     if (MainMenu_Flag || Show_BBE_SetupMenu_Flag) return;
     if (!TV_Proportional()) {
-        TV_FillSurface(100, 250, 96, 48, kBlue);
-        show_str48(100, 250, kWhite, kBlack, m(16));
+        TV_FillSurface(100, 250, fixed_width, 48, kBlue);
+        show_str48(100, 250, kWhite, kBlack, text);
         return;
     }
-    if (g_paused_flag) TV_FillSurface(100, 250, Get_String_Length(1, m(1)), 48, 0);
-    TV_FillSurface(100, 250, Get_String_Length(1, m(16)), 48, kBlue);
-    prop_text(100, 250, kWhite, kBlack, m(16), 1);
+    if (other_shown) TV_FillSurface(100, 250, Get_String_Length(1, other), 48, 0);
+    TV_FillSurface(100, 250, Get_String_Length(1, text), 48, kBlue);
+    prop_text(100, 250, kWhite, kBlack, text, 1);
 }
+}  // namespace
 
-void QVShow_Pause() {
-    if (MainMenu_Flag || Show_BBE_SetupMenu_Flag) return;
-    if (!TV_Proportional()) {
-        TV_FillSurface(100, 250, english() ? 120 : 96, 48, kBlue);
-        show_str48(100, 250, kWhite, kBlack, m(1));
-        return;
-    }
-    if (MuteFlag) TV_FillSurface(100, 250, Get_String_Length(1, m(16)), 48, 0);
-    TV_FillSurface(100, 250, Get_String_Length(1, m(1)), 48, kBlue);
-    prop_text(100, 250, kWhite, kBlack, m(1), 1);
-}
+void QVShow_Mute() { banner(m(16), 96, g_paused_flag, m(1)); }
+
+void QVShow_Pause() { banner(m(1), english() ? 120 : 96, MuteFlag, m(16)); }
 
 void QVShow_Public() {
     if (MainMenu_Flag || Enter_Count != 0 || Show_BBE_SetupMenu_Flag || (Multi_PublicPlayFlag == 1 && F9_Flag == 0))

@@ -242,17 +242,7 @@ void TV_Sound_Reset() {
     Host_SleepMs(1000);
     TV_FillSurface(200, 180, 220, 35, 0);
     if (F9_Flag == 1) return;
-    PlayList_Lock();
-    if (OrderSongCount > 0) {
-        memmove(&g_Play_List[0], &g_Play_List[g_cur_point], sizeof(SongData));
-        OrderSongCount = 1;
-        g_save_point = 1;
-        g_cur_point = 0;
-    }
-    PlayList_Unlock();
-    KX20_VGA_Update_Inquery();
-    VGA_3th_Reset_PlayList_BackupData();
-    UpdateNextSongContent();
+    PlayList_ClearToCurrent();  // only the playing song stays
 }
 
 int QVSearch_Song(const char* number, int mode) {

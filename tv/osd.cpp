@@ -81,22 +81,27 @@ void TV_FillSurface(int x, int y, int width, int height, uint32_t colour) {
     if (fill(x, y, width, height, colour)) Shwo_TVContentOnHDSurface();
 }
 
-void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour) {
+namespace {
+// The box as a rectangle (x, y, w, h); false when refused.
+bool box_rect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, int r[4]) {
     int ax = int16_t(x1), ay = int16_t(y1), bx = int16_t(x2), by = int16_t(y2);
     if (!TV_Box_Ok(ax, ay, bx, by)) {
         KX20_LOG(1, "FILL ERROR!!! %d, %d => %d X %d", ax, ay, bx - ax, by - ay);
-        return;
+        return false;
     }
-    TV_FillSurface(ax, ay, bx - ax, by - ay, colour);
+    r[0] = ax, r[1] = ay, r[2] = bx - ax, r[3] = by - ay;
+    return true;
+}
+}  // namespace
+
+void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour) {
+    int r[4];
+    if (box_rect(x1, y1, x2, y2, r)) TV_FillSurface(r[0], r[1], r[2], r[3], colour);
 }
 
 void QVBox_vol(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour) {
-    int ax = int16_t(x1), ay = int16_t(y1), bx = int16_t(x2), by = int16_t(y2);
-    if (!TV_Box_Ok(ax, ay, bx, by)) {
-        KX20_LOG(1, "FILL ERROR!!! %d, %d => %d X %d", ax, ay, bx - ax, by - ay);
-        return;
-    }
-    fill(ax, ay, bx - ax, by - ay, colour);
+    int r[4];
+    if (box_rect(x1, y1, x2, y2, r)) fill(r[0], r[1], r[2], r[3], colour);
 }
 
 void TV_DrawRectangle(int x, int y, int columns, int rows, uint32_t colour) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using tvtest::PlayerStandIn;
 using tvtest::TvRig;
 
 class Dispatch : public TvRig {
@@ -30,34 +31,6 @@ class Dispatch : public TvRig {
     }
 };
 
-// Takes keys from the mailbox like the player, and pauses on 13.
-class PlayerStandIn {
-  public:
-    PlayerStandIn()
-        : t_([this] {
-              while (!stop_) {
-                  if (uint8_t k = g_ir_key_received) {
-                      if (k == KEY_PAUSE) g_paused_flag = !g_paused_flag;
-                      taken_.push_back(k);
-                      g_ir_key_received = 0;
-                  }
-                  usleep(100);
-              }
-          }) {}
-    ~PlayerStandIn() {
-        stop_ = true;
-        t_.join();
-    }
-    std::vector<uint8_t> taken() {
-        usleep(2000);
-        return taken_;
-    }
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::vector<uint8_t> taken_;
-    std::thread t_;
-};
 
 TEST_F(Dispatch, SecondDigitKeySet) {
     const uint8_t codes[10] = {6, 28, 24, 21, 18, 19, 20, 27, 94, 85};

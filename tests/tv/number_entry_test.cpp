@@ -10,36 +10,11 @@
 namespace {
 
 using tvtest::Record;
+using tvtest::PlayerStandIn;
 using tvtest::TvRig;
 
 class Entry : public TvRig {};
 
-// Stands for the player: takes every key from the mailbox and remembers it.
-class PlayerStandIn {
-  public:
-    PlayerStandIn() : t_([this] {
-          while (!stop_) {
-              if (uint8_t k = g_ir_key_received) {
-                  keys_.push_back(k);
-                  g_ir_key_received = 0;
-              }
-              usleep(100);
-          }
-      }) {}
-    ~PlayerStandIn() {
-        stop_ = true;
-        t_.join();
-    }
-    std::vector<uint8_t> keys() {
-        usleep(2000);
-        return keys_;
-    }
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::vector<uint8_t> keys_;
-    std::thread t_;
-};
 
 TEST_F(Entry, KeySequencesAndWhatTheyOrder) {
     struct Case {
@@ -131,12 +106,12 @@ TEST_F(Entry, FillerCutOnceAndSecondSongSendsNothing) {
     Keys("12345");
     Proc_NOInput(KEY_ENTER);
     EXPECT_EQ(F9_Flag, 0);
-    EXPECT_EQ(player.keys(), std::vector<uint8_t>{KEY_NEXT_SONG});
+    EXPECT_EQ(player.taken(), std::vector<uint8_t>{KEY_NEXT_SONG});
     // One song playing, a second one ordered: nothing more is sent.
     first_play = 0;
     Keys("12345678");
     Proc_NOInput(KEY_ENTER);
-    EXPECT_EQ(player.keys(), std::vector<uint8_t>{KEY_NEXT_SONG});
+    EXPECT_EQ(player.taken(), std::vector<uint8_t>{KEY_NEXT_SONG});
     EXPECT_EQ(OrderSongCount, 2);
 }
 
@@ -147,7 +122,7 @@ TEST_F(Entry, RandomPlayCodeAndTheSameNumberInRandomPlay) {
     EXPECT_EQ(F8_Flag, 1);
     EXPECT_EQ(F9_Flag, 1);
     EXPECT_EQ(OrderSongCount, 0) << "the code orders nothing";
-    EXPECT_EQ(player.keys(), std::vector<uint8_t>{KEY_NEXT_SONG});
+    EXPECT_EQ(player.taken(), std::vector<uint8_t>{KEY_NEXT_SONG});
     // Typed again while random play is on: the song 00031457.
     Keys("31457");
     Proc_NOInput(KEY_ENTER);
@@ -220,11 +195,11 @@ TEST_F(Entry, Number99999StartsThePublicListOnlyWhenAllowed) {
     Proc_NOInput(KEY_ENTER);
     EXPECT_EQ(g_SetupData.Play99999_Flag, '1');
     EXPECT_EQ(F9_Flag, 1);
-    EXPECT_EQ(player.keys(), std::vector<uint8_t>{KEY_NEXT_SONG});
+    EXPECT_EQ(player.taken(), std::vector<uint8_t>{KEY_NEXT_SONG});
     // Already on: looked up as a number (not in the catalogue).
     Keys("99999");
     Proc_NOInput(KEY_ENTER);
-    EXPECT_EQ(player.keys().size(), 1u);
+    EXPECT_EQ(player.taken().size(), 1u);
     EXPECT_EQ(QV_Info_Flag, 1) << "the not-found line";
     F9_Count = 0;
 }

@@ -23,6 +23,28 @@ std::string FontCache() {
     return cache;
 }
 
+PlayerStandIn::PlayerStandIn()
+    : t_([this] {
+          while (!stop_) {
+              if (uint8_t k = g_ir_key_received) {
+                  if (k == KEY_PAUSE) g_paused_flag = !g_paused_flag;
+                  taken_.push_back(k);
+                  g_ir_key_received = 0;
+              }
+              usleep(100);
+          }
+      }) {}
+
+PlayerStandIn::~PlayerStandIn() {
+    stop_ = true;
+    t_.join();
+}
+
+std::vector<uint8_t> PlayerStandIn::taken() {
+    usleep(2000);  // a key stored just now is taken meanwhile
+    return taken_;
+}
+
 SongData Record(const char* number, const char* name, char language) {
     SongData r;
     memset(&r, ' ', sizeof r);

@@ -4,7 +4,9 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,20 @@ namespace tvtest {
 std::string FontCache();
 // A catalogue record: number, name, language byte.
 SongData Record(const char* number, const char* name, char language = '1');
+
+// Stands for the player thread: takes every key from the mailbox, remembers it,
+// and toggles the pause flag on key 13.
+class PlayerStandIn {
+  public:
+    PlayerStandIn();
+    ~PlayerStandIn();
+    std::vector<uint8_t> taken();
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<uint8_t> taken_;
+    std::thread t_;
+};
 
 class TvRig : public ::testing::Test {
   protected:
