@@ -15,12 +15,13 @@
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-volatile int MainMenu_Flag;
-volatile uint8_t Show_BBE_SetupMenu_Flag;
-volatile int QV_Info_Flag;
-volatile uint8_t JOBFlag1, JOBStep1, JOBFlagEC, JOBStepEC;
-volatile int Clean_Sec, Clean_SecEC;
-volatile int g_ECMessage_Width;
+std::atomic<int> MainMenu_Flag;
+std::atomic<uint8_t> Show_BBE_SetupMenu_Flag;
+std::atomic<int> QV_Info_Flag;
+volatile uint8_t JOBFlag1;
+std::atomic<uint8_t> JOBStep1, JOBFlagEC, JOBStepEC;
+std::atomic<int> Clean_Sec, Clean_SecEC;
+std::atomic<int> g_ECMessage_Width;
 volatile uint8_t g_paused_flag;
 volatile uint8_t MuteFlag;
 

@@ -19,7 +19,7 @@
 #include "tv/tv.h"
 
 char Enter_NO[12];
-volatile int Enter_Count;
+std::atomic<int> Enter_Count;
 volatile uint8_t SongNOInputted;
 volatile int set_service_flag;
 volatile time_t flag_service_timeout;

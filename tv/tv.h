@@ -2,6 +2,8 @@
 #pragma once
 
 #include <stdint.h>
+
+#include <atomic>
 #include <time.h>
 
 extern volatile int g_Marquee_Flag;
@@ -61,13 +63,15 @@ void UpdateNextSongContent();
 void UpdateMessageContent();
 
 // ---- OSD state shared by the dispatcher, the pages and the jobs.
-extern volatile int MainMenu_Flag;            // a TV page is open (TVMenu says which)
-extern volatile uint8_t Show_BBE_SetupMenu_Flag;
-extern volatile int QV_Info_Flag;             // the info line (y 30..64) is shown
-extern volatile uint8_t JOBStep1, JOBFlagEC, JOBStepEC;
-extern volatile int Clean_Sec, Clean_SecEC;   // ms
-extern volatile int g_ECMessage_Width;        // proportional service label drawn last, 0 none
-extern volatile int Enter_Count;              // digits typed
+// The banners also run on the player thread (song start, vocal change): the
+// flags they read are atomic.
+extern std::atomic<int> MainMenu_Flag;            // a TV page is open (TVMenu says which)
+extern std::atomic<uint8_t> Show_BBE_SetupMenu_Flag;
+extern std::atomic<int> QV_Info_Flag;             // the info line (y 30..64) is shown
+extern std::atomic<uint8_t> JOBStep1, JOBFlagEC, JOBStepEC;
+extern std::atomic<int> Clean_Sec, Clean_SecEC;   // ms
+extern std::atomic<int> g_ECMessage_Width;        // proportional service label drawn last, 0 none
+extern std::atomic<int> Enter_Count;              // digits typed
 extern char Enter_NO[12];
 extern volatile uint8_t SongNOInputted;
 extern volatile int Insert_Flag, NLanguage;
