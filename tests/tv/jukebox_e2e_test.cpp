@@ -37,7 +37,7 @@ bool Near(uint32_t p, uint32_t colour) {
 class Jukebox : public ::testing::Test {
   protected:
     // A box root: the language byte, the 24-entry list or not, three songs with media.
-    void Start(char language, bool list24 = false) {
+    void Start(char language, bool list24) {
         std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
@@ -199,5 +199,6 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, JukeboxLanguage, ::testing::Values('0', '2', '3'),
                          [](const auto& info) { return std::string(1, info.param); });
+
 
 }  // namespace
