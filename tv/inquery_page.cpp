@@ -178,9 +178,7 @@ void Proc_TVInquery(uint8_t key) {
         MainMenu_Flag = 0;
         Restart_Marquee();
         IPage = 0;
-        Enter_Count = 0;
-        Enter_NO[0] = 0;
-        SongNOInputted = 0;
+        TV_Clear_Number_Entry();
         JOBFlag1 = 0;
         JOBStep1 = 0;
         Insert_Flag = 0;

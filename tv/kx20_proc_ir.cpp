@@ -58,11 +58,7 @@ void arm_notice_timer() {
     JOBFlagEC = 1;
 }
 
-void clear_number_entry() {
-    Enter_Count = 0;
-    Enter_NO[0] = 0;
-    SongNOInputted = 0;
-}
+void clear_number_entry() { TV_Clear_Number_Entry(); }
 
 void close_message_panel() {
     if (Show_Message != 2) return;

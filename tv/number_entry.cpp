@@ -49,11 +49,7 @@ int read_code(const char* path, int digits, const char* fallback, char* out) {
     return usable ? 0 : 1;
 }
 
-void clear_entry() {
-    Enter_Count = 0;
-    memset(Enter_NO, 0, sizeof Enter_NO);
-    SongNOInputted = 0;
-}
+void clear_entry() { TV_Clear_Number_Entry(); }
 
 void draw_digits() {
     TV_FillSurface(430, 250, 192, 48, kBlue);
@@ -208,6 +204,12 @@ void order(uint8_t key) {
 }
 
 }  // namespace
+
+void TV_Clear_Number_Entry() {
+    Enter_Count = 0;
+    memset(Enter_NO, 0, sizeof Enter_NO);
+    SongNOInputted = 0;
+}
 
 int Read_Service_Codes() {
     int a = read_code(kServiceCodeFile, 8, "73519864", g_Service_Code);

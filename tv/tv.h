@@ -109,6 +109,8 @@ extern char g_Random_Play_Code[6];
 // 0 both from their files, 1 a default applies.
 int Read_Service_Codes();
 void Proc_NOInput(uint8_t key);
+// Empties the typed number (count, digits, the entry-shown flag).
+void TV_Clear_Number_Entry();
 // Service action "002": BBE defaults, and only the playing song kept.
 void TV_Sound_Reset();
 // BBE settings the sound reset sends.
