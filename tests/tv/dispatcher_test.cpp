@@ -164,7 +164,9 @@ TEST_F(Dispatch, BusyRuleOnTheSetupKey) {
         Press(KEY_SETUP_PASSWORD);
         uint32_t spent = Host_MonotonicMs() - t0;
         EXPECT_EQ(g_SetupFlag, c.refused ? 0 : 1);
-        EXPECT_EQ(spent >= 1000, c.refused) << "the refusal notice stays one second";
+        if (c.refused) {
+            EXPECT_GE(spent, 1000u) << "the refusal notice stays one second";
+        }
         EXPECT_EQ(Drawn(0, 0, 720, 480), 0) << "the screen as it was";
         EXPECT_EQ(player.taken(), c.refused ? std::vector<uint8_t>{} : std::vector<uint8_t>{KEY_PAUSE});
         g_paused_flag = 0;

@@ -146,10 +146,14 @@ TEST_F(Entry, ServiceCodeThenSoundResetWithinFourSeconds) {
             Proc_NOInput(KEY_ENTER);
             EXPECT_EQ(set_service_flag, 1);
             EXPECT_EQ(OrderSongCount, 4) << "the code is looked up like a number";
+            // The wait at speed; the keys after it at the host's own pace, so
+            // that the seconds counted are the ones waited.
             Host_SleepMs(uint32_t(c.wait_s) * 1000);
+            Host_SetClockSpeed(1);
         }
         Keys("002");
         Proc_NOInput(KEY_ENTER);
+        Host_SetClockSpeed(1000);
         EXPECT_EQ(set_service_flag, 0);
         if (c.kept_one) {
             EXPECT_EQ(Listed(), std::vector<std::string>{"00012345"});

@@ -28,20 +28,28 @@ PlayerStandIn::PlayerStandIn()
           while (!stop_) {
               if (uint8_t k = g_ir_key_received) {
                   if (k == KEY_PAUSE) g_paused_flag = !g_paused_flag;
-                  taken_.push_back(k);
+                  {
+                      std::lock_guard<std::mutex> hold(lock_);
+                      taken_.push_back(k);
+                  }
                   g_ir_key_received = 0;
               }
               usleep(100);
           }
-      }) {}
+      }) {
+    Host_SetClockSpeed(20);
+}
 
 PlayerStandIn::~PlayerStandIn() {
     stop_ = true;
     t_.join();
+    Host_SetClockSpeed(1000);
 }
 
 std::vector<uint8_t> PlayerStandIn::taken() {
-    usleep(2000);  // a key stored just now is taken meanwhile
+    boxtest::WaitFor([] { return g_ir_key_received == 0; }, 2000);
+    usleep(1000);  // the key taken last is recorded before the mailbox clears
+    std::lock_guard<std::mutex> hold(lock_);
     return taken_;
 }
 

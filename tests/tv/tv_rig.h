@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,15 +31,18 @@ std::string FontCache();
 SongData Record(const char* number, const char* name, char language = '1');
 
 // Stands for the player thread: takes every key from the mailbox, remembers it,
-// and toggles the pause flag on key 13.
+// and toggles the pause flag on key 13. While it runs the box clock is slowed,
+// so that SendIR's one-second wait is long in host time too.
 class PlayerStandIn {
   public:
     PlayerStandIn();
     ~PlayerStandIn();
+    // The keys taken, once the mailbox is empty.
     std::vector<uint8_t> taken();
 
   private:
     std::atomic<bool> stop_{false};
+    std::mutex lock_;
     std::vector<uint8_t> taken_;
     std::thread t_;
 };
