@@ -51,7 +51,8 @@ class Jukebox : public ::testing::Test {
         ASSERT_EQ(0, system(cmd.c_str()));
         unlink(file.c_str());
         std::string media = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
-        for (const char* p : {"/mnt/net1/song/1/23/12345.mpg", "/mnt/net1/song/12/34/56/12345678.mpg",
+        // The idle clip too, so that the first order cuts a playing filler.
+        for (const char* p : {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg", "/mnt/net1/song/12/34/56/12345678.mpg",
                               "/mnt/net1/song/2/34/23456.mpg"}) {
             std::string host = root_.path(p);
             std::string mk = "mkdir -p " + Box_ShellQuote(host.substr(0, host.rfind('/'))) + " && cp " +
@@ -135,8 +136,8 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     pic = Shot(tag + "_order");
     EXPECT_GT(Count(pic, 60, 30, 560, 35, kBlue), 560 * 35 / 2) << "the order line";
     EXPECT_EQ(Count(pic, 430, 250, 192, 48, kBlue), 0) << "the entry panel cleared";
-    // The one entry plays: its media file was opened.
-    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media count Playback start") != "ok 0"; }))
+    // The idle clip is cut and the one entry plays: a second playback started.
+    EXPECT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("media count Playback start").c_str() + 3) >= 2; }))
         << box_->Control("media count Playback start");
 
     // Four digits order nothing; 8 digits and priority put a song next.

@@ -141,13 +141,15 @@ TEST_F(Entry, ServiceCodeThenSoundResetWithinFourSeconds) {
         ResetList(200, 3);
         first_play = 0;
         Order({"00012345", "12345678", "00077777"});
+        Host_SetClockSpeed(1);
         if (c.code_first) {
             Keys("73519864");
             Proc_NOInput(KEY_ENTER);
             EXPECT_EQ(set_service_flag, 1);
             EXPECT_EQ(OrderSongCount, 4) << "the code is looked up like a number";
-            // The wait at speed; the keys after it at the host's own pace, so
+            // The wait at speed, everything else at the host's own pace, so
             // that the seconds counted are the ones waited.
+            Host_SetClockSpeed(10);  // slow enough that a late wake-up adds no second
             Host_SleepMs(uint32_t(c.wait_s) * 1000);
             Host_SetClockSpeed(1);
         }
