@@ -13,3 +13,5 @@ void Change_PreviewSong();
 // Raw sector payloads into buffer; the bytes copied go to *count. 1, 2 at the end of a title, 0 on a read error.
 int copy_disc(uint8_t* buffer, int size, int* count);
 void eject_cdrom();
+// Reads the disc in the drive: 1 a DVD was played, -1 files to browse, else no usable disc.
+int DVD_Mode_Entry();

@@ -12,3 +12,5 @@ int copy_disc(uint8_t*, int, int* count) {
     return 0;
 }
 void eject_cdrom() {}
+// No disc is read yet: no usable disc.
+int DVD_Mode_Entry() { return 0; }

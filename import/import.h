@@ -20,3 +20,9 @@ int SearchAvailableFile();
 // Copies a rectangle of the record page's saved area back onto the TV surface
 // and mirrors it to the second display; 550 when it copied, else x.
 int Record_Detail_Restore_OSD(int x, int y, int width, int height);
+// Keys while a song import owns them.
+void Proc_AddDelSong_IR(uint8_t key);
+// The USB media mode on a mount point; returns when it is left.
+void Proc_USBMode(const char* mount_point);
+// Previews a media file of the setup video.
+void QVUSB_Preview_Song(const char* path);

@@ -9,3 +9,6 @@ volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIn
 int SearchAvailableFile() { return 0; }
 // The record pages save no area yet, so there is nothing to copy back.
 int Record_Detail_Restore_OSD(int x, int, int, int) { return x; }
+void Proc_AddDelSong_IR(uint8_t) {}
+void Proc_USBMode(const char*) {}
+void QVUSB_Preview_Song(const char*) {}

@@ -62,3 +62,5 @@ struct Singer_Layout {
     int tiles;
 };
 extern Singer_Layout singer;
+// Requests mood sound n (1..4).
+void proc_qifen(int n);

@@ -17,3 +17,6 @@ volatile uint8_t TVSetup_PrivateVolume;
 volatile uint8_t ReadSongTxtFlag;
 void Show_SongVolumeAdj_Menu() {}
 void Show_SongDataMaintain_Menu() {}
+
+// ---- Setup menu keys -------------------------------------------------------
+void Proc_SetupMenu(uint8_t) {}

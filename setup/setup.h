@@ -33,3 +33,5 @@ void Show_SongVolumeAdj_Menu();
 // catalogue file was loaded.
 extern volatile uint8_t ReadSongTxtFlag;
 void Show_SongDataMaintain_Menu();
+// Key handler of the open setup menu and of its password page.
+void Proc_SetupMenu(uint8_t key);

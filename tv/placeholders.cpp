@@ -32,25 +32,52 @@ void TV_DrawLogoAnimation() {}
 void QVCheck_Job() {}
 void QVCheck_Timer() {}
 
-// ---- Key dispatcher: the one consumer of Box_IR ----------------------------
-void kx20_proc_ir() { Box_IR = 0; }
+// ---- Pages the key dispatcher opens -----------------------------------------
+// Not drawn yet: the dispatcher's page state is set, the screen stays clear.
+void TVShow_MainMenu() {}
+void TVShow_SingerMenu() {}
+void TVShow_SpareMenu() {}
+void TVShow_LanguageMenu() {}
+void TVShow_SongTypeMenu() {}
+void TVShow_DanceMenu() {}
+void Proc_TVMainMenuInput(uint8_t) {}
+void Proc_TVSingerMenuInput(uint8_t) {}
+void Proc_TVSpareMenu(uint8_t) {}
+void Proc_TVLanguageMenuInput(uint8_t) {}
+void Proc_TVSongTypeMenu(uint8_t) {}
+void Proc_TVDanceMenu(uint8_t) {}
+void Proc_TvMyLove(uint8_t) {}
+void Proc_TVSingerList(uint8_t) {}
+void Proc_TVWSpare(uint8_t) {}
+void Proc_TVQSpare(uint8_t) {}
+void Proc_TVChineseMenu(uint8_t) {}
+void Proc_TVEnglishMenu(uint8_t) {}
+void Proc_TVKoreaMenu(uint8_t) {}
+void Proc_TVOtherLanguage(uint8_t) {}
+void Proc_TVMyLoveList(uint8_t) {}
+void Proc_TVSongList(uint8_t) {}
 
-// ---- Banners and labels ----------------------------------------------------
-volatile uint8_t g_paused_flag;
-volatile uint8_t MuteFlag;
-void QVShow_Public() {}
-void QVShow_Pause() {}
-void QVShow_Mute() {}
-void QVShow_Info() {}
+// ---- Setup password page, smart-delete keys, BBE menu ------------------------
+// The password page is not drawn and takes no key yet; key 75 leaves the
+// setup flag at the password page, which key 77 and the disc keys read.
+void TVShow_Password() {}
+void Proc_SetupPassword(uint8_t) {}
+void Proc_SmartDelete_Key(uint8_t) {}
+void Proc_BBE_Setup(uint8_t) {}
+
+// ---- BBE settings of the sound reset -----------------------------------------
+// Nothing is sent to the sound processor until the BBE settings are built.
+char BBE_Default_Value;
+int g_BBE_Infomation[3];
+int BBE_Switch_Flag;
+void Send_BBE_Setup(int, int, int, int, int) {}
+
+// ---- Marquee control --------------------------------------------------------
+void Start_Marquee() { g_Marquee_Flag = 1; }
+void Stop_Marquee() { g_Marquee_Flag = 0; }
+void Restart_Marquee() { g_Marquee_Flag = 1; }
 
 // ---- Song start ------------------------------------------------------------
 void QVProc_SongStart() {}
 
-// ---- Main-loop OSD jobs ----------------------------------------------------
-volatile uint8_t JOBFlag1;
 
-// ---- OSD primitives --------------------------------------------------------
-void TV_FillSurface(int, int, int, int, uint32_t) {}
-// Nothing is carried yet: start-up mirrors the TV itself (Show_BootLogo).
-void Shwo_TVContentOnHDSurface() {}
-void QVBox(uint16_t, uint16_t, uint16_t, uint16_t, uint32_t) {}

@@ -3,6 +3,9 @@
 
 #include <stdint.h>
 
+#include <atomic>
+#include <time.h>
+
 extern volatile int g_Marquee_Flag;
 extern volatile int g_Marquee_exit;
 extern uint8_t* g_nextsong_addr;
@@ -13,11 +16,26 @@ void TV_DrawLogoAnimation();
 void QVCheck_Job();
 void QVCheck_Timer();
 void kx20_proc_ir();
+
+// ---- OSD primitives (TV surface 720 x 480). Refused rectangles draw nothing.
+#include "nexus_surface.h"
+extern NEXUS_SurfaceHandle TV_original_OSD;  // the one backup of TV_save_OSD
+extern volatile int g_pip_mode_back;         // video-window mode before the full-screen mirror
+bool TV_Rect_Ok(int x, int y, int w, int h);
+bool TV_Box_Ok(int x1, int y1, int x2, int y2);
 // Carries the TV content to the second display after a drawing on the TV.
 void Shwo_TVContentOnHDSurface();
 void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
 // Box from corner (x1, y1) inclusive to (x2, y2) exclusive on the TV surface.
 void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour);
+// The same box without the second-display refresh.
+void QVBox_vol(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour);
+// Outline of columns x 24 by rows x 46 pixels, 3 thick; the bottom edge lies below.
+void TV_DrawRectangle(int x, int y, int columns, int rows, uint32_t colour);
+// Input cursor under a 48-px (wide) or 32-px character cell.
+void QVCursor(int x, int y, uint32_t colour, int wide);
+void TV_save_OSD(int x, int y, int width, int height);
+void TV_restore_OSD(int x, int y, int width, int height);
 
 // Key dispatcher state and the key mailbox to the player.
 extern volatile int TVMenu;
@@ -43,3 +61,116 @@ extern volatile uint8_t JOBFlag1;
 void UpdateNextSongContent();
 // The marquee's message strip from the five lines of Message, after they were read.
 void UpdateMessageContent();
+
+// ---- OSD state shared by the dispatcher, the pages and the jobs.
+// The banners also run on the player thread (song start, vocal change): the
+// flags they read are atomic.
+extern std::atomic<int> MainMenu_Flag;            // a TV page is open (TVMenu says which)
+extern std::atomic<uint8_t> Show_BBE_SetupMenu_Flag;
+extern std::atomic<int> QV_Info_Flag;             // the info line (y 30..64) is shown
+extern std::atomic<uint8_t> JOBStep1, JOBFlagEC, JOBStepEC;
+extern std::atomic<int> Clean_Sec, Clean_SecEC;   // ms
+extern std::atomic<int> g_ECMessage_Width;        // proportional service label drawn last, 0 none
+extern std::atomic<int> Enter_Count;              // digits typed
+extern char Enter_NO[12];
+extern volatile uint8_t SongNOInputted;
+extern volatile int Insert_Flag, NLanguage;
+// Marquee control of the band the marquee thread owns.
+void Start_Marquee();
+void Stop_Marquee();
+void Restart_Marquee();
+
+// Language byte above '2': texts through the proportional font.
+bool TV_Proportional();
+// Arms the close of everything (3) or of the info line (1) after ms.
+void TV_Arm_Job(int flag, int ms);
+// Redraws the public-play, service, pause and mute labels as the flags say.
+void TV_Redraw_Labels();
+
+// ---- Banners and notices.
+void QVShow_Enter(int kind);  // 0 ordered, 1 not found, 2 play next
+void TVShow_Service_Message();
+void QVShow_Volume();
+void QVShow_Message();
+void TVShow_Playing_Message();
+
+// ---- Song-number entry.
+extern char Enter_NO[12];
+extern volatile int set_service_flag;
+extern volatile time_t flag_service_timeout;
+extern int F9_Count;
+extern volatile int IPage;
+// Service access code (8 digits) and random-play code (5 digits): box settings,
+// owner-only files, with built-in defaults when absent. Never printed.
+inline constexpr char kServiceCodeFile[] = "/etc/kx20/service_code";
+inline constexpr char kRandomPlayCodeFile[] = "/etc/kx20/random_play_code";
+extern char g_Service_Code[9];
+extern char g_Random_Play_Code[6];
+// 0 both from their files, 1 a default applies.
+int Read_Service_Codes();
+void Proc_NOInput(uint8_t key);
+// Empties the typed number (count, digits, the entry-shown flag).
+void TV_Clear_Number_Entry();
+// Service action "002": BBE defaults, and only the playing song kept.
+void TV_Sound_Reset();
+// BBE settings the sound reset sends.
+extern char BBE_Default_Value;
+extern int g_BBE_Infomation[3];
+extern int BBE_Switch_Flag;
+void Send_BBE_Setup(int surround, int bass, int treble, int a, int b);
+
+// ---- Ordered-list page (TVMenu 7).
+extern volatile int SongCLimit, InqueryPoint, InqueryPointI;
+// Cuts text to at most max bytes so that it never ends in a lead byte.
+int check_string_length(char* text, int unit, int max);
+void TVShow_InqueryList(int mode);  // 0 IPage, 1 next, 2 previous, other: as it is
+void Proc_TVInquery(uint8_t key);
+void TV_ProcInqueryDel(int redraw);
+void TV_ProcInqueryInsert();
+
+// ---- Key dispatcher.
+extern const uint8_t pc_key[10];
+extern volatile int Mic1_Value;
+extern volatile int64_t Multi_PublicPlayFlag_timeout;
+extern volatile int InputTimer;
+int kx20_change_to_pc(int code);
+// Volume ramps of the three outputs in steps of 5, 2 ms apart.
+void TV_Volume_Ramp_Down(int from);
+// The output levels (volume / 5) a ramp sets, the last one twice; returns the count.
+int TV_Ramp_Levels(int from, int to, int* levels, int max);
+void TV_Volume_Ramp_Up(int to);
+void BBE_Mute_On_Fade_Out_dummy_at_key_pause();
+void BBE_Mute_On_Fade_Out_dummy_at_key_mute();
+void BBE_Mute_Off_Fade_In_dummy_at_key_pause();
+void BBE_Mute_Off_Fade_In_dummy_at_key_volume_up_down();
+void BBE_Mute_Off_Fade_In_dummy_at_key_mute();
+void BBE_Volume_Up_dummy();
+void BBE_Volume_Down_dummy();
+
+// ---- Pages of later modules the dispatcher routes to.
+void TVShow_MainMenu();
+void TVShow_SingerMenu();
+void TVShow_SpareMenu();
+void TVShow_LanguageMenu();
+void TVShow_SongTypeMenu();
+void TVShow_DanceMenu();
+void TVShow_Password();
+void Proc_SetupPassword(uint8_t key);
+void Proc_BBE_Setup(uint8_t key);
+void Proc_SmartDelete_Key(uint8_t key);
+void Proc_TVMainMenuInput(uint8_t key);
+void Proc_TVSingerMenuInput(uint8_t key);
+void Proc_TVSpareMenu(uint8_t key);
+void Proc_TVLanguageMenuInput(uint8_t key);
+void Proc_TVSongTypeMenu(uint8_t key);
+void Proc_TVDanceMenu(uint8_t key);
+void Proc_TvMyLove(uint8_t key);
+void Proc_TVSingerList(uint8_t key);
+void Proc_TVWSpare(uint8_t key);
+void Proc_TVQSpare(uint8_t key);
+void Proc_TVChineseMenu(uint8_t key);
+void Proc_TVEnglishMenu(uint8_t key);
+void Proc_TVKoreaMenu(uint8_t key);
+void Proc_TVOtherLanguage(uint8_t key);
+void Proc_TVMyLoveList(uint8_t key);
+void Proc_TVSongList(uint8_t key);

@@ -40,3 +40,9 @@ void* kx20_vga_scolling(void*) {
     for (;;) Host_SleepMs(10);
     return nullptr;
 }
+
+// ---- Video window ------------------------------------------------------------
+// The window is not moved until the second display's composition is built.
+void KX20_Set_Pip_Position(int, int, int, int, int) {}
+// The status tip texts come with the second display's skins.
+const char* g_VGA_String_Tip1[24];

@@ -109,3 +109,7 @@ void update_disp(int x, int y, int w, int h);
 void update_mouse_disp(int x, int y, int w, int h);
 // 0 once g_songlist_pic_flag equals state, -1 after about one second.
 int wait_for_pic_thread_action_end(int state);
+// Places the TV video window on the second display (mode 4: the TV full screen).
+void KX20_Set_Pip_Position(int x, int y, int width, int height, int mode);
+// Tip texts of the status icons, three languages per item.
+extern const char* g_VGA_String_Tip1[24];

@@ -40,6 +40,7 @@ void registers_locked() {
     if (!g_registers) {
         g_registers = new std::map<uint32_t, uint32_t>;
         g_register_writes = new std::vector<std::pair<uint32_t, uint32_t>>;
+        (*g_registers)[0x406644] = 0x2000000;  // board buttons: bit 25 high while the eject button is up
     }
 }
 

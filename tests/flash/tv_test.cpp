@@ -13,7 +13,6 @@ namespace {
 using flashtest::FlashRoot;
 
 // White ink pixels, and pixels drawn at all, in a box of a 720 x 480 picture.
-// (The panel box under the percentage is the TV message box's, not drawn yet.)
 void count(const std::vector<uint32_t>& pic, int x0, int y0, int w, int h, int* ink, int* drawn) {
     *ink = *drawn = 0;
     for (int y = y0; y < y0 + h; ++y)
@@ -79,6 +78,11 @@ TEST_F(FlashTv, TitleAndPercentDuringALogoWrite) {
     // "50%" from x = 336 at y 229.
     count(half, 336, 229, 48, 32, &ink, &drawn);
     EXPECT_GT(ink, 100);
+    // The text sits on its panel box, (331, 224)-(416, 269) for three bytes and
+    // 8 pixels further right for the one-digit percentages before: nothing beside.
+    count(half, 331, 224, 85, 45, &ink, &drawn);
+    EXPECT_EQ(85 * 45, drawn) << "the panel box is filled";
+    count(half, 331, 224, 93, 45, &ink, &drawn);
     int percent = drawn;
     count(half, 0, 220, 720, 50, &ink, &drawn);
     EXPECT_EQ(percent, drawn) << "nothing beside the percentage";

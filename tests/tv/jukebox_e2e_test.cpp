@@ -1,0 +1,205 @@
+// The box program as a jukebox from the remote, with mcu-sim on its serial
+// ports and IR codes through the control port: orders, the ordered-list page,
+// the banners and notices in three languages, and the bytes to the sound box
+// and the microcontroller.
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "box_test.h"
+#include "host.h"
+#include "mcu_test.h"
+#include "nexus_host.h"
+#include "tv_rig.h"
+
+namespace {
+
+// The NEC code of a key on the box's own remote (custom code 0xF708).
+std::string Ir(int key) {
+    char b[32];
+    snprintf(b, sizeof b, "ir 0x%02X%02XF708", (~key) & 0xFF, key & 0xFF);
+    return b;
+}
+
+bool Near(uint32_t p, uint32_t colour) {
+    if ((p >> 24) != (colour >> 24)) return false;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 0x30) return false;
+    return true;
+}
+
+class Jukebox : public ::testing::Test {
+  protected:
+    // A box root: the language byte, the 24-entry list or not, three songs with media.
+    void Start(char language, bool list24) {
+        std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + "\n";
+        desc += std::string("setup 0='") + language + "'\n";
+        desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
+        std::string file = root_.dir() + ".desc";
+        FILE* f = fopen(file.c_str(), "w");
+        ASSERT_TRUE(f);
+        fputs(desc.c_str(), f);
+        fclose(f);
+        std::string cmd = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-fixture/kx20-fixture")) + " " +
+                          Box_ShellQuote(root_.dir()) + " " + Box_ShellQuote(file) + " >/dev/null";
+        ASSERT_EQ(0, system(cmd.c_str()));
+        unlink(file.c_str());
+        std::string media = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
+        // The idle clip too, so that the first order cuts a playing filler.
+        for (const char* p : {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg", "/mnt/net1/song/12/34/56/12345678.mpg",
+                              "/mnt/net1/song/2/34/23456.mpg"}) {
+            std::string host = root_.path(p);
+            std::string mk = "mkdir -p " + Box_ShellQuote(host.substr(0, host.rfind('/'))) + " && cp " +
+                             Box_ShellQuote(media) + " " + Box_ShellQuote(host);
+            ASSERT_EQ(0, system(mk.c_str()));
+        }
+        std::string fonts = tvtest::FontCache();
+        ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
+        root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+        sim_ = std::make_unique<mcutest::Sim>(root_.dir());
+        ASSERT_TRUE(sim_->ready()) << sim_->Log();
+        box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
+        ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
+        ASSERT_TRUE(boxtest::WaitFor([&] {
+            std::string t = box_->Control("turns");
+            return !t.empty() && t[0] >= '1' && t[0] <= '9';
+        }, 20000)) << box_->out();
+    }
+    void TearDown() override {
+        if (box_) {
+            box_->Signal(SIGTERM);
+            EXPECT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
+        }
+    }
+    // One key, and the loop's count of keys grown by one.
+    void Key(int key) {
+        std::string before = box_->Control("keys");
+        long n = atol(before.c_str());
+        ASSERT_EQ("ok", box_->Control(Ir(key)));
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
+        // The dispatcher runs in the same turn; two more turns and it is done.
+        long turns = atol(box_->Control("turns").c_str());
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + 2; }));
+    }
+    void Keys(const char* digits) {
+        for (const char* p = digits; *p; ++p) Key(*p);
+    }
+    // A screenshot of the TV, kept beside the build for a look, and its pixels.
+    std::vector<uint32_t> Shot(const std::string& name) {
+        std::string reply = box_->Control("shot tv /tmp/" + name);
+        EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
+        std::vector<uint32_t> pic;
+        int w = 0, h = 0;
+        EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
+        std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
+        mkdir(keep.c_str(), 0755);
+        std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
+                         Box_ShellQuote(keep + "/" + name + ".png");
+        EXPECT_EQ(0, system(cp.c_str()));
+        return pic.size() == 720u * 480u ? pic : std::vector<uint32_t>(720 * 480, 0);
+    }
+    static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour) {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) n += Near(pic[size_t(yy) * 720 + xx], colour);
+        return n;
+    }
+
+    boxtest::TempRoot root_{false};
+    std::unique_ptr<mcutest::Sim> sim_;
+    std::unique_ptr<boxtest::BoxProcess> box_;
+};
+
+constexpr uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FE00, kPanel = 0x50000000,
+                   kYellow = 0xFFFFFF00;
+
+class JukeboxLanguage : public Jukebox, public ::testing::WithParamInterface<char> {};
+
+TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
+    const char lang = GetParam();
+    const std::string tag = lang == '0' ? "zh" : lang == '2' ? "en" : "de";
+    Start(lang, false);
+
+    // The entry field while typing.
+    Keys("123");
+    auto pic = Shot(tag + "_entry");
+    EXPECT_GT(Count(pic, 430, 250, 192, 48, kBlue), 192 * 48 / 2) << "entry field";
+    EXPECT_GT(Count(pic, 430, 200, 192, 48, kBlue), 30) << "the Input label";
+    Keys("45");
+    Key(10);
+    pic = Shot(tag + "_order");
+    EXPECT_GT(Count(pic, 60, 30, 560, 35, kBlue), 560 * 35 / 2) << "the order line";
+    EXPECT_EQ(Count(pic, 430, 250, 192, 48, kBlue), 0) << "the entry panel cleared";
+    // The idle clip is cut and the one entry plays: a second playback started.
+    EXPECT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("media count Playback start").c_str() + 3) >= 2; }))
+        << box_->Control("media count Playback start");
+
+    // Four digits order nothing; 8 digits and priority put a song next.
+    Keys("1234");
+    Key(10);
+    Keys("23456");
+    Key(73);
+    pic = Shot(tag + "_next");
+    EXPECT_GT(Count(pic, 60, 30, 560, 35, kBlue), 560 * 35 / 2) << "the play-next line";
+
+    // The ordered-list page: the playing row and the song put next, nothing more.
+    Key(1);
+    pic = Shot(tag + "_list");
+    EXPECT_GT(Count(pic, 65, 35, 90, 5, kPanel), 400) << "the panel";
+    EXPECT_GT(Count(pic, 160, 40, 150, 32, kRed), 20) << "the title";
+    EXPECT_GT(Count(pic, 345, 43, 48, 32, kBlue), 20) << "the page number";
+    EXPECT_GT(Count(pic, 83, 75, 300, 32, kBlue), 50) << "row 1";
+    EXPECT_GT(Count(pic, 83, 110, 300, 32, kBlue), 50) << "row 2";
+    EXPECT_EQ(Count(pic, 83, 145, 300, 32, kBlue), 0) << "no row 3: 1234 ordered nothing";
+    Key('2');
+    pic = Shot(tag + "_list_selected");
+    EXPECT_GT(Count(pic, 83, 110, 300, 32, kYellow), 50) << "the selected row";
+    Key(12);
+
+    // A number not in the catalogue.
+    Keys("99998");
+    Key(10);
+    pic = Shot(tag + "_not_found");
+    EXPECT_GT(Count(pic, 60, 30, 560, 35, kBlue), 560 * 35 / 2);
+
+    // Mute banner, volume read-out, light-mode and microphone notices.
+    Key(4);
+    pic = Shot(tag + "_mute");
+    EXPECT_GT(Count(pic, 100, 250, 60, 48, kBlue), 60 * 48 / 3) << "the mute banner";
+    Key(4);
+    Key(74);
+    pic = Shot(tag + "_volume");
+    EXPECT_GT(Count(pic, 550, 300, 130, 40, kPanel), 1000) << "the volume panel";
+    EXPECT_GT(Count(pic, 630, 300, 48, 32, kGreen), 20) << "the volume digits";
+    Key(114);
+    pic = Shot(tag + "_light");
+    EXPECT_GT(Count(pic, 470, 110, 154, 38, kGreen), 154 * 38 / 2);
+    Key(120);
+    pic = Shot(tag + "_mic");
+    EXPECT_GT(Count(pic, 470, 110, 138, 38, kYellow), 138 * 38 / 2) << "step 3 of 0..8";
+    Key(39);
+
+    // The sound box and the microcontroller got their bytes.
+    EXPECT_TRUE(sim_->WaitLog("ttyS1 <- 0xD5")) << sim_->Log();
+    std::string log = sim_->Log();
+    size_t at = log.find("ttyS1 <- 0xD8");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("ttyS1 <- 0x01", at), std::string::npos) << "light mode 2";
+    at = log.find("ttyS2 <- 0xAE");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("ttyS2 <- 0xE5", at), std::string::npos) << "232 - 3";
+    at = log.find("ttyS1 <- 0xD5");
+    EXPECT_NE(log.find("ttyS1 <- 0x01", at), std::string::npos) << "service done";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, JukeboxLanguage, ::testing::Values('0', '2', '3'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+
+}  // namespace
