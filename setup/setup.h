@@ -26,7 +26,7 @@ void* Check_Link_Status(void* argument);
 
 // Page of song volumes: the 8-character song number typed and the volume
 // (0..100) chosen for it; the page is drawn again after a volume was stored.
-extern char Enter_NO[9];
+extern char Enter_NO[12];  // the number entry of the TV (tv/number_entry.cpp)
 extern volatile uint8_t TVSetup_PrivateVolume;
 void Show_SongVolumeAdj_Menu();
 // Page of song-data maintenance; ReadSongTxtFlag is 1 after a restored

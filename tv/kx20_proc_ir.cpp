@@ -208,7 +208,7 @@ void key_setup() {
     if (g_paused_flag || Multi_PublicPlayFlag_timeout > 0 || setup_open()) return;
     const uint32_t start = Host_MonotonicMs();
     while (g_song_play_status != 0) {
-        printf("%s %d : g_song_play_status = %d ===============\n", __FILE__, __LINE__, g_song_play_status);
+        printf("%s %d : g_song_play_status = %d ===============\n", __FILE__, __LINE__, int(g_song_play_status));
         if (Host_MonotonicMs() - start >= uint32_t(kPlayerWaitMs)) return;  // nothing plays: key dropped
         Host_SleepMs(1);
     }

@@ -138,7 +138,6 @@ void order(uint8_t key) {
     Stop_Marquee();
     TV_FillSurface(60, 30, 560, 35, 0);
     TV_FillSurface(430, 200, 195, 100, 0);
-    bool cut_filler = false;
     const int typed = Enter_Count;
 
     bool look_up = true;
@@ -174,29 +173,26 @@ void order(uint8_t key) {
                 F9_Flag = 1;
                 clear_entry();
                 JOBStepEC = 0;
-    JOBFlagEC = 0;
+                JOBFlagEC = 0;
                 ForService_Flag = 0;
                 return;
             }
-            fill_to_8();
-            rc = QVSearch_Song(Enter_NO, 0);
-        } else {
-            fill_to_8();
-            rc = QVSearch_Song(Enter_NO, 1);
         }
+        // A playing filler is cut; with 8 digits typed, so is whatever plays when the
+        // new song is the only entry. Both are decided with the add, under the lock.
+        const int cut = PLAYLIST_CUT_FILLER | (typed == 8 ? PLAYLIST_CUT_ONLY : 0);
+        fill_to_8();
+        rc = QVSearch_Song(Enter_NO, key == KEY_ENTER ? 0 : 1, cut);
+        clear_entry();
         if (rc != 1) {
-            clear_entry();
             if (rc == -1) QVShow_Enter(1);
             return;
         }
-        if (F9_Flag == 1) {
-            F9_Flag = 0;
-            cut_filler = true;
-        }
         F8_Flag = 0;
         QVShow_Enter(key == KEY_ENTER ? 0 : 2);
+        return;
     }
-    if ((OrderSongCount == 1 && typed == 8) || cut_filler) {
+    if (OrderSongCount == 1 && typed == 8) {
         clear_entry();
         SendIR(KEY_NEXT_SONG);
     }
@@ -247,7 +243,7 @@ void TV_Sound_Reset() {
     PlayList_ClearToCurrent();  // only the playing song stays
 }
 
-int QVSearch_Song(const char* number, int mode) {
+int QVSearch_Song(const char* number, int mode, int cut) {
     if (PlayList_IsFull()) return -2;
     // The cloud merge may grow the catalogue: scan it under its lock, then take
     // the play-list lock for the edit alone.
@@ -262,20 +258,8 @@ int QVSearch_Song(const char* number, int mode) {
     }
     record.crlf[0] = char(index & 0xFF);  // the catalogue index rides in the last two bytes
     record.crlf[1] = char((index >> 8) & 0xFF);
-    PlayList_Lock();
-    const bool was_one = OrderSongCount == 1;
-    const bool was_empty = OrderSongCount == 0;
-    int slot = g_save_point;
-    int rc = mode == 1 ? PlayList_PlayNext_Locked(&record) : PlayList_Append_Locked(&record);
-    if (mode == 1) slot = was_empty ? g_cur_point : PlayList_Next(g_cur_point);
-    PlayList_Unlock();
-    if (rc != 0) return -2;  // filled up meanwhile: the test is redone under the lock
-    (void)slot;
-    KX20_VGA_Update_Inquery();
-    if (mode == 1)
-        VGA_3th_Reset_PlayList_BackupData();
-    else
-        VGA_3th_Add_PlayList_BackupData(slot);
-    if (was_one || mode == 1) UpdateNextSongContent();
-    return 1;
+    // The list may have filled up since the caller looked: the add tests it again
+    // under the lock, and refreshes the displays after the release.
+    int rc = mode == 1 ? PlayList_PlayNext(&record, cut) : PlayList_Append(&record, cut);
+    return rc == 0 ? 1 : -2;
 }

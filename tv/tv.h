@@ -40,9 +40,10 @@ void TV_restore_OSD(int x, int y, int width, int height);
 // Key dispatcher state and the key mailbox to the player.
 extern volatile int TVMenu;
 int SendIR(uint8_t key);
-// Orders a song by its 8-digit number: mode 0 appends, 1 plays next.
+// Orders a song by its 8-digit number: mode 0 appends, 1 plays next; cut is
+// the play list's cut rule (PLAYLIST_CUT_*), 0 for none.
 // 1 added, -1 not in the catalogue, -2 the play list is full.
-int QVSearch_Song(const char* number, int mode);
+int QVSearch_Song(const char* number, int mode, int cut = 0);
 
 // Banners and labels of the OSD.
 extern volatile uint8_t g_paused_flag;  // player paused
@@ -95,7 +96,6 @@ void QVShow_Message();
 void TVShow_Playing_Message();
 
 // ---- Song-number entry.
-extern char Enter_NO[12];
 extern volatile int set_service_flag;
 extern volatile time_t flag_service_timeout;
 extern int F9_Count;
