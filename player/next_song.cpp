@@ -32,6 +32,10 @@ int8_t g_prev_Preview_Flag;
 
 bool public_play_on() { return Multi_PublicPlayFlag == 1; }
 
+// Public play chooses the songs only with the long list; otherwise it is on
+// without effect and the idle clip is the filler.
+bool public_play_chooses() { return g_basic_setting.play_list_24 == '0' && public_play_on(); }
+
 int step100(int order) { return order + 1 >= 100 ? 0 : order + 1; }
 
 void public_play_off() {
@@ -273,14 +277,17 @@ int Find_Song_Media(const char* number, char* out, size_t out_size) {
 bool NextSong_Choose() {
     g_wav_flag = 0;
 
-    // Finish the previous entry, from one look at the list under its lock.
+    // Finish the previous entry, from one look at the list under its lock. A
+    // public-play song is started with first_play still 1, so it is advanced past
+    // all the same; after the idle clip (public play on or not) first_play 1 means
+    // the entry at g_cur_point is an order that has not started yet.
     int advanced = -1;
     PlayList_Lock();
-    const bool public_on = public_play_on();
-    if (OrderSongCount > 0 && (first_play == 0 || public_on)) {
+    const bool public_chooses = public_play_chooses();
+    if (OrderSongCount > 0 && (first_play == 0 || public_chooses)) {
         advanced = PlayList_Advance_Locked();
         first_play = 0;
-    } else if (OrderSongCount > 0 && first_play == 1 && !public_on) {
+    } else if (OrderSongCount > 0 && first_play == 1) {
         first_play = 0;
     }
     PlayList_Unlock();
@@ -322,7 +329,7 @@ bool NextSong_Choose() {
         } else {
             item = idle_clip();  // nothing to draw from
         }
-    } else if (g_basic_setting.play_list_24 == '0' && public_play_on()) {
+    } else if (public_play_chooses()) {
         PlayList_Lock();
         listed = take_listed_locked(&record);
         PlayList_Unlock();
@@ -358,7 +365,7 @@ bool NextSong_Choose() {
 
     if (F9_Flag == 0 && listed) PlayedList_Add(&record);
     Show_Message = Message_Flag == 1 && (F9_Flag == 1 || OrderSongCount == 0) ? 1 : 0;
-    if (g_basic_setting.play_list_24 == '0' && public_play_on()) {
+    if (public_play_chooses()) {
         char number[9];
         memcpy(number, record.number, 8);
         number[8] = 0;

@@ -237,6 +237,39 @@ TEST_F(NextSong, StaleSlotIsNeverPlayedWithPublicPlayAndALimitedList) {
     EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
 }
 
+// Public play on does not choose with these lists: after the idle clip the
+// first order is played, not advanced past before it started.
+TEST_F(NextSong, OrderAfterTheIdleClipPlaysWithPublicPlayOnAndAnotherList) {
+    media("/mnt/net1/song/1/23/12345.mpg");
+    for (char list : {'1', '2'}) {
+        SCOPED_TRACE(list);
+        SetUp();
+        g_basic_setting.play_list_24 = list;
+        Multi_PublicPlayFlag = 1;
+        ASSERT_TRUE(NextSong_Choose());
+        EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
+        EXPECT_EQ(first_play, 1);
+
+        // The order cuts the clip; the player has not taken the key yet.
+        SongData r = song("00012345");
+        ASSERT_EQ(PlayList_Append(&r, PLAYLIST_CUT_FILLER), 0);
+        EXPECT_EQ(F9_Flag, 0);
+        g_song_play_status = 1;
+        ASSERT_TRUE(NextSong_Choose());
+        EXPECT_EQ(chosen(), "/mnt/net1/song/1/23/12345.mpg");
+        EXPECT_EQ(g_ir_key_received, 0) << "the cut withdrawn: the order is the item";
+        EXPECT_EQ(OrderSongCount, 1);
+        EXPECT_EQ(first_play, 0);
+        EXPECT_EQ(PlayedSong_Count, 1);
+
+        // Once it has played, the next choice moves past it.
+        g_song_play_status = 1;
+        ASSERT_TRUE(NextSong_Choose());
+        EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
+        EXPECT_EQ(OrderSongCount, 0);
+    }
+}
+
 TEST_F(NextSong, ModeBranchesHandOverTheirItems) {
     // USB media mode: the next file of the list, kind by extension.
     g_MountCount = 2;
