@@ -294,3 +294,5 @@ extern char Message[5][21];
 // ---------------------------------------------------------------------------
 // Song and singer query engine.
 #include "catalogue/song_query.h"
+// Top lists, public play, favourites, list-file editing.
+#include "catalogue/list_files.h"

@@ -6,12 +6,3 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 
-// ---- Top lists, public play ------------------------------------------------
-int Read_TopData(int) { return 0; }
-int Open_99999() { return 0; }
-uint8_t Multi_PublicPlayFlag;
-int Multi_PublicPlayVolume;
-uint8_t MultiPlayList[1000];
-uint8_t Multi_PublicPlay_FindSong_Flag[100];
-uint8_t PublicPlay_Order;
-int Read_PublicSetting() { return 0; }

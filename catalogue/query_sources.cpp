@@ -10,9 +10,6 @@
 #include "network/network.h"
 #include "nexus_memory.h"
 
-SongData VGA_Collection_Song_List[COLLECTION_MAX];
-int g_collection_song_count;
-
 const char* const top_string_8[8] = {"top1_8.txt", "top2_8.txt", "top3_8.txt", "top4_8.txt",
                                      "top5_8.txt", "NewAddSong_8.txt", "top_8.txt", "top6_8.txt"};
 

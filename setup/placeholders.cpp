@@ -10,3 +10,10 @@ void Read_BoxK5RKeyValue() {}
 
 // ---- Network set-up --------------------------------------------------------
 void* Check_Link_Status(void*) { return nullptr; }
+
+// ---- Song volumes and song-data maintenance pages --------------------------
+char Enter_NO[9];
+volatile uint8_t TVSetup_PrivateVolume;
+volatile uint8_t ReadSongTxtFlag;
+void Show_SongVolumeAdj_Menu() {}
+void Show_SongDataMaintain_Menu() {}

@@ -23,3 +23,13 @@ void Save_PublicSetting(int mode);
 void Read_BoxK5RKeyValue();
 // Body of the link-status thread: one action chosen by thread_flag.
 void* Check_Link_Status(void* argument);
+
+// Page of song volumes: the 8-character song number typed and the volume
+// (0..100) chosen for it; the page is drawn again after a volume was stored.
+extern char Enter_NO[9];
+extern volatile uint8_t TVSetup_PrivateVolume;
+void Show_SongVolumeAdj_Menu();
+// Page of song-data maintenance; ReadSongTxtFlag is 1 after a restored
+// catalogue file was loaded.
+extern volatile uint8_t ReadSongTxtFlag;
+void Show_SongDataMaintain_Menu();
