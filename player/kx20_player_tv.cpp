@@ -105,6 +105,7 @@ bool g_first_item_done;                               // an item has started sin
 int16_t g_mp3bg_index;                                 // rotating saved background
 bool g_item_filler;                                    // F9_Flag when the item started
 bool g_item_started;                                   // the item got through its start
+std::atomic<bool> g_item_failed{false};                // the last item played nothing; read by the next-song thread
 bool g_mp3_second_path;                                // this item opened the second playback
 
 void must(bool ok, const char* what, int line) {
@@ -112,7 +113,6 @@ void must(bool ok, const char* what, int line) {
 }
 void must_rc(NEXUS_Error rc, int line) { must(rc == NEXUS_SUCCESS, "!rc", line); }
 
-bool exists(const char* path) { return Box_access(path, F_OK) == 0; }
 
 bool ends_with(const char* s, const char* tail) {
     size_t n = strlen(s), t = strlen(tail);
@@ -275,7 +275,7 @@ bool open_item_file() {
     if (g_video_type == 4 && g_USB_Mode == 0 && g_SceneMode == 0) {
         // The file opened is the song's background video.
         snprintf(bg, sizeof bg, "%s/%s.m2v", g_mp3bg_path, g_mp3_name);
-        if (!exists(bg)) {
+        if (!Box_Exists(bg)) {
             if (g_mp3bg_count == 0) {
                 snprintf(bg, sizeof bg, "%s", "/mnt/vod_tarn/conti0.mpg");
             } else {
@@ -290,7 +290,7 @@ bool open_item_file() {
             char twin[sizeof g_play_path];
             snprintf(twin, sizeof twin, "%s", g_play_path);
             memcpy(twin + strlen(twin) - 3, "wav", 3);
-            if (exists(twin)) {
+            if (Box_Exists(twin)) {
                 memcpy(g_play_path + strlen(g_play_path) - 3, "wav", 3);
                 g_wav_flag = 1;
             } else {
@@ -868,6 +868,9 @@ void end_item() {
     }
     Host_SleepMs(1);
 
+    // Not a second of it played: it could not start, or its file holds nothing
+    // playable (a corrupt file ends at once).
+    g_item_failed = !g_item_started || g_SongPlaySec == 0;
     if (stop_flag == 1) {
         while (g_song_play_status == 4) Host_SleepMs(1);
         g_song_play_status = 1;
@@ -907,6 +910,8 @@ bool Player_Wait_Key_Taken(int max_ms) {
     for (int i = 0; i < max_ms && g_ir_key_received != 0; ++i) Host_SleepMs(1);
     return g_ir_key_received == 0;
 }
+
+bool Player_Item_Failed() { return g_item_failed; }
 
 bool Player_Wait_Status(int8_t status, int max_ms) {
     for (int i = 0; i < max_ms && g_song_play_status != status; ++i) Host_SleepMs(1);
