@@ -138,8 +138,7 @@ PlayerRig::~PlayerRig() {
 }
 
 void PlayerRig::Place(const std::string& fixture, const std::string& box_path) {
-    fs::create_directories(fs::path(root.path(box_path)).parent_path());
-    fs::copy_file(Fixture(fixture), root.path(box_path), fs::copy_options::overwrite_existing);
+    boxtest::PlaceFile(root, Fixture(fixture), box_path);
 }
 
 SongData PlayerRig::Song(const char* number, char mode) {
