@@ -28,8 +28,9 @@ namespace {
 struct Box {
     std::string dir;
     Box() {
-        char tmpl[] = "/tmp/kx20-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // Under TMPDIR when it is set.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
         Box_SetRoot(dir.c_str());
         strcpy(SN, "123456789");
         std::string error;

@@ -29,8 +29,9 @@ struct Setup {
     std::vector<uint32_t> row = std::vector<uint32_t>(640 * 32), back = std::vector<uint32_t>(640 * 32, 0xFF404040);
 
     Setup() {
-        char tmpl[] = "/tmp/kx20-bench-text-XXXXXX";
-        root = mkdtemp(tmpl);
+        // Under TMPDIR when it is set.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-text-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
         Box_SetRoot(root.c_str());
         std::string dir = Box_Path("/mnt/vod_tarn/font");
         std::filesystem::create_directories(dir);

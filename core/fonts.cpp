@@ -140,8 +140,15 @@ int fread_f(FILE* f, int height, long offset, int half) {
 
 }  // namespace
 
-void Font_Lock() { pthread_mutex_lock(&g_font_lock); }
-void Font_Unlock() { pthread_mutex_unlock(&g_font_lock); }
+// Counted as held, so that clean-up never stops a thread holding it.
+void Font_Lock() {
+    pthread_mutex_lock(&g_font_lock);
+    Host_LockTaken();
+}
+void Font_Unlock() {
+    pthread_mutex_unlock(&g_font_lock);
+    Host_LockReleased();
+}
 
 void Open_FNT() {
     Font_Lock();

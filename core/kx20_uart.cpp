@@ -162,11 +162,12 @@ void* get_ttyS2(void*) {
         } else {
             // A line whose far end has hung up answers at once and never again
             // with data: nothing can be waited for on it, and it must not spin.
-            // It ends here: a new reader is started for the next line.
+            // Its reading ends here: a new reader is started for the next line,
+            // and two must never parse at once.
             if (n < 0 && errno == EIO) {
                 Box_close(fd);
                 g_ttyS2_reader_running = false;
-                return nullptr;
+                for (;;) Host_SleepMs(1000);
             }
             Host_SleepMs(10);
         }
@@ -290,6 +291,7 @@ void guarded_write(pthread_mutex_t* guard, const char* device, uint8_t byte, con
         Host_SleepMs(1);
         printf("%s:%d %s\n", who, line, wait_text);
     }
+    Host_LockTaken();  // clean-up writes to the ports too: no thread stops holding a guard
     int fd = Box_open(device, O_WRONLY | O_NOCTTY);
     if (fd >= 0) {
         if (log) KX20_LOG(1, "0x%02x\n", byte);
@@ -298,6 +300,7 @@ void guarded_write(pthread_mutex_t* guard, const char* device, uint8_t byte, con
         Box_close(fd);
     }
     pthread_mutex_unlock(guard);
+    Host_LockReleased();
 }
 
 }  // namespace

@@ -88,11 +88,16 @@ int PlayList_Position(int slot) {
 
 bool PlayList_IsEditableSlot(int slot) { return PlayList_Position(slot) > 0; }
 
+// Counted as held: a thread never stops holding the play list.
 void PlayList_Lock() {
     while (pthread_mutex_trylock(&g_inquery_mutex) != 0) Host_SleepMs(1);
+    Host_LockTaken();
 }
 
-void PlayList_Unlock() { pthread_mutex_unlock(&g_inquery_mutex); }
+void PlayList_Unlock() {
+    pthread_mutex_unlock(&g_inquery_mutex);
+    Host_LockReleased();
+}
 
 int PlayList_Append_Locked(const SongData* record) {
     if (PlayList_IsFull()) return -1;

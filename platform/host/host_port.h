@@ -102,8 +102,8 @@ int Host_CreateThread(pthread_t* out, void* (*body)(void*), void* arg, bool real
 // Safe points. Clean-up calls Host_StopThreads: from then on every other box
 // thread (the main thread included) stops for good at its next safe point,
 // unless it holds a platform mutex (it stops at the first safe point after the
-// release). Sleeps, event waits, Box_read, Box_open/Box_fopen and
-// Host_SafePoint are safe points; a thread sleeping or waiting in one counts as
+// release). Sleeps, event waits, Box_read, Box_open/Box_fopen, Box_pread,
+// Box_write, Box_fsync and Host_SafePoint are safe points; a thread sleeping or waiting in one counts as
 // stopped. Host_StopThreads waits at most max_ms of real time and returns true
 // when every other box thread has stopped.
 bool Host_StopThreads(uint32_t max_ms);
@@ -112,7 +112,8 @@ void Host_SafePoint();
 [[noreturn]] void Host_StopThisThread();
 // Fault-signal handlers: marks the calling thread stopped. Async-signal-safe.
 void Host_MarkThisThreadStopped();
-// Platform mutexes count their holders, so no thread stops holding one.
+// Platform mutexes count their holders, so no thread stops holding one; a
+// program lock that clean-up may need calls these around its hold as well.
 void Host_LockTaken();
 void Host_LockReleased();
 

@@ -215,11 +215,13 @@ ssize_t Box_read(int fd, void* data, size_t size) {
 }
 
 ssize_t Box_pread(int fd, void* data, size_t size, off_t offset) {
+    Host_SafePoint();
     if (fd_faulted(HostCall::Read, fd)) return -1;
     return pread(fd, data, size, offset);
 }
 
 ssize_t Box_write(int fd, const void* data, size_t size) {
+    Host_SafePoint();
     g_calls[int(HostCall::Write)].fetch_add(1, std::memory_order_relaxed);
     if (!g_active) return write(fd, data, size);
     std::string p = fd_path(fd);
@@ -261,6 +263,7 @@ int Box_fchmod(int fd, mode_t mode) {
 }
 
 int Box_fsync(int fd) {
+    Host_SafePoint();
     if (fd_faulted(HostCall::Fsync, fd)) return -1;
     return fsync(fd);
 }

@@ -25,7 +25,7 @@ TEST(BoxStart, MacRecordVersionAndClock) {
     EXPECT_TRUE(sim.WaitLog("command C3 08 10: clock", 20000)) << sim.Log();
     EXPECT_TRUE(box.WaitForOutput("): MachineType = 0x", 20000)) << box.out();
     box.Signal(SIGTERM);
-    EXPECT_EQ(0, box.Wait(20000));
+    EXPECT_EQ(0, box.Wait(40000)) << box.err();  // clean-up may wait 10 s for the threads to stop
     std::string flash = root.read("/dev/brcm0");
     ASSERT_EQ(size_t(FLASH_SIZE), flash.size());
     EXPECT_EQ(std::string("\x4A\x31\x23\x45\x67\x89\0\0", 8), flash.substr(0x080000 + 12, 8));
