@@ -37,7 +37,6 @@ bool is_disk_name(const char* name) {
     return true;
 }
 
-bool exists(const char* path) { return Box_access(path, F_OK) == 0; }
 
 // "mount ..." failed: the same line with ntfs-3g in place of mount.
 void mount_or_ntfs(const char* line) {
@@ -94,7 +93,7 @@ void set_hostapd_ssid(const char* model) {
 }
 
 void watch_wifi_module() {
-    if (!exists("/proc/net/rtl8188eu")) {
+    if (!Box_Exists("/proc/net/rtl8188eu")) {
         if (wlan_exist_flag) {
             thread_flag = 3;
             if (kx20_create_thread_check_link_status() != 0) printf("kx20_create_thread_check_link_status false\n");
@@ -124,11 +123,11 @@ void recheck_mounted_disks() {
         char list[64], songs[64];
         snprintf(list, sizeof list, "/mnt/net%d/vod_tarn/song_kx20.txt", i);
         snprintf(songs, sizeof songs, "/mnt/net%d/song", i);
-        if (exists(list) && exists(songs)) continue;
+        if (Box_Exists(list) && Box_Exists(songs)) continue;
         char x = char('a' + i - 1);
         char device[32], line[96];
         snprintf(device, sizeof device, "/dev/sd%c1", x);
-        if (exists(device)) {
+        if (Box_Exists(device)) {
             snprintf(line, sizeof line, "umount /dev/sd%c1", x);
             Box_System(line);
             snprintf(line, sizeof line, "mount  /dev/sd%c1 /mnt/net%d", x, i);

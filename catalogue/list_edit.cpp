@@ -118,7 +118,7 @@ int song_txts_delete(const char* path, const void* const* keys, int key_count, i
 int song_txt_add(const char* path, const void* record, int record_length) {
     if (record_length <= 0 || record_length > LIST_RECORD_MAX) return -1;
     std::string bytes;
-    if (Box_access(path, F_OK) == 0 && !read_all(path, bytes)) {
+    if (Box_Exists(path) && !read_all(path, bytes)) {
         fprintf(stderr, "write %s error\n", path);
         return -1;
     }
@@ -191,12 +191,12 @@ int Resume_SongTxt() {
     message_box(215, 0xffff0000, PROCESSING[0], 0xffffffff, 0xff000000);
     int result = -1;
     std::string backup, current;
-    if (Box_access(kSongTxtBackup, F_OK) != 0) {
+    if (!Box_Exists(kSongTxtBackup)) {
         message_box(215, 0xffff0000, setup_umsg[6], 0xffffffff, 0xff000000, 210);
     } else {
         bool ok = read_all(kSongTxtBackup, backup);
         // The file replaced is kept; without that copy nothing is replaced.
-        if (ok && Box_access(kSongTxt, F_OK) == 0) ok = read_all(kSongTxt, current) && replace_whole(kSongTxtOrg, current) == 0;
+        if (ok && Box_Exists(kSongTxt)) ok = read_all(kSongTxt, current) && replace_whole(kSongTxtOrg, current) == 0;
         else if (ok) printf("rename %s fail\n", kSongTxt);
         ok = ok && replace_whole(kSongTxt, backup) == 0;
         if (ok) {

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "bkni.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "host.h"
@@ -55,7 +56,7 @@ int Roman_ReadDic() {
     }
     char path[64];
     snprintf(path, sizeof path, "%s/%s/dic.txt", kBaseDir, kFontDir);
-    g_ROMAN_FILE = Box_fopen(path, "rb");
+    g_ROMAN_FILE = Fopen_Regular_File(path);
     roman_flag = 1;
     return g_ROMAN_FILE ? 0 : -1;
 }
@@ -125,7 +126,7 @@ void Chinese_Roman_Page(int page) {
 int Analysis_Find_Index(int offset) {
     char path[64];
     snprintf(path, sizeof path, "%s/%s/new_tab.txt", kBaseDir, kFontDir);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return -1;
     int value = -1;
     if (offset >= 0 && fseek(f, offset, SEEK_SET) == 0) {

@@ -536,7 +536,7 @@ int Read_MP3Background() {
     for (int lines = 0; lines < 200 && fread(line, 1, sizeof line, f) == sizeof line; ++lines) {
         char clip[300];
         snprintf(clip, sizeof clip, "%s/%.3s.m2v", g_mp3bg_path, line);
-        if (Box_access(clip, F_OK) != 0) continue;
+        if (!Box_Exists(clip)) continue;
         memcpy(g_mp3_save_name + 3 * g_mp3bg_count, line, 3);
         ++g_mp3bg_count;
     }

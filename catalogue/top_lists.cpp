@@ -31,7 +31,6 @@ std::string play_log_path() {
     return path;
 }
 
-bool exists(const char* path) { return Box_access(path, F_OK) == 0; }
 
 // The count of a record; a count field that is not a number counts from 0.
 unsigned long count_of(const TopRecord& r) {
@@ -184,7 +183,7 @@ int read_total_top_5(TopRecord* records) {
 int Read_TopData(int force) {
     std::vector<TopRecord> records(SONG_IN_TOTALTOP_MAXIMUM);
     bool converted = false;
-    if (!exists(kTotalTop)) {
+    if (!Box_Exists(kTotalTop)) {
         int n = read_total_top_5(records.data());
         if (n > 0) {
             // Without the new file the old one would be converted again; with a
@@ -194,7 +193,7 @@ int Read_TopData(int force) {
         }
     }
     std::string log = play_log_path();
-    if (!exists(log.c_str()) && force == 0 && !converted) return 0;
+    if (!Box_Exists(log.c_str()) && force == 0 && !converted) return 0;
 
     int count = Open_TotalTop(records.data());
     if (count < 0) return -1;
@@ -214,7 +213,7 @@ int write_top_file(const char* path, const SongData* record) {
         SongData s;
         while (list.size() < 500 && fread(&s, sizeof s, 1, f) == 1) list.push_back(s);
         fclose(f);
-    } else if (exists(path)) {
+    } else if (Box_Exists(path)) {
         printf("open file %s err\n", path);
         return 2;
     }

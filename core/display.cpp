@@ -40,7 +40,6 @@ void check(NEXUS_Error rc, int line) {
     if (rc) BDBG_P_AssertFailed("!rc", __FILE__, unsigned(line));
 }
 
-bool exists(const char* path) { return Box_access(path, F_OK) == 0; }
 
 NEXUS_DisplayHandle open_display(unsigned index, NEXUS_VideoFormat format, int line) {
     NEXUS_DisplaySettings settings;
@@ -181,7 +180,7 @@ int video_format_switch(int index) {
     const uint8_t stored = g_basic_setting.TV_format;
 
     NEXUS_VideoFormat format = kTvFormats[index];
-    if (exists("/tmp/format_480i")) {
+    if (Box_Exists("/tmp/format_480i")) {
         index = 5;
         format = NEXUS_VideoFormat_eNtsc;
     }
@@ -197,7 +196,7 @@ int video_format_switch(int index) {
         if (rc == NEXUS_SUCCESS) KX20_LOG(2, "hdmi preferred format %d", int(status.preferredVideoFormat));
 
         if (rc == NEXUS_SUCCESS && (status.connected || (stored != 0 && stored != 5))) {
-            if (status.connected && stored == 0 && exists("/tmp/format_480i")) {
+            if (status.connected && stored == 0 && Box_Exists("/tmp/format_480i")) {
                 Box_unlink("/tmp/format_480i");
                 Box_System("echo restart > /tmp/restart0");
             }
@@ -225,7 +224,7 @@ int video_format_switch(int index) {
             NEXUS_Display_RemoveOutput(g_display_TV, hdmi);
             printf("%s(%d): format_index = %d tv_format = %d \n", __func__, 411, index, int(format));
         } else {
-            if (!exists("/tmp/format_480i")) {
+            if (!Box_Exists("/tmp/format_480i")) {
                 if (FILE* f = Box_fopen("/tmp/format_480i", "w")) fclose(f);
                 Box_System("echo restart > /tmp/restart0");
             }

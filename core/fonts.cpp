@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "bdbg.h"
+#include "catalogue/list_lines.h"
 #include "core/font_layout.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
@@ -47,7 +48,7 @@ pthread_mutex_t g_font_lock = [] {
 FILE* open_font(const char* name) {
     char path[128];
     snprintf(path, sizeof path, "%s/%s/%s", kBase, kFontDir, name);
-    return Box_fopen(path, "rb");
+    return Fopen_Regular_File(path);  // a FIFO in its place must not stop the box
 }
 
 void open_if_closed(FILE** handle, const char* name) {

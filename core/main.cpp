@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
@@ -41,7 +42,7 @@ bool allocate(T*& out, size_t bytes, int line) {
 
 // Reads the first line of palmip.txt; only a dotted IPv4 address reaches eth0.
 void set_eth0_from_palmip() {
-    FILE* f = Box_fopen("/mnt/prog_tarn/palmip.txt", "r");
+    FILE* f = Fopen_Regular_File("/mnt/prog_tarn/palmip.txt");
     if (!f) return;
     char line[64] = {0};
     if (fgets(line, sizeof line, f)) {
@@ -91,7 +92,7 @@ int main() {
 
     Norvo_Uart_Get_Machine_Type();
 
-    if (Box_access("/tmp/restart0", F_OK) == 0) {
+    if (Box_Exists("/tmp/restart0")) {
         printf("no hdmi conneted, need restart main .... \n");
         Box_unlink("/tmp/restart0");
         Box_System("echo restart > /tmp/restart");

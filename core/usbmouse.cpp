@@ -14,7 +14,7 @@ const char kPresent[] = "/sys/class/input/mouse0";
 // Sample rate 200, 100, 80: the magic that turns on the 4-byte wheel packets.
 const uint8_t kWheelSetup[6] = {0xF3, 0xC8, 0xF3, 0x64, 0xF3, 0x50};
 
-bool mouse_present() { return Box_access(kPresent, F_OK) == 0; }
+bool mouse_present() { return Box_Exists(kPresent); }
 
 }  // namespace
 

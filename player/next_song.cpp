@@ -51,7 +51,11 @@ int extension_kind(const char* ext) {
     return 0;
 }
 
+// The item handed over last was the idle clip.
+bool g_idle_clip_last;
+
 void hand_over(const char* path, int video_type, int vocal_type) {
+    g_idle_clip_last = false;
     size_t n = strnlen(path, sizeof g_play_path - 1);
     // Under the play-list lock, so that a reader outside the two threads can
     // take a whole name.
@@ -91,7 +95,7 @@ bool listed_entry(const SongData& record) {
     if (Device_Effect_Flag > 0 && F9_Flag == 0) {
         char path[256];
         snprintf(path, sizeof path, "/mnt/vod_tarn/effect%d.mpg", int(Device_Effect_Flag));
-        if (Box_access(path, F_OK) == 0) {
+        if (Box_Exists(path)) {
             clip(path);
             return true;
         }
@@ -114,12 +118,15 @@ bool listed_entry(const SongData& record) {
     return true;
 }
 
-// The idle clip is handed over unchecked; when it is missing the player fails
-// at once, so wait a little first rather than spin between the two threads.
+// The idle clip is handed over unchecked; when it is missing, or the player
+// could not start it last time (a corrupt file), the player fails at once, so
+// wait a little first rather than spin between the two threads.
 bool idle_clip() {
     const char* path = "/mnt/vod_tarn/conti0.mpg";
-    if (Box_access(path, F_OK) != 0) Host_SleepMs(1000);
+    bool failing = g_idle_clip_last && Player_Item_Failed();
+    if (failing || !Box_Exists(path)) Host_SleepMs(1000);
     clip(path);
+    g_idle_clip_last = true;
     return true;
 }
 
@@ -201,7 +208,7 @@ void special_items() {
         for (int d = 1; d <= g_MountCount && !found; ++d) {
             for (int e = 0; e < 20 && !found; ++e) {
                 snprintf(path, sizeof path, "/mnt/net%d/song/9/99/99997.%s", d, SongType[e]);
-                found = Box_access(path, F_OK) == 0;
+                found = Box_Exists(path);
             }
         }
         hand_over(path, 0, g_current_vocal_type);  // the last name tried when none exists

@@ -87,6 +87,9 @@ bool Player_Wait_Key_Taken(int max_ms);
 // Keys the player has taken from the mailbox and acted on, since the start.
 uint32_t Player_Keys_Served();
 bool Player_Wait_Status(int8_t status, int max_ms);
+// True when the last item ended without a second played: it could not be
+// started, or its file held nothing playable.
+bool Player_Item_Failed();
 
 // ---------------------------------------------------------------------------
 // Audio outputs, volume and mute. Every operation is one read-change-write of

@@ -250,7 +250,7 @@ void FillDataForAudioPlayback() {
         }
     }
     // Nothing more to read.
-    if (Box_access(g_play_path, F_OK) != 0) {
+    if (!Box_Exists(g_play_path)) {
         g_paused_flag = 1;
         g_SongPlaySec = 864000;  // tells the USB media mode the file is gone
         WAV_total_read_size = 0;

@@ -93,5 +93,6 @@ std::string Box_Path(const char* box_path) {
 }
 
 int Box_access(const char* path, int amode) { return access(Box_Path(path).c_str(), amode); }
+bool Box_Exists(const char* path) { return Box_access(path, F_OK) == 0; }
 int Box_stat(const char* path, struct stat* st) { return stat(Box_Path(path).c_str(), st); }
 int Box_mkdir(const char* path, int mode) { return mkdir(Box_Path(path).c_str(), mode); }

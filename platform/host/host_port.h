@@ -41,6 +41,8 @@ inline std::string Box_Path(const std::string& p) { return Box_Path(p.c_str()); 
 FILE* Box_fopen(const char* path, const char* mode);
 int Box_open(const char* path, int flags, int mode = 0);
 int Box_access(const char* path, int amode);
+// True when something exists at the box path (Box_access with F_OK).
+bool Box_Exists(const char* path);
 int Box_stat(const char* path, struct stat* st);
 int Box_unlink(const char* path);
 int Box_rename(const char* from, const char* to);

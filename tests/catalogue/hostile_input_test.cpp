@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "catalogue/list_lines.h"
+#include "catalogue/roman_input.h"
+#include "core/fonts.h"
 #include "catalogue_test.h"
 
 using cattest::Bytes;
@@ -243,6 +245,20 @@ TEST_F(Hostile, AFifoInPlaceOfAFileIsNotWaitedFor) {
              EXPECT_EQ(Get_MountCount(0), 3);
          }},
         {"/proc/partitions", [&] { Get_MountCount(1); }},
+        // Fonts and the romanisation dictionary are opened the same way.
+        {"/mnt/vod_tarn/font/fnt48chs.txt",
+         [&] {
+             Open_FNT();
+             EXPECT_EQ(g_FNT48CHS, nullptr);
+             Close_FNT();
+         }},
+        {"/mnt/vod_tarn/font/gbkbig5.ind",
+         [&] {
+             OpenGBKToBIG5Index();
+             EXPECT_EQ(g_GBKToBIG5Index, nullptr);
+         }},
+        {"/mnt/vod_tarn/font/dic.txt", [&] { EXPECT_EQ(Roman_ReadDic(), -1); }},
+        {"/mnt/vod_tarn/font/new_tab.txt", [&] { EXPECT_EQ(Analysis_Find_Index(0), -1); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

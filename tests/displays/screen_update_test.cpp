@@ -186,7 +186,9 @@ TEST_F(ScreenUpdate, TvMirrorCopiesThePointerUnlessTheSetupMenuIsOpen) {
 }
 
 TEST(PictureThreadWait, ReturnsAtOnceOrAfterAboutOneSecond) {
-    Host_SetClockSpeed(10);  // each sleep's own cost counts ten times, not fifty
+    // At the box's own speed: the cost of each of the hundred sleeps on a busy
+    // host counts once, not multiplied by a faster clock.
+    Host_SetClockSpeed(1);
     g_songlist_pic_flag = 3;
     EXPECT_EQ(wait_for_pic_thread_action_end(3), 0);
     uint32_t start = Host_MonotonicMs();

@@ -84,6 +84,8 @@ TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
     root.write("/sys/kx20/hdmi_sink", "disconnected\n");
     BoxProcess box(root);
     ASSERT_TRUE(box.WaitForOutput("no hdmi conneted, need restart main .... \n", 20000)) << box.out();
+    // The signal lands in the 20 s pause, after the restart command has run.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return root.read("/tmp/restart") == "restart\n"; }, 20000));
     box.Signal(SIGINT);
     EXPECT_EQ(box.Wait(20000), 0) << box.err();
     std::string out = box.out();

@@ -61,9 +61,7 @@ class MediaProbe : public ::testing::Test {
     // Puts a fixture into the box root and returns its box path.
     std::string place(const std::string& fixture) {
         std::string box = "/mnt/net1/song/" + fixture;
-        fs::create_directories(fs::path(root_.path(box)).parent_path());
-        fs::copy_file(std::string(KX20_MEDIA_FIXTURES_DIR) + "/" + fixture, root_.path(box),
-                      fs::copy_options::overwrite_existing);
+        boxtest::PlaceFile(root_, std::string(KX20_MEDIA_FIXTURES_DIR) + "/" + fixture, box);
         return box;
     }
 

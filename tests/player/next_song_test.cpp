@@ -36,14 +36,8 @@ class NextSong : public ::testing::Test {
 
     void SetUp() override {
         Host_SetClockSpeed(200.0);  // the 1 s back-offs pass quickly
-        memset(g_Play_List, 0, sizeof g_Play_List);
-        SONG_LIMIT = 200;
-        g_cur_point = 0;
-        g_save_point = 0;
-        OrderSongCount = 0;
+        boxtest::ResetPlayList(200, 0);
         first_play = 1;
-        F9_Flag = 0;
-        F8_Flag = 0;
         g_song_play_status = 1;
         g_play_path[0] = 0;
         g_MountCount = 1;

@@ -37,9 +37,25 @@ bool InOwnProcess() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
     std::string exe = fs::read_symlink("/proc/self/exe").string();
+    // The copy never ends its threads, so it cannot be trusted to remove its
+    // box root: it gets a temporary folder of its own, removed here after it.
+    std::string tmpl = (fs::temp_directory_path() / "kx20-case-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        ADD_FAILURE() << "cannot make a temporary folder for the case";
+        return false;
+    }
+    struct RemoveAfter {
+        std::string dir;
+        ~RemoveAfter() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } remove_after{tmpl};
     std::vector<std::string> env_store;
-    for (char** e = environ; *e; ++e) env_store.push_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "TMPDIR=", 7) != 0) env_store.push_back(*e);
     env_store.push_back(std::string(kChildMark) + "=1");
+    env_store.push_back("TMPDIR=" + tmpl);
     std::vector<char*> envp;
     for (auto& s : env_store) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -122,8 +138,7 @@ PlayerRig::~PlayerRig() {
 }
 
 void PlayerRig::Place(const std::string& fixture, const std::string& box_path) {
-    fs::create_directories(fs::path(root.path(box_path)).parent_path());
-    fs::copy_file(Fixture(fixture), root.path(box_path), fs::copy_options::overwrite_existing);
+    boxtest::PlaceFile(root, Fixture(fixture), box_path);
 }
 
 SongData PlayerRig::Song(const char* number, char mode) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kx20.h"
+#include "host.h"
 #include "nexus_host.h"
 #include "nexus_media_host.h"
 #include "player/player.h"
@@ -120,9 +121,13 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     // Song 1 plays to its end; song 2 is stopped early; song 3 plays to its end.
     ASSERT_TRUE(rig.WaitPlaying(paths[0]));
     ASSERT_TRUE(rig.WaitPlaying(paths[1]));
+    // Song 2 must be stopped before its half: the box clock runs at its own
+    // speed here, so a stalled host cannot carry it past the half unseen.
+    Host_SetClockSpeed(1.0);
     ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 1; }));
     ASSERT_LT(g_SongPlaySec, 5u);
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
+    Host_SetClockSpeed(10.0);
     ASSERT_TRUE(rig.WaitPlaying(paths[2]));
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
     ASSERT_TRUE(rig.Hold());
@@ -180,6 +185,23 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     EXPECT_EQ(ptest::Violations(), "");
 }
 
+// A corrupt idle clip plays nothing and ends at once; it is handed over again about once a
+// second of box time, as a missing one is, not as fast as the player fails.
+TEST(PlayerThreads, ACorruptIdleClipIsRetriedAboutOnceASecond) {
+    PLAYER_CASE_IN_OWN_PROCESS();
+    PlayerRig rig;
+    rig.root.write(kIdle, std::string(64 * 1024, '\x5a'));
+    rig.Start();
+    ASSERT_TRUE(boxtest::WaitFor([] { return ptest::CountDetail("FilePlay", "open", kIdle) >= 1; }));
+    const size_t first = ptest::CountDetail("FilePlay", "open", kIdle);
+    const uint32_t start = Host_MonotonicMs();
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Host_MonotonicMs() - start >= 6000; }, 30000));
+    const size_t opens = ptest::CountDetail("FilePlay", "open", kIdle) - first;
+    EXPECT_GE(opens, 3u) << "the clip is still tried";
+    EXPECT_LE(opens, 7u) << "about one try a second in six seconds";
+    EXPECT_TRUE(Player_Item_Failed());
+}
+
 // While a song plays: pause and resume, mute, volume up and down, the vocal
 // side, replay (a new start of the same file, no new choice, no log entry)
 // and next song, each as the keys are specified.
@@ -233,6 +255,9 @@ TEST(PlayerThreads, TransportKeysActOnThePlayingSong) {
 
     // Replay after more than half: the same file again, no new choice, no log.
     ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 6; }));
+    // From the replay to the next-song key the song must stay before its half:
+    // the box clock runs at its own speed in that stretch.
+    Host_SetClockSpeed(1.0);
     ptest::StatusRecorder recorder;
     recorder.Start();
     uint16_t played = PlayedSong_Count;
@@ -247,6 +272,7 @@ TEST(PlayerThreads, TransportKeysActOnThePlayingSong) {
 
     // Next song before the half: not logged; the filler follows.
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
+    Host_SetClockSpeed(10.0);
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
     ASSERT_TRUE(boxtest::WaitFor([&] { return recorder.Changes().size() >= 4; }));
     recorder.Stop();
