@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "box_test.h"
 #include "core/fonts.h"
 
 namespace tvtest {
@@ -120,13 +121,7 @@ void TvRig::Catalogue(const std::vector<SongData>& songs) {
 }
 
 void TvRig::ResetList(int limit, int cur) {
-    memset(g_Play_List, 0, sizeof g_Play_List);
-    SONG_LIMIT = uint16_t(limit);
-    g_cur_point = cur;
-    g_save_point = cur;
-    OrderSongCount = 0;
-    F9_Flag = 0;
-    F8_Flag = 0;
+    boxtest::ResetPlayList(limit, cur);
     g_ir_key_received = 0;
 }
 
