@@ -6,8 +6,8 @@
 #include "tv/tv.h"
 
 // ---- Marquee thread --------------------------------------------------------
-volatile int g_Marquee_Flag;
-volatile int g_Marquee_exit;
+std::atomic<int> g_Marquee_Flag;
+std::atomic<int> g_Marquee_exit;
 uint8_t* g_nextsong_addr;
 uint8_t* g_message_addr;
 

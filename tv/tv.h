@@ -6,8 +6,8 @@
 #include <atomic>
 #include <time.h>
 
-extern volatile int g_Marquee_Flag;
-extern volatile int g_Marquee_exit;
+extern std::atomic<int> g_Marquee_Flag;
+extern std::atomic<int> g_Marquee_exit;
 extern uint8_t* g_nextsong_addr;
 extern uint8_t* g_message_addr;
 

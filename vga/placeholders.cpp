@@ -8,7 +8,7 @@ std::atomic<int> g_vga_msg_start_flag;
 volatile int g_WaitForTouchScreenData;
 volatile int g_needed_show_flag;
 volatile int g_pip_status;
-volatile int g_TVtoVGA_Fresh;
+std::atomic<int> g_TVtoVGA_Fresh;
 
 // ---- Layout, calibration ---------------------------------------------------
 int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};

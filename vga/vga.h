@@ -11,7 +11,7 @@ extern std::atomic<int> g_vga_msg_start_flag;
 extern volatile int g_WaitForTouchScreenData;
 extern volatile int g_needed_show_flag;
 extern volatile int g_pip_status;
-extern volatile int g_TVtoVGA_Fresh;
+extern std::atomic<int> g_TVtoVGA_Fresh;
 
 void ReadVGACoordinate();
 // Clock position (x, y) over background pictures other than 3, then over picture 3.
