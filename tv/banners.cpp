@@ -18,12 +18,12 @@
 std::atomic<int> MainMenu_Flag;
 std::atomic<uint8_t> Show_BBE_SetupMenu_Flag;
 std::atomic<int> QV_Info_Flag;
-volatile uint8_t JOBFlag1;
+std::atomic<uint8_t> JOBFlag1;
 std::atomic<uint8_t> JOBStep1, JOBFlagEC, JOBStepEC;
 std::atomic<int> Clean_Sec, Clean_SecEC;
 std::atomic<int> g_ECMessage_Width;
-volatile uint8_t g_paused_flag;
-volatile uint8_t MuteFlag;
+std::atomic<uint8_t> g_paused_flag;
+std::atomic<uint8_t> MuteFlag;
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kBlue = 0xFF0000FF, kGreen = 0xFF00FE00,

@@ -21,7 +21,7 @@
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-volatile int TVMenu;
+std::atomic<int> TVMenu;
 const uint8_t pc_key[10] = {6, 28, 24, 21, 18, 19, 20, 27, 94, 85};
 volatile int Insert_Flag, NLanguage;
 volatile int Mic1_Value = 4;

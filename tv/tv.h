@@ -38,7 +38,7 @@ void TV_save_OSD(int x, int y, int width, int height);
 void TV_restore_OSD(int x, int y, int width, int height);
 
 // Key dispatcher state and the key mailbox to the player.
-extern volatile int TVMenu;
+extern std::atomic<int> TVMenu;
 int SendIR(uint8_t key);
 // Orders a song by its 8-digit number: mode 0 appends, 1 plays next; cut is
 // the play list's cut rule (PLAYLIST_CUT_*), 0 for none.
@@ -46,8 +46,8 @@ int SendIR(uint8_t key);
 int QVSearch_Song(const char* number, int mode, int cut = 0);
 
 // Banners and labels of the OSD.
-extern volatile uint8_t g_paused_flag;  // player paused
-extern volatile uint8_t MuteFlag;       // mute on
+extern std::atomic<uint8_t> g_paused_flag;  // player paused
+extern std::atomic<uint8_t> MuteFlag;      // mute on
 void QVShow_Public();
 void QVShow_Pause();
 void QVShow_Mute();
@@ -56,7 +56,7 @@ void QVShow_Info();
 // TV side of every normal start of an item (player thread).
 void QVProc_SongStart();
 // A disc job is pending.
-extern volatile uint8_t JOBFlag1;
+extern std::atomic<uint8_t> JOBFlag1;
 
 // Marquee texts of the now-playing and next songs, after every play-list change.
 void UpdateNextSongContent();
