@@ -23,7 +23,7 @@
 char KernelVersion[25];
 struct timeval system_start;
 uint8_t Message_Flag;
-int Show_Message;
+std::atomic<int> Show_Message;
 int g_N_Cdrom;
 char host_ip[16] = "192.168.1.1";
 int SharedMemoryID = -1;

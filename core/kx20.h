@@ -152,7 +152,7 @@ enum KeyCode : uint8_t {
 extern char KernelVersion[25];
 extern struct timeval system_start;
 extern uint8_t Message_Flag;
-extern int Show_Message;
+extern std::atomic<int> Show_Message;  // the player thread sets it at each new song; the TV reads and clears it
 extern int g_N_Cdrom;
 extern char host_ip[16];
 extern int SharedMemoryID;
