@@ -19,13 +19,5 @@ add_dependencies(test_tv tv_fixtures)
 target_compile_definitions(test_tv PRIVATE KX20_TV_FIXTURES_DIR="${kx20_tv_fixtures_dir}")
 # The full fonts the rig links in, remade whenever the font maker changes (the
 # rig itself only makes them when they are missing).
-set(kx20_tv_fonts_dir ${CMAKE_BINARY_DIR}/tests/tv_fonts)
-add_custom_command(
-  OUTPUT ${kx20_tv_fonts_dir}/fnt32chs.txt
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${kx20_tv_fonts_dir}
-  COMMAND $<TARGET_FILE:kx20-font> ${kx20_tv_fonts_dir}
-  DEPENDS kx20-font
-  COMMENT "Full fonts for the TV tests"
-  VERBATIM)
-add_custom_target(tv_fonts DEPENDS ${kx20_tv_fonts_dir}/fnt32chs.txt)
+kx20_full_fonts(tv_fonts ${CMAKE_BINARY_DIR}/tests/tv_fonts)
 add_dependencies(test_tv tv_fonts)
