@@ -37,6 +37,11 @@ void QVCursor(int x, int y, uint32_t colour, int wide);
 void TV_save_OSD(int x, int y, int width, int height);
 void TV_restore_OSD(int x, int y, int width, int height);
 
+// Preview window (435, 123, 216 x 162): the picture of video decoder 0, once a
+// turn while a preview plays. g_preview_surface is made on first use.
+extern NEXUS_SurfaceHandle g_preview_surface;
+void TV_Preview_Window();
+
 // Key dispatcher state and the key mailbox to the player.
 extern std::atomic<int> TVMenu;
 int SendIR(uint8_t key);
