@@ -20,7 +20,7 @@ void kx20_proc_ir();
 // ---- OSD primitives (TV surface 720 x 480). Refused rectangles draw nothing.
 #include "nexus_surface.h"
 extern NEXUS_SurfaceHandle TV_original_OSD;  // the one backup of TV_save_OSD
-extern volatile int g_pip_mode_back;         // video-window mode before the full-screen mirror
+extern std::atomic<int> g_pip_mode_back;  // video-window mode before the full-screen mirror (any drawing thread)
 bool TV_Rect_Ok(int x, int y, int w, int h);
 bool TV_Box_Ok(int x1, int y1, int x2, int y2);
 // Carries the TV content to the second display after a drawing on the TV.
