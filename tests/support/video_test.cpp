@@ -4,7 +4,20 @@
 
 namespace boxtest {
 
-DecodingVideo::DecodingVideo(const std::string& box_path, bool loop) {
+struct DecodingVideo::Chain {
+    NEXUS_FilePlayHandle file = nullptr;
+    NEXUS_PlaypumpHandle pump = nullptr;
+    NEXUS_PlaybackHandle playback = nullptr;
+    NEXUS_StcChannelHandle stc = nullptr;
+    NEXUS_PidChannelHandle pid = nullptr;
+};
+
+DecodingVideo::DecodingVideo(const std::string& box_path, bool loop) : chain_(std::make_unique<Chain>()) {
+    NEXUS_FilePlayHandle& file_ = chain_->file;
+    NEXUS_PlaypumpHandle& pump_ = chain_->pump;
+    NEXUS_PlaybackHandle& playback_ = chain_->playback;
+    NEXUS_StcChannelHandle& stc_ = chain_->stc;
+    NEXUS_PidChannelHandle& pid_ = chain_->pid;
     file_ = NEXUS_FilePlay_OpenPosix(box_path.c_str(), nullptr);
     pump_ = NEXUS_Playpump_Open(0, nullptr);
     NEXUS_StcChannelSettings stc_settings;
@@ -36,13 +49,14 @@ DecodingVideo::DecodingVideo(const std::string& box_path, bool loop) {
 }
 
 DecodingVideo::~DecodingVideo() {
+    const Chain& c = *chain_;
     if (video_) NEXUS_VideoDecoder_Stop(video_);
-    if (playback_) NEXUS_Playback_Stop(playback_);
-    if (file_) NEXUS_FilePlay_Close(file_);
-    if (playback_) NEXUS_Playback_Destroy(playback_);
-    if (pump_) NEXUS_Playpump_Close(pump_);
+    if (c.playback) NEXUS_Playback_Stop(c.playback);
+    if (c.file) NEXUS_FilePlay_Close(c.file);
+    if (c.playback) NEXUS_Playback_Destroy(c.playback);
+    if (c.pump) NEXUS_Playpump_Close(c.pump);
     if (video_) NEXUS_VideoDecoder_Close(video_);
-    if (stc_) NEXUS_StcChannel_Close(stc_);
+    if (c.stc) NEXUS_StcChannel_Close(c.stc);
 }
 
 bool DecodingVideo::WaitDecoding(int timeout_ms) const {

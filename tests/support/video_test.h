@@ -3,6 +3,7 @@
 // 0xE0), for tests of what takes the decoder's pictures.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "nexus_media.h"
@@ -23,13 +24,10 @@ class DecodingVideo {
     NEXUS_VideoDecoderHandle decoder() const { return video_; }
 
   private:
-    bool ok_ = false;
-    NEXUS_FilePlayHandle file_ = nullptr;
-    NEXUS_PlaypumpHandle pump_ = nullptr;
-    NEXUS_PlaybackHandle playback_ = nullptr;
-    NEXUS_StcChannelHandle stc_ = nullptr;
+    struct Chain;  // the file, playpump, playback, STC and PID channel behind the decoder
+    std::unique_ptr<Chain> chain_;
     NEXUS_VideoDecoderHandle video_ = nullptr;
-    NEXUS_PidChannelHandle pid_ = nullptr;
+    bool ok_ = false;
 };
 
 }  // namespace boxtest
