@@ -210,6 +210,12 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     pic = Shot(tag + "_mic");
     EXPECT_GT(Count(pic, 470, 110, 138, 38, kYellow), 138 * 38 / 2) << "step 3 of 0..8";
     Key(39);
+    // Pause: the player takes the key, the banner shows; pause again plays on.
+    Key(13);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot(tag + "_pause"), 100, 250, 60, 48, kBlue) > 60 * 48 / 3; }))
+        << "the pause banner";
+    Key(13);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot(tag + "_playing"), 100, 250, 144, 48, kBlue) == 0; }));
 
     // The sound box and the microcontroller got their bytes.
     EXPECT_TRUE(sim_->WaitLog("ttyS1 <- 0xD5")) << sim_->Log();
