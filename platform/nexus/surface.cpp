@@ -103,3 +103,13 @@ void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceC
 // engine and the displays: it passes the pixel lock, which every reader of
 // pixels (engine operation, screenshot) takes.
 void NEXUS_Surface_Flush(NEXUS_SurfaceHandle) { std::lock_guard<std::mutex> lock(NexusHost_GfxMutex()); }
+
+// The pixel lock is held from Lock to Unlock.
+NEXUS_Error NEXUS_Surface_Lock(NEXUS_SurfaceHandle surface, void** memory) {
+    NexusHost_GfxMutex().lock();
+    bool alive = NexusHost_SurfaceAliveLocked(surface);
+    if (memory) *memory = alive ? surface->buffer : nullptr;
+    return alive ? NEXUS_SUCCESS : NEXUS_INVALID_PARAMETER;
+}
+
+void NEXUS_Surface_Unlock(NEXUS_SurfaceHandle) { NexusHost_GfxMutex().unlock(); }
