@@ -203,7 +203,7 @@ class TouchScreens : public ::testing::Test {
         o.dir = root_.path("/mnt/net1/vod_tarn/font");
         o.sparse = true;
         o.texts = {"歌名点歌国语粤语发烧友点歌歌曲类别舞曲精华新歌点歌云端歌星点歌大陆男星特色点歌一二三：>公播画面",
-                   "Title Chinese Public 0123456789:> Song"};
+                   "Title Chinese Public Singers 0123456789:> Song"};
         std::string error;
         ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
         ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
@@ -274,10 +274,18 @@ TEST_F(TouchScreens, EveryTipKindDrawsItsLine) {
     fill_all(g_surface_tbuf, kBack);
     VGA_3th_show_tip(9);  // no such kind
     EXPECT_EQ(ink(g_surface_tbuf, 0, 0, 1280, 200, kBack), 0);
-    // German: the Latin column in the Latin font, not the next message.
+    // German: the English words of the table in the Latin font, the second part
+    // 26 pixels after the first; never the next message of the table.
     g_SetupData.Language = '3';
     Change_Message();
+    ASSERT_EQ(g_Language_Index, 3);
+    fill_all(g_surface_tbuf, kBack);
     VGA_3th_show_tip(0);
+    const int title_w = Get_String_Length(0, "Title") * 24 / 32;
+    EXPECT_GT(ink(g_surface_tbuf, 26, 76, title_w, 24, kBack), 20);
+    EXPECT_EQ(ink(g_surface_tbuf, 26 + title_w + 1, 76, 24, 24, kBack), 0);  // the gap
+    EXPECT_GT(ink(g_surface_tbuf, 26 + title_w + 26, 76, 60, 24, kBack), 20);  // "Chinese"
+    save_png(g_surface_tbuf, "tip_german.png");
 }
 
 TEST_F(TouchScreens, ShortTipShowsOnceUntilTheTimerClearsIt) {
