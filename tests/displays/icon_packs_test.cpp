@@ -8,6 +8,7 @@
 #include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/song_query.h"
+#include "core/kx20.h"
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
@@ -270,10 +271,29 @@ TEST_F(IconPacks, DamagedShortEmptyAndMissingPacks) {
     vga_3gh_read_song_opticon(1);
 }
 
-TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndClearsEmptyTopLists) {
+TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndEightSongsOfEachTopList) {
     g_SetupData.Language = '0';
-    // No catalogue lists in this root: every top list is empty.
+    // Top list '1' holds 12 songs; the other lists have no file.
     SongData* const saved_buffer = g_SongBuffer;
+    std::vector<uint8_t> top_buffer(size_t(TOP_LIST_MAX) * sizeof(SongData));
+    uint8_t* const saved_top = g_SongData_For_Top_Or_Other;
+    g_SongData_For_Top_Or_Other = top_buffer.data();
+    std::string list;
+    for (int i = 0; i < 12; ++i) {
+        SongData rec;
+        memset(&rec, ' ', sizeof rec);
+        char number[9];
+        snprintf(number, sizeof number, "%08d", 20000101 + i);
+        memcpy(rec.number, number, 8);
+        rec.language = i == 1 ? '6' : '1';
+        char name[32];
+        snprintf(name, sizeof name, "Top song number %02d!", i);  // exactly 20 characters
+        memcpy(rec.name, name, 20);
+        rec.crlf[0] = '\r';
+        rec.crlf[1] = '\n';
+        list.append(reinterpret_cast<const char*>(&rec), sizeof rec);
+    }
+    root_.write(std::string("/mnt/vod_tarn/") + top_string_8[0], list);
     vga_3gh_read_top_icon(0);
     const auto all = kx20packs::Layout('0');
     ASSERT_EQ(find(all, "top_icon.pcx").rule, 'E');
@@ -287,8 +307,17 @@ TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndClearsEmptyTopLists) {
         EXPECT_EQ(top_song.size[i], int(skin->runs[size_t(i)].size()));
         ASSERT_TRUE(top_song.picture[i]);
         EXPECT_EQ(memcmp(top_song.picture[i], skin->runs[size_t(i)].data(), skin->runs[size_t(i)].size()), 0);
-        EXPECT_EQ(top_song.name[i][0][0], 0);  // no songs: the first slot is cleared
+        if (i > 0) EXPECT_EQ(top_song.name[i][0][0], 0);  // no songs: the first slot is cleared
     }
+    // List '1' (the first of "12384567"): its first 8 names, at most 20 characters, and languages.
+    for (int k = 0; k < 8; ++k) {
+        char want[32];
+        snprintf(want, sizeof want, "Top song number %02d!", k);
+        EXPECT_STREQ(top_song.name[0][k], want);
+        EXPECT_EQ(top_song.lang[0][k], k == 1 ? '6' : '1');
+    }
+    EXPECT_EQ(VGA_SongListCount, 0);  // the last list built ('7') is empty
+    g_SongData_For_Top_Or_Other = saved_top;
     EXPECT_EQ(top_song.size[8], 0);
     // The pictures decode into an icon-sized buffer.
     std::vector<uint8_t> pixels(size_t(16 * 8 * 4), 0xAA);
