@@ -19,7 +19,7 @@ Rect_3th g_tip_rect_3th;
 int64_t g_time_out_3th = -1;
 
 void vga_3th_surface_fill(VGA_Surface* s, int x, int y, int w, int h, uint32_t colour) {
-    if (!s || !s->surface) return;
+    if (!s || !s->surface || !g_graphics2d || !g_graphics2d_mutex) return;  // no engine yet
     NEXUS_Graphics2DFillSettings fs;
     NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
     fs.surface = s->surface;
@@ -104,28 +104,39 @@ bool pcx_to_buf(uint8_t* dest, size_t dest_bytes, const uint8_t* picture, size_t
         KX20_LOG(3, "pcx: picture larger than its destination");
         return false;
     }
+    // Only three-plane pictures are drawn; others would be decoded and dropped.
+    if (planes != 3) return true;
+    // Decoded one scan line at a time (a run may go on into the next line), so
+    // the memory needed is one line, whatever the header claims.
     const size_t line = size_t(planes) * size_t(bytes_per_line);
-    std::vector<uint8_t> buf;
+    std::vector<uint8_t> scan;
     try {
-        buf.assign(rows * line, 0);
+        scan.assign(line, 0);
     } catch (const std::bad_alloc&) {
         KX20_LOG(3, "pcx: no memory");
         return false;
     }
-    size_t in = 128, out = 0;
-    while (out < buf.size() && in < picture_bytes) {
-        const uint8_t b = picture[in++];
-        if (b > 192) {
-            if (in >= picture_bytes) break;
-            const uint8_t v = picture[in++];
-            for (int k = b & 0x3F; k > 0 && out < buf.size(); --k) buf[out++] = v;
-        } else {
-            buf[out++] = b;  // 0xC0 too is a literal
-        }
-    }
-    if (planes != 3) return true;  // decoded, not drawn
+    size_t in = 128;
+    int run = 0;
+    uint8_t value = 0;
     for (size_t y = 0; y < rows; ++y) {
-        const uint8_t* scan = &buf[y * line];
+        std::fill(scan.begin(), scan.end(), 0);
+        for (size_t out = 0; out < line;) {
+            if (run > 0) {
+                scan[out++] = value;
+                --run;
+                continue;
+            }
+            if (in >= picture_bytes) break;
+            const uint8_t b = picture[in++];
+            if (b > 192) {
+                if (in >= picture_bytes) break;
+                value = picture[in++];
+                run = b & 0x3F;
+            } else {
+                scan[out++] = b;  // 0xC0 too is a literal
+            }
+        }
         for (size_t x = 0; x < width; ++x) {
             uint8_t* px = dest + (y * width + x) * 4;
             px[0] = scan[2 * size_t(bytes_per_line) + x];

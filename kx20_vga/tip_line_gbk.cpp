@@ -210,7 +210,7 @@ void VGA_3th_show_tip(int kind) {
         break;
     }
     case 14:
-        restore(g_tmp_tbuf[0], 26, 76, 200, 24);
+        restore(g_tmp_tbuf[0], 60, 76, 200, 24);
         crumb(60, 76, facier_string, 6, 5, song_name_tip_list, 14, g_current_cloud_category, 0);
         update_disp(60, 76, 500, 24);
         break;
