@@ -18,14 +18,18 @@ VGA_Surface* surface_list_area;
 Rect_3th g_pop_close_rect;
 uint8_t g_list_pop_display;
 
-VGA_Surface* vga_3th_new_surface(int w, int h) {
+NEXUS_SurfaceHandle vga_3th_create_surface(int w, int h) {
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return nullptr;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
     cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
     cs.width = uint16_t(w);
     cs.height = uint16_t(h);
-    NEXUS_SurfaceHandle handle = NEXUS_Surface_Create(&cs);
+    return NEXUS_Surface_Create(&cs);
+}
+
+VGA_Surface* vga_3th_new_surface(int w, int h) {
+    NEXUS_SurfaceHandle handle = vga_3th_create_surface(w, h);
     if (!handle) return nullptr;
     auto* s = new VGA_Surface{};
     s->surface = handle;

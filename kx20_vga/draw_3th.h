@@ -81,6 +81,8 @@ void VGA_3th_Favor_Proc();
 void VGA_3th_XiQu_Proc();
 void VGA_3th_Singer_Song_Proc();
 void VGA_3th_Cloud_Song_Proc();
+// A new A8R8G8B8 surface of w x h; null for an empty or too large size.
+NEXUS_SurfaceHandle vga_3th_create_surface(int w, int h);
 // Makes a surface record of w x h (null when it cannot) and frees one.
 VGA_Surface* vga_3th_new_surface(int w, int h);
 void vga_3th_free_surface(VGA_Surface** s);

@@ -66,13 +66,7 @@ void destroy_all(VGA_Surface (&set)[N][M]) {
 // second load does not leak). Sizes of 0 leave the slot empty.
 bool make(VGA_Surface* s, int w, int h) {
     destroy(s);
-    if (w <= 0 || h <= 0) return false;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = uint16_t(w);
-    cs.height = uint16_t(h);
-    s->surface = NEXUS_Surface_Create(&cs);
+    s->surface = vga_3th_create_surface(w, h);
     if (!s->surface) return false;
     NEXUS_Surface_GetMemory(s->surface, &s->mem);
     return true;
@@ -767,3 +761,11 @@ void vga_3th_read_tese_icon(int mode) {
 }
 
 void vga_3th_read_main_icon(int) {}
+
+void (*const kStartUpIconPacks[14])(int) = {
+    vga_3th_read_comm_icon,        norvo_vga_3th_read_song_baseicon, norvo_vga_3th_read_singer_baseicon,
+    norvo_vga_3th_read_singer_opticon, norvo_vga_3th_read_scrollbar, vga_3th_read_pybar,
+    norvo_vga_3th_read_backicon,   vga_3gh_read_song_opticon,        vga_3gh_read_songmode_opticon,
+    vga_3gh_read_top_main_icon,    vga_3gh_read_norvo_top_icon,      vga_3gh_read_cloudmode_opticon,
+    vga_3th_read_cloud_down_icon,  vga_3th_read_dance_opticon,
+};

@@ -159,6 +159,8 @@ void vga_3gh_read_norvo_top_icon(int mode);
 void vga_3gh_read_cloudmode_opticon(int mode);
 void vga_3th_read_cloud_down_icon(int mode);
 void vga_3th_read_dance_opticon(int mode);
+// The start-up set as a table, in that order.
+extern void (*const kStartUpIconPacks[14])(int mode);
 // Plain names of the edition bodies.
 void vga_3th_read_song_baseicon(int mode);
 void vga_3th_read_singer_baseicon(int mode);

@@ -66,20 +66,7 @@ class IconPacks : public ::testing::Test {
         g_SetupData = saved_;
     }
     static void Load(int mode) {
-        vga_3th_read_comm_icon(mode);
-        norvo_vga_3th_read_song_baseicon(mode);
-        norvo_vga_3th_read_singer_baseicon(mode);
-        norvo_vga_3th_read_singer_opticon(mode);
-        norvo_vga_3th_read_scrollbar(mode);
-        vga_3th_read_pybar(mode);
-        norvo_vga_3th_read_backicon(mode);
-        vga_3gh_read_song_opticon(mode);
-        vga_3gh_read_songmode_opticon(mode);
-        vga_3gh_read_top_main_icon(mode);
-        vga_3gh_read_norvo_top_icon(mode);
-        vga_3gh_read_cloudmode_opticon(mode);
-        vga_3th_read_cloud_down_icon(mode);
-        vga_3th_read_dance_opticon(mode);
+        for (auto* load : kStartUpIconPacks) load(mode);
     }
     boxtest::TempRoot root_;
     SetupData saved_;

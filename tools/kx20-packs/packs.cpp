@@ -57,6 +57,19 @@ Pack options(const char* file, int id, int n, bool first_single = false) {
     return b.p;
 }
 
+// n pairs (after a count line when counted); two blocks per entry by its second rectangle.
+Pack two_by_second(const char* file, char rule, int id, int n, bool counted) {
+    Builder b(file, rule, id);
+    if (counted) b.n(n);
+    std::vector<Rect> seconds;
+    for (int i = 0; i < n; ++i) seconds.push_back(b.pr(shape(id, i), shape(id, 10 + i)).second);
+    for (const Rect& r : seconds) {
+        b.blk(r);
+        b.blk(r);
+    }
+    return b.p;
+}
+
 // A ZSoft PCX picture of w x h pixels, three planes, run-length encoded.
 std::vector<uint8_t> pcx(int w, int h, uint32_t colour) {
     std::vector<uint8_t> out(128, 0);
@@ -180,17 +193,7 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     out.push_back(options("singer_class.pcx", 3, 11));
-    {  // page_hscroll.pcx: two images per entry by the second rectangle
-        Builder b("page_hscroll.pcx", 'E', 4);
-        b.n(3);
-        std::vector<Rect> seconds;
-        for (int i = 0; i < 3; ++i) seconds.push_back(b.pr(shape(4, i), shape(4, 10 + i)).second);
-        for (const Rect& r : seconds) {
-            b.blk(r);
-            b.blk(r);
-        }
-        out.push_back(b.p);
-    }
+    out.push_back(two_by_second("page_hscroll.pcx", 'E', 4, 3, true));
     {  // singer_pingyin.pcx: bar X, Y; 26 letters
         Builder b("singer_pingyin.pcx", 'K', 5);
         const Rect y = b.pr(Rect{1180, 120, 10, 10}, Rect{1180, 120, 60, 440}).second;
@@ -319,16 +322,7 @@ std::vector<Pack> Layout(char language) {
         for (const Rect& r : a) b.blk(r);
         out.push_back(b.p);
     }
-    {  // mode_select.pcx
-        Builder b("mode_select.pcx", 'K', 26);
-        std::vector<Rect> s;
-        for (int i = 0; i < 4; ++i) s.push_back(b.pr(shape(26, i), shape(26, 10 + i)).second);
-        for (const Rect& r : s) {
-            b.blk(r);
-            b.blk(r);
-        }
-        out.push_back(b.p);
-    }
+    out.push_back(two_by_second("mode_select.pcx", 'K', 26, 4, false));
     {  // top_icon.pcx (skin): 20 pairs, 8 byte counts, 5 blocks, 8 PCX pictures
         Builder b("top_icon.pcx", 'K', 27);
         std::vector<Rect> a;
