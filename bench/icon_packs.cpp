@@ -1,6 +1,7 @@
 // Loading the 14 start-up icon packs against a plain read of the same files
 // (each file read whole into one buffer) in the same run, on the packs of the
-// pack maker; the summary prints loaders / plain read (goal within 2x).
+// pack maker; the summary prints loaders / plain read (goal within 2x), and
+// the same against the plain read plus the surfaces made without a file.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 
 #include "catalogue/catalogue.h"
 #include "host.h"
+#include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "packs.h"
 #include "ratio_reporter.h"
@@ -91,14 +93,42 @@ void StartUp_PlainRead(benchmark::State& state) {
     }
 }
 
+// The same loaders beside the plain read plus the empty surfaces the loaders
+// must make without a file (six 1280 x 450 pages, twelve 132 x 172 photos):
+// what the reading itself costs over a plain read.
+void WithPages_Loaders(benchmark::State& state) { StartUp_Loaders(state); }
+
+void WithPages_PlainRead(benchmark::State& state) {
+    setup();
+    const std::vector<std::string> files = start_up_files();
+    std::vector<uint8_t> buf;
+    std::vector<NEXUS_SurfaceHandle> made;
+    for (auto _ : state) {
+        for (const std::string& f : files) {
+            FILE* fp = Box_fopen(f.c_str(), "rb");
+            if (!fp) continue;
+            fseek(fp, 0, SEEK_END);
+            buf.resize(size_t(ftell(fp)));
+            fseek(fp, 0, SEEK_SET);
+            benchmark::DoNotOptimize(fread(buf.data(), 1, buf.size(), fp));
+            fclose(fp);
+        }
+        for (int i = 0; i < 18; ++i) made.push_back(vga_3th_create_surface(i < 6 ? 1280 : 132, i < 6 ? 450 : 172));
+        for (NEXUS_SurfaceHandle h : made) NEXUS_Surface_Destroy(h);
+        made.clear();
+    }
+}
+
 BENCHMARK(StartUp_Loaders)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(StartUp_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WithPages_Loaders)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WithPages_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({"StartUp"}, "_Loaders", "_PlainRead", "loaders / plain read", 2.0);
+    RatioReporter reporter({"StartUp", "WithPages"}, "_Loaders", "_PlainRead", "loaders / plain read", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
