@@ -33,6 +33,11 @@ std::mutex& NexusHost_GfxMutex() {
     return *m;
 }
 
+size_t NexusHost_LiveSurfaceCount() {
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    return live().size();
+}
+
 bool NexusHost_SurfaceAliveLocked(NEXUS_SurfaceHandle surface) {
     return surface && live().count(surface) != 0;
 }
