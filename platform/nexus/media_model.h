@@ -47,6 +47,22 @@ struct Object {
     explicit Object(Kind k) : kind(k) {}
 };
 
+// What the simulated audio and video decoders hold alike; their shared
+// operations are in media_decoder.h.
+template <Kind K, class OpenT, class StartT, class TrickT>
+struct Decoder : Object {
+    using OpenSettings = OpenT;
+    using StartSettings = StartT;
+    using TrickState = TrickT;
+    static constexpr Kind kKind = K;
+    OpenT open{};
+    StartT start{};
+    TrickT trick{};
+    bool started = false;
+    bool no_data_noted = false;
+    Decoder() : Object(K) {}
+};
+
 }  // namespace media
 
 struct NEXUS_FilePlay : media::Object {
@@ -108,15 +124,11 @@ struct NEXUS_VideoInputObject : media::Object {
     bool shut = false;
 };
 
-struct NEXUS_VideoDecoder : media::Object {
-    NEXUS_VideoDecoder() : Object(media::Kind::VideoDecoder) {}
-    NEXUS_VideoDecoderOpenSettings open{};
+struct NEXUS_VideoDecoder
+    : media::Decoder<media::Kind::VideoDecoder, NEXUS_VideoDecoderOpenSettings, NEXUS_VideoDecoderStartSettings,
+                     NEXUS_VideoDecoderTrickState> {
     NEXUS_VideoDecoderSettings settings{};
-    NEXUS_VideoDecoderStartSettings start{};
-    NEXUS_VideoDecoderTrickState trick{};
-    bool started = false;
     bool first_pts_done = false;
-    bool no_data_noted = false;
     NEXUS_VideoInputObject* connector = nullptr;
 };
 
@@ -126,13 +138,9 @@ struct NEXUS_AudioInputObject : media::Object {
     int connector_type = 0;
 };
 
-struct NEXUS_AudioDecoder : media::Object {
-    NEXUS_AudioDecoder() : Object(media::Kind::AudioDecoder) {}
-    NEXUS_AudioDecoderOpenSettings open{};
-    NEXUS_AudioDecoderStartSettings start{};
-    NEXUS_AudioDecoderTrickState trick{};
-    bool started = false;
-    bool no_data_noted = false;
+struct NEXUS_AudioDecoder
+    : media::Decoder<media::Kind::AudioDecoder, NEXUS_AudioDecoderOpenSettings, NEXUS_AudioDecoderStartSettings,
+                     NEXUS_AudioDecoderTrickState> {
     NEXUS_AudioInputObject* connectors[3] = {nullptr, nullptr, nullptr};
 };
 

@@ -340,6 +340,94 @@ TEST_F(MediaLayer, PauseAndTrickRateZeroHoldTheStream) {
     EXPECT_TRUE(violations_empty());
 }
 
+// What the two decoders share behaves alike for both: the index range, one
+// open per index, a zero FIFO size taking the default, and a stop ending the
+// trick mode it held.
+TEST_F(MediaLayer, AudioAndVideoDecodersShareOpenStopAndTrickRules) {
+    struct Kind {
+        const char* name;
+        unsigned count;
+        size_t default_fifo;
+        std::function<void*(unsigned, size_t)> open;                 // fifo 0: the open settings' zero
+        std::function<void(void*)> close;
+        std::function<unsigned(void*)> status_fifo;
+        std::function<void(void*, int)> set_rate;
+        std::function<int(void*)> rate;
+        std::function<void(void*)> stop;
+    };
+    const Kind kinds[] = {
+        {"audio", 3, 256u << 10,
+         [](unsigned i, size_t fifo) -> void* {
+             NEXUS_AudioDecoderOpenSettings o;
+             NEXUS_AudioDecoder_GetDefaultOpenSettings(&o);
+             o.fifoSize = fifo;
+             return NEXUS_AudioDecoder_Open(i, &o);
+         },
+         [](void* d) { NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle(d)); },
+         [](void* d) {
+             NEXUS_AudioDecoderStatus s;
+             NEXUS_AudioDecoder_GetStatus(NEXUS_AudioDecoderHandle(d), &s);
+             return s.fifoSize;
+         },
+         [](void* d, int rate) {
+             NEXUS_AudioDecoderTrickState t;
+             NEXUS_AudioDecoder_GetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+             t.rate = unsigned(rate);
+             NEXUS_AudioDecoder_SetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+         },
+         [](void* d) {
+             NEXUS_AudioDecoderTrickState t;
+             NEXUS_AudioDecoder_GetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+             return int(t.rate);
+         },
+         [](void* d) { NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle(d)); }},
+        {"video", 2, 2u << 20,
+         [](unsigned i, size_t fifo) -> void* {
+             NEXUS_VideoDecoderOpenSettings o;
+             NEXUS_VideoDecoder_GetDefaultOpenSettings(&o);
+             o.fifoSize = fifo;
+             return NEXUS_VideoDecoder_Open(i, &o);
+         },
+         [](void* d) { NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle(d)); },
+         [](void* d) {
+             NEXUS_VideoDecoderStatus s;
+             NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle(d), &s);
+             return s.fifoSize;
+         },
+         [](void* d, int rate) {
+             NEXUS_VideoDecoderTrickState t;
+             NEXUS_VideoDecoder_GetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+             t.rate = rate;
+             NEXUS_VideoDecoder_SetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+         },
+         [](void* d) {
+             NEXUS_VideoDecoderTrickState t;
+             NEXUS_VideoDecoder_GetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+             return int(t.rate);
+         },
+         [](void* d) { NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle(d)); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.open(k.count, 4096), nullptr);
+        void* d = k.open(k.count - 1, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(k.status_fifo(d), k.default_fifo);
+        EXPECT_EQ(k.open(k.count - 1, 4096), nullptr);
+        EXPECT_EQ(k.rate(d), NEXUS_NORMAL_DECODE_RATE);
+        k.set_rate(d, 0);
+        EXPECT_EQ(k.rate(d), 0);
+        k.stop(d);
+        EXPECT_EQ(k.rate(d), NEXUS_NORMAL_DECODE_RATE);
+        k.close(d);
+        void* again = k.open(k.count - 1, 4096);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(k.status_fifo(again), 4096u);
+        k.close(again);
+    }
+    EXPECT_TRUE(violations_empty());
+}
+
 struct PidCase {
     const char* file;
     NEXUS_TransportType transport;
