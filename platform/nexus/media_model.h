@@ -192,7 +192,23 @@ namespace media {
 // lock first, so that no callback of a closed object runs after Close returns.
 std::mutex& State();
 std::recursive_mutex& CallbackLock();
-using Lock = std::unique_lock<std::mutex>;
+
+// Wakes the clock thread when what the calling thread did under the state lock
+// brought the clock's next deadline forward (or the clock speed changed); the
+// clock sleeps through calls that only read, such as a 1 ms position poll.
+void Settle();
+
+// The state lock of a call into the layer; its release settles the clock.
+class Lock {
+  public:
+    explicit Lock(std::mutex& m) : lock_(m) {}
+    ~Lock() { Settle(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+};
 
 // Creates and registers an object (under the state lock).
 template <class T>
@@ -228,7 +244,7 @@ void QueueCallback(const Object* owner, const NEXUS_CallbackDesc& desc);
 // Moves the simulation to now: playback positions, FIFOs, first time stamps,
 // ends of stream. Every call that reads or changes running state does this first.
 void Advance();
-// Wakes the clock thread after something started.
+// Wakes the clock thread at once.
 void Wake();
 
 // Every object ever created (for the simulation and the host queries).

@@ -255,6 +255,21 @@ TEST_F(MediaLayer, TheClockSleepsUntilTheNextDeadline) {
     long switches = after.ru_nvcsw - before.ru_nvcsw;
     EXPECT_LT(switches, 40) << "the clock woke " << switches << " times in 400 ms";
 
+    // A caller that only reads, every millisecond (the player's wait reading the
+    // time stamp), leaves it asleep too: only the poller's own sleeps count.
+    struct rusage poller_before, poller_after;
+    getrusage(RUSAGE_SELF, &before);
+    getrusage(RUSAGE_THREAD, &poller_before);
+    for (int i = 0; i < 400; ++i) {
+        uint32_t stc = 0;
+        NEXUS_StcChannel_GetStc(s.item.stc, &stc);
+        Host_SleepMs(1);
+    }
+    getrusage(RUSAGE_THREAD, &poller_after);
+    getrusage(RUSAGE_SELF, &after);
+    long others = (after.ru_nvcsw - before.ru_nvcsw) - (poller_after.ru_nvcsw - poller_before.ru_nvcsw);
+    EXPECT_LT(others, 40) << "the clock woke " << others << " times under 400 reads";
+
     // And the end still comes on time.
     ASSERT_TRUE(boxtest::WaitFor([&] { return s.eos.count > 0; }, 5000));
     double played_ms = double(s.eos.at_us - s.started) / 1000.0;
