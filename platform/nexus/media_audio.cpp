@@ -469,7 +469,7 @@ NEXUS_Error NEXUS_AudioPlayback_WriteComplete(NEXUS_AudioPlaybackHandle handle, 
 }
 
 NEXUS_Error NEXUS_AudioPlayback_GetStatus(NEXUS_AudioPlaybackHandle handle, NEXUS_AudioPlaybackStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* p = Use(handle, Kind::AudioPlayback, __func__);
     if (!p || !status) return NEXUS_INVALID_PARAMETER;
     Advance();

@@ -256,14 +256,15 @@ void Advance() {
 
 void Wake() { core().clock_cv.notify_all(); }
 
-void Settle() {
+void Settle(bool read_only) {
     if (!g_clock_started || t_clock_thread) return;
-    uint64_t next = next_deadline_us();
-    if (next == UINT64_MAX) return;  // nothing due: the clock may sleep on
     if (g_sleep_until != UINT64_MAX && g_sleep_speed != Host_ClockSpeed()) {
         Wake();
         return;
     }
+    if (read_only) return;
+    uint64_t next = next_deadline_us();
+    if (next == UINT64_MAX) return;  // nothing due: the clock may sleep on
     uint64_t due = g_last_us + next;
     if (g_sleep_until == UINT64_MAX || due + kSettleSlackUs < g_sleep_until) Wake();
 }

@@ -119,7 +119,7 @@ NEXUS_Error FlushDecoder(D* handle, const char* call) {
 // decodes from source s.
 template <class D, class S, class F>
 NEXUS_Error DecoderStatus(D* handle, S* status, const char* call, F&& decoding) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* d = Use(handle, D::kKind, call);
     if (!d || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -140,7 +140,7 @@ NEXUS_Error DecoderStatus(D* handle, S* status, const char* call, F&& decoding) 
 
 template <class D>
 void GetDecoderTrick(D* handle, typename D::TrickState* state, const char* call) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* d = Use(handle, D::kKind, call);
     if (!d || !state) return;
     *state = d->trick;
@@ -161,7 +161,7 @@ NEXUS_Error SetDecoderTrick(D* handle, const typename D::TrickState* state, cons
 
 template <class D>
 bool DecoderInfo(int index, NexusMediaHost_DecoderInfo* out) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     Advance();
     for (Object* o : All()) {
         if (o->kind != D::kKind || o->index != index) continue;

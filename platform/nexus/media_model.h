@@ -196,18 +196,22 @@ std::recursive_mutex& CallbackLock();
 // Wakes the clock thread when what the calling thread did under the state lock
 // brought the clock's next deadline forward (or the clock speed changed); the
 // clock sleeps through calls that only read, such as a 1 ms position poll.
-void Settle();
+// A reading call only checks the clock speed: moving the simulation to now
+// never brings a deadline forward.
+void Settle(bool read_only);
 
 // The state lock of a call into the layer; its release settles the clock.
 class Lock {
   public:
-    explicit Lock(std::mutex& m) : lock_(m) {}
-    ~Lock() { Settle(); }
+    enum Use { kChange, kRead };
+    explicit Lock(std::mutex& m, Use use = kChange) : lock_(m), read_only_(use == kRead) {}
+    ~Lock() { Settle(read_only_); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
   private:
     std::unique_lock<std::mutex> lock_;
+    bool read_only_;
 };
 
 // Creates and registers an object (under the state lock).

@@ -515,7 +515,7 @@ NEXUS_Error NEXUS_Playpump_WriteComplete(NEXUS_PlaypumpHandle handle, size_t ski
 }
 
 NEXUS_Error NEXUS_Playpump_GetStatus(NEXUS_PlaypumpHandle handle, NEXUS_PlaypumpStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* p = Use(handle, Kind::Playpump, __func__);
     if (!p || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -730,7 +730,7 @@ NEXUS_Error NEXUS_Playback_Seek(NEXUS_PlaybackHandle playback, uint32_t position
 }
 
 NEXUS_Error NEXUS_Playback_GetStatus(NEXUS_PlaybackHandle playback, NEXUS_PlaybackStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* pb = Use(playback, Kind::Playback, __func__);
     if (!pb || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -793,7 +793,7 @@ void NEXUS_Playback_CloseAllPidChannels(NEXUS_PlaybackHandle playback) {
 }
 
 NEXUS_Error NEXUS_PidChannel_GetStatus(NEXUS_PidChannelHandle handle, NEXUS_PidChannelStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* pc = Use(handle, Kind::PidChannel, __func__);
     if (!pc || !status) return NEXUS_INVALID_PARAMETER;
     memset(status, 0, sizeof *status);
@@ -855,7 +855,7 @@ NEXUS_Error NEXUS_StcChannel_SetSettings(NEXUS_StcChannelHandle handle, const NE
 }
 
 void NEXUS_StcChannel_GetStc(NEXUS_StcChannelHandle handle, uint32_t* stc) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* s = Use(handle, Kind::StcChannel, __func__);
     if (!stc) return;
     *stc = 0;
@@ -944,7 +944,7 @@ NEXUS_Error NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle handle, NEXUS_
 
 NEXUS_Error NEXUS_VideoDecoder_GetStreamInformation(NEXUS_VideoDecoderHandle handle,
                                                    NEXUS_VideoDecoderStreamInformation* info) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* d = Use(handle, Kind::VideoDecoder, __func__);
     if (!d || !info) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -995,7 +995,7 @@ void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
 // Host side.
 
 bool NexusMediaHost_Playback(int playpump_index, NexusMediaHost_PlaybackInfo* out) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     Advance();
     // A started playback on the playpump first, else any open one set up for it.
     NEXUS_Playback* found = nullptr;
@@ -1025,7 +1025,7 @@ bool NexusMediaHost_VideoDecoder(int index, NexusMediaHost_DecoderInfo* out) {
 }
 
 int NexusMediaHost_VideoInputDecoder(NEXUS_VideoInput input) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     for (Object* o : All())
         if (o == static_cast<Object*>(input) && o->kind == Kind::VideoInput) {
             auto* in = static_cast<NEXUS_VideoInputObject*>(o);
