@@ -4,3 +4,13 @@
 void init_OpenGL_ES20(int mode);
 void Render_3D_ES20();
 void Quit_3D_API();
+
+// Effect state the touch lists consult: frame_count is -3 while no effect runs,
+// render_3d_on 1 while one runs (writing 1 starts one).
+#include <atomic>
+#include <stdint.h>
+extern std::atomic<int> frame_count;
+extern std::atomic<uint8_t> render_3d_on;
+// Direction of the next page turn: 0 right, 1 left, 2 down, 3 up (255 none).
+void Set_Direction_Mode(int direction);
+extern std::atomic<uint8_t> slide_direction;
