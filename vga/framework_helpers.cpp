@@ -38,7 +38,7 @@ int star_random(int n) {
     return int((g_star_seed >> 16) % uint32_t(n));
 }
 
-constexpr int kStarTypes = 8, kFramesPerType = 8, kFrameSide = 200;
+constexpr int kStarTypes = 8, kFramesPerType = 4, kFrameSide = 200;
 constexpr long kFrameBytes = long(kFrameSide) * kFrameSide * 4;
 
 struct Star {

@@ -2,3 +2,5 @@
 # cells it needs with it.
 target_link_libraries(test_displays PRIVATE kx20_font)
 add_dependencies(test_displays kx20-font)
+# The composition tests compare with the pictures the picture maker makes.
+target_link_libraries(test_displays PRIVATE kx20_pictures)

@@ -114,6 +114,7 @@ bool WriteBackgrounds() {
 bool WriteAll() {
     bool ok = WriteLogo();
     ok = WritePointers() && ok;
+    ok = WriteScreens() && ok;
     return WriteBackgrounds() && ok;
 }
 

@@ -1,0 +1,28 @@
+// Shared set-up of the second display's composition tests: the program's
+// displays, the off-screen surfaces and the text surface, and pixel access.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "vga/vga.h"
+
+namespace vtest {
+
+// Displays, g_tmp_tbuf, the pointer surfaces and a 640 x 32 text surface, once
+// per process; the skin is set 1 (folder img1), language '0', classic interface.
+void SecondDisplayUp();
+uint32_t Pixel(const VGA_Surface& s, int x, int y);
+std::vector<uint32_t> Pixels(const VGA_Surface& s);  // rows of the surface's width
+void Fill(const VGA_Surface& s, uint32_t colour);
+// Raw bytes of a picture (host order, as the box reads them).
+std::string Raw(const std::vector<uint32_t>& pixels);
+// The display surface's pixels.
+std::vector<uint32_t> Display();
+// A composed shot of the second display (the control port's "shot vga composed"),
+// also copied to <build>/screenshots/ under the file's name.
+std::vector<uint32_t> ComposedShot(const std::string& box_file);
+
+}  // namespace vtest
