@@ -4,9 +4,13 @@
 
 #include <stdint.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "player/player.h"
 #include "vga/vga.h"
 
 namespace vtest {
@@ -24,5 +28,36 @@ std::vector<uint32_t> Display();
 // A composed shot of the second display (the control port's "shot vga composed"),
 // also copied to <build>/screenshots/ under the file's name.
 std::vector<uint32_t> ComposedShot(const std::string& box_file);
+
+// Answers a hand-shake word like its real thread: request -> answer.
+class Answerer {
+  public:
+    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers) : word_(word), answers_(answers) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (auto [request, answer] : answers_) {
+                    if (word_ != request) continue;
+                    // Everything recorded before the answer that releases the waiter.
+                    if (request == 1) requested_path = g_play_preview_path;
+                    ++requests;
+                    word_ = answer;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~Answerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::atomic<int> requests{0};
+    std::string requested_path;  // read after the request was answered
+
+  private:
+    std::atomic<int>& word_;
+    std::vector<std::pair<int, int>> answers_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace vtest

@@ -20,37 +20,6 @@
 
 namespace {
 
-// Answers a hand-shake word like its real thread: request -> answer.
-class Answerer {
-  public:
-    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers) : word_(word), answers_(answers) {
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                for (auto [request, answer] : answers_) {
-                    int expected = request;
-                    if (word_.compare_exchange_strong(expected, answer)) {
-                        if (request == 1) requested_path = g_play_preview_path;
-                        ++requests;
-                    }
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-    }
-    ~Answerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::atomic<int> requests{0};
-    std::string requested_path;  // read after the request was answered
-
-  private:
-    std::atomic<int>& word_;
-    std::vector<std::pair<int, int>> answers_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 unsigned vga_display() { return unsigned(NexusHost_OutputDisplay(NexusHost_Output_Component)); }
 
 struct Window {
@@ -111,7 +80,7 @@ constexpr uint32_t kGreen = 0xFF00C000u, kBlue = 0xFF0000E0u, kGrey = 0xFF404040
 }  // namespace
 
 TEST_F(VideoWindows, AWindowInsideAScreenShowsThroughItsHole) {
-    Answerer scroller(g_control_msg, {{1, 3}, {2, 0}});
+    vtest::Answerer scroller(g_control_msg, {{1, 3}, {2, 0}});
     // A screen: its background, and the hole it punches where the window lies.
     vtest::Fill(g_tmp_tbuf[0], 0);
     memcpy(g_tmp_tbuf[0].mem.buffer, kx20pictures::ScreenBackground(0, 0).data(), 1280 * 720 * 4);
@@ -131,7 +100,7 @@ TEST_F(VideoWindows, AWindowInsideAScreenShowsThroughItsHole) {
 }
 
 TEST_F(VideoWindows, FullScreenPutsTheVideoInThePreviewWindowUnderTheTvPicture) {
-    Answerer scroller(g_control_msg, {{1, 3}, {2, 0}});
+    vtest::Answerer scroller(g_control_msg, {{1, 3}, {2, 0}});
     // The TV picture the display then mirrors: clear, with an opaque banner on top.
     for (int i = 0; i < 720 * 480; ++i) g_TV_surface_addr[i] = i < 720 * 48 ? 0xFFFFFFFFu : 0x00123456u;
     NEXUS_Surface_Flush(g_surface_TV);
@@ -174,7 +143,7 @@ TEST_F(VideoWindows, FullScreenPutsTheVideoInThePreviewWindowUnderTheTvPicture) 
 }
 
 TEST_F(VideoWindows, BackFromFullScreenEatsOneTouchAndLetsTheScrollerGoOn) {
-    Answerer scroller(g_control_msg, {{1, 3}});
+    vtest::Answerer scroller(g_control_msg, {{1, 3}});
     KX20_Set_Pip_Position(0, 0, 1280, 720, 1);
     vtest::Fill(g_tmp_tbuf[1], 0);
     // The screen to return to, and its background under the window.
@@ -220,8 +189,8 @@ TEST_F(VideoWindows, BackFromFullScreenEatsOneTouchAndLetsTheScrollerGoOn) {
 }
 
 TEST_F(VideoWindows, FullScreenStopsTheBackgroundVideoThroughThePlayer) {
-    Answerer scroller(g_control_msg, {{1, 3}});
-    Answerer player(g_vga_preview_flag, {{2, 0}});
+    vtest::Answerer scroller(g_control_msg, {{1, 3}});
+    vtest::Answerer player(g_vga_preview_flag, {{2, 0}});
     g_BG_play_flag = 1;
     g_vga_preview_flag = 3;
     KX20_Set_Pip_Position(0, 0, 1280, 720, 1);
@@ -282,7 +251,7 @@ TEST_F(Preview, TheClipIsFoundOverBothDisksAndLowerCaseAudioEndsTheAttempt) {
         for (int disk = 1; disk <= 2; ++disk) std::filesystem::remove_all(root.path("/mnt/net" + std::to_string(disk) + "/song"));
         for (const auto& [disk, tail] : c.files) place(disk, tail);
         g_vga_preview_flag = 0;
-        Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+        vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
         EXPECT_EQ(KX20_Set_Vga_Preview("12345678", 0, 0), c.result);
         EXPECT_EQ(player.requests, c.clip.empty() ? 0 : 1);
         if (!c.clip.empty()) EXPECT_EQ(player.requested_path, c.clip);
@@ -293,7 +262,7 @@ TEST_F(Preview, TheClipIsFoundOverBothDisksAndLowerCaseAudioEndsTheAttempt) {
 
 TEST_F(Preview, APlayingPreviewIsPlacedByItsRowAndASecondTouchOnTheRowOnlyStopsIt) {
     place(1, "sd.wmv");
-    Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
     EXPECT_EQ(KX20_Set_Vga_Preview("12345678", 0, 0), 3);
     EXPECT_EQ(g_proc_preview_flag, 1);
     EXPECT_EQ(g_preview_alpha, 127);
@@ -325,7 +294,7 @@ TEST_F(Preview, NothingFoundShowsTheTipOnlyUnderTheClassicInterface) {
 
 TEST_F(Preview, OnlyEightDigitsEverBecomeAPath) {
     place(1, "sd.wmv");
-    Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
     for (const char* bad : {"1234567", "123456789", "1234567x", "../../..", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(KX20_Set_Vga_Preview(bad, 0, 0), -1);
