@@ -141,7 +141,8 @@ void Singer_Song_slide(int kind, int dx, int dy, int left_margin, int right_marg
 void Song_slide_proc() {
     const int status = g_msflag & 0x0F;
     if (status == 8) {
-        g_save_mousex = g_save_mousey = -1;
+        g_save_mousex = -1;
+        g_save_mousey = -1;
         return;
     }
     if (status != 9) return;

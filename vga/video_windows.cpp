@@ -239,7 +239,8 @@ int KX20_Set_Vga_Preview(const char* number, int, int row) {
         g_preview_alpha = 127;
         g_preview_x = VGA_SongListP[row][0];
         g_preview_y = VGA_SongListP[row][1];
-        g_preview_song_index = g_preview_sindex_bak = row + 11;
+        g_preview_song_index = row + 11;
+        g_preview_sindex_bak = row + 11;
         if (VGA_SongListP[row][1] < VGA_SongListP[8][1] - 192) {
             g_align = 0;
         } else {
