@@ -30,13 +30,7 @@ struct Setup {
         fwrite(pic.data(), 4, pic.size(), f);
         fclose(f);
         g_SetupData.Language = '0';
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetDefaultCreateSettings(&cs);
-        cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-        cs.width = 1280;
-        cs.height = 720;
-        target.surface = NEXUS_Surface_Create(&cs);
-        NEXUS_Surface_GetMemory(target.surface, &target.mem);
+        VGA_Create_Surface(&target, 1280, 720, 0);
     }
     ~Setup() { system(("rm -rf " + Box_ShellQuote(root)).c_str()); }
 };

@@ -129,19 +129,14 @@ void Change_Display_BG_Image() {
 
 int Merge_Image(const char* name) {
     if (!name) return -1;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = kW;
-    cs.height = kH;
-    NEXUS_SurfaceHandle work = NEXUS_Surface_Create(&cs);
-    if (!work) return -1;
-    if (KX20_Fill2D(__FILE__, __LINE__, &work, 0, 0, 0, 0, 0, NEXUS_FillOp_eCopy, NEXUS_FillOp_eCopy) != 0) {
-        NEXUS_Surface_Destroy(work);
+    VGA_Surface work{};
+    VGA_Create_Surface(&work, kW, kH, 0);
+    if (!work.surface) return -1;
+    if (KX20_Fill2D(__FILE__, __LINE__, &work.surface, 0, 0, 0, 0, 0, NEXUS_FillOp_eCopy, NEXUS_FillOp_eCopy) != 0) {
+        VGA_Destroy_Surface(&work);
         return -1;
     }
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(work, &mem);
+    const NEXUS_SurfaceMemory& mem = work.mem;
     char path[256];
     snprintf(path, sizeof path, "%s/img_norvo/%s", kKx20, name);
     size_t got = 0;
@@ -155,9 +150,9 @@ int Merge_Image(const char* name) {
     }
     printf("read_count = %d\n", int(got));
     if (got < kPictureBytes) memset(mem.buffer, 0xFF, mem.bufferSize);
-    NEXUS_Surface_Flush(work);
-    KX20_Graphics2Dx(__FILE__, __LINE__, &work, 0, 0, kW, kH, &g_tmp_tbuf[0].surface, 0, 0, kW, kH,
+    NEXUS_Surface_Flush(work.surface);
+    KX20_Graphics2Dx(__FILE__, __LINE__, &work.surface, 0, 0, kW, kH, &g_tmp_tbuf[0].surface, 0, 0, kW, kH,
                      &g_tmp_tbuf[0].surface, 0, 0, kW, kH, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-    NEXUS_Surface_Destroy(work);
+    VGA_Destroy_Surface(&work);
     return 0;
 }

@@ -52,16 +52,8 @@ bool g_star_started;
 VGA_Surface g_star_frame;
 
 bool frame_surface() {
-    if (g_star_frame.surface) return true;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = kFrameSide;
-    cs.height = kFrameSide;
-    g_star_frame.surface = NEXUS_Surface_Create(&cs);
-    if (!g_star_frame.surface) return false;
-    NEXUS_Surface_GetMemory(g_star_frame.surface, &g_star_frame.mem);
-    return true;
+    if (!g_star_frame.surface) VGA_Create_Surface(&g_star_frame, kFrameSide, kFrameSide, 0);
+    return g_star_frame.surface != nullptr;
 }
 
 void new_star(int slot, Star& s) {

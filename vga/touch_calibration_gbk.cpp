@@ -37,18 +37,8 @@ void apply(const Touch_Calibration& c) {
 struct Work {
     VGA_Surface s{};
     int w = 0, h = 0;
-    Work(int width, int height) : w(width), h(height) {
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetDefaultCreateSettings(&cs);
-        cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-        cs.width = uint16_t(width);
-        cs.height = uint16_t(height);
-        s.surface = NEXUS_Surface_Create(&cs);
-        if (s.surface) NEXUS_Surface_GetMemory(s.surface, &s.mem);
-    }
-    ~Work() {
-        if (s.surface) NEXUS_Surface_Destroy(s.surface);
-    }
+    Work(int width, int height) : w(width), h(height) { VGA_Create_Surface(&s, width, height, 0); }
+    ~Work() { VGA_Destroy_Surface(&s); }
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
     uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.mem.buffer) + size_t(y) * s.mem.pitch); }
@@ -99,24 +89,30 @@ void wait_released() {
     while (touched()) Host_SleepMs(20);
 }
 
+// The calibration picture over the whole display (short or missing: white).
+// Read aside and copied in one blit, so no reader of the display (a screenshot)
+// sees it half written.
 void load_picture() {
     const char* folder = g_SetupData.Language == '2' ? "english" : g_SetupData.Language == '1' ? "cht" : "simp";
     char path[128];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/data/%s/jiaoping.pcx", folder);
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(g_surface_VGA, &mem);
-    if (!mem.buffer) return;
+    VGA_Surface picture{};
+    VGA_Create_Surface(&picture, 1280, 720, 0xFF);
+    if (!picture.surface) return;
     bool whole = false;
     if (FILE* f = Box_fopen(path, "rb")) {
         whole = true;
         for (int y = 0; y < 720 && whole; ++y)
-            whole = fread(static_cast<uint8_t*>(mem.buffer) + size_t(y) * mem.pitch, 4, 1280, f) == 1280;
+            whole = fread(static_cast<uint8_t*>(picture.mem.buffer) + size_t(y) * picture.mem.pitch, 4, 1280, f) == 1280;
         fclose(f);
     } else {
         printf("%s open error\n", path);
     }
-    if (!whole) memset(mem.buffer, 0xFF, mem.bufferSize);
-    NEXUS_Surface_Flush(g_surface_VGA);
+    if (!whole) memset(picture.mem.buffer, 0xFF, picture.mem.bufferSize);
+    NEXUS_Surface_Flush(picture.surface);
+    KX20_Graphics2Dx(__FILE__, __LINE__, &picture.surface, 0, 0, 1280, 720, nullptr, 0, 0, 0, 0, &g_surface_VGA, 0, 0,
+                     1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    VGA_Destroy_Surface(&picture);
 }
 
 void set_main_window_visible(bool visible) {

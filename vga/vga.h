@@ -140,6 +140,11 @@ extern int16_t VGA_Navigation_Icon_Size[5][2];
 extern int16_t VGA_Collection_Icon_Size[2][2];
 extern int16_t VGA_Song_List_Icon_Size[9][2];
 
+// One A8R8G8B8 surface of the sets, its bytes set to fill_byte (a record with
+// a null handle when it cannot be made); destroying clears the record.
+void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte);
+void VGA_Destroy_Surface(VGA_Surface* s);
+
 // Number N of the current skin's picture folder img<N> (VGA_BG at byte 7 of SetupData).
 int VGA_Skin_Number();
 

@@ -15,6 +15,7 @@
 #include "host.h"
 #include "host_control.h"
 #include "nexus_host.h"
+#include "nexus_internal.h"
 #include "pictures.h"
 #include "vga_rig.h"
 
@@ -50,7 +51,7 @@ TEST(TouchCalibrationFile, OnlyACompleteUsableLineCounts) {
         SCOPED_TRACE(c.text ? c.text : "(none)");
         Box_unlink(kFile.c_str());
         if (c.text) root.write(kFile, c.text);
-        Rs232_touch_x = Rs232_touch_x_x = Rs232_touch_y = Rs232_touch_y_y = 99;
+        for (volatile int* v : {&Rs232_touch_x, &Rs232_touch_x_x, &Rs232_touch_y, &Rs232_touch_y_y}) *v = 99;
         KX20_Read_Touch_Data();
         std::array<int, 6> got = values();
         if (c.want[4] == 2 && c.want[5] == 2 && c.want[1] == 0) {
@@ -94,8 +95,11 @@ namespace {
 
 const int kCentres[4][2] = {{320, 240}, {960, 240}, {320, 480}, {960, 480}};
 
+// Read through the platform's snapshot, which the engine's drawing excludes.
 bool target_at(int k) {
-    uint32_t p = g_VGA_surface_addr[kCentres[k][1] * 1280 + kCentres[k][0]];
+    NexusHost_DisplaySnapshot snap;
+    if (!NexusHost_SnapshotDisplay(NexusHost_Output_Component, &snap) || snap.width != 1280) return false;
+    uint32_t p = snap.pixels[size_t(kCentres[k][1]) * 1280 + kCentres[k][0]];
     return (p & 0xFF00FFFF) == 0xFF000000u && ((p >> 16) & 0xFF) >= 40;
 }
 
@@ -197,10 +201,7 @@ TEST_F(CalibrationRun, ANormalPanelWritesItsFileAndEveryTargetShows) {
             if (((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) < 0x60) ++ink;
         }
     EXPECT_GT(ink, 10);
-    std::filesystem::create_directories(std::string(KX20_BINARY_DIR) + "/screenshots");
-    std::filesystem::copy_file(root.path("/tmp/calibration_countdown.png"),
-                               std::string(KX20_BINARY_DIR) + "/screenshots/calibration_countdown.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    vtest::KeepShot(root.path("/tmp/calibration_countdown.png"));
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         std::vector<uint32_t> pic;
@@ -212,11 +213,10 @@ TEST_F(CalibrationRun, ANormalPanelWritesItsFileAndEveryTargetShows) {
         EXPECT_EQ(p & 0xFF00FFFF, 0xFF000000u);
         EXPECT_GE((p >> 16) & 0xFF, 40u);
         for (int other = 0; other < 4; ++other)
-            if (other != k) EXPECT_NE(pic[size_t(kCentres[other][1]) * 1280 + kCentres[other][0]] & 0xFFFF, 0u);
-        const std::string keep = std::string(KX20_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(file, keep + "/calibration_target_" + std::to_string(k) + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
+            if (other != k) {
+                EXPECT_NE(pic[size_t(kCentres[other][1]) * 1280 + kCentres[other][0]] & 0xFFFF, 0u);
+            }
+        vtest::KeepShot(file);
     }
 }
 

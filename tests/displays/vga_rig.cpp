@@ -25,15 +25,7 @@ void SecondDisplayUp() {
     g_SetupData.Language = '0';
     if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
     if (!g_mouse_surface.surface) KX20_Create_Mouse_Surface(0);
-    if (!g_text.surface) {
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetDefaultCreateSettings(&cs);
-        cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-        cs.width = 640;
-        cs.height = 32;
-        g_text.surface = NEXUS_Surface_Create(&cs);
-        NEXUS_Surface_GetMemory(g_text.surface, &g_text.mem);
-    }
+    if (!g_text.surface) VGA_Create_Surface(&g_text, 640, 32, 0);
     g_text_scratch = &g_text;
 }
 
@@ -66,17 +58,20 @@ std::string Raw(const std::vector<uint32_t>& pixels) {
 
 std::vector<uint32_t> Display() { return std::vector<uint32_t>(g_VGA_surface_addr, g_VGA_surface_addr + 1280 * 720); }
 
+void KeepShot(const std::string& host_file) {
+    const std::string keep = std::string(KX20_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(keep);
+    std::filesystem::copy_file(host_file, keep + "/" + std::filesystem::path(host_file).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 std::vector<uint32_t> ComposedShot(const std::string& box_file) {
     std::string reply = NexusHost_Screenshot("vga composed " + box_file);
     EXPECT_EQ(reply.rfind("ok ", 0), 0u) << reply;
     std::vector<uint32_t> pic;
     int w = 0, h = 0;
     if (!NexusHost_ReadPng(Box_Path(box_file), &pic, &w, &h) || w != 1280 || h != 720) return {};
-    // A copy beside the build for people to look at.
-    const std::string keep = std::string(KX20_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(keep);
-    std::filesystem::copy_file(Box_Path(box_file), keep + "/" + std::filesystem::path(box_file).filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
+    KeepShot(Box_Path(box_file));
     return pic;
 }
 

@@ -28,6 +28,8 @@ std::vector<uint32_t> Display();
 // A composed shot of the second display (the control port's "shot vga composed"),
 // also copied to <build>/screenshots/ under the file's name.
 std::vector<uint32_t> ComposedShot(const std::string& box_file);
+// Copies a picture file to <build>/screenshots/ for people to look at.
+void KeepShot(const std::string& host_file);
 
 // Answers a hand-shake word like its real thread: request -> answer.
 class Answerer {

@@ -12,6 +12,7 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "kx20_vga/kx20_vga.h"
+#include "host_control.h"
 #include "nexus_host.h"
 #include "nexus_video_decoder.h"
 #include "pictures.h"
@@ -37,6 +38,8 @@ class VideoWindows : public ::testing::Test {
   protected:
     void SetUp() override {
         vtest::SecondDisplayUp();
+        // The hand-shake waits end after 1 s of box time: give the answering threads room.
+        Host_SetClockSpeed(10);
         if (!videoDecoder) videoDecoder = NEXUS_VideoDecoder_Open(0, nullptr);
         if (g_window_VGA_Preview) NEXUS_VideoWindow_Close(g_window_VGA_Preview);
         g_window_VGA_Preview = nullptr;
@@ -54,6 +57,7 @@ class VideoWindows : public ::testing::Test {
         NEXUS_VideoWindow_SetSettings(g_window_VGA, &ws);
         NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA);
     }
+    void TearDown() override { Host_SetClockSpeed(1000); }
     boxtest::TempRoot root;
 };
 
@@ -222,7 +226,10 @@ class Preview : public VideoWindows {
         g_tip_time_out = 0;
         memset(g_play_preview_path, 0, sizeof g_play_preview_path);
     }
-    void TearDown() override { g_SetupData.VGA_BG = 1; }
+    void TearDown() override {
+        g_SetupData.VGA_BG = 1;
+        VideoWindows::TearDown();
+    }
     void place(int disk, const std::string& tail) {
         root.write("/mnt/net" + std::to_string(disk) + "/song/12/34/56/12345678" + tail, "x");
     }
@@ -254,7 +261,9 @@ TEST_F(Preview, TheClipIsFoundOverBothDisksAndLowerCaseAudioEndsTheAttempt) {
         vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
         EXPECT_EQ(KX20_Set_Vga_Preview("12345678", 0, 0), c.result);
         EXPECT_EQ(player.requests, c.clip.empty() ? 0 : 1);
-        if (!c.clip.empty()) EXPECT_EQ(player.requested_path, c.clip);
+        if (!c.clip.empty()) {
+            EXPECT_EQ(player.requested_path, c.clip);
+        }
         // Stop whatever plays before the next case.
         KX20_Set_Vga_Preview(nullptr, 0, 0);
     }

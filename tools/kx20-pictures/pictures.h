@@ -35,6 +35,9 @@ bool WriteLogo();
 bool WritePointers();
 bool WriteBackgrounds();
 bool WriteAll();
+// A file of the box root written whole, and a box folder with its parents.
+bool WriteBoxFile(const std::string& box_path, const void* data, size_t size);
+void MakeBoxDirs(const std::string& box_dir);
 
 // Third-generation screens (language 0 img_norvo, 1 img_norvo_cht, 2
 // img_norvo_eng): the seven screen backgrounds (1280 x 720, opaque, a hue per

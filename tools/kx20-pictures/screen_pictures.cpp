@@ -19,22 +19,8 @@ const char* const kFolders[3] = {"img_norvo", "img_norvo_cht", "img_norvo_eng"};
 
 uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
-bool put(const std::string& box_path, const void* data, size_t size) {
-    FILE* f = Box_fopen(box_path.c_str(), "wb");
-    if (!f) {
-        fprintf(stderr, "kx20-pictures: cannot write %s\n", Box_Path(box_path).c_str());
-        return false;
-    }
-    bool ok = fwrite(data, 1, size, f) == size;
-    return fclose(f) == 0 && ok;
-}
-
-void dirs(const std::string& box_dir) {
-    for (size_t pos = 1; pos != std::string::npos;) {
-        pos = box_dir.find('/', pos + 1);
-        Box_mkdir(box_dir.substr(0, pos).c_str(), 0755);
-    }
-}
+bool put(const std::string& box_path, const void* data, size_t size) { return WriteBoxFile(box_path, data, size); }
+void dirs(const std::string& box_dir) { MakeBoxDirs(box_dir); }
 
 bool put_pixels(const std::string& path, const std::vector<uint32_t>& p) { return put(path, p.data(), p.size() * 4); }
 
