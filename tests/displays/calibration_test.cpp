@@ -226,11 +226,14 @@ TEST_F(CalibrationRun, ASwappedPanelIsMirroredWithAPositiveScale) {
 }
 
 TEST_F(CalibrationRun, TouchingAtDigitOneFailsAndAtDigitTwoPasses) {
-    run({{1000, 800, 6.5}});  // digit 1: too late
+    // Seeing a target costs the user a display snapshot: a slower clock keeps that
+    // lag well inside the second the digit is shown (a late touch only fails later).
+    Host_SetClockSpeed(2);
+    run({{1000, 800, 6.6}});  // digit 1: too late
     EXPECT_FALSE(root.exists(kFile));
     EXPECT_EQ(Rs232_touch_type1, 2);
     EXPECT_EQ(Rs232_touch_type, 2);
-    run({{1000, 800, 5.5}, {3000, 810, 0.5}, {1010, 1600, 0.5}, {3010, 1610, 0.5}});  // digit 2
+    run({{1000, 800, 5.3}, {3000, 810, 0.5}, {1010, 1600, 0.5}, {3010, 1610, 0.5}});  // digit 2
     EXPECT_EQ(root.read(kFile), "327680 204800 327760 218453 0 0");
 }
 
