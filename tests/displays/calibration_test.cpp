@@ -149,7 +149,9 @@ class CalibrationRun : public ::testing::Test {
         snprintf(SN, sizeof SN, "%s", "123456789");
         g_SetupData.Language = '0';
         g_pip_status = 1;
-        Host_SetClockSpeed(10);
+        // Seeing a target costs the user a display snapshot (and a screenshot): a
+        // slow clock keeps that lag well inside the second a digit is shown.
+        Host_SetClockSpeed(2);
         KX20_Read_Touch_Data();
         // Drain the ring.
         for (int i = 0; i < TOUCH_RING_SIZE; ++i) KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
@@ -226,9 +228,6 @@ TEST_F(CalibrationRun, ASwappedPanelIsMirroredWithAPositiveScale) {
 }
 
 TEST_F(CalibrationRun, TouchingAtDigitOneFailsAndAtDigitTwoPasses) {
-    // Seeing a target costs the user a display snapshot: a slower clock keeps that
-    // lag well inside the second the digit is shown (a late touch only fails later).
-    Host_SetClockSpeed(2);
     run({{1000, 800, 6.6}});  // digit 1: too late
     EXPECT_FALSE(root.exists(kFile));
     EXPECT_EQ(Rs232_touch_type1, 2);
