@@ -7,3 +7,11 @@ void init_OpenGL_ES20(int) {}
 void Render_3D_ES20() {}
 // The 3D layer keeps nothing that must be released at exit.
 void Quit_3D_API() { KX20_LOG(3, "Quit_3D_API"); }
+
+std::atomic<int> frame_count{-3};
+std::atomic<uint8_t> render_3d_on;
+std::atomic<uint8_t> slide_direction{255};
+// Only the direction is kept: no effect runs to turn the page.
+void Set_Direction_Mode(int direction) {
+    if (frame_count == -3) slide_direction = uint8_t(direction);
+}
