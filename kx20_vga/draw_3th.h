@@ -57,8 +57,6 @@ extern const char* const facier_string[6 * 3];
 extern const char* const singer_list_tip_list[9 * 3];
 extern const char* const tese_string[21 * 3];
 extern const char* const VGA_3th_other_string[13 * 3];
-// Label of the favourite-opera categories (first four bytes shown).
-extern const char* g_VGA_String_Tip[40];
 extern char g_VGA_NSingerLang;   // language byte of the singer whose songs are listed
 extern int g_current_tese_item;  // the chosen special item (0..19)
 extern int g_current_top_index;  // the chosen top list (0..7)

@@ -20,7 +20,6 @@ void (*KX20_CUR_PROC_MOUSE)();
 void (*KX20_CUR_INIT_PROC)(int);
 void vga_3th_init_main(int) {}
 volatile uint8_t g_registration_flag;
-volatile int g_msflag;
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}

@@ -50,13 +50,6 @@ const char* const VGA_3th_other_string[13 * 3] = {
     TIP3("歌星：", "Singer: "),
 };
 #undef TIP3
-// Opera categories of the favourite-opera list (entries 27 on).
-const char* g_VGA_String_Tip[40] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "京剧", "越剧", "黄梅",
-    "豫剧", "川剧", "评剧", "粤剧", "潮剧", "其它",
-};
 char g_VGA_NSingerLang = '1';
 int g_current_tese_item = -1;
 int g_current_top_index;
@@ -149,7 +142,7 @@ void VGA_3th_show_tip(int kind) {
         if (KX20_CUR_PROC_MOUSE == VGA_3th_XiQu_Proc) {
             int pen = crumb(26, 76, facier_string, 6, 3, facier_string, 6, 2);
             const int c = 27 + (g_VGA_Current_Songtype > '0' ? g_VGA_Current_Songtype - '1' : 0);
-            if (c >= 27 && c < 40 && g_VGA_String_Tip[c]) {
+            if (c >= 27 && c < 204 && g_VGA_String_Tip[c]) {
                 char four[5] = {};
                 strncpy(four, g_VGA_String_Tip[c], 4);
                 pen = part(pen, 76, ">");

@@ -256,6 +256,11 @@ bool Player_Wait_Key_Taken(int max_ms) {
     return g_ir_key_received == 0;
 }
 
+bool Player_Wait_Key_Served(uint32_t before, int max_ms) {
+    for (int i = 0; i < max_ms && Player_Keys_Served() == before; ++i) Host_SleepMs(1);
+    return Player_Keys_Served() != before;
+}
+
 bool Player_Item_Failed() { return g_item_failed; }
 
 bool Player_Wait_Status(int8_t status, int max_ms) {

@@ -86,6 +86,8 @@ void hotplug_callback(void* context, int param);
 bool Player_Wait_Key_Taken(int max_ms);
 // Keys the player has taken from the mailbox and acted on, since the start.
 uint32_t Player_Keys_Served();
+// True once the count of keys served passed before, false when max_ms (box time) passed first.
+bool Player_Wait_Key_Served(uint32_t before, int max_ms);
 bool Player_Wait_Status(int8_t status, int max_ms);
 // True when the last item ended without a second played: it could not be
 // started, or its file held nothing playable.

@@ -50,13 +50,17 @@ void set_outputs(int level) {
     Host_SleepMs(2);
 }
 
-// Posts a key and waits, bounded, until the player has taken it. At the bound
-// the key is withdrawn unless the player took it in the meantime.
+// Posts a key and waits, bounded, until the player has acted on it: the pause
+// state read next must be the one the key left. At the bound the key is
+// withdrawn unless the player took it in the meantime; a key taken is waited
+// for until its handling is over.
 bool post_and_wait(uint8_t key) {
+    const uint32_t served = Player_Keys_Served();
     g_ir_key_received = key;
-    if (Player_Wait_Key_Taken(kPlayerWaitMs)) return true;
+    if (Player_Wait_Key_Served(served, kPlayerWaitMs)) return true;
     uint8_t expected = key;
-    return !g_ir_key_received.compare_exchange_strong(expected, 0);
+    if (g_ir_key_received.compare_exchange_strong(expected, 0)) return false;
+    return Player_Wait_Key_Served(served, kPlayerWaitMs);
 }
 
 void arm_page_timer() { TV_Arm_Job(3, 15000); }

@@ -10,6 +10,7 @@
 #include "catalogue/list_files.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
+#include "kx20_vga/draw_3th.h"
 #include "kx20_vga/kx20_vga.h"
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"

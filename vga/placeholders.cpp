@@ -42,5 +42,3 @@ void* kx20_vga_scolling(void*) {
 
 // The status tip texts come with the second display's skins.
 const char* g_VGA_String_Tip1[24];
-// The classic screens' title and tip table (rows of three languages) comes with them.
-const char* g_VGA_String_Tip[204];

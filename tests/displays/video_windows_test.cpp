@@ -323,13 +323,19 @@ TEST_F(Preview, AStartRequestNobodyAnswersEndsAsRefused) {
 }
 
 TEST(PreviewTips, ThreeColumnsAndGermanReadsTheFirst) {
-    const char* texts[3] = {"simplified", "traditional", "english"};
-    for (int i = 0; i < 3; ++i) g_VGA_String_Tip[198 + i] = texts[i];
     const int saved = g_Language_Index;
+    // The English column of the preview's own rows.
+    g_Language_Index = 2;
+    EXPECT_STREQ(VGA_Tip_Text(3 * 65), "File does not exist");
+    EXPECT_STREQ(VGA_Tip_Text(3 * 66), "Can'tPreviewHDSource");
+    EXPECT_STREQ(VGA_Tip_Text(3 * 67), "Decoder in use");
+    const char* real[3];
+    const char* texts[3] = {"simplified", "traditional", "english"};
+    for (int i = 0; i < 3; ++i) real[i] = g_VGA_String_Tip[198 + i], g_VGA_String_Tip[198 + i] = texts[i];
     for (int lang = 0; lang <= 3; ++lang) {
         g_Language_Index = lang;
         EXPECT_STREQ(VGA_Tip_Text(198), texts[lang == 3 ? 0 : lang]) << lang;
     }
     g_Language_Index = saved;
-    for (int i = 0; i < 3; ++i) g_VGA_String_Tip[198 + i] = nullptr;
+    for (int i = 0; i < 3; ++i) g_VGA_String_Tip[198 + i] = real[i];
 }

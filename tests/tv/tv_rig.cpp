@@ -5,6 +5,7 @@
 
 #include "box_test.h"
 #include "core/fonts.h"
+#include "player/player_internal.h"
 
 namespace tvtest {
 
@@ -34,6 +35,7 @@ PlayerStandIn::PlayerStandIn()
                       taken_.push_back(k);
                   }
                   g_ir_key_received = 0;
+                  Player_Key_Served();  // acted on, as the player reports it
               }
               usleep(100);
           }
