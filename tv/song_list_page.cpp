@@ -81,7 +81,7 @@ const char* language_title() {
         }
         case '4': case '5': case '6': case '7': case '8': case 'E': {
             int i = (m / 10) % 10 - 1;
-            return i >= 0 && i < 8 ? LangMenu[i] : nullptr;
+            return i >= 0 && i < 12 ? LangMenu[i] : nullptr;
         }
         case 'A': return LangMenu[9];
         case 'B': return LangMenu[10];
