@@ -1,11 +1,14 @@
 // The song-selection pages in process: the list builders on small catalogues,
 // paging and chunk reloads, ordering and collecting from a song list, the
 // smart-delete picker's marks, the menus' keys and every Return.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "import/import.h"
+#include "nexus_host.h"
 #include "tv_rig.h"
 
 namespace {
@@ -633,6 +636,53 @@ TEST_F(SongPages, MenuKeysOpenTheirPages) {
     Proc_TVMainMenuInput(KEY_RETURN);
     EXPECT_EQ(0, MainMenu_Flag);
     EXPECT_EQ(0, Drawn(0, 0, 720, 480)) << "the OSD cleared";
+}
+
+// The smart-delete picker's layouts: inside the setup panel, the OSD kept.
+TEST_F(SongPages, DeletePickingLayouts) {
+    Catalogue({Make({"00000001", "Apple", '4', '5', "A", '3', '2', "Kim"}),
+               Make({"00000002", "Banana", '4', '5', "B", '3', '2', "Lee"})});
+    Singers({Singer("1001", "Kim", "k"), Singer("1002", "Lee", "l")});
+    const uint32_t setup = 0xFF0080C0, blue = 0xFF0000FF, yellow = 0xFFFFFF00;
+    std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
+    mkdir(keep.c_str(), 0755);
+    SetupPageFlag = 35;
+    new_delete_flag = 1;
+    ClearTv();
+    TV_FillSurface(0, 0, 720, 480, 0xFF204060);  // the setup page beneath stays
+    TVMenu = 0;
+    TVShow_MainMenu();
+    NexusHost_WritePng(keep + "/picker_main.png", g_TV_surface_addr, 720, 480);
+    EXPECT_EQ(0xFF204060, Px(10, 10)) << "the OSD is not cleared";
+    EXPECT_GT(Count(80, 123, 560, 212, setup), 20000) << "the list box";
+    EXPECT_GT(Near(330, 83, 200, 32, yellow), 20) << "the title";
+    const int x = 360 - 8 * int(strlen(MainMenu1[0]));
+    EXPECT_GT(Near(x, 123, 100, 32, blue), 20) << "entry 1";
+    EXPECT_GT(Near(x, 123 + 36 * 5, 100, 32, blue), 20) << "entry 6";
+    EXPECT_EQ(0, Near(x, 123 + 36 * 6, 100, 32, blue)) << "no entry 7 in the picker";
+
+    TVMenu = 1;
+    Proc_TVSingerMenuInput('1');
+    ASSERT_EQ(11, TVMenu);
+    NexusHost_WritePng(keep + "/picker_singers.png", g_TV_surface_addr, 720, 480);
+    EXPECT_GT(Near(250, 127, 100, 32, blue), 20) << "singer row 1";
+    EXPECT_GT(Near(250, 162, 100, 32, blue), 20) << "singer row 2";
+    EXPECT_GT(Near(560, 83, 80, 32, blue), 20) << "the page number at the right";
+
+    new_delete_method = 1;
+    TVMenu = 3;
+    NLanguage = '4';
+    SongAPage = 0;
+    Make_SongList(3, '0');
+    TVMenu = 340;
+    TVShow_SongList(0);
+    NexusHost_WritePng(keep + "/picker_songs.png", g_TV_surface_addr, 720, 480);
+    EXPECT_GT(Near(100, 127, 30, 32, blue), 20) << "row number";
+    EXPECT_GT(Near(132, 127, 100, 32, blue), 20) << "song name";
+    EXPECT_GT(Ink(436, 127, 60, 32), 20) << "the singer in white";
+    EXPECT_GT(Near(132, 162, 100, 32, blue), 20) << "row 2";
+    EXPECT_EQ(0, Near(132, 197, 300, 32, blue)) << "two songs";
+    EXPECT_EQ(0, Count(60, 30, 400, 270, 0x50000000)) << "no TV panel";
 }
 
 TEST_F(SongPages, TheNoDataNoticeSwallowsTheFirstKeyOrGoesAfter300ms) {
