@@ -50,7 +50,7 @@ int stroke_digits(char* out) {
     return n;
 }
 
-// The rule of one list type; match(i, record) answers for catalogue record i.
+// The inputs of one list type, taken once before the scan.
 struct Rule {
     int type = 0;
     char ch = '0';
@@ -63,56 +63,6 @@ struct Rule {
     char language = 0;
     char singer[10] = {0};
     char song_type = 0, dance = 0;
-
-    bool words(const SongData& r) const { return ch == '0' || r.word_count == ch; }
-
-    bool match(int i, const SongData& r) const {
-        switch (type) {
-            case 1: return memcmp(r.singer, singer, 10) == 0;
-            case 2:
-                if (family == 1) {
-                    if (!words(r)) return false;
-                    for (int j = 0; j < spell_len; ++j)
-                        if (r.song_spelling[j] == ' ' || upper(uint8_t(r.song_spelling[j])) != uint8_t(spell[j]))
-                            return false;
-                    return true;
-                }
-                if (family == 2) {
-                    uint8_t c = upper(uint8_t(r.song_spelling[0]));
-                    return c && (c == letters[0] || c == letters[1] || c == letters[2]);
-                }
-                if (family == 3) {
-                    if (r.language == '6') return false;
-                    const uint8_t* row = Stroke_Row(i);
-                    if (!row) return false;
-                    return memcmp(row, digits, size_t(digit_len)) == 0;
-                }
-                return false;
-            case 3: return r.language == language && language_sub(r);
-            case 4: return r.song_type == song_type && words(r);
-            case 5: return r.dance == dance && words(r);
-            case 8: return (r.flag & 0x30) != 0;
-            default: return false;
-        }
-    }
-
-    bool language_sub(const SongData& r) const {
-        switch (language) {
-            case '4': case 'A': case 'B':
-                if (ch >= 'A' && ch <= 'Z') return upper(uint8_t(r.name[0])) == uint8_t(ch);
-                return ch == '[' || ch == '0';
-            case '6':
-                if (ch == '0') return true;
-                if (ch >= 0 && ch < KOREA_KEYS)
-                    return uint8_t(r.name[0]) == korea_word[int(ch)][0] && uint8_t(r.name[1]) == korea_word[int(ch)][1];
-                return false;
-            case '1': case '2': case '3': case '5': case '7': case '8': case '9': case 'E':
-                if (ch == '0') return true;
-                if (ch == '9') return r.word_count >= '9';
-                return ch >= '1' && ch <= '8' && r.word_count == ch;
-            default: return false;
-        }
-    }
 };
 
 Rule make_rule(int type, char ch) {
@@ -142,14 +92,6 @@ Rule make_rule(int type, char ch) {
     if (type == 4) rule.song_type = NSongTypeMenu;
     if (type == 5) rule.dance = NDanceMenu;
     return rule;
-}
-
-// Whether a match counts in delete-picking mode (the stroke search always does).
-bool counts(const Rule& rule, const SongData& r) {
-    if (!TV_DeletePicking() || rule.family == 3) return true;
-    if (new_delete_method == 1) return true;
-    if (new_delete_method == 2) return (r.flag & 0x0F) == 0;
-    return false;
 }
 
 void put_song(int n, int index, const SongData& r) {
@@ -227,6 +169,104 @@ void set_singer_pages() {
 
 bool TV_DeletePicking() { return SetupPageFlag == 35; }
 
+namespace {
+
+// One pass over the catalogue with the type's test inlined. count_rule: 0
+// every match counts, 1 only songs without delete-list bits, 2 none.
+template <class Match>
+int scan(Match match, int count_rule) {
+    const SongData* songs = g_SongData;
+    const int total = songs ? g_TotalSong : 0;
+    int n = 0;
+    for (int i = 0; i < total; ++i) {
+        const SongData& r = songs[i];
+        if (!match(i, r) || r.background[2] == 'S') continue;  // 'S': only on the cloud server
+        if (count_rule == 2 || (count_rule == 1 && (r.flag & 0x0F) != 0)) continue;
+        put_song(n, i, r);
+        ++n;
+    }
+    return n;
+}
+
+int scan_songs(const Rule& rule, int count_rule) {
+    const char ch = rule.ch;
+    auto words = [ch](const SongData& r) { return ch == '0' || r.word_count == ch; };
+    switch (rule.type) {
+        case 1: {
+            uint64_t head;
+            memcpy(&head, rule.singer, 8);
+            return scan([&](int, const SongData& r) {
+                uint64_t h;
+                memcpy(&h, r.singer, 8);
+                return h == head && r.singer[8] == rule.singer[8] && r.singer[9] == rule.singer[9];
+            }, count_rule);
+        }
+        case 2:
+            if (rule.family == 1)
+                return scan([&](int, const SongData& r) {
+                    for (int j = 0; j < rule.spell_len; ++j)
+                        if (r.song_spelling[j] == ' ' || upper(uint8_t(r.song_spelling[j])) != uint8_t(rule.spell[j]))
+                            return false;
+                    return words(r);
+                }, count_rule);
+            if (rule.family == 2)
+                return scan([&](int, const SongData& r) {
+                    uint8_t c = upper(uint8_t(r.song_spelling[0]));
+                    return c == rule.letters[0] || c == rule.letters[1] || c == rule.letters[2];
+                }, count_rule);
+            if (rule.family == 3) {
+                const uint8_t* index = g_StrokeData;
+                const int rows = index ? g_StrokeRows : 0;
+                return scan([&](int i, const SongData& r) {
+                    return i < rows && r.language != '6' &&
+                           memcmp(index + size_t(i) * STROKE_ROW_LEN, rule.digits, size_t(rule.digit_len)) == 0;
+                }, count_rule);
+            }
+            return 0;
+        case 3: {
+            const char lang = rule.language;
+            switch (lang) {
+                case '4': case 'A': case 'B':
+                    if (ch >= 'A' && ch <= 'Z')
+                        return scan([&](int, const SongData& r) {
+                            return r.language == lang && upper(uint8_t(r.name[0])) == uint8_t(ch);
+                        }, count_rule);
+                    if (ch != '[' && ch != '0') return 0;
+                    break;
+                case '6':
+                    if (ch >= 0 && ch < KOREA_KEYS) {
+                        const uint8_t a = korea_word[int(ch)][0], b = korea_word[int(ch)][1];
+                        return scan([&](int, const SongData& r) {
+                            return r.language == lang && uint8_t(r.name[0]) == a && uint8_t(r.name[1]) == b;
+                        }, count_rule);
+                    }
+                    if (ch != '0') return 0;
+                    break;
+                case '1': case '2': case '3': case '5': case '7': case '8': case '9': case 'E':
+                    if (ch == '9')
+                        return scan([&](int, const SongData& r) { return r.language == lang && r.word_count >= '9'; },
+                                    count_rule);
+                    if (ch >= '1' && ch <= '8')
+                        return scan([&](int, const SongData& r) { return r.language == lang && r.word_count == ch; },
+                                    count_rule);
+                    if (ch != '0') return 0;
+                    break;
+                default: return 0;
+            }
+            return scan([&](int, const SongData& r) { return r.language == lang; }, count_rule);
+        }
+        case 4:
+            return scan([&](int, const SongData& r) { return r.song_type == rule.song_type && words(r); }, count_rule);
+        case 5:
+            return scan([&](int, const SongData& r) { return r.dance == rule.dance && words(r); }, count_rule);
+        case 8:
+            return scan([](int, const SongData& r) { return (r.flag & 0x30) != 0; }, 0);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 void Make_SongList(int type, char ch) {
     if (SongAPage < 0) SongAPage = 0;
     if (type == 9) {
@@ -234,19 +274,15 @@ void Make_SongList(int type, char ch) {
         return;
     }
     const Rule rule = make_rule(type, ch);
+    // Delete picking: by the list method, every match counts (1), only songs in
+    // no delete list (2), or none; the stroke search always counts.
+    int count_rule = 0;
+    if (type != 8 && TV_DeletePicking() && rule.family != 3)
+        count_rule = new_delete_method == 1 ? 0 : new_delete_method == 2 ? 1 : 2;
     int n = 0;
     if ((type >= 1 && type <= 5) || type == 8) {
         CatalogueLock hold(rule.family == 3);
-        const SongData* songs = g_SongData;
-        const int total = songs ? g_TotalSong : 0;
-        for (int i = 0; i < total; ++i) {
-            const SongData& r = songs[i];
-            if (r.background[2] == 'S') continue;  // only on the cloud server
-            if (!rule.match(i, r)) continue;
-            if (type != 8 && !counts(rule, r)) continue;
-            put_song(n, i, r);
-            ++n;
-        }
+        n = scan_songs(rule, count_rule);
     }
     SongListCount = n;
     if (type != 8 && TVMenu < 100) set_song_pages();
