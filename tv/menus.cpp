@@ -193,6 +193,16 @@ int singer_category() {
 
 }  // namespace
 
+void TV_Notice_Wait() {
+    Box_IR = 0;
+    for (int i = 0; i < 300; ++i) {
+        KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
+        if (Box_IR) break;
+        Host_SleepMs(1);
+    }
+    Box_IR = 0;  // the key that ended the notice does nothing else
+}
+
 void TV_Show_NoData(const char* text, bool singer) {
     if (!text) text = "";
     int w = 170;
@@ -201,13 +211,7 @@ void TV_Show_NoData(const char* text, bool singer) {
     TV_save_OSD(130, 150, w, 32);
     TV_FillSurface(130, 150, w, 32, kRed);
     Text(135, 150, kWhite, kBlack, text);
-    Box_IR = 0;
-    for (int i = 0; i < 300; ++i) {
-        KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
-        if (Box_IR) break;
-        Host_SleepMs(1);
-    }
-    Box_IR = 0;  // the key that ended the notice does nothing else
+    TV_Notice_Wait();
     TV_restore_OSD(130, 150, w, 32);
 }
 
@@ -285,33 +289,8 @@ void TVShow_DanceMenu() {
 
 void TVShow_SingerList(int category, int type) {
     Stop_Marquee();
-    if (type == 1) {
-        SingerNPage = SingerNPage + 1;
-        if (SingerNPage >= SingerTPage) {
-            SingerNPage = 0;
-            SingerAPage = 0;
-            singer_rebuild();
-        } else if (SingerAPage != SingerNPage / 16) {
-            SingerAPage = SingerNPage / 16;
-            singer_rebuild();
-        }
-    } else if (type == 2) {
-        SingerNPage = SingerNPage - 1;
-        if (SingerNPage < 0) {
-            SingerNPage = SingerTPage > 0 ? SingerTPage - 1 : 0;
-            SingerAPage = SingerNPage / 16;
-            singer_rebuild();
-        } else if (SingerAPage != SingerNPage / 16) {
-            SingerAPage = SingerNPage / 16;
-            singer_rebuild();
-        }
-    }
-    if (SingerListCount <= 0)
-        SingerCLimit = 0;
-    else if (SingerNPage == SingerTPage - 1 && SingerListCount % TV_ROWS)
-        SingerCLimit = SingerListCount % TV_ROWS;
-    else
-        SingerCLimit = TV_ROWS;
+    MovePage(type, SingerNPage, SingerAPage, SingerTPage, singer_rebuild);
+    SingerCLimit = RowsOnPage(SingerListCount, SingerNPage, SingerTPage);
 
     const bool spare = TVMenu == 24 || TVMenu == 25;
     const char* title = spare ? TV_SpellInput
@@ -499,29 +478,23 @@ void Proc_TVOtherLanguage(uint8_t key) {
     }
 }
 
-void Proc_TVSongTypeMenu(uint8_t key) {
+// Song-type and dance menus: digit d (up to last) sets the filter, builds the
+// list type and opens page base + 10 d; Return goes to the main menu.
+static void category_menu(uint8_t key, char last, volatile char& filter, int type, int base) {
     Stop_Marquee();
-    if (key >= '1' && key <= '9') {
-        NSongTypeMenu = char(key);
-        build(4, '0');
-        open_song_list(400 + 10 * (key - '0'));
+    if (key >= '1' && key <= last) {
+        filter = char(key);
+        build(type, '0');
+        open_song_list(base + 10 * (key - '0'));
     } else if (key == KEY_RETURN) {
         TVMenu = 0;
         TVShow_MainMenu();
     }
 }
 
-void Proc_TVDanceMenu(uint8_t key) {
-    Stop_Marquee();
-    if (key >= '1' && key <= '8') {
-        NDanceMenu = char(key);
-        build(5, '0');
-        open_song_list(500 + 10 * (key - '0'));
-    } else if (key == KEY_RETURN) {
-        TVMenu = 0;
-        TVShow_MainMenu();
-    }
-}
+void Proc_TVSongTypeMenu(uint8_t key) { category_menu(key, '9', NSongTypeMenu, 4, 400); }
+
+void Proc_TVDanceMenu(uint8_t key) { category_menu(key, '8', NDanceMenu, 5, 500); }
 
 void Proc_TVSingerList(uint8_t key) {
     Stop_Marquee();

@@ -34,4 +34,38 @@ inline int Width(const char* text) {
     return TV_Proportional() ? Get_String_Length(0, text) : 16 * n;
 }
 
+// Page movement of a list held in chunks of 16 pages: type 1 next, 2 previous,
+// with wrap; rebuild() is called when the chunk changes (and on every wrap).
+inline void MovePage(int type, volatile int& page, volatile int& chunk, int pages, void (*rebuild)()) {
+    if (type == 1) {
+        page = page + 1;
+        if (page >= pages) {
+            page = 0;
+            chunk = 0;
+            rebuild();
+            return;
+        }
+    } else if (type == 2) {
+        page = page - 1;
+        if (page < 0) {
+            page = pages > 0 ? pages - 1 : 0;
+            chunk = page / 16;
+            rebuild();
+            return;
+        }
+    } else {
+        return;
+    }
+    if (chunk != page / 16) {
+        chunk = page / 16;
+        rebuild();
+    }
+}
+
+// Rows on the page shown: 6, fewer on a last page, 0 for an empty list.
+inline int RowsOnPage(int count, int page, int pages) {
+    if (count <= 0) return 0;
+    return page == pages - 1 && count % TV_ROWS ? count % TV_ROWS : TV_ROWS;
+}
+
 }  // namespace tvpages

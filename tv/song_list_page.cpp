@@ -191,13 +191,7 @@ void list_full() {
     else
         snprintf(text, sizeof text, "%.8s", msg[7] ? msg[7] : "");
     Text(140, 150, kWhite, kBlack, text);
-    Box_IR = 0;
-    for (int i = 0; i < 300; ++i) {
-        KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
-        if (Box_IR) break;
-        Host_SleepMs(1);
-    }
-    Box_IR = 0;
+    TV_Notice_Wait();
     TV_restore_OSD(130, 150, 170, 32);
 }
 
@@ -403,33 +397,8 @@ int TV_SongList_Type() {
 }
 
 void TVShow_SongList(int type) {
-    if (type == 1) {
-        SongNPage = SongNPage + 1;
-        if (SongNPage >= SongTPage) {
-            SongNPage = 0;
-            SongAPage = 0;
-            rebuild();
-        } else if (SongAPage != SongNPage / 16) {
-            SongAPage = SongNPage / 16;
-            rebuild();
-        }
-    } else if (type == 2) {
-        SongNPage = SongNPage - 1;
-        if (SongNPage < 0) {
-            SongNPage = SongTPage > 0 ? SongTPage - 1 : 0;
-            SongAPage = SongNPage / 16;
-            rebuild();
-        } else if (SongAPage != SongNPage / 16) {
-            SongAPage = SongNPage / 16;
-            rebuild();
-        }
-    }
-    if (SongListCount <= 0)
-        SongCLimit = 0;
-    else if (SongNPage == SongTPage - 1 && SongListCount % TV_ROWS)
-        SongCLimit = SongListCount % TV_ROWS;
-    else
-        SongCLimit = TV_ROWS;
+    MovePage(type, SongNPage, SongAPage, SongTPage, rebuild);
+    SongCLimit = RowsOnPage(SongListCount, SongNPage, SongTPage);
     draw_page();
 }
 

@@ -221,6 +221,9 @@ void TVShow_OtherLanguage();
 void TVShow_SingerList(int category, int type);  // type 0 redraw, 1 next, 2 previous
 // The notice of an empty list; swallows the first key within about 300 ms.
 void TV_Show_NoData(const char* text, bool singer);
+// The wait of a notice: up to 300 polls of the input 1 ms apart; the key that
+// ends it is swallowed.
+void TV_Notice_Wait();
 // QR picture of the main menu's panel: a surface and its size, or none (0 x 0).
 NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
 // Pages of the input, letter-grid and favourites modules.

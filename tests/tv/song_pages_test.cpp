@@ -75,7 +75,10 @@ class SongPages : public tvtest::TvRig {
         new_delete_flag = 0;
         new_delete_process = 0;
         delete_list_select = 0;
-        SongAPage = SongNPage = SongTPage = SongListCount = 0;
+        SongAPage = 0;
+        SongNPage = 0;
+        SongTPage = 0;
+        SongListCount = 0;
         memset(TV_SpellInput, 0, sizeof TV_SpellInput);
         saved_singers_ = g_SingerData;
         saved_singer_count_ = g_TotalSinger;
@@ -356,8 +359,12 @@ TEST_F(SongPages, SingerCategoriesAndSpelling) {
         Make_SingerListSpare();
         std::vector<std::string> got = SingerChunk(SingerListCount);
         EXPECT_NE(std::find(got.begin(), got.end(), "Zero      "), got.end()) << input;
-        if (!strcmp(input, "T")) EXPECT_EQ((std::vector<std::string>{"Three     ", "Tee       ", "Zero      "}), got);
-        if (!strcmp(input, "QQQ")) EXPECT_EQ(1u, got.size());
+        if (!strcmp(input, "T")) {
+            EXPECT_EQ((std::vector<std::string>{"Three     ", "Tee       ", "Zero      "}), got);
+        }
+        if (!strcmp(input, "QQQ")) {
+            EXPECT_EQ(1u, got.size());
+        }
         for (char* p = TV_SpellInput; *p; ++p) EXPECT_TRUE(*p < 'a' || *p > 'z') << TV_SpellInput;
     }
     EXPECT_EQ(1, SingerTPage);
