@@ -368,6 +368,23 @@ TEST_F(SongPages, SingerCategoriesAndSpelling) {
         for (char* p = TV_SpellInput; *p; ++p) EXPECT_TRUE(*p < 'a' || *p > 'z') << TV_SpellInput;
     }
     EXPECT_EQ(1, SingerTPage);
+
+    // Strokes: the singer columns of the index, rows only below the count.
+    std::vector<uint8_t> rows(9 * STROKE_ROW_LEN, 0);
+    const char* strokes[9] = {"12", "1", "123", "21", "12", "3", "12", "2", "12"};
+    for (int i = 0; i < 9; ++i) memcpy(&rows[size_t(i) * STROKE_ROW_LEN + 10], strokes[i], strlen(strokes[i]));
+    g_StrokeData = rows.data();
+    g_StrokeRows = 8;  // singer 9 has no row
+    memcpy(TV_SpellInput, "\xd2\xbb\xd8\xad", 5);  // strokes 1 2
+    for (int menu : {23, 25}) {
+        TVMenu = menu;
+        SingerAPage = 0;
+        SingerTPage = 9;
+        Make_SingerListSpare();
+        EXPECT_EQ((std::vector<std::string>{"One       ", "Five      ", "Vee       ", "Zero      "}),
+                  SingerChunk(SingerListCount));
+        EXPECT_EQ(menu == 23 ? 1 : 9, SingerTPage) << "pages set only from the input page";
+    }
 }
 
 // ---- Song list page ---------------------------------------------------------
