@@ -50,7 +50,9 @@ class SongPagesBox : public tvtest::BoxRig, public ::testing::WithParamInterface
                     const char* what) {
         EXPECT_GT(Count(pic, 65, 35, 60, 5, kPanel), 200) << what << ": the panel";
         // The proportional font of German places titles by its own corrections.
-        if (title) EXPECT_GT(Count(pic, GetParam() == '3' ? 60 : 160, 30, 300, 45, kRed), 20) << what << ": the title";
+        if (title) {
+            EXPECT_GT(Count(pic, GetParam() == '3' ? 60 : 160, 30, 300, 45, kRed), 20) << what << ": the title";
+        }
         for (auto& e : entries) EXPECT_GT(Count(pic, e[0], e[1], e[2], e[3], kBlue), 20) << what << " at " << e[1];
         EXPECT_EQ(0, Count(pic, 470, 30, 250, 300, kBlue)) << what << ": nothing right of the panel";
     }
@@ -164,7 +166,9 @@ TEST_P(SongPagesBox, MenusListsAndOrdering) {
         EXPECT_EQ(keys + 1, atol(box_->Control("keys").c_str()));
         if (!shoot) break;
     }
-    if (shoot) EXPECT_TRUE(seen) << "the red notice box";
+    if (shoot) {
+        EXPECT_TRUE(seen) << "the red notice box";
+    }
 
     // Song type, dance and spelling menus; Return on the main menu closes them.
     Key(KEY_RETURN);
