@@ -26,3 +26,13 @@ void Proc_AddDelSong_IR(uint8_t key);
 void Proc_USBMode(const char* mount_point);
 // Previews a media file of the setup video.
 void QVUSB_Preview_Song(const char* path);
+
+// Smart-delete page of the setup menu (SetupPageFlag 35): the list method
+// chosen (1..4), 1 picking / 4 reviewing marks / 5 the delete history, the
+// songs marked (at most 200), 1 once a deletion ran.
+extern volatile uint8_t new_delete_method, new_delete_flag, new_delete_process;
+extern volatile uint16_t delete_list_select;
+void QVDelete_Show_Menu();
+void QVDelete_Show_NoListMsg(int kind);  // 1 no singer, else no data
+void QVDelete_Show_SelectCount();
+void QVDelete_Show_Double_Line(int row);

@@ -12,3 +12,10 @@ int Record_Detail_Restore_OSD(int x, int, int, int) { return x; }
 void Proc_AddDelSong_IR(uint8_t) {}
 void Proc_USBMode(const char*) {}
 void QVUSB_Preview_Song(const char*) {}
+// Smart-delete page: its state, and its screens, not drawn yet.
+volatile uint8_t new_delete_method = 1, new_delete_flag, new_delete_process;
+volatile uint16_t delete_list_select;
+void QVDelete_Show_Menu() {}
+void QVDelete_Show_NoListMsg(int) {}
+void QVDelete_Show_SelectCount() {}
+void QVDelete_Show_Double_Line(int) {}

@@ -32,30 +32,29 @@ void TV_DrawLogoAnimation() {}
 void QVCheck_Job() {}
 void QVCheck_Timer() {}
 
-// ---- Pages the key dispatcher opens -----------------------------------------
-// Not drawn yet: the dispatcher's page state is set, the screen stays clear.
-void TVShow_MainMenu() {}
-void TVShow_SingerMenu() {}
-void TVShow_SpareMenu() {}
-void TVShow_LanguageMenu() {}
-void TVShow_SongTypeMenu() {}
-void TVShow_DanceMenu() {}
-void Proc_TVMainMenuInput(uint8_t) {}
-void Proc_TVSingerMenuInput(uint8_t) {}
-void Proc_TVSpareMenu(uint8_t) {}
-void Proc_TVLanguageMenuInput(uint8_t) {}
-void Proc_TVSongTypeMenu(uint8_t) {}
-void Proc_TVDanceMenu(uint8_t) {}
+// ---- Pages the key dispatcher and the menus open ------------------------------
+// Not drawn yet: the page state is set, the screen stays as it was.
 void Proc_TvMyLove(uint8_t) {}
-void Proc_TVSingerList(uint8_t) {}
 void Proc_TVWSpare(uint8_t) {}
 void Proc_TVQSpare(uint8_t) {}
-void Proc_TVChineseMenu(uint8_t) {}
 void Proc_TVEnglishMenu(uint8_t) {}
 void Proc_TVKoreaMenu(uint8_t) {}
-void Proc_TVOtherLanguage(uint8_t) {}
 void Proc_TVMyLoveList(uint8_t) {}
-void Proc_TVSongList(uint8_t) {}
+void TVShow_WSpare() {}
+void TVShow_QSpare() {}
+void TVShow_EnglishMenu() {}
+void TVShow_KoreaMenu() {}
+void TVShow_Mylove() {}
+void TVShow_MyLoveList(int) {}
+void TVShow_MyLove_Collect(int) {}
+volatile int EPos;
+volatile uint8_t g_registration_flag;  // nobody logs in yet
+// No QR encoder yet: the main menu shows the frame picture alone.
+NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    return nullptr;
+}
 
 // ---- Setup password page, smart-delete keys, BBE menu ------------------------
 // The password page is not drawn and takes no key yet; key 75 leaves the

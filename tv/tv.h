@@ -179,3 +179,64 @@ void Proc_TVKoreaMenu(uint8_t key);
 void Proc_TVOtherLanguage(uint8_t key);
 void Proc_TVMyLoveList(uint8_t key);
 void Proc_TVSongList(uint8_t key);
+
+// ---- Song-selection pages: the page tree, the list builders, the song list,
+// the category menus and the singer lists.
+#include "catalogue/catalogue.h"
+// Filters the builders read; the menus set them and they stay set while a list
+// is open, so Return and chunk reloads rebuild the same list.
+extern char NSinger[11];               // 10 name bytes, NUL bytes as blanks, byte 10 NUL
+extern volatile char ChineseMenu_Type;  // word count '1'..'9' ('0' all), letter 'A'..'Z' ('[' all), Korean cell 0..13
+extern volatile char NSongTypeMenu, NDanceMenu;
+extern volatile int QSpare;            // key group 0..8 of the first-letter page
+extern char TV_SpellInput[21];         // typed initials, or typed strokes as two-byte glyphs
+extern volatile int EPos;              // cell under the cursor of the letter grids
+// One chunk of 16 pages (96 rows) of the current list. Bytes 66-67 of a song
+// entry hold the low 16 bits of its catalogue index; g_SongListIndex keeps the
+// whole index (-1 for a history entry), checked against the number before use.
+#define TV_CHUNK 96
+#define TV_ROWS 6
+extern SongData g_SongList[TV_CHUNK];
+extern int g_SongListIndex[TV_CHUNK];
+extern volatile int SongListCount, SongAPage, SongNPage, SongTPage;
+extern char SingerList[TV_CHUNK][11];
+extern volatile int SingerListCount, SingerAPage, SingerNPage, SingerTPage, SingerCLimit;
+extern const char QKeyTable[9][6];
+extern const uint8_t StrokeTable[5][2];
+// type 1 singer, 2 spelling / first letter / strokes by TVMenu, 3 language,
+// 4 song type, 5 dance, 8 songs marked for deletion, 9 the delete history.
+void Make_SongList(int type, char ch);
+void Make_SingerList(int menu);
+void Make_SingerListSpare();
+// Delete-picking mode: the pages serve the setup menu's smart-delete page.
+bool TV_DeletePicking();
+// The catalogue record of a list entry (checked against its number), or -1.
+int TV_SongList_Catalogue_Index(int entry);
+
+// Song list page (TVMenu 100..599).
+extern volatile int MyLove_Collect, TVMenu_Tmp;
+extern std::atomic<int64_t> TVSelectSongTime;  // ms of the last order or collect message
+void TVShow_SongList(int type);  // 0 redraw, 1 next page, 2 previous page
+// The list type that rebuilds the current list page, 0 for none.
+int TV_SongList_Type();
+
+// Category menus and singer lists.
+void TVShow_ChineseMenu();
+void TVShow_OtherLanguage();
+void TVShow_SingerList(int category, int type);  // type 0 redraw, 1 next, 2 previous
+// The notice of an empty list; swallows the first key within about 300 ms.
+void TV_Show_NoData(const char* text, bool singer);
+// The wait of a notice: up to 300 polls of the input 1 ms apart; the key that
+// ends it is swallowed.
+void TV_Notice_Wait();
+// QR picture of the main menu's panel: a surface and its size, or none (0 x 0).
+NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
+// Pages of the input, letter-grid and favourites modules.
+void TVShow_WSpare();
+void TVShow_QSpare();
+void TVShow_EnglishMenu();
+void TVShow_KoreaMenu();
+void TVShow_Mylove();
+void TVShow_MyLoveList(int type);
+void TVShow_MyLove_Collect(int flag);
+extern volatile uint8_t g_registration_flag;  // a favourites member is logged in

@@ -2,7 +2,7 @@
 # the microcontroller tests) on a catalogue with generated media.
 target_sources(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/mcu/mcu_test.cpp)
 target_include_directories(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/mcu)
-add_dependencies(test_tv mcu-sim kx20 kx20-fixture kx20-font)
+add_dependencies(test_tv mcu-sim kx20 kx20-fixture kx20-font kx20-pictures)
 # A two-minute song, so that a list filled from the remote does not drain meanwhile.
 set(kx20_tv_fixtures_dir ${CMAKE_BINARY_DIR}/tv_fixtures)
 add_custom_command(

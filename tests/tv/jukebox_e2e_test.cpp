@@ -2,39 +2,21 @@
 // ports and IR codes through the control port: orders, the ordered-list page,
 // the banners and notices in three languages, and the bytes to the sound box
 // and the microcontroller.
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "box_test.h"
-#include "host.h"
-#include "mcu_test.h"
-#include "nexus_host.h"
-#include "tv_rig.h"
+#include "box_rig.h"
 
 namespace {
 
-// The NEC code of a key on the box's own remote (custom code 0xF708).
-std::string Ir(int key) {
-    char b[32];
-    snprintf(b, sizeof b, "ir 0x%02X%02XF708", (~key) & 0xFF, key & 0xFF);
-    return b;
-}
+using tvtest::Ir;
 
-bool Near(uint32_t p, uint32_t colour) {
-    if ((p >> 24) != (colour >> 24)) return false;
-    for (int shift = 0; shift < 24; shift += 8)
-        if (abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 0x30) return false;
-    return true;
-}
-
-class Jukebox : public ::testing::Test {
+class Jukebox : public tvtest::BoxRig {
   protected:
     // A box root: the language byte, the 24-entry list or not, three songs with media.
     // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too.
@@ -51,73 +33,8 @@ class Jukebox : public ::testing::Test {
             desc += line;
             media_paths.push_back(path);
         }
-        std::string file = root_.dir() + ".desc";
-        FILE* f = fopen(file.c_str(), "w");
-        ASSERT_TRUE(f);
-        fputs(desc.c_str(), f);
-        fclose(f);
-        std::string cmd = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-fixture/kx20-fixture")) + " " +
-                          Box_ShellQuote(root_.dir()) + " " + Box_ShellQuote(file) + " >/dev/null";
-        ASSERT_EQ(0, system(cmd.c_str()));
-        unlink(file.c_str());
-        std::string media = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
         // The idle clip too, so that the first order cuts a playing filler.
-        for (const std::string& p : media_paths) {
-            std::string host = root_.path(p);
-            std::string mk = "mkdir -p " + Box_ShellQuote(host.substr(0, host.rfind('/'))) + " && cp " +
-                             Box_ShellQuote(media) + " " + Box_ShellQuote(host);
-            ASSERT_EQ(0, system(mk.c_str()));
-        }
-        std::string fonts = tvtest::FontCache();
-        ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
-        root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
-        sim_ = std::make_unique<mcutest::Sim>(root_.dir());
-        ASSERT_TRUE(sim_->ready()) << sim_->Log();
-        box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
-        ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
-        ASSERT_TRUE(boxtest::WaitFor([&] {
-            std::string t = box_->Control("turns");
-            return !t.empty() && t[0] >= '1' && t[0] <= '9';
-        }, 20000)) << box_->out();
-    }
-    void TearDown() override {
-        if (box_) {
-            box_->Signal(SIGTERM);
-            EXPECT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
-        }
-    }
-    // One key, and the loop's count of keys grown by one.
-    void Key(int key) {
-        std::string before = box_->Control("keys");
-        long n = atol(before.c_str());
-        ASSERT_EQ("ok", box_->Control(Ir(key)));
-        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
-        // The dispatcher runs in the same turn; two more turns and it is done.
-        long turns = atol(box_->Control("turns").c_str());
-        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + 2; }));
-    }
-    void Keys(const char* digits) {
-        for (const char* p = digits; *p; ++p) Key(*p);
-    }
-    // A screenshot of the TV, kept beside the build for a look, and its pixels.
-    std::vector<uint32_t> Shot(const std::string& name) {
-        std::string reply = box_->Control("shot tv /tmp/" + name);
-        EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
-        std::vector<uint32_t> pic;
-        int w = 0, h = 0;
-        EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
-        std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-        mkdir(keep.c_str(), 0755);
-        std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
-                         Box_ShellQuote(keep + "/" + name + ".png");
-        EXPECT_EQ(0, system(cp.c_str()));
-        return pic.size() == 720u * 480u ? pic : std::vector<uint32_t>(720 * 480, 0);
-    }
-    static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour) {
-        int n = 0;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) n += Near(pic[size_t(yy) * 720 + xx], colour);
-        return n;
+        StartBox(desc, media_paths);
     }
 
     // Playbacks started so far (media record).
@@ -136,10 +53,6 @@ class Jukebox : public ::testing::Test {
     static int RowInk(const std::vector<uint32_t>& pic, int d) {
         return Count(pic, 83, 75 + 35 * (d - 1), 380, 32, 0xFF0000FF);
     }
-
-    boxtest::TempRoot root_{false};
-    std::unique_ptr<mcutest::Sim> sim_;
-    std::unique_ptr<boxtest::BoxProcess> box_;
 };
 
 constexpr uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FE00, kPanel = 0x50000000,

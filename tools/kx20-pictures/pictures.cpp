@@ -59,6 +59,23 @@ std::vector<uint32_t> Background(int skin, int which) {
     return p;
 }
 
+std::vector<uint32_t> QrFrame() {
+    std::vector<uint32_t> p(size_t(kQrFrameWidth) * kQrFrameHeight, 0xFF1E3C78u);
+    auto box = [&](int x, int y, int w, int h, uint32_t c) {
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) p[size_t(yy) * kQrFrameWidth + xx] = c;
+    };
+    box(0, 0, kQrFrameWidth, 3, 0xFFF0C040u);  // gold rim
+    box(0, kQrFrameHeight - 3, kQrFrameWidth, 3, 0xFFF0C040u);
+    box(0, 0, 3, kQrFrameHeight, 0xFFF0C040u);
+    box(kQrFrameWidth - 3, 0, 3, kQrFrameHeight, 0xFFF0C040u);
+    box(21, 11, 77, 77, 0xFFFFFFFFu);
+    // A phone: white outline 14 x 20 with its screen, centred below the field.
+    box(53, 91, 14, 20, 0xFFFFFFFFu);
+    box(55, 93, 10, 14, 0xFF1E3C78u);
+    return p;
+}
+
 bool WriteBoxFile(const std::string& box_path, const void* data, size_t size) {
     FILE* f = Box_fopen(box_path.c_str(), "wb");
     if (!f) {
@@ -113,8 +130,15 @@ bool WriteBackgrounds() {
     return ok;
 }
 
+bool WriteQrFrame() {
+    make_dirs(kBase + "/img_norvo");
+    std::vector<uint32_t> frame = QrFrame();
+    return write(kBase + "/img_norvo/qr_code_base.pcx", frame.data(), frame.size() * 4);
+}
+
 bool WriteAll() {
     bool ok = WriteLogo();
+    ok = WriteQrFrame() && ok;
     ok = WritePointers() && ok;
     ok = WriteScreens() && ok;
     return WriteBackgrounds() && ok;

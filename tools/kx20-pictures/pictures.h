@@ -28,6 +28,13 @@ std::vector<uint8_t> PointerFile(bool over_item);
 // darker band at the top.
 std::vector<uint32_t> Background(int skin, int which);
 
+// Frame of the TV main menu's QR panel, 121 x 115 opaque pixels: a blue card
+// with the white 77 x 77 field at (21, 11) where the code is placed, and a
+// phone drawn below it.
+constexpr int kQrFrameWidth = 121, kQrFrameHeight = 115;
+std::vector<uint32_t> QrFrame();
+bool WriteQrFrame();  // img_norvo/qr_code_base.pcx
+
 // Writes the pictures into the current box root (Box_SetRoot) under
 // /mnt/vod_tarn/kx20: data/logo_norvo.raw, data/mouse..mouse3 and
 // img1..img4/one.pcx, two.pcx, three.pcx. Returns false when a file fails.

@@ -1,0 +1,95 @@
+#include "box_rig.h"
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host.h"
+#include "nexus_host.h"
+#include "tv_rig.h"
+
+namespace tvtest {
+
+std::string Ir(int key) {
+    char b[32];
+    snprintf(b, sizeof b, "ir 0x%02X%02XF708", (~key) & 0xFF, key & 0xFF);
+    return b;
+}
+
+bool NearColour(uint32_t p, uint32_t colour) {
+    if ((p >> 24) != (colour >> 24)) return false;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 0x30) return false;
+    return true;
+}
+
+void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media) {
+    std::string file = root_.dir() + ".desc";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs(description.c_str(), f);
+    fclose(f);
+    std::string cmd = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-fixture/kx20-fixture")) + " " +
+                      Box_ShellQuote(root_.dir()) + " " + Box_ShellQuote(file) + " >/dev/null";
+    ASSERT_EQ(0, system(cmd.c_str()));
+    unlink(file.c_str());
+    std::string song = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
+    for (const std::string& p : media) boxtest::PlaceFile(root_, song, p);
+    std::string fonts = FontCache();
+    ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
+    root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+    sim_ = std::make_unique<mcutest::Sim>(root_.dir());
+    ASSERT_TRUE(sim_->ready()) << sim_->Log();
+    box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
+    ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        std::string t = box_->Control("turns");
+        return !t.empty() && t[0] >= '1' && t[0] <= '9';
+    }, 20000)) << box_->out();
+}
+
+void BoxRig::TearDown() {
+    if (box_) {
+        box_->Signal(SIGTERM);
+        EXPECT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
+    }
+}
+
+void BoxRig::Key(int key) {
+    std::string before = box_->Control("keys");
+    long n = atol(before.c_str());
+    ASSERT_EQ("ok", box_->Control(Ir(key)));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
+    // The dispatcher runs in the same turn; two more turns and it is done.
+    long turns = atol(box_->Control("turns").c_str());
+    ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + 2; }));
+}
+
+void BoxRig::Keys(const char* digits) {
+    for (const char* p = digits; *p; ++p) Key(*p);
+}
+
+std::vector<uint32_t> BoxRig::Shot(const std::string& name) {
+    std::string reply = box_->Control("shot tv /tmp/" + name);
+    EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
+    std::vector<uint32_t> pic;
+    int w = 0, h = 0;
+    EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
+    std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
+    mkdir(keep.c_str(), 0755);
+    std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
+                     Box_ShellQuote(keep + "/" + name + ".png");
+    EXPECT_EQ(0, system(cp.c_str()));
+    return pic.size() == 720u * 480u ? pic : std::vector<uint32_t>(720 * 480, 0);
+}
+
+int BoxRig::Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour) {
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) n += NearColour(pic[size_t(yy) * 720 + xx], colour);
+    return n;
+}
+
+}  // namespace tvtest

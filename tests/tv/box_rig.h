@@ -1,0 +1,42 @@
+// The box program on a fixture root with mcu-sim on its serial ports, driven
+// by IR codes through the control port and looked at through TV screenshots.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_test.h"
+#include "mcu_test.h"
+
+namespace tvtest {
+
+// The "ir" request for a key of the box's own remote (custom code 0xF708).
+std::string Ir(int key);
+// Opaque or not as the colour, each channel within 0x30.
+bool NearColour(uint32_t p, uint32_t colour);
+
+class BoxRig : public ::testing::Test {
+  protected:
+    // Writes the kx20-fixture description into the root, the long song at each
+    // box path of media, the built fonts, a connected 720p sink; then starts
+    // mcu-sim and the box and waits for the main loop.
+    void StartBox(const std::string& description, const std::vector<std::string>& media);
+    void TearDown() override;
+    // One key, and the loop's count of keys grown by one.
+    void Key(int key);
+    void Keys(const char* digits);
+    // A screenshot of the TV, kept beside the build for a look, and its pixels.
+    std::vector<uint32_t> Shot(const std::string& name);
+    static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
+
+    boxtest::TempRoot root_{false};
+    std::unique_ptr<mcutest::Sim> sim_;
+    std::unique_ptr<boxtest::BoxProcess> box_;
+};
+
+}  // namespace tvtest
