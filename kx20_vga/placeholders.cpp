@@ -19,7 +19,6 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 void (*KX20_CUR_PROC_MOUSE)();
 void (*KX20_CUR_INIT_PROC)(int);
 void vga_3th_init_main(int) {}
-volatile uint8_t g_registration_flag;
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
