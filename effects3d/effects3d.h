@@ -4,3 +4,10 @@
 void init_OpenGL_ES20(int mode);
 void Render_3D_ES20();
 void Quit_3D_API();
+
+// Touch main page of the third-generation interface: its background picture
+// (0..3) and the slide of its 3D page, which the main-loop jobs start.
+extern int Now_MainBG_Count;
+extern int triggerFromTimer, render_3d_on, autoSlideStep;
+void Change_Main_Background(int mode);
+void Set_Direction_Mode(int mode);

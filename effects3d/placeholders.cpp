@@ -6,3 +6,9 @@ void init_OpenGL_ES20(int) {}
 void Render_3D_ES20() {}
 // The 3D layer keeps nothing that must be released at exit.
 void Quit_3D_API() { KX20_LOG(3, "Quit_3D_API"); }
+
+// No 3D main page yet: the background stays, no slide runs.
+int Now_MainBG_Count;
+int triggerFromTimer, render_3d_on, autoSlideStep;
+void Change_Main_Background(int) {}
+void Set_Direction_Mode(int) {}

@@ -26,3 +26,7 @@ void Proc_AddDelSong_IR(uint8_t key);
 void Proc_USBMode(const char* mount_point);
 // Previews a media file of the setup video.
 void QVUSB_Preview_Song(const char* path);
+// Input fields of the import pages: the multi-tap timer ends a letter there.
+extern volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
+// Draws (1) or erases (0) the text cursor of the import's input fields.
+void QVCopy_Show_Cursor(int draw, int unused);

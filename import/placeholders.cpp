@@ -12,3 +12,6 @@ int Record_Detail_Restore_OSD(int x, int, int, int) { return x; }
 void Proc_AddDelSong_IR(uint8_t) {}
 void Proc_USBMode(const char*) {}
 void QVUSB_Preview_Song(const char*) {}
+// No import page draws its fields yet.
+volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
+void QVCopy_Show_Cursor(int, int) {}

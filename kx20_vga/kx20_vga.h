@@ -64,3 +64,8 @@ struct Singer_Layout {
 extern Singer_Layout singer;
 // Requests mood sound n (1..4).
 void proc_qifen(int n);
+
+// Init procedure of the touch screen shown (it names the screen); the main
+// page of the third-generation interface while it is shown.
+extern void (*KX20_CUR_INIT_PROC)(int);
+void vga_3th_init_main(int mode);

@@ -39,3 +39,7 @@ volatile uint8_t g_BG_save_flag;
 // ---- Mood sounds -------------------------------------------------------------
 // No mood sound is requested until the classic interface is built.
 void proc_qifen(int) {}
+
+// ---- Screen model: no touch screen is shown yet.
+void (*KX20_CUR_INIT_PROC)(int);
+void vga_3th_init_main(int) {}

@@ -19,3 +19,10 @@ void Show_SongDataMaintain_Menu() {}
 
 // ---- Setup menu keys -------------------------------------------------------
 void Proc_SetupMenu(uint8_t) {}
+
+// ---- Setup text pages: not drawn yet, their input state stays at rest.
+volatile int SetupIChoiceCount;
+volatile uint8_t sub_menu_nowpage;
+volatile uint16_t TVSetup_NInputPoint;
+volatile uint8_t TVSeup_SpareInputChange_Flag;
+char Personalized_Msg[5][21];

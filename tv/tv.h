@@ -8,8 +8,8 @@
 
 extern std::atomic<int> g_Marquee_Flag;
 extern std::atomic<int> g_Marquee_exit;
-extern uint8_t* g_nextsong_addr;
-extern uint8_t* g_message_addr;
+extern std::atomic<uint8_t*> g_nextsong_addr;  // strip pixels, null until the marquee thread made them
+extern std::atomic<uint8_t*> g_message_addr;
 
 int Marquee_thread_create();
 void TV_DrawLogoAnimation();

@@ -17,3 +17,6 @@ add_custom_command(
 add_custom_target(tv_fixtures DEPENDS ${kx20_tv_fixtures_dir}/song120s.mpg)
 add_dependencies(test_tv tv_fixtures)
 target_compile_definitions(test_tv PRIVATE KX20_TV_FIXTURES_DIR="${kx20_tv_fixtures_dir}")
+# The logo animation tests write LOGO.pcx with the picture maker.
+target_link_libraries(test_tv PRIVATE kx20_pictures)
+add_dependencies(test_tv kx20-pictures)

@@ -16,6 +16,7 @@
 #include "host.h"
 #include "mcu_test.h"
 #include "nexus_host.h"
+#include "pictures.h"
 #include "tv_rig.h"
 
 namespace {
@@ -36,8 +37,9 @@ bool Near(uint32_t p, uint32_t colour) {
 
 class Jukebox : public ::testing::Test {
   protected:
-    // A box root: the language byte, the 24-entry list or not, three songs with media.
-    void Start(char language, bool list24) {
+    // A box root: the language byte, the 24-entry list or not, three songs with
+    // media, and with pictures the box's raw pictures (the logo animation among them).
+    void Start(char language, bool list24, bool pictures = false) {
         std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
@@ -62,6 +64,11 @@ class Jukebox : public ::testing::Test {
         std::string fonts = tvtest::FontCache();
         ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
         root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+        if (pictures) {
+            std::string tool = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-pictures/kx20-pictures")) + " " +
+                               Box_ShellQuote(root_.dir()) + " logo";
+            ASSERT_EQ(0, system(tool.c_str()));
+        }
         sim_ = std::make_unique<mcutest::Sim>(root_.dir());
         ASSERT_TRUE(sim_->ready()) << sim_->Log();
         box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
@@ -201,5 +208,42 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
 INSTANTIATE_TEST_SUITE_P(Languages, JukeboxLanguage, ::testing::Values('0', '2', '3'),
                          [](const auto& info) { return std::string(1, info.param); });
 
+// The marquee from the remote: after the info line of the song start has gone,
+// the next-song strip scrolls across the band, and the logo plays beside it.
+TEST_F(Jukebox, MarqueeStripAndLogoAnimation) {
+    Start('2', false, true);
+    Keys("12345");
+    Key(10);
+    Keys("12345678");
+    Key(10);
+    // The info line clears after 5 s; the marquee then brings its text in from the right.
+    std::vector<uint32_t> pic;
+    auto marquee_shown = [&] {
+        pic = Shot("marquee_band");
+        return Count(pic, 60, 30, 110, 35, kBlue) == 0 && Count(pic, 170, 30, 520, 32, kBlue) > 300;
+    };
+    ASSERT_TRUE(boxtest::WaitFor(marquee_shown, 30000)) << box_->out();
+    // Ink only inside the band (y 30 .. 61, x 170 .. 689).
+    EXPECT_EQ(Count(pic, 170, 62, 520, 30, kBlue), 0);
+    EXPECT_EQ(Count(pic, 690, 30, 30, 32, kBlue), 0);
+    // The logo corner shows a frame of LOGO.pcx: its colour tells the frame.
+    const uint32_t probe = pic[size_t(25 + 10) * 720 + 25 + 72];
+    int frame = -1;
+    for (int n = 0; n < kx20pictures::kLogoFrames; ++n)
+        if (probe == kx20pictures::LogoFrameColour(n)) frame = n;
+    EXPECT_GE(frame, 0) << std::hex << probe;
+    // Mid-pass, once the text spans the whole band: from the current name on
+    // the left to the next one on the right.
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        pic = Shot("marquee_both_names");
+        return Count(pic, 170, 30, 24, 32, kBlue) > 10 && Count(pic, 660, 30, 30, 32, kBlue) > 10;
+    }, 30000));
+    EXPECT_GT(Count(pic, 170, 30, 520, 32, kBlue), 2000) << "about thirty cells of text";
+    // The logo still shows frames beside the running marquee.
+    const uint32_t later = pic[size_t(25 + 10) * 720 + 25 + 72];
+    bool a_frame = false;
+    for (int n = 0; n < kx20pictures::kLogoFrames; ++n) a_frame = a_frame || later == kx20pictures::LogoFrameColour(n);
+    EXPECT_TRUE(a_frame) << std::hex << later;
+}
 
 }  // namespace

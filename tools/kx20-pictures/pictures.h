@@ -28,8 +28,15 @@ std::vector<uint8_t> PointerFile(bool over_item);
 // darker band at the top.
 std::vector<uint32_t> Background(int skin, int which);
 
+// Logo animation LOGO.pcx: 70 frames of 256 x 50 pixels, headerless, frame
+// after frame. Frame n (0..69) is LogoFrameColour(n) with a white bar along
+// the bottom 8 rows whose length grows with n.
+constexpr int kLogoFrames = 70, kLogoFrameW = 256, kLogoFrameH = 50;
+uint32_t LogoFrameColour(int n);
+std::vector<uint32_t> LogoAnimation();
+
 // Writes the pictures into the current box root (Box_SetRoot) under
-// /mnt/vod_tarn/kx20: data/logo_norvo.raw, data/mouse..mouse3 and
+// /mnt/vod_tarn/kx20: data/logo_norvo.raw and LOGO.pcx (logo), data/mouse..mouse3 and
 // img1..img4/one.pcx, two.pcx, three.pcx. Returns false when a file fails.
 bool WriteLogo();
 bool WritePointers();
