@@ -52,6 +52,8 @@ constexpr int kStopWaitMs = 2000;
 
 std::mutex g_marquee_control;
 std::mutex strip_lock;
+bool message_pending;  // under g_marquee_control
+void render_message();
 
 // Waits in 1-ms steps while cond holds, at most kStopWaitMs; false on time-out.
 template <typename C>
@@ -275,8 +277,14 @@ void* MarqueeThread(void*) {
         g_NextSongSurface = make_strip(kMarqueeStripWidth);
         g_MessageSurface = make_strip(kMarqueeStripWidth);
         g_HandWriteSurface = make_strip(kHandWriteStripWidth);
+    }
+    {
+        // Published under the control lock, so that a message read before
+        // the strips existed is rendered now rather than lost.
+        std::lock_guard<std::mutex> hold(g_marquee_control);
         g_nextsong_addr = reinterpret_cast<uint8_t*>(strip_of(g_NextSongSurface).pixels);
         g_message_addr = reinterpret_cast<uint8_t*>(strip_of(g_MessageSurface).pixels);
+        if (message_pending) render_message();
     }
     g_Marquee_Flag = 0;
     g_Marquee_Mode = choose_mode();
@@ -334,12 +342,17 @@ int Marquee_thread_create() {
     return 0;
 }
 
+// The wait for a starting thread is made before the control lock is taken:
+// the thread takes the lock once when it starts.
 void Stop_Marquee() {
+    wait_while([] { int f = g_Marquee_Flag; return f == 3 || f == 4; });
     std::lock_guard<std::mutex> hold(g_marquee_control);
     stop_locked();
 }
 
 void Start_Marquee() {
+    if (MainMenu_Flag || Show_BBE_SetupMenu_Flag || QV_Info_Flag) return;
+    wait_while([] { int f = g_Marquee_Flag; return f == 3 || f == 4; });
     std::lock_guard<std::mutex> hold(g_marquee_control);
     start_locked();
 }
@@ -440,10 +453,10 @@ void UpdateNextSongContent() {
     if (g_Marquee_Surface == 0) g_Marquee_point = 1;
 }
 
-void UpdateMessageContent() {
-    std::lock_guard<std::mutex> hold(g_marquee_control);
-    if (!g_message_addr) return;
-    if (g_Marquee_Surface == 1 && g_Marquee_Flag != 0) stop_locked();
+namespace {
+// With the control lock held.
+void render_message() {
+    message_pending = false;
     char text[128];
     size_t n = 0;
     for (int i = 0; i < 5; ++i) {
@@ -457,6 +470,17 @@ void UpdateMessageContent() {
     clear_strip(g_MessageSurface);
     Fill_Marquee_Message(0, kWhite, kBlack, text, g_MessageSurface);
     g_message_length = clip(int(n), kMarqueeStripWidth / 16);
+}
+}  // namespace
+
+void UpdateMessageContent() {
+    std::lock_guard<std::mutex> hold(g_marquee_control);
+    if (!g_message_addr) {
+        message_pending = true;  // the thread renders it when it has made the strips
+        return;
+    }
+    if (g_Marquee_Surface == 1 && g_Marquee_Flag != 0) stop_locked();
+    render_message();
 }
 
 void UpdateHandWriteContent() {

@@ -232,13 +232,19 @@ TEST_F(Jukebox, MarqueeStripAndLogoAnimation) {
     for (int n = 0; n < kx20pictures::kLogoFrames; ++n)
         if (probe == kx20pictures::LogoFrameColour(n)) frame = n;
     EXPECT_GE(frame, 0) << std::hex << probe;
-    // Mid-pass, once the text spans the whole band: from the current name on
-    // the left to the next one on the right.
+    // Mid-pass, once the text spans the whole band: "Playing : Moon River" on
+    // the left, "Next Play:" entering on the right. The strip's 43 cells are
+    // wider than the band, so the next name shows later, once the text has
+    // moved left past its label.
     ASSERT_TRUE(boxtest::WaitFor([&] {
-        pic = Shot("marquee_both_names");
+        pic = Shot("marquee_current");
         return Count(pic, 170, 30, 24, 32, kBlue) > 10 && Count(pic, 660, 30, 30, 32, kBlue) > 10;
     }, 30000));
-    EXPECT_GT(Count(pic, 170, 30, 520, 32, kBlue), 2000) << "about thirty cells of text";
+    EXPECT_GT(Count(pic, 170, 30, 520, 32, kBlue), 1000) << "about thirty cells of text";
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        pic = Shot("marquee_next");
+        return Count(pic, 640, 30, 50, 32, kBlue) == 0 && Count(pic, 400, 30, 240, 32, kBlue) > 300;
+    }, 30000));
     // The logo still shows frames beside the running marquee.
     const uint32_t later = pic[size_t(25 + 10) * 720 + 25 + 72];
     bool a_frame = false;

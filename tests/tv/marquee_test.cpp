@@ -306,6 +306,20 @@ TEST_F(Marquee, ScrollerKindsNothingOrderedAndKorean) {
     EXPECT_GT(strip_ink(10), 0);
 }
 
+TEST_F(Marquee, MessageReadBeforeTheThreadStartedIsRendered) {
+    strcpy(Message[0], "Happy");
+    strcpy(Message[1], "Day");
+    for (int i = 2; i < 5; ++i) Message[i][0] = 0;
+    UpdateMessageContent();  // start-up reads the message while the thread is still starting
+    StartThread();
+    EXPECT_EQ(g_message_length, 8);
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(g_message_addr.load());
+    int ink = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 7 * 16; x < 8 * 16; ++x) ink += px[y * 1760 + x] != 0;
+    EXPECT_GT(ink, 0) << "the y of Day at cell 7";
+}
+
 TEST_F(Marquee, StripsClipAtTheirWidthAndBadCodesAreBlank) {
     StartThread();
     // Handwriting of 80 characters: only 50 cells fit the strip.
