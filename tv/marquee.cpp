@@ -386,7 +386,11 @@ void scroller_text(char dst[22], int kind, const char* text) {
     snprintf(dst + 1, 21, "%s", text);
 }
 
-const char* m(int i) { return msg[i] ? msg[i] : ""; }
+// The language switch replaces the table's entries while other threads draw.
+const char* m(int i) {
+    const char* t = __atomic_load_n(&msg[i], __ATOMIC_RELAXED);
+    return t ? t : "";
+}
 
 // A label from a cell: its length in cells.
 int draw_label(int cell, const char* label, NEXUS_SurfaceHandle strip) {

@@ -66,15 +66,8 @@ void close_everything() {
         QVBox(160, 367, 550, 431, 0);
     else
         TV_FillSurface(0, 0, 720, 480, 0);
-    IPage = 0;
-    TV_Clear_Number_Entry();
-    MainMenu_Flag = 0;
+    TV_Reset_Page_State();
     QV_Info_Flag = 0;
-    TVMenu = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
-    JOBFlag1 = 0;
-    JOBStep1 = 0;
     int shown = 2;
     Show_Message.compare_exchange_strong(shown, 3);
     if (g_SceneMode >= 1) {
@@ -175,6 +168,17 @@ void auto_slide_job(uint32_t now) {
 
 }  // namespace
 
+void TV_Reset_Page_State() {
+    TVMenu = 0;
+    IPage = 0;
+    TV_Clear_Number_Entry();
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
+    Insert_Flag = 0;
+    NLanguage = 0;
+    MainMenu_Flag = 0;
+}
+
 void QVCheck_Job() {
     if (g_songstart_list_redraw.exchange(false) && TVMenu == 7) TVShow_InqueryList(0);
     if (!JOBFlag1 && !JOBFlagEC && !JOBFlag10 && !JOBFlag11) return;
@@ -255,7 +259,10 @@ void setup_field_step() {
         }
     }
     QVCursor(ex, ey, kField, 0);
-    NInput = OrgInput = NStep = InputTimer = 0;
+    NInput = 0;
+    OrgInput = 0;
+    NStep = 0;
+    InputTimer = 0;
     TVSetup_NInputPoint = uint16_t(np);
     QVCursor(nx, ny, kRed, 0);
 }

@@ -12,6 +12,8 @@
 uint32_t TV_Clock_Ms();
 int64_t TV_Clock_Ms64();
 
+// Multi_PublicPlayFlag_timeout (tv/tv.h) is on the 64-bit clock.
+
 // Job starts (main thread only).
 extern uint32_t Clean_Start, Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
 

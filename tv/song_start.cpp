@@ -26,7 +26,8 @@ namespace {
 bool screen_free() { return !MainMenu_Flag && Enter_Count == 0 && !Show_BBE_SetupMenu_Flag; }
 
 void loading_notice() {
-    const char* text = LoadAllSingerMsg[0] ? LoadAllSingerMsg[0] : "";
+    const char* text = __atomic_load_n(&LoadAllSingerMsg[0], __ATOMIC_RELAXED);
+    if (!text) text = "";
     const int n = int(strlen(text));
     QVBox(uint16_t(310 - 12 * n), 215, uint16_t(130 + 24 * n), 265, 0xFFFF0000);
     g_Marquee_Flag = 5;

@@ -85,6 +85,8 @@ void Restart_Marquee();
 bool TV_Proportional();
 // Arms the close of everything (3) or of the info line (1) after ms.
 void TV_Arm_Job(int flag, int ms);
+// No page open: page and number entry state cleared, the page-close job dropped.
+void TV_Reset_Page_State();
 // Redraws the public-play, service, pause and mute labels as the flags say.
 void TV_Redraw_Labels();
 
