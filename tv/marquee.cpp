@@ -286,8 +286,10 @@ void* MarqueeThread(void*) {
         g_message_addr = reinterpret_cast<uint8_t*>(strip_of(g_MessageSurface).pixels);
         if (message_pending) render_message();
     }
-    g_Marquee_Flag = 0;
+    // The mode is settled before the flag says the thread runs: a start that
+    // follows at once must see it.
     g_Marquee_Mode = choose_mode();
+    g_Marquee_Flag = 0;
     int alternation = 0;  // mode 3: the next-song strip first
 
     while (!g_Marquee_exit) {
