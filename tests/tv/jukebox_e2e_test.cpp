@@ -164,8 +164,14 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     EXPECT_GT(Count(pic, 83, 75, 300, 32, kBlue), 50) << "row 1";
     EXPECT_GT(Count(pic, 83, 110, 300, 32, kBlue), 50) << "row 2";
     EXPECT_EQ(Count(pic, 83, 145, 300, 32, kBlue), 0) << "no row 3: 1234 ordered nothing";
-    Key('2');
-    pic = Shot(tag + "_list_selected");
+    // The ordered song may start only now (the idle clip is started twice
+    // first); its song start redraws the open page from its first page and
+    // drops the selection, so the row is selected again after such a redraw.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Key('2');
+        pic = Shot(tag + "_list_selected");
+        if (Count(pic, 83, 110, 300, 32, kYellow) > 50) break;
+    }
     EXPECT_GT(Count(pic, 83, 110, 300, 32, kYellow), 50) << "the selected row";
     Key(12);
 
