@@ -4,6 +4,8 @@
 volatile uint8_t g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
+volatile int SetupIChoiceCount;
+volatile uint8_t sub_menu_nowpage;
 
 // ---- Amplifier-remote learning ---------------------------------------------
 void Read_BoxK5RKeyValue() {}
@@ -21,8 +23,6 @@ void Show_SongDataMaintain_Menu() {}
 void Proc_SetupMenu(uint8_t) {}
 
 // ---- Setup text pages: not drawn yet, their input state stays at rest.
-volatile int SetupIChoiceCount;
-volatile uint8_t sub_menu_nowpage;
 volatile uint16_t TVSetup_NInputPoint;
 volatile uint8_t TVSeup_SpareInputChange_Flag;
 char Personalized_Msg[5][21];

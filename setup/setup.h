@@ -6,6 +6,10 @@
 extern volatile uint8_t g_SetupFlag;  // 0 closed, 1 password page, 2 menu open
 extern volatile int8_t g_Preview_Flag;  // 1 while a preview of the setup video is wanted
 extern volatile int SetupPageFlag;      // the setup page shown
+// Item chosen on the setup page shown and its sub-page (page 816: 1 holds the
+// text fields, items 4 and 5 take symbols).
+extern volatile int SetupIChoiceCount;
+extern volatile uint8_t sub_menu_nowpage;
 
 // Factory-default setup password: a setting of six ASCII digits in this box
 // file (mode 0600), 590182 without it.
@@ -36,11 +40,9 @@ void Show_SongDataMaintain_Menu();
 // Key handler of the open setup menu and of its password page.
 void Proc_SetupMenu(uint8_t key);
 
-// Text pages of the setup menu: the choice, the sub-page, the input position,
-// the input-change state (4: a multi-tap letter pending) and the personal
-// message being edited, which the TV dispatcher and the multi-tap timer read.
-extern volatile int SetupIChoiceCount;
-extern volatile uint8_t sub_menu_nowpage;
+// Text pages of the setup menu: the input position, the input-change state
+// (4: a multi-tap letter pending) and the personal message being edited,
+// which the TV dispatcher and the multi-tap timer read.
 extern volatile uint16_t TVSetup_NInputPoint;
 extern volatile uint8_t TVSeup_SpareInputChange_Flag;
 extern char Personalized_Msg[5][21];

@@ -152,7 +152,7 @@ TEST_F(Marquee, TextOnTheBandMidPassAndNoTrail) {
 
 TEST_F(Marquee, StoppedPassResumesWhereItStopped) {
     StartThread();
-    Handwriting("ABCDEFGHIJ");  // 160 px: the leaving part is long enough to stop in
+    Handwriting("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN");  // 640 px: a long leaving part to stop in
     struct Phase {
         const char* name;
         size_t after;  // steps of the pass before the stop
@@ -166,7 +166,10 @@ TEST_F(Marquee, StoppedPassResumesWhereItStopped) {
         Start_Marquee();
         ASSERT_TRUE(boxtest::WaitFor([&] { return steps().size() > before.size(); }));
         Step last = before.back(), next = steps()[before.size()];
-        if (last.x > 170) {
+        if (last.x == 170 && last.k == 639) {
+            // A slow host stopped it in the pause after the pass: the next pass starts anew.
+            EXPECT_EQ(next.x, 689);
+        } else if (last.x > 170) {
             EXPECT_EQ(next.x, last.x - 1);
             EXPECT_EQ(next.k, 0);
         } else {
@@ -174,9 +177,9 @@ TEST_F(Marquee, StoppedPassResumesWhereItStopped) {
             EXPECT_EQ(next.k, last.k + 1);
         }
     }
-    // The whole pass, with its two stops, is still one pass of 519 + 160 steps.
+    // The whole pass, with its two stops, is still one pass of 519 + 640 steps.
     ASSERT_TRUE(boxtest::WaitFor([] { return handwrite_show_count <= 4; }, 30000));
-    EXPECT_EQ(passes(steps())[0].size(), 679u);
+    EXPECT_EQ(passes(steps())[0].size(), 1159u);
 }
 
 TEST_F(Marquee, StopReturnsAtOnceWhenStoppedAndIsBounded) {
