@@ -10,9 +10,17 @@ void Quit_3D_API();
 // page, 8 top disks, 9 top-song list, 10 main carousel, 255 release).
 extern uint8_t render_mode;
 
+// Effect state the touch lists consult: frame_count is -3 while no effect runs,
+// render_3d_on 1 while one runs (writing 1 starts one).
+#include <atomic>
+#include <stdint.h>
+extern std::atomic<int> frame_count;
+extern std::atomic<uint8_t> render_3d_on;
+// Direction of the next page turn: 0 right, 1 left, 2 down, 3 up (255 none).
+void Set_Direction_Mode(int direction);
+extern std::atomic<uint8_t> slide_direction;
 // Touch main page of the third-generation interface: its background picture
-// (0..3) and the slide of its 3D page, which the main-loop jobs start.
+// (0..3) and the auto slide of its 3D page, which the main-loop jobs start.
 extern int Now_MainBG_Count;
-extern int triggerFromTimer, render_3d_on, autoSlideStep;
+extern int triggerFromTimer, autoSlideStep;
 void Change_Main_Background(int mode);
-void Set_Direction_Mode(int mode);

@@ -8,8 +8,14 @@ void Render_3D_ES20() {}
 // The 3D layer keeps nothing that must be released at exit.
 void Quit_3D_API() { KX20_LOG(3, "Quit_3D_API"); }
 
-// No 3D main page yet: the background stays, no slide runs.
+std::atomic<int> frame_count{-3};
+std::atomic<uint8_t> render_3d_on;
+std::atomic<uint8_t> slide_direction{255};
+// Only the direction is kept: no effect runs to turn the page.
+void Set_Direction_Mode(int direction) {
+    if (frame_count == -3) slide_direction = uint8_t(direction);
+}
+// No 3D main page yet: the background stays.
 int Now_MainBG_Count;
-int triggerFromTimer, render_3d_on, autoSlideStep;
+int triggerFromTimer, autoSlideStep;
 void Change_Main_Background(int) {}
-void Set_Direction_Mode(int) {}

@@ -12,6 +12,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "nexus_graphics2d.h"
+#include "vga/vga.h"
 
 volatile int g_msflag;
 uint8_t press_flag;
@@ -20,18 +21,7 @@ int64_t g_time_out_3th = -1;
 
 void vga_3th_surface_fill(VGA_Surface* s, int x, int y, int w, int h, uint32_t colour) {
     if (!s || !s->surface || !g_graphics2d || !g_graphics2d_mutex) return;  // no engine yet
-    NEXUS_Graphics2DFillSettings fs;
-    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
-    fs.surface = s->surface;
-    fs.color = colour;
-    fs.rect = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
-    fs.colorOp = NEXUS_FillOp_eCopy;
-    fs.alphaOp = NEXUS_FillOp_eCopy;
-    BKNI_AcquireMutex(g_graphics2d_mutex);
-    NEXUS_Error rc = NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
-    if (rc) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-    while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_QUEUED) BKNI_Delay(1);
-    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    KX20_Fill2D(__FILE__, __LINE__, &s->surface, x, y, w, h, colour, NEXUS_FillOp_eCopy, NEXUS_FillOp_eCopy);
 }
 
 int valid_range(int x, int y, int w, int h) {

@@ -97,7 +97,26 @@ extern Singer_Layout singer;
 // Requests mood sound n (1..4).
 void proc_qifen(int n);
 
-// Init procedure of the touch screen shown (it names the screen); the main
-// page of the third-generation interface while it is shown.
+// Screen model: the current screen's Init (also its identity) and the main page's Init.
 extern void (*KX20_CUR_INIT_PROC)(int);
 void vga_3th_init_main(int mode);
+// Favourites member logged in (1).
+extern volatile uint8_t g_registration_flag;
+
+// Classic interface: the pointer drawn on the display, a 32-pixel text in a
+// message slot (empty text: erased), the end of a row preview, the preview tip
+// (0 remove, 1 show, 2 follow) and the end of the flying-row animation (1).
+void KX20_show_mouse();
+void KX20_show32font_strings(int x, int y, const char* text, int slot, int mode);
+void Preview_Exit();
+void Disp_preview_tip(int mode);
+void Song_Select_Move_Proc(int flag);
+
+// Per-turn pointer status of the touch screens: low four bits 9 press, 8 release or move.
+extern volatile int g_msflag;
+// Classic list slide pages: the current page and its two neighbours.
+extern VGA_Surface* g_slide_Page_Current;
+extern VGA_Surface* g_slide_Page_UP;
+extern VGA_Surface* g_slide_Page_DN;
+// The singer page's search button (the pinyin letter bar lies beside it).
+extern NEXUS_Rect g_singer_search_button_rect;

@@ -3,6 +3,9 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
+#include "nexus_graphics2d.h"
+#include "player/player.h"
+#include "vga/vga.h"
 
 // ---- Third-generation interface --------------------------------------------
 void vga_3th_init(int) {}
@@ -14,6 +17,12 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
 // ---- Screen model and order list -------------------------------------------
 void (*KX20_CUR_PROC_MOUSE)();
+void (*KX20_CUR_INIT_PROC)(int);
+void vga_3th_init_main(int) {}
+volatile uint8_t g_registration_flag;
+volatile int g_msflag;
+// The singer page is not built: its button has no place yet.
+NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
 void (*KX20_CUR_PROC_MOUSE_bak)();
 // Touch handlers of screens not built yet; compared by address only.
@@ -36,6 +45,19 @@ VGA_Surface g_SingerPicture_Surface[3];
 Main_3th main_3th;
 
 // ---- Classic interface -----------------------------------------------------
+void KX20_show_mouse() {}
+// The classic lists make no slide pages yet.
+VGA_Surface* g_slide_Page_Current;
+VGA_Surface* g_slide_Page_UP;
+VGA_Surface* g_slide_Page_DN;
+void KX20_show32font_strings(int, int, const char*, int, int) {}
+void Disp_preview_tip(int) {}
+void Song_Select_Move_Proc(int) {}
+// No classic preview window opens yet; ending one only makes the stop request.
+void Preview_Exit() {
+    g_vga_preview_flag = 2;
+    VGA_Wait_Answer(g_vga_preview_flag, 2, 0, "player");
+}
 void KX20_VGA_Init_Main(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
@@ -58,7 +80,3 @@ volatile uint8_t g_BG_save_flag;
 // ---- Mood sounds -------------------------------------------------------------
 // No mood sound is requested until the classic interface is built.
 void proc_qifen(int) {}
-
-// ---- Screen model: no touch screen is shown yet.
-void (*KX20_CUR_INIT_PROC)(int);
-void vga_3th_init_main(int) {}

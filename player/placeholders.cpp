@@ -18,6 +18,7 @@ void Stop_Second_AudioDecoder() {}
 // ---- Preview and background video on the second display ---------------------
 std::atomic<int> g_vga_preview_flag;
 std::atomic<int> g_BG_play_flag;
+char g_play_preview_path[256];
 void Proc_PlayerPreview() {}
 void vga_BG_video_stop_() {
     g_vga_preview_flag = 0;

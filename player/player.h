@@ -193,3 +193,4 @@ extern std::atomic<uint32_t> g_DVD_cur_sec;         // last second shown
 // effect-clip request (Device_Effect_Flag) are declared with the play list and
 // the next-song thread. Preview requests:
 extern std::atomic<int> g_vga_preview_flag;
+extern char g_play_preview_path[256];  // the clip of a start request (written before the request)

@@ -49,3 +49,29 @@ void KX20_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_QUEUED) BKNI_Delay(1);
     BKNI_ReleaseMutex(g_graphics2d_mutex);
 }
+
+int KX20_Fill2D(const char* file, int line, NEXUS_SurfaceHandle* surface, int x, int y, int w, int h,
+                uint32_t colour, int colour_op, int alpha_op) {
+    if (!surface || !*surface) {
+        printf("***!!!%s>%d fill surface null!!!***\n", file, line);
+        return -1;
+    }
+    if (!g_graphics2d_mutex) {
+        pthread_mutex_lock(&g_create_lock);
+        if (!g_graphics2d_mutex) BKNI_CreateMutex(&g_graphics2d_mutex);
+        pthread_mutex_unlock(&g_create_lock);
+    }
+    NEXUS_Graphics2DFillSettings fs;
+    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
+    fs.surface = *surface;
+    fs.color = colour;
+    fs.rect = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
+    fs.colorOp = NEXUS_FillOp(colour_op);
+    fs.alphaOp = NEXUS_FillOp(alpha_op);
+    BKNI_AcquireMutex(g_graphics2d_mutex);
+    NEXUS_Error rc = NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
+    if (rc) BDBG_P_AssertFailed("!rc", file, line);
+    while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_QUEUED) BKNI_Delay(1);
+    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    return rc ? -1 : 0;
+}

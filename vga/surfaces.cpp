@@ -157,6 +157,9 @@ void free_platform(void*& p) {
 
 }  // namespace
 
+void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte) { make(s, width, height, fill_byte); }
+void VGA_Destroy_Surface(VGA_Surface* s) { destroy(s); }
+
 int VGA_Skin_Number() {
     // The skin index is a stored byte; an index beyond the table has no folder.
     return g_SetupData.VGA_BG < sizeof VGA_BG ? VGA_BG[g_SetupData.VGA_BG] : 0;

@@ -6,14 +6,27 @@
 #include <atomic>
 
 #include "nexus_surface.h"
+#include "nexus_types.h"
+#include "nexus_video_window.h"
+#include <stddef.h>
+
+struct VGA_Surface;
 
 extern std::atomic<int> g_vga_msg_start_flag;
 extern volatile int g_WaitForTouchScreenData;
 extern std::atomic<int> g_needed_show_flag;  // what the second display redraws; the player and the TV set bits
-extern std::atomic<int> g_pip_status;  // every thread that draws on the TV may set 2 (full-screen mirror)
+extern std::atomic<int> g_pip_status;  // 0 main-screen window, 1 list window, 2 video full screen (any TV-drawing thread may set 2)
 extern std::atomic<int> g_TVtoVGA_Fresh;
 
-void ReadVGACoordinate();
+// ---------------------------------------------------------------------------
+// Layout coordinate file of the classic skins (img<N>/coordinate.txt).
+// 0 when read (also when it ends early), -1 when it cannot be read.
+int ReadVGACoordinate();
+// The parser over a whole file's bytes (text ends at size); stores into the tables.
+void VGA_Parse_Coordinate(const char* text, size_t size);
+extern int16_t VGA_FunctionButtons[10][4], VGA_FunctionButtons1[10][4], VGA_Main[1250][4], VGA_Singer[8][4];
+extern int16_t VGA_Spare[26][4], VGA_Language[9][4], VGA_Lang1[3][4], VGA_Advance[4][4], VGA_Number[10][4];
+extern int16_t VGA_Songtype[8][4], VGA_Dance[8][4], VGA_Top[7][4];
 // Clock position (x, y) over background pictures other than 3, then over picture 3.
 extern int16_t VGA_Time_Position[4];
 // Kind of the classic screen composed last: 1 main, 2 category, 3 list.
@@ -27,15 +40,48 @@ void KX20_Create_Singer_List_Surface(int mode);
 void KX20_Create_Show_Strings_Surface(int mode);
 void KX20_Create_Show_Page_Surface(int mode);
 void KX20_Create_Vga_Handwrite_Surface(int mode);
+// ---------------------------------------------------------------------------
+// Touch calibration. Offsets and scales are 16.16 fixed point: a screen
+// coordinate is ((raw << 16) - offset) / scale; type 0 normal, 1 mirrored,
+// 2 uncalibrated (raw scaled from 0..4095).
+extern volatile int Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y, Rs232_touch_y_y;
+extern volatile int Rs232_touch_type1, Rs232_touch_type;  // x type, y type
+extern volatile int g_WaitForTouchScreenData_flag;        // cleared when a calibration run ends
+// Reads ts<SN>.txt; a missing or unusable file leaves both types 2.
 void KX20_Read_Touch_Data();
+// One modal calibration run, started by a touch in this turn's snapshot.
 void KX20_Modifytouchsreen();
+// The six values of a calibration line; false unless all parse and are usable.
+struct Touch_Calibration {
+    int x, x_scale, y, y_scale, x_type, y_type;
+};
+bool Touch_Parse_Calibration(const char* text, Touch_Calibration* out);
+// Values from four raw samples (left X, right X, top Y, bottom Y); false when an axis has scale 0.
+bool Touch_Compute_Calibration(int left, int right, int top, int bottom, Touch_Calibration* out);
 int Disp_tv_vga();
 void KX20_ReShow_Vga_Status();
 void* kx20_vga_scolling(void* argument);
 // Starts the link-status thread (real-time round-robin); 0, or -1.
 int kx20_create_thread_check_link_status();
+// ---------------------------------------------------------------------------
+// Screen-framework helpers.
 // Marks (record byte 66 = 0xFF) the cloud songs on the server's new-song list.
 void mark_server_new_song();
+// Drag drawing of a classic list page (kind 0 singers, 1 songs, 2).
+void Singer_Song_slide(int kind, int dx, int dy, int left_margin, int right_margin);
+// Finger slide of the third-generation song list: turns a page by the move.
+void Song_slide_proc();
+extern volatile int g_save_mousex, g_save_mousey;  // press point of a slide, -1 none
+// Twinkling stars of the classic screens; one step at most every 100 ms.
+void XingXing_disp();
+// Random source of the stars (a fixed seed gives the same stars).
+void XingXing_Seed(uint32_t seed);
+// Pinyin letter bar of the singer page.
+VGA_Surface* get_pinyin_bar_surface();
+void get_pinyin_bar_rect(NEXUS_Rect* out);
+void show_pinyin_bar();
+// Singers on a singer page: the current singer screen's page size, the remainder on the last page.
+int get_singer_limit(int page);
 
 // ---------------------------------------------------------------------------
 // The locked blit. Every drawing on both displays goes through it: source
@@ -94,6 +140,11 @@ extern int16_t VGA_Navigation_Icon_Size[5][2];
 extern int16_t VGA_Collection_Icon_Size[2][2];
 extern int16_t VGA_Song_List_Icon_Size[9][2];
 
+// One A8R8G8B8 surface of the sets, its bytes set to fill_byte (a record with
+// a null handle when it cannot be made); destroying clears the record.
+void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte);
+void VGA_Destroy_Surface(VGA_Surface* s);
+
 // Number N of the current skin's picture folder img<N> (VGA_BG at byte 7 of SetupData).
 int VGA_Skin_Number();
 
@@ -109,7 +160,39 @@ void update_disp(int x, int y, int w, int h);
 void update_mouse_disp(int x, int y, int w, int h);
 // 0 once g_songlist_pic_flag equals state, -1 after about one second.
 int wait_for_pic_thread_action_end(int state);
-// Places the TV video window on the second display (mode 4: the TV full screen).
+// ---------------------------------------------------------------------------
+// Video windows. Mode 0 a window inside a screen, 1 and 4 the video full
+// screen (4: the display mirrors the TV), 2 back from full screen with a
+// window, 3 the song video hidden; other modes do nothing.
 void KX20_Set_Pip_Position(int x, int y, int width, int height, int mode);
+extern NEXUS_VideoWindowHandle g_window_VGA_Preview;  // opened on first use
+extern std::atomic<int> pip_open_flag;                // 1 while the video windows hold the preview window open
+// Scroller pause word: 1 pause request, answered by any other value; 2 go on.
+extern std::atomic<int> g_control_msg;
+// Starts (8-digit number) or stops (null) the preview of a classic list row.
+int KX20_Set_Vga_Preview(const char* number, int unused, int row);
+// Tip text of a three-column tip row (simplified, traditional, English) for the language.
+const char* VGA_Tip_Text(int row_entry);
+extern const char* g_VGA_String_Tip[204];
+extern int16_t VGA_SongListP[11][4];  // classic list rows: anchors x, y of rows 0..8, page buttons
+// Preview placement read by the classic list code.
+extern volatile int g_preview_x, g_preview_y, g_align, g_preview_alpha, g_preview_width_step;
+extern volatile int g_preview_song_index, g_preview_sindex_bak, g_proc_preview_flag;
+extern volatile uint32_t g_preview_time_out;
+extern volatile int g_tip_x, g_tip_y;
+extern volatile uint32_t g_tip_time_out;
+// Bounded hand-shake wait (500 x 2 ms): true once word != value; else resets it and logs.
+bool VGA_Wait_Answer(std::atomic<int>& word, int value, int reset, const char* who);
+
+// ---------------------------------------------------------------------------
+// Background pictures of the third-generation screens (RawImage 1280 x 720).
+int Load_BG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
+int Load_MainBG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
+void Change_Display_BG_Image();
+int Merge_Image(const char* name);
+// Locked fill of a rectangle (w and h 0: the whole surface) with the engine's
+// fill operations (NEXUS_FillOp); 0, or -1 when the fill failed.
+int KX20_Fill2D(const char* file, int line, NEXUS_SurfaceHandle* surface, int x, int y, int w, int h,
+                uint32_t colour, int colour_op, int alpha_op);
 // Tip texts of the status icons, three languages per item.
 extern const char* g_VGA_String_Tip1[24];

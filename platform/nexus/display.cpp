@@ -218,6 +218,7 @@ NEXUS_VideoWindowHandle NEXUS_VideoWindow_Open(NEXUS_DisplayHandle display, unsi
     w->index = index;
     w->settings.visible = true;
     w->settings.zorder = index;
+    w->settings.alpha = 0xFF;
     w->mad.deinterlace = true;
     display->windows[index] = w;
     return w;
@@ -407,7 +408,11 @@ bool NexusHost_SnapshotDisplay(NexusHost_Output carrying, NexusHost_DisplaySnaps
             memcpy(&out->pixels[size_t(row) * out->width], static_cast<uint8_t*>(fb->buffer) + size_t(row) * fb->pitch,
                    size_t(out->width) * 4);
     }
+    // What a viewer sees: visible windows that are not fully transparent, lowest z-order first.
     for (NEXUS_VideoWindow* w : d->windows)
-        if (w && w->settings.visible) out->windows.push_back({w->index, w->settings.position, !w->inputs.empty()});
+        if (w && w->settings.visible && w->settings.alpha != 0)
+            out->windows.push_back({w->index, w->settings.position, !w->inputs.empty(), w->settings.zorder});
+    std::stable_sort(out->windows.begin(), out->windows.end(),
+                     [](const auto& a, const auto& b) { return a.zorder < b.zorder; });
     return true;
 }

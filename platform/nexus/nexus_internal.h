@@ -46,6 +46,7 @@ struct NexusHost_DisplaySnapshot {
         unsigned index;
         NEXUS_Rect position;
         bool has_input;
+        unsigned zorder;
     };
     std::vector<Window> windows;
 };

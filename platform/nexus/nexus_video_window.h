@@ -11,7 +11,8 @@ typedef struct NEXUS_VideoInputObject* NEXUS_VideoInput;
 typedef struct NEXUS_VideoWindowSettings {
     bool visible;
     NEXUS_Rect position;   // on the display (0 size: the whole display)
-    unsigned zorder;
+    unsigned zorder;       // windows with a higher z-order lie over lower ones
+    uint8_t alpha;         // 255 opaque, 0 the window does not show
     bool sdScaling;        // scaler set for the 480-line formats
     bool letterBoxDetect;
 } NEXUS_VideoWindowSettings;

@@ -4,3 +4,5 @@ target_link_libraries(test_displays PRIVATE kx20_font)
 add_dependencies(test_displays kx20-font)
 # The icon-pack tests read the packs the pack maker writes.
 target_link_libraries(test_displays PRIVATE kx20_packs)
+# The composition tests compare with the pictures the picture maker makes.
+target_link_libraries(test_displays PRIVATE kx20_pictures)

@@ -171,3 +171,28 @@ TEST(DisplayEndToEnd, BootingMessageFromTheGeneratedFont) {
     box.Signal(SIGTERM);
     EXPECT_EQ(box.Wait(20000), 0);
 }
+
+TEST(DisplayEndToEnd, TheSkinsCoordinateFileIsReadAtStartUpOrTheBuiltInLayoutServes) {
+    for (bool with_file : {true, false}) {
+        SCOPED_TRACE(with_file);
+        boxtest::TempRoot root(false);
+        root.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+        for (int skin = 1; skin <= 2; ++skin) {
+            const std::string dir = "/mnt/vod_tarn/kx20/img" + std::to_string(skin);
+            if (with_file) root.write(dir + "/coordinate.txt", "[common]\r\n1,2,3,4\r\n[main]\r\n5 6 7 8\r\n");
+            else root.write(dir + "/one.pcx", "");  // the skin folder without its file
+        }
+        boxtest::BoxProcess box(root);
+        const char* want = with_file ? "Read the Coordinate.txt ok" : "Read the Coordinate.txt failue";
+        ASSERT_TRUE(box.WaitForOutput(want, 20000)) << box.out() << box.err();
+        EXPECT_NE(box.out().find("/mnt/vod_tarn/kx20/img1/coordinate.txt"), std::string::npos);
+        if (with_file) EXPECT_NE(box.out().find("read coordinate.txt 36 bytes"), std::string::npos) << box.out();
+        // Start-up goes on to the main loop either way.
+        ASSERT_TRUE(boxtest::WaitFor([&] {
+            std::string t = box.Control("turns");
+            return !t.empty() && t != "0" && t.rfind("error", 0) != 0;
+        }, 20000));
+        box.Signal(SIGTERM);
+        EXPECT_EQ(box.Wait(20000), 0);
+    }
+}

@@ -1,5 +1,5 @@
 // Writes the box's raw pictures into a box root:
-//   kx20-pictures ROOT [logo] [pointers] [backgrounds]   (none named: all)
+//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens]   (none named: all)
 #include <stdio.h>
 #include <string.h>
 
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds]\n");
+        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens]\n");
         return 2;
     }
     if (Box_SetRoot(argv[1]) != 0) {
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "logo")) ok = kx20pictures::WriteLogo() && ok;
         else if (!strcmp(argv[i], "pointers")) ok = kx20pictures::WritePointers() && ok;
         else if (!strcmp(argv[i], "backgrounds")) ok = kx20pictures::WriteBackgrounds() && ok;
+        else if (!strcmp(argv[i], "screens")) ok = kx20pictures::WriteScreens() && ok;
         else {
             fprintf(stderr, "kx20-pictures: unknown picture set %s\n", argv[i]);
             return 2;

@@ -76,9 +76,7 @@ std::vector<uint32_t> Background(int skin, int which) {
     return p;
 }
 
-namespace {
-
-bool write(const std::string& box_path, const void* data, size_t size) {
+bool WriteBoxFile(const std::string& box_path, const void* data, size_t size) {
     FILE* f = Box_fopen(box_path.c_str(), "wb");
     if (!f) {
         fprintf(stderr, "kx20-pictures: cannot write %s\n", Box_Path(box_path).c_str());
@@ -88,14 +86,18 @@ bool write(const std::string& box_path, const void* data, size_t size) {
     return fclose(f) == 0 && ok;
 }
 
-const std::string kBase = "/mnt/vod_tarn/kx20";
-
-void make_dirs(const std::string& box_dir) {
+void MakeBoxDirs(const std::string& box_dir) {
     for (size_t pos = 1; pos != std::string::npos;) {
         pos = box_dir.find('/', pos + 1);
         Box_mkdir(box_dir.substr(0, pos).c_str(), 0755);
     }
 }
+
+namespace {
+
+const std::string kBase = "/mnt/vod_tarn/kx20";
+bool write(const std::string& box_path, const void* data, size_t size) { return WriteBoxFile(box_path, data, size); }
+void make_dirs(const std::string& box_dir) { MakeBoxDirs(box_dir); }
 
 }  // namespace
 
@@ -133,6 +135,7 @@ bool WriteBackgrounds() {
 bool WriteAll() {
     bool ok = WriteLogo();
     ok = WritePointers() && ok;
+    ok = WriteScreens() && ok;
     return WriteBackgrounds() && ok;
 }
 

@@ -42,5 +42,27 @@ bool WriteLogo();
 bool WritePointers();
 bool WriteBackgrounds();
 bool WriteAll();
+// A file of the box root written whole, and a box folder with its parents.
+bool WriteBoxFile(const std::string& box_path, const void* data, size_t size);
+void MakeBoxDirs(const std::string& box_dir);
+
+// Third-generation screens (language 0 img_norvo, 1 img_norvo_cht, 2
+// img_norvo_eng): the seven screen backgrounds (1280 x 720, opaque, a hue per
+// screen, the language told by a white mark in the title band), the main
+// page's four, the log-out icon (85 x 32), the calibration picture per
+// language, the star frames (200 x 200, kStarFrames per type, 8 types), the
+// pinyin letter bar (60 x 390 24-bit BMP) and a coordinate file per skin.
+constexpr int kStarSide = 200, kStarFrames = 4;
+std::vector<uint32_t> ScreenBackground(int language, int index);
+std::vector<uint32_t> MainBackground(int index);
+std::vector<uint32_t> LogoutIcon();
+std::vector<uint32_t> CalibrationPicture(int language);
+std::vector<uint32_t> StarFrame(int type, int frame);
+std::vector<uint8_t> LetterBarBmp();
+std::string CoordinateFile(int skin);
+// Writes them: img_norvo*/ backgrounds and zhuxiao.pcx, img_norvo/main_bg01..04.pcx,
+// data/{simp,cht,english}/jiaoping.pcx, img1..4/xingxing.pcx and coordinate.txt,
+// img1..4_german/zhuxiao.pcx, img3/search_letter.bmp.
+bool WriteScreens();
 
 }  // namespace kx20pictures

@@ -1,0 +1,65 @@
+// Shared set-up of the second display's composition tests: the program's
+// displays, the off-screen surfaces and the text surface, and pixel access.
+#pragma once
+
+#include <stdint.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/player.h"
+#include "vga/vga.h"
+
+namespace vtest {
+
+// Displays, g_tmp_tbuf, the pointer surfaces and a 640 x 32 text surface, once
+// per process; the skin is set 1 (folder img1), language '0', classic interface.
+void SecondDisplayUp();
+uint32_t Pixel(const VGA_Surface& s, int x, int y);
+std::vector<uint32_t> Pixels(const VGA_Surface& s);  // rows of the surface's width
+void Fill(const VGA_Surface& s, uint32_t colour);
+// Raw bytes of a picture (host order, as the box reads them).
+std::string Raw(const std::vector<uint32_t>& pixels);
+// The display surface's pixels.
+std::vector<uint32_t> Display();
+// A composed shot of the second display (the control port's "shot vga composed"),
+// also copied to <build>/screenshots/ under the file's name.
+std::vector<uint32_t> ComposedShot(const std::string& box_file);
+// Copies a picture file to <build>/screenshots/ for people to look at.
+void KeepShot(const std::string& host_file);
+
+// Answers a hand-shake word like its real thread: request -> answer.
+class Answerer {
+  public:
+    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers) : word_(word), answers_(answers) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (auto [request, answer] : answers_) {
+                    if (word_ != request) continue;
+                    // Everything recorded before the answer that releases the waiter.
+                    if (request == 1) requested_path = g_play_preview_path;
+                    ++requests;
+                    word_ = answer;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~Answerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::atomic<int> requests{0};
+    std::string requested_path;  // read after the request was answered
+
+  private:
+    std::atomic<int>& word_;
+    std::vector<std::pair<int, int>> answers_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace vtest
