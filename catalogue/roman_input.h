@@ -22,7 +22,7 @@ extern FILE* g_ROMAN_FILE;       // the dictionary, open while the box runs (nul
 extern uint8_t roman_flag;       // 1 once Roman_ReadDic ran; the pages ignore spelling keys before
 extern char eng_input[7];        // the typed syllable, lowercase, at most 6 letters
 extern uint8_t eng_input_count;  // letters typed
-extern uint8_t roman_sec;        // set by the pages while they redraw the input field
+extern int roman_sec;            // set by the pages while they redraw the input field; -1 none pending
 extern char roman_word_temp[ROMAN_WORD_MAX][2];  // candidates of the last lookup, in file order
 extern int roman_word_total;     // candidates read and kept by the last lookup
 extern int roman_word_page;      // candidate pages, (total + 7) / 8, set by the caller

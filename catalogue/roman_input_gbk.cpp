@@ -16,7 +16,7 @@ FILE* g_ROMAN_FILE;
 uint8_t roman_flag;
 char eng_input[7];
 uint8_t eng_input_count;
-uint8_t roman_sec;
+int roman_sec;
 char roman_word_temp[ROMAN_WORD_MAX][2];
 int roman_word_total;
 int roman_word_page;

@@ -19,3 +19,8 @@ extern std::atomic<uint8_t> render_3d_on;
 // Direction of the next page turn: 0 right, 1 left, 2 down, 3 up (255 none).
 void Set_Direction_Mode(int direction);
 extern std::atomic<uint8_t> slide_direction;
+// Touch main page of the third-generation interface: its background picture
+// (0..3) and the auto slide of its 3D page, which the main-loop jobs start.
+extern int Now_MainBG_Count;
+extern int triggerFromTimer, autoSlideStep;
+void Change_Main_Background(int mode);

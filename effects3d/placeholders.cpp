@@ -15,3 +15,7 @@ std::atomic<uint8_t> slide_direction{255};
 void Set_Direction_Mode(int direction) {
     if (frame_count == -3) slide_direction = uint8_t(direction);
 }
+// No 3D main page yet: the background stays.
+int Now_MainBG_Count;
+int triggerFromTimer, autoSlideStep;
+void Change_Main_Background(int) {}

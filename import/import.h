@@ -36,3 +36,7 @@ void QVDelete_Show_Menu();
 void QVDelete_Show_NoListMsg(int kind);  // 1 no singer, else no data
 void QVDelete_Show_SelectCount();
 void QVDelete_Show_Double_Line(int row);
+// Input fields of the import pages: the multi-tap timer ends a letter there.
+extern volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
+// Draws (1) or erases (0) the text cursor of the import's input fields.
+void QVCopy_Show_Cursor(int draw, int unused);

@@ -19,3 +19,6 @@ void QVDelete_Show_Menu() {}
 void QVDelete_Show_NoListMsg(int) {}
 void QVDelete_Show_SelectCount() {}
 void QVDelete_Show_Double_Line(int) {}
+// No import page draws its fields yet.
+volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
+void QVCopy_Show_Cursor(int, int) {}

@@ -21,3 +21,8 @@ void Show_SongDataMaintain_Menu() {}
 
 // ---- Setup menu keys -------------------------------------------------------
 void Proc_SetupMenu(uint8_t) {}
+
+// ---- Setup text pages: not drawn yet, their input state stays at rest.
+volatile uint16_t TVSetup_NInputPoint;
+volatile uint8_t TVSeup_SpareInputChange_Flag;
+char Personalized_Msg[5][21];

@@ -39,3 +39,10 @@ extern volatile uint8_t ReadSongTxtFlag;
 void Show_SongDataMaintain_Menu();
 // Key handler of the open setup menu and of its password page.
 void Proc_SetupMenu(uint8_t key);
+
+// Text pages of the setup menu: the input position, the input-change state
+// (4: a multi-tap letter pending) and the personal message being edited,
+// which the TV dispatcher and the multi-tap timer read.
+extern volatile uint16_t TVSetup_NInputPoint;
+extern volatile uint8_t TVSeup_SpareInputChange_Flag;
+extern char Personalized_Msg[5][21];

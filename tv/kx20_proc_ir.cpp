@@ -83,14 +83,7 @@ void close_message_panel() {
 
 void close_page() {
     TV_FillSurface(0, 0, 720, 480, 0);
-    TVMenu = 0;
-    IPage = 0;
-    clear_number_entry();
-    JOBFlag1 = 0;
-    JOBStep1 = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
-    MainMenu_Flag = 0;
+    TV_Reset_Page_State();
     Restart_Marquee();
     TV_Redraw_Labels();
 }

@@ -3,34 +3,8 @@
 #include "core/kx20.h"
 #include "catalogue/catalogue.h"
 #include "player/playlist.h"
+#include "tv/osd_jobs.h"
 #include "tv/tv.h"
-
-// ---- Marquee thread --------------------------------------------------------
-std::atomic<int> g_Marquee_Flag;
-std::atomic<int> g_Marquee_exit;
-uint8_t* g_nextsong_addr;
-uint8_t* g_message_addr;
-
-static void* marquee_thread(void*) {
-    for (;;) {
-        if (g_Marquee_Flag == 2) g_Marquee_Flag = 0;  // clean-up asks it to stop drawing
-        Host_SleepMs(20);
-    }
-    return nullptr;
-}
-
-int Marquee_thread_create() {
-    pthread_t t;
-    return Host_CreateThread(&t, marquee_thread, nullptr, false) == 0 ? 0 : -1;
-}
-
-void UpdateNextSongContent() {}
-void UpdateMessageContent() {}
-
-// ---- Main-loop jobs, logo animation ----------------------------------------
-void TV_DrawLogoAnimation() {}
-void QVCheck_Job() {}
-void QVCheck_Timer() {}
 
 // ---- Pages the key dispatcher and the menus open ------------------------------
 // Not drawn yet: the page state is set, the screen stays as it was.
@@ -71,12 +45,6 @@ int g_BBE_Infomation[3];
 int BBE_Switch_Flag;
 void Send_BBE_Setup(int, int, int, int, int) {}
 
-// ---- Marquee control --------------------------------------------------------
-void Start_Marquee() { g_Marquee_Flag = 1; }
-void Stop_Marquee() { g_Marquee_Flag = 0; }
-void Restart_Marquee() { g_Marquee_Flag = 1; }
-
-// ---- Song start ------------------------------------------------------------
-void QVProc_SongStart() {}
-
-
+// ---- Multi-tap letter entry of the TV pages ----------------------------------
+// No TV page takes letters yet: nothing is pending.
+volatile int NInput, OrgInput, NStep, TimeOut;

@@ -8,8 +8,8 @@
 
 extern std::atomic<int> g_Marquee_Flag;
 extern std::atomic<int> g_Marquee_exit;
-extern uint8_t* g_nextsong_addr;
-extern uint8_t* g_message_addr;
+extern std::atomic<uint8_t*> g_nextsong_addr;  // strip pixels, null until the marquee thread made them
+extern std::atomic<uint8_t*> g_message_addr;
 
 int Marquee_thread_create();
 void TV_DrawLogoAnimation();
@@ -90,6 +90,8 @@ void Restart_Marquee();
 bool TV_Proportional();
 // Arms the close of everything (3) or of the info line (1) after ms.
 void TV_Arm_Job(int flag, int ms);
+// No page open: page and number entry state cleared, the page-close job dropped.
+void TV_Reset_Page_State();
 // Redraws the public-play, service, pause and mute labels as the flags say.
 void TV_Redraw_Labels();
 

@@ -25,7 +25,8 @@ bool NearColour(uint32_t p, uint32_t colour) {
     return true;
 }
 
-void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media) {
+void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media,
+                      const std::string& pictures) {
     std::string file = root_.dir() + ".desc";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
@@ -40,6 +41,11 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
     std::string fonts = FontCache();
     ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
     root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+    if (!pictures.empty()) {
+        std::string tool = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-pictures/kx20-pictures")) + " " +
+                           Box_ShellQuote(root_.dir()) + " " + pictures;
+        ASSERT_EQ(0, system(tool.c_str()));
+    }
     sim_ = std::make_unique<mcutest::Sim>(root_.dir());
     ASSERT_TRUE(sim_->ready()) << sim_->Log();
     box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});

@@ -25,7 +25,9 @@ class BoxRig : public ::testing::Test {
     // Writes the kx20-fixture description into the root, the long song at each
     // box path of media, the built fonts, a connected 720p sink; then starts
     // mcu-sim and the box and waits for the main loop.
-    void StartBox(const std::string& description, const std::vector<std::string>& media);
+    // pictures: kx20-pictures sets written into the root too (e.g. "logo").
+    void StartBox(const std::string& description, const std::vector<std::string>& media,
+                  const std::string& pictures = "");
     void TearDown() override;
     // One key, and the loop's count of keys grown by one.
     void Key(int key);

@@ -21,3 +21,6 @@ target_compile_definitions(test_tv PRIVATE KX20_TV_FIXTURES_DIR="${kx20_tv_fixtu
 # rig itself only makes them when they are missing).
 kx20_full_fonts(tv_fonts ${CMAKE_BINARY_DIR}/tests/tv_fonts)
 add_dependencies(test_tv tv_fonts)
+# The logo animation tests write LOGO.pcx with the picture maker.
+target_link_libraries(test_tv PRIVATE kx20_pictures)
+add_dependencies(test_tv kx20-pictures)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "box_rig.h"
+#include "pictures.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ class Jukebox : public tvtest::BoxRig {
   protected:
     // A box root: the language byte, the 24-entry list or not, three songs with media.
     // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too.
-    void Start(char language, bool list24, int extra = 0) {
+    // pictures: the box's raw pictures (the logo animation among them).
+    void Start(char language, bool list24, int extra = 0, bool pictures = false) {
         std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
@@ -34,7 +36,7 @@ class Jukebox : public tvtest::BoxRig {
             media_paths.push_back(path);
         }
         // The idle clip too, so that the first order cuts a playing filler.
-        StartBox(desc, media_paths);
+        StartBox(desc, media_paths, pictures ? "logo" : "");
     }
 
     // Playbacks started so far (media record).
@@ -96,8 +98,14 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     EXPECT_GT(Count(pic, 83, 75, 300, 32, kBlue), 50) << "row 1";
     EXPECT_GT(Count(pic, 83, 110, 300, 32, kBlue), 50) << "row 2";
     EXPECT_EQ(Count(pic, 83, 145, 300, 32, kBlue), 0) << "no row 3: 1234 ordered nothing";
-    Key('2');
-    pic = Shot(tag + "_list_selected");
+    // The ordered song may start only now (the idle clip is started twice
+    // first); its song start redraws the open page from its first page and
+    // drops the selection, so the row is selected again after such a redraw.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Key('2');
+        pic = Shot(tag + "_list_selected");
+        if (Count(pic, 83, 110, 300, 32, kYellow) > 50) break;
+    }
     EXPECT_GT(Count(pic, 83, 110, 300, 32, kYellow), 50) << "the selected row";
     Key(12);
 
@@ -145,6 +153,50 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, JukeboxLanguage, ::testing::Values('0', '2', '3'),
                          [](const auto& info) { return std::string(1, info.param); });
+
+// The marquee from the remote: after the info line of the song start has gone,
+// the next-song strip scrolls across the band, and the logo plays beside it.
+TEST_F(Jukebox, MarqueeStripAndLogoAnimation) {
+    Start('2', false, 0, true);
+    Keys("12345");
+    Key(10);
+    Keys("12345678");
+    Key(10);
+    // The info line clears after 5 s; the marquee then brings its text in from the right.
+    std::vector<uint32_t> pic;
+    auto marquee_shown = [&] {
+        pic = Shot("marquee_band");
+        return Count(pic, 60, 30, 110, 35, kBlue) == 0 && Count(pic, 170, 30, 520, 32, kBlue) > 300;
+    };
+    ASSERT_TRUE(boxtest::WaitFor(marquee_shown, 30000)) << box_->out();
+    // Ink only inside the band (y 30 .. 61, x 170 .. 689).
+    EXPECT_EQ(Count(pic, 170, 62, 520, 30, kBlue), 0);
+    EXPECT_EQ(Count(pic, 690, 30, 30, 32, kBlue), 0);
+    // The logo corner shows a frame of LOGO.pcx: its colour tells the frame.
+    const uint32_t probe = pic[size_t(25 + 10) * 720 + 25 + 72];
+    int frame = -1;
+    for (int n = 0; n < kx20pictures::kLogoFrames; ++n)
+        if (probe == kx20pictures::LogoFrameColour(n)) frame = n;
+    EXPECT_GE(frame, 0) << std::hex << probe;
+    // Mid-pass, once the text spans the whole band: "Playing : Moon River" on
+    // the left, "Next Play:" entering on the right. The strip's 43 cells are
+    // wider than the band, so the next name shows later, once the text has
+    // moved left past its label.
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        pic = Shot("marquee_current");
+        return Count(pic, 170, 30, 24, 32, kBlue) > 10 && Count(pic, 660, 30, 30, 32, kBlue) > 10;
+    }, 30000));
+    EXPECT_GT(Count(pic, 170, 30, 520, 32, kBlue), 1000) << "about thirty cells of text";
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        pic = Shot("marquee_next");
+        return Count(pic, 640, 30, 50, 32, kBlue) == 0 && Count(pic, 400, 30, 240, 32, kBlue) > 300;
+    }, 30000));
+    // The logo still shows frames beside the running marquee.
+    const uint32_t later = pic[size_t(25 + 10) * 720 + 25 + 72];
+    bool a_frame = false;
+    for (int n = 0; n < kx20pictures::kLogoFrames; ++n) a_frame = a_frame || later == kx20pictures::LogoFrameColour(n);
+    EXPECT_TRUE(a_frame) << std::hex << later;
+}
 
 
 // The 24-entry list (after a system reset): full, the ListFull notice; then, with the playing entry

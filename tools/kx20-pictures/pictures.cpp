@@ -26,6 +26,23 @@ std::vector<uint32_t> BootLogo() {
     return p;
 }
 
+uint32_t LogoFrameColour(int n) {
+    // Red counts the frame, green and blue stay fixed: a probe reads n back as (red - 40) / 3.
+    return 0xFF000000u | uint32_t(40 + 3 * n) << 16 | 0x6000u | 0xA0u;
+}
+
+std::vector<uint32_t> LogoAnimation() {
+    std::vector<uint32_t> p(size_t(kLogoFrames) * kLogoFrameW * kLogoFrameH);
+    for (int n = 0; n < kLogoFrames; ++n) {
+        uint32_t* frame = &p[size_t(n) * kLogoFrameW * kLogoFrameH];
+        const int bar = (n + 1) * kLogoFrameW / kLogoFrames;
+        for (int y = 0; y < kLogoFrameH; ++y)
+            for (int x = 0; x < kLogoFrameW; ++x)
+                frame[y * kLogoFrameW + x] = y >= kLogoFrameH - 8 && x < bar ? 0xFFFFFFFFu : LogoFrameColour(n);
+    }
+    return p;
+}
+
 std::vector<uint8_t> PointerFile(bool over_item) {
     std::vector<uint8_t> f(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
@@ -104,7 +121,9 @@ void make_dirs(const std::string& box_dir) { MakeBoxDirs(box_dir); }
 bool WriteLogo() {
     make_dirs(kBase + "/data");
     std::vector<uint32_t> logo = BootLogo();  // words in the host's byte order, as the box reads them
-    return write(kBase + "/data/logo_norvo.raw", logo.data(), logo.size() * 4);
+    bool ok = write(kBase + "/data/logo_norvo.raw", logo.data(), logo.size() * 4);
+    std::vector<uint32_t> frames = LogoAnimation();
+    return write(kBase + "/LOGO.pcx", frames.data(), frames.size() * 4) && ok;
 }
 
 bool WritePointers() {

@@ -35,8 +35,15 @@ constexpr int kQrFrameWidth = 121, kQrFrameHeight = 115;
 std::vector<uint32_t> QrFrame();
 bool WriteQrFrame();  // img_norvo/qr_code_base.pcx
 
+// Logo animation LOGO.pcx: 70 frames of 256 x 50 pixels, headerless, frame
+// after frame. Frame n (0..69) is LogoFrameColour(n) with a white bar along
+// the bottom 8 rows whose length grows with n.
+constexpr int kLogoFrames = 70, kLogoFrameW = 256, kLogoFrameH = 50;
+uint32_t LogoFrameColour(int n);
+std::vector<uint32_t> LogoAnimation();
+
 // Writes the pictures into the current box root (Box_SetRoot) under
-// /mnt/vod_tarn/kx20: data/logo_norvo.raw, data/mouse..mouse3 and
+// /mnt/vod_tarn/kx20: data/logo_norvo.raw and LOGO.pcx (logo), data/mouse..mouse3 and
 // img1..img4/one.pcx, two.pcx, three.pcx. Returns false when a file fails.
 bool WriteLogo();
 bool WritePointers();
