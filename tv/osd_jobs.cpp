@@ -27,7 +27,6 @@
 uint32_t Clean_Start, Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
 std::atomic<int> g_MIC_ON;
 uint32_t MICStartTime;
-volatile int64_t TVSelectSongTime;
 
 int64_t TV_Clock_Ms64() {
     struct timeval tv;

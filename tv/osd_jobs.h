@@ -20,8 +20,7 @@ extern uint32_t Clean_Start, Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideM
 // Microphone use for the automatic vocal mode: 1 while microphones are used.
 extern std::atomic<int> g_MIC_ON;
 extern uint32_t MICStartTime;
-// When the song-list notice line was drawn (TV clock, 64-bit ms), 0 none.
-extern volatile int64_t TVSelectSongTime;
+// TVSelectSongTime (tv/tv.h) is on the same 64-bit clock.
 
 // Multi-tap letter entry of the TV input fields: the letter being typed
 // (NInput), its original key (OrgInput), the tap count (NStep), and TimeOut 1

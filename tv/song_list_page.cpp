@@ -12,6 +12,7 @@
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "tv/pages.h"
+#include "tv/osd_jobs.h"
 #include "tv/tv.h"
 
 using namespace tvpages;
@@ -239,7 +240,7 @@ void collect(int d, int e) {
     snprintf(text, sizeof text, "%s : %.*s", CollectMenu[0] ? CollectMenu[0] : "", 8, s.number);
     if (TV_Proportional()) TV_FillSurface(60, 300, 400, 32, kPanel);
     collect_line(text);
-    TVSelectSongTime = int64_t(Host_MonotonicMs());
+    TVSelectSongTime = TV_Clock_Ms64();
 }
 
 void order(int d) {
@@ -272,7 +273,7 @@ void order(int d) {
     } else {
         draw_row(d, kYellow, kBlack);
     }
-    TVSelectSongTime = int64_t(Host_MonotonicMs());
+    TVSelectSongTime = TV_Clock_Ms64();
     TV_FillSurface(60, 300, 400, 32, kPanel);
     char text[48];
     const char lang = g_SetupData.Language;
