@@ -36,6 +36,7 @@ void Close_Player_Objects() {
         videoPidChannel = audioPidChannel = nullptr;
     }
     close_playpump(&playpump);
+    std::lock_guard<std::recursive_mutex> second(g_second_path_mutex);
     if (g_second_decoder_start == 1) close_second_playback();
 }
 

@@ -32,6 +32,8 @@ void end_item() {
         g_show_score = 0;
     }
     if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder();
+    // The second path's objects: the callbacks and the main loop reach them too.
+    std::unique_lock<std::recursive_mutex> second(g_second_path_mutex);
     if (g_paused_flag) {
         g_needed_show_flag = g_needed_show_flag | 4;
         g_paused_flag = 0;
@@ -142,6 +144,7 @@ void end_item() {
         close_audio_decoder(&audioDecoder2);
         close_file(&file_wav);
     }
+    second.unlock();
     Host_SleepMs(1);
 
     // Not a second of it played: it could not start, or its file holds nothing

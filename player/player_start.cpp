@@ -138,6 +138,7 @@ bool setup_pcm() {
 // The second playback carries the sound of an MP3 song; a preview of the
 // second display that holds it is ended first.
 bool start_mp3_sound() {
+    std::lock_guard<std::recursive_mutex> second(g_second_path_mutex);
     g_mp3_second_path = true;
     if (g_vga_preview_flag == 3) {
         vga_BG_video_stop_();
