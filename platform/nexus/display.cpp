@@ -408,6 +408,9 @@ bool NexusHost_SnapshotDisplay(NexusHost_Output carrying, NexusHost_DisplaySnaps
                    size_t(out->width) * 4);
     }
     for (NEXUS_VideoWindow* w : d->windows)
-        if (w && w->settings.visible) out->windows.push_back({w->index, w->settings.position, !w->inputs.empty()});
+        if (w && w->settings.visible)
+            out->windows.push_back({w->index, w->settings.position, !w->inputs.empty(), w->settings.zorder});
+    std::stable_sort(out->windows.begin(), out->windows.end(),
+                     [](const auto& a, const auto& b) { return a.zorder < b.zorder; });
     return true;
 }

@@ -56,7 +56,8 @@ int NexusHost_ComponentType();
 //   shot tv|vga|both [composed] [FILE]
 // tv is the display that drives HDMI, vga the one that drives the component
 // output. Plain shots are the frame buffer with its alpha; "composed" shots are
-// the whole display as a viewer sees it: black, the visible video windows as
+// the whole display as a viewer sees it: black, the visible video windows (in
+// their z-order) as
 // grey rectangles framed in green (window 0) or blue (window 1), the graphics
 // layer scaled over them. FILE is a box path (default /tmp/shot_<which>.png; a
 // relative name goes under /tmp); "both" writes FILE_tv.png and FILE_vga.png.

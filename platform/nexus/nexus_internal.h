@@ -40,8 +40,9 @@ struct NexusHost_DisplaySnapshot {
         unsigned index;
         NEXUS_Rect position;
         bool has_input;
+        unsigned zorder;
     };
-    std::vector<Window> windows;
+    std::vector<Window> windows;    // from the bottom of the z-order up
 };
 // The display that the output drives; false when the output is on no display.
 bool NexusHost_SnapshotDisplay(NexusHost_Output carrying, NexusHost_DisplaySnapshot* out);
