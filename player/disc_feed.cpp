@@ -138,6 +138,12 @@ void restart_audio() {
 
 }  // namespace
 
+void Player_Reset_Disc_Time() {
+    g_trick_pts = 0;
+    g_last_trick_mode = g_DVD_Trick_Mode;
+    g_song_vob = -1;
+}
+
 void FillDataForPlaypump() {
     if (!playpump) return;
     void* buffer = nullptr;

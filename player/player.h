@@ -205,6 +205,8 @@ extern char g_play_preview_path[256];
 void FillDataForPlaypump();
 void Get_Current_PlayTime();
 void DVDCheck_Job();
+// A new disc item: no picture time noted for the trick steps, no VOB file continued.
+void Player_Reset_Disc_Time();
 extern std::atomic<uint32_t> read_byte;            // bytes of the disc item fed
 extern std::atomic<int> Clean_Start;               // ms: start of the disc mode's message
 // Disc mode's audio key: the next non-DTS track, or on one track the vocal side.

@@ -197,6 +197,7 @@ void start_disc_playpump() {
     }
     read_byte = 0;
     g_DVD_cur_sec = 0;
+    Player_Reset_Disc_Time();
     NEXUS_PlaypumpSettings pps;
     NEXUS_Playpump_GetSettings(playpump, &pps);
     pps.dataCallback = NEXUS_CallbackDesc{play_callback, event, 0};
