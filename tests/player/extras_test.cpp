@@ -601,3 +601,39 @@ TEST_F(DiscFeed, TitlePlayedAsSongRestartsItsRangeOnceShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real player thread: an effect requested while an item plays reaches PCM
+// playback 1 after its header, mixed into the item's sound.
+TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
+    PLAYER_CASE_IN_OWN_PROCESS();
+    ptest::PlayerRig rig;
+    const char* idle = "/mnt/vod_tarn/conti0.mpg";
+    rig.Place("mpeg1.mpg", idle);
+    NexusMediaHost_SetStreamTiming(idle, 600000, 9000);
+    rig.Place("effect.wav", "/mnt/vod_tarn/effect/effect01.wav");
+    rig.Start();
+    ASSERT_TRUE(rig.WaitPlaying(idle));
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 1; }));
+    ASSERT_EQ(audio_sample_rate, 44100u);
+    NexusMediaHost_PcmInfo p{};
+    ASSERT_TRUE(NexusMediaHost_Pcm(1, &p));
+    EXPECT_TRUE(p.started);
+    EXPECT_TRUE(p.connected);
+    const uint64_t before = p.committed;
+    proc_qifen(1);
+    const std::string samples = bytes_of(ptest::Fixture("effect.wav")).substr(44);
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        NexusMediaHost_Pcm(1, &p);
+        return p.committed >= before + samples.size();
+    })) << p.committed;
+    EXPECT_EQ(p.committed, before + samples.size());
+    if (before == 0) EXPECT_EQ(p.checksum, fnv(samples));
+    EXPECT_TRUE(boxtest::WaitFor([] { return g_file_effect == nullptr; }));
+    EXPECT_EQ(Device_Effect_Flag, 0);
+    EXPECT_TRUE(rig.Hold());
+    EXPECT_EQ(ptest::Violations(), "");
+}
+
+}  // namespace
