@@ -109,9 +109,7 @@ void close_page() {
     Show_BBE_SetupMenu_Flag = 0;
     Start_Marquee();
     IPage = 0;
-    Enter_Count = 0;
-    memset(Enter_NO, 0, sizeof Enter_NO);
-    SongNOInputted = 0;
+    TV_Clear_Number_Entry();
     JOBFlag1 = 0;
     JOBStep1 = 0;
     Insert_Flag = 0;

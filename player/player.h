@@ -151,7 +151,7 @@ extern int v_codec, a_codec;                    // NEXUS_VideoCodec, NEXUS_Audio
 extern int32_t audio_track_pid[MAX_AUDIO_TRACKS];    // the song's audio tracks, by PID
 extern int32_t audio_track_codec[MAX_AUDIO_TRACKS];
 extern int8_t audio_track_count;
-extern uint32_t audio_sample_rate;              // Hz of the last audio track reported
+extern std::atomic<uint32_t> audio_sample_rate;  // Hz of the last audio track reported (the mood-sound requester reads it)
 extern uint8_t audio_channel_count;
 extern uint16_t audio_bps;                      // bits per sample
 extern std::atomic<uint32_t> g_SongTotalSec;        // length of the song in seconds

@@ -146,11 +146,7 @@ bool start_mp3_sound() {
         g_preview_playing = 0;
         g_BG_play_flag = 0;
     }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = 1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    open_stc_channel2();
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     must(playpump2 != nullptr, "playpump2", __LINE__);
     playback2 = NEXUS_Playback_Create();

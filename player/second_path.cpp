@@ -84,11 +84,7 @@ void Start_Second_AudioDecoder() {
         printf("can't open file:%s\n", path);
         return;
     }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = 1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    open_stc_channel2();
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     playback2 = NEXUS_Playback_Create();
     if (!playpump2 || !playback2) {
@@ -198,11 +194,7 @@ void start_clip() {
         g_vga_preview_flag = 4;  // nothing opened: the requester gives up
         return;
     }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = 1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    open_stc_channel2();
     videoDecoder1 = NEXUS_VideoDecoder_Open(1, nullptr);
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     playback2 = NEXUS_Playback_Create();

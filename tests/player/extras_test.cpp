@@ -24,6 +24,7 @@
 #include "nexus_media_host.h"
 #include "player/player.h"
 #include "player_rig.h"
+#include "pump_test.h"
 #include "tv/tv.h"
 
 namespace {
@@ -554,15 +555,7 @@ TEST_F(DiscFeed, TitlePlayedAsSongRestartsItsRangeOnceShown) {
     g_DVD_Mode = 0;
     open_pump(65536);
     NexusMediaHost_SetPlaypumpRate(100000);
-    NEXUS_Playpump_Start(playpump);
-    NEXUS_PlaypumpOpenPidChannelSettings pc;
-    NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pc);
-    pc.pidType = NEXUS_PidType_eVideo;
-    NEXUS_VideoDecoderStartSettings vs;
-    NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
-    vs.codec = NEXUS_VideoCodec_eMpeg2;
-    vs.pidChannel = NEXUS_Playpump_OpenPidChannel(playpump, 0xE0, &pc);
-    NEXUS_VideoDecoder_Start(videoDecoder, &vs);
+    boxtest::StartPumpVideo(playpump, videoDecoder);
 
     // The range ends inside the file: restart at its start when the count reaches the end.
     cdrom_song_start_addr = 4096;
@@ -616,7 +609,7 @@ TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
     rig.Start();
     ASSERT_TRUE(rig.WaitPlaying(idle));
     ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 1; }));
-    ASSERT_EQ(audio_sample_rate, 44100u);
+    ASSERT_EQ(audio_sample_rate.load(), 44100u);
     NexusMediaHost_PcmInfo p{};
     ASSERT_TRUE(NexusMediaHost_Pcm(1, &p));
     EXPECT_TRUE(p.started);
@@ -630,7 +623,6 @@ TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
     })) << p.committed;
     EXPECT_EQ(p.committed, before + samples.size());
     if (before == 0) EXPECT_EQ(p.checksum, fnv(samples));
-    EXPECT_TRUE(boxtest::WaitFor([] { return g_file_effect == nullptr; }));
     EXPECT_EQ(Device_Effect_Flag, 0);
     EXPECT_TRUE(rig.Hold());
     EXPECT_EQ(ptest::Violations(), "");

@@ -11,6 +11,7 @@
 #include "disc/disc.h"
 #include "nexus_media_host.h"
 #include "player/player.h"
+#include "pump_test.h"
 #include "tv_rig.h"
 
 namespace {
@@ -28,15 +29,7 @@ class DiscOsd : public tvtest::TvRig {
         os.fifoSize = 1 << 20;
         playpump = NEXUS_Playpump_Open(0, &os);
         NexusMediaHost_SetPlaypumpRate(10000);
-        NEXUS_Playpump_Start(playpump);
-        NEXUS_PlaypumpOpenPidChannelSettings pc;
-        NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pc);
-        pc.pidType = NEXUS_PidType_eVideo;
-        NEXUS_VideoDecoderStartSettings vs;
-        NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
-        vs.codec = NEXUS_VideoCodec_eMpeg2;
-        vs.pidChannel = videoPidChannel = NEXUS_Playpump_OpenPidChannel(playpump, 0xE0, &pc);
-        NEXUS_VideoDecoder_Start(videoDecoder, &vs);
+        videoPidChannel = boxtest::StartPumpVideo(playpump, videoDecoder);
         g_playpump_start = 1;
         g_paused_flag = 0;
         g_video_type = 1;
