@@ -41,12 +41,6 @@ uint64_t fnv(const std::string& s) {
     return h;
 }
 
-bool live(const std::string& prefix) {
-    for (auto& n : NexusMediaHost_LiveObjects())
-        if (n.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 class Extras : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -622,7 +616,9 @@ TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
         return p.committed >= before + samples.size();
     })) << p.committed;
     EXPECT_EQ(p.committed, before + samples.size());
-    if (before == 0) EXPECT_EQ(p.checksum, fnv(samples));
+    if (before == 0) {
+        EXPECT_EQ(p.checksum, fnv(samples));
+    }
     EXPECT_EQ(Device_Effect_Flag, 0);
     EXPECT_TRUE(rig.Hold());
     EXPECT_EQ(ptest::Violations(), "");

@@ -228,8 +228,11 @@ TEST_F(DiscOsd, AudioKeySkipsDtsAndKeepsOnePidChannel) {
         DVDSwitch_Audio();
         EXPECT_EQ(g_audio_flag, c.after);
         EXPECT_EQ(Count(100, 200, 192, 48, 0xff0000ff) > 192 * 48 / 2, true);
-        if (c.text) EXPECT_TRUE(Shows(100, 200, 192, 48, 0xff0000ff, show_str48, 124, 200, c.text));
-        else EXPECT_EQ(Ink(100, 200, 192, 48), 0);
+        if (c.text) {
+            EXPECT_TRUE(Shows(100, 200, 192, 48, 0xff0000ff, show_str48, 124, 200, c.text));
+        } else {
+            EXPECT_EQ(Ink(100, 200, 192, 48), 0);
+        }
     }
     g_audio_start = 0;
 }
