@@ -43,7 +43,7 @@ void FillDataForAudioPlayback_Second() {
         Device_Effect_Flag.compare_exchange_strong(taken, 0);
         return;
     }
-    std::lock_guard<std::recursive_mutex> second(g_second_path_mutex);
+    std::unique_lock<std::recursive_mutex> second(g_second_path_mutex);
     if (!audioPlayback2) return;
     void* buffer = nullptr;
     size_t size = 0;
@@ -52,6 +52,7 @@ void FillDataForAudioPlayback_Second() {
         return;
     }
     if (size == 0) {
+        second.unlock();  // never held across a wait
         BKNI_WaitForEvent(event_effect, 1);
         return;
     }

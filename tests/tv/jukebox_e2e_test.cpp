@@ -124,6 +124,8 @@ class JukeboxLanguage : public Jukebox, public ::testing::WithParamInterface<cha
 TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     const char lang = GetParam();
     const std::string tag = lang == '0' ? "zh" : lang == '2' ? "en" : "de";
+    // The microphone level starts at 4 (audio_effect.dat, first byte).
+    root_.write("/mnt/vod_tarn/audio_effect.dat", std::string("\x04\x01\x01\x01\x01\x01", 6));
     Start(lang, false);
 
     // The entry field while typing.
