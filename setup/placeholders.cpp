@@ -4,6 +4,8 @@
 volatile uint8_t g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
+volatile int SetupIChoiceCount;
+volatile uint8_t sub_menu_nowpage;
 
 // ---- Amplifier-remote learning ---------------------------------------------
 void Read_BoxK5RKeyValue() {}

@@ -50,6 +50,15 @@ void set_outputs(int level) {
     Host_SleepMs(2);
 }
 
+// Posts a key and waits, bounded, until the player has taken it. At the bound
+// the key is withdrawn unless the player took it in the meantime.
+bool post_and_wait(uint8_t key) {
+    g_ir_key_received = key;
+    if (Player_Wait_Key_Taken(kPlayerWaitMs)) return true;
+    uint8_t expected = key;
+    return !g_ir_key_received.compare_exchange_strong(expected, 0);
+}
+
 void arm_page_timer() { TV_Arm_Job(3, 15000); }
 
 void arm_notice_timer() {
@@ -169,7 +178,7 @@ void key_pause() {
         TV_restore_OSD(80, 216, 560, 48);
         return;
     }
-    SendIR(KEY_PAUSE);
+    if (!post_and_wait(KEY_PAUSE)) return;  // the player is stuck: key dropped, screen as it was
     close_message_panel();
     if (Enter_Count) {
         TV_FillSurface(0, 0, 720, 480, 0);
@@ -450,16 +459,16 @@ void key_vocal() {
         Proc_SmartDelete_Key(KEY_VOCAL);
         return;
     }
-    if (g_SetupFlag == 2 && (SetupPageFlag == 68 || (SetupPageFlag >= 800 && SetupPageFlag <= 809))) {
+    // Symbol input of the setup's text pages; on page 816 only its text fields.
+    const int page = SetupPageFlag;
+    if (g_SetupFlag == 2 &&
+        (page == 68 || (page >= 800 && page <= 809) ||
+         (page == 816 && sub_menu_nowpage == 1 && (SetupIChoiceCount == 4 || SetupIChoiceCount == 5)))) {
         Proc_SetupMenu(KEY_VOCAL);
         return;
     }
     if (g_paused_flag || OrderSongCount == 0) return;
-    g_ir_key_received = KEY_VOCAL;
-    if (!Player_Wait_Key_Taken(kPlayerWaitMs)) {
-        g_ir_key_received = 0;  // the player did not take it: dropped
-        return;
-    }
+    if (!post_and_wait(KEY_VOCAL)) return;  // dropped
     QVSwitch_Audio(1);
 }
 
@@ -579,6 +588,7 @@ void kx20_proc_ir() {
     uint8_t key = Box_IR;
     Box_IR = 0;
     key = uint8_t(kx20_change_to_pc(key));
+    TV_Preview_Window();
     if (!key) {
         // The board's eject button pulls bit 25 low while pressed.
         if (!(Read_REG(0x406644) & 0x2000000)) Box_IR = KEY_DISC_EJECT;

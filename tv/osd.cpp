@@ -12,7 +12,7 @@
 #include "vga/vga.h"
 
 NEXUS_SurfaceHandle TV_original_OSD;
-volatile int g_pip_mode_back;
+std::atomic<int> g_pip_mode_back;
 
 namespace {
 
@@ -156,10 +156,11 @@ void Shwo_TVContentOnHDSurface() {
     g_TVtoVGA_Fresh = 0;
     if (!g_surface_VGA || !g_surface_tbuf || !g_surface_TV) return;
     if (g_USB_Mode || g_SetupFlag > 0 || g_DVD_Mode == 1) {
-        if (g_pip_status != 2) {
-            g_pip_mode_back = g_pip_status;
+        // Two drawing threads may get here at once: one of them saves the mode.
+        int before = g_pip_status.exchange(2);
+        if (before != 2) {
+            g_pip_mode_back = before;
             KX20_Set_Pip_Position(0, 0, 1280, 720, 4);
-            g_pip_status = 2;
         }
     } else if (g_pip_status != 2) {
         g_TVtoVGA_Fresh = 1;

@@ -22,7 +22,7 @@ void kx20_proc_ir();
 // ---- OSD primitives (TV surface 720 x 480). Refused rectangles draw nothing.
 #include "nexus_surface.h"
 extern NEXUS_SurfaceHandle TV_original_OSD;  // the one backup of TV_save_OSD
-extern volatile int g_pip_mode_back;         // video-window mode before the full-screen mirror
+extern std::atomic<int> g_pip_mode_back;  // video-window mode before the full-screen mirror (any drawing thread)
 bool TV_Rect_Ok(int x, int y, int w, int h);
 bool TV_Box_Ok(int x1, int y1, int x2, int y2);
 // Carries the TV content to the second display after a drawing on the TV.
@@ -38,6 +38,11 @@ void TV_DrawRectangle(int x, int y, int columns, int rows, uint32_t colour);
 void QVCursor(int x, int y, uint32_t colour, int wide);
 void TV_save_OSD(int x, int y, int width, int height);
 void TV_restore_OSD(int x, int y, int width, int height);
+
+// Preview window (435, 123, 216 x 162): the picture of video decoder 0, once a
+// turn while a preview plays. g_preview_surface is made on first use.
+extern NEXUS_SurfaceHandle g_preview_surface;
+void TV_Preview_Window();
 
 // Key dispatcher state and the key mailbox to the player.
 extern std::atomic<int> TVMenu;

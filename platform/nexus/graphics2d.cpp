@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "nexus_graphics2d.h"
+#include "nexus_striped_surface.h"
 #include "nexus_internal.h"
 
 struct NEXUS_Graphics2D {
@@ -332,4 +333,19 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
 NEXUS_Error NEXUS_Graphics2D_Checkpoint(NEXUS_Graphics2DHandle handle, const void*) {
     std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
     return engine_ok(handle) ? NEXUS_SUCCESS : NEXUS_INVALID_PARAMETER;
+}
+
+NEXUS_Error NEXUS_Graphics2D_Destripe(NEXUS_Graphics2DHandle handle, NEXUS_StripedSurfaceHandle striped,
+                                      NEXUS_SurfaceHandle target) {
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    if (!engine_ok(handle) || !NexusHost_SurfaceAliveLocked(target)) return NEXUS_INVALID_PARAMETER;
+    if (target->settings.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8) return NEXUS_NOT_SUPPORTED;
+    std::vector<uint32_t> picture;
+    unsigned w = 0, h = 0;
+    if (!NexusHost_DestripeLocked(striped, &picture, &w, &h)) return NEXUS_INVALID_PARAMETER;
+    Area from{picture.data(), int(w) * 4, int(w), int(h)}, out{};
+    bool empty = false;
+    resolve(target, NEXUS_Rect{0, 0, 0, 0}, &out, &empty);
+    copy_area(from, out);
+    return NEXUS_SUCCESS;
 }

@@ -23,6 +23,13 @@ bool NexusHost_InjectIr(uint32_t code, bool repeat);
 bool NexusHost_IrSettings(NEXUS_IrInputSettings* out);
 bool NexusHost_PlatformInitialised();
 
+// Striped pictures of the video decoders: eight vertical bars over the width
+// (white, yellow, cyan, green, magenta, red, blue, black) and a grey 0x808080
+// band h/12 rows high (even) whose top is at 4 * picture number modulo h.
+// The next count destripes fail; the number of striped surfaces not given back.
+void NexusHost_FailDestripes(unsigned count);
+size_t NexusHost_LiveStripedSurfaces();
+
 // ---------------------------------------------------------------------------
 // Displays.
 #include "nexus_display.h"

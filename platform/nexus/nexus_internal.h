@@ -28,6 +28,12 @@ struct NEXUS_Surface {
 // Under NexusHost_GfxMutex: true while the surface exists.
 bool NexusHost_SurfaceAliveLocked(NEXUS_SurfaceHandle surface);
 
+// Under NexusHost_GfxMutex: a striped picture as rows of 0xAARRGGBB pixels;
+// false for an unknown surface or a destripe failed on purpose by a test.
+typedef struct NEXUS_StripedSurface* NEXUS_StripedSurfaceHandle;
+bool NexusHost_DestripeLocked(NEXUS_StripedSurfaceHandle striped, std::vector<uint32_t>* pixels, unsigned* width,
+                              unsigned* height);
+
 // A consistent copy of one display for a screenshot: its frame buffer's pixels
 // and its visible video windows.
 struct NexusHost_DisplaySnapshot {

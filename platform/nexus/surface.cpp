@@ -99,5 +99,7 @@ void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceC
     }
 }
 
-// Host memory is coherent; the call is kept so the program's order of work stays as on the box.
-void NEXUS_Surface_Flush(NEXUS_SurfaceHandle) {}
+// Host memory is coherent. The flush publishes the CPU's pixel writes to the
+// engine and the displays: it passes the pixel lock, which every reader of
+// pixels (engine operation, screenshot) takes.
+void NEXUS_Surface_Flush(NEXUS_SurfaceHandle) { std::lock_guard<std::mutex> lock(NexusHost_GfxMutex()); }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "box_test.h"
+#include "core/font_layout.h"
 #include "core/fonts.h"
 #include "font_maker.h"
 
@@ -115,6 +116,63 @@ TEST(FontMaker, SparseFilesHoldTheCellsOfTheirTextsOnly) {
     EXPECT_EQ(entry(g2b, 0xD6D0), 0xA4A4);
     EXPECT_EQ(entry(b2g, 0xA4A4), 0xD6D0);
     EXPECT_EQ(entry(g2b, 0xC3C7), 0);
+}
+
+// ASCII half cells of the Han files sit edge to edge on screen: a glyph with
+// ink in its first or last column is cut ("Moon" read "Voon"), while one
+// shrunk too far vanishes.
+TEST(FontMaker, HanHalfCellsKeepAsciiClearOfTheirEdgeColumns) {
+    boxtest::TempRoot root(false);
+    const std::string dir = root.path("/fonts");
+    mkdir(dir.c_str(), 0755);
+    std::string ascii;
+    for (char c = 0x21; c < 0x7F; ++c) ascii += c;
+    kx20font::Options o;
+    o.dir = dir;
+    o.sparse = true;
+    o.texts = {ascii};
+    std::string error;
+    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
+    struct File {
+        const char* name;
+        int h;
+        long (*at)(int h, uint8_t c);
+    };
+    const File files[] = {
+        {"fnt24chs.txt", 24, fontlayout::GbkSingle},
+        {"fnt32chs.txt", 32, fontlayout::GbkSingle},
+        {"fnt48chs.txt", 48, fontlayout::GbkSingle},
+        {"fnt24cht.txt", 24, [](int h, uint8_t c) { return fontlayout::Big5SerialOffset(h, c); }},
+        {"fnt32cht.txt", 32, [](int h, uint8_t c) { return fontlayout::Big5SerialOffset(h, c); }},
+        {"fnt48cht.txt", 48, [](int h, uint8_t c) { return fontlayout::Big5SerialOffset(h, c); }},
+        {"fnt64cht.txt", 64, [](int h, uint8_t c) { return fontlayout::Big5SerialOffset(h, c); }},
+        {"fnt32kor.txt", 32, [](int, uint8_t c) { return fontlayout::KoreanSingle(c); }},
+    };
+    for (const File& f : files)
+        for (int c = 0x21; c < 0x7F; ++c) {
+            SCOPED_TRACE(std::string(f.name) + " '" + char(c) + "'");
+            const int w = f.h / 2;
+            std::vector<uint8_t> cell = slurp(dir + "/" + f.name, f.at(f.h, uint8_t(c)), size_t(w * f.h));
+            ASSERT_EQ(cell.size(), size_t(w * f.h));
+            ASSERT_GT(ink_count(cell), 0);
+            EXPECT_TRUE(ring_ok(cell, w, f.h));
+            int left = w, right = -1, top = f.h, bottom = -1;
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t v = cell[size_t(y * w + x)];
+                    if (v < 1 || v > 127) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            EXPECT_GE(left, 1);
+            EXPECT_LE(right, w - 2);
+            if (strchr("MWmw", c)) {  // the widest letters keep their size
+                EXPECT_GE(right - left + 1, w * 2 / 3);
+                EXPECT_GE(bottom - top + 1, c < 'a' ? f.h / 2 : f.h / 3);
+            }
+        }
 }
 
 TEST(FontMaker, EncodesTextsForTheBoxCodes) {

@@ -1,5 +1,6 @@
 // The key dispatcher: key translation, the scene mode, volume and mute, the busy
 // rule, the media key without song disks, the eject button and the ramps.
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -257,6 +258,64 @@ TEST_F(Dispatch, OrderedListKeyPagesAndReturnCloses) {
     Press(KEY_MAIN_MENU);
     EXPECT_EQ(MainMenu_Flag, 0);
     EXPECT_EQ(TVMenu, 0);
+}
+
+TEST_F(Dispatch, PauseKeyWaitForThePlayerIsBounded) {
+    ResetList(200, 0);
+    Order({"00012345"});
+    g_paused_flag = 0;
+    MuteFlag = 0;
+    // Nobody takes the key: it is withdrawn, the typed number and the screen stay.
+    Press('1');
+    Press('2');
+    std::vector<uint32_t> before(g_TV_surface_addr, g_TV_surface_addr + 720 * 480);
+    Press(KEY_PAUSE);
+    EXPECT_EQ(g_ir_key_received, 0) << "withdrawn at the bound";
+    EXPECT_EQ(g_paused_flag, 0);
+    EXPECT_STREQ(Enter_NO, "12");
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_TV_surface_addr)) << "the screen as it was";
+    // The player takes it: paused, the entry cleared, the pause banner drawn.
+    {
+        PlayerStandIn player;
+        Press(KEY_PAUSE);
+        EXPECT_EQ(player.taken(), std::vector<uint8_t>{KEY_PAUSE});
+    }
+    EXPECT_EQ(g_paused_flag, 1);
+    EXPECT_EQ(Enter_Count, 0);
+    EXPECT_GT(Drawn(100, 250, 144, 48), 0) << "the pause banner";
+    g_paused_flag = 0;
+}
+
+TEST_F(Dispatch, VocalKeyGoesToTheSetupTextPagesOrToThePlayer) {
+    ResetList(200, 0);
+    Order({"00012345"});
+    g_paused_flag = 0;
+    struct Case {
+        int setup, page, sub, choice;
+        bool to_setup;
+    } cases[] = {
+        {2, 68, 0, 0, true},   {2, 800, 0, 0, true},  {2, 809, 0, 0, true},  {2, 810, 0, 0, false},
+        {2, 816, 1, 4, true},  {2, 816, 1, 5, true},  {2, 816, 1, 3, false}, {2, 816, 0, 4, false},
+        {2, 816, 2, 5, false}, {1, 816, 1, 4, false}, {0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setup " << c.setup << " page " << c.page << " sub " << c.sub
+                                        << " choice " << c.choice);
+        g_SetupFlag = uint8_t(c.setup);
+        SetupPageFlag = c.page;
+        sub_menu_nowpage = uint8_t(c.sub);
+        SetupIChoiceCount = c.choice;
+        PlayerStandIn player;
+        Press(KEY_VOCAL);
+        EXPECT_EQ(player.taken(), c.to_setup ? std::vector<uint8_t>{} : std::vector<uint8_t>{KEY_VOCAL});
+    }
+    g_SetupFlag = 0;
+    SetupPageFlag = 0;
+    sub_menu_nowpage = 0;
+    SetupIChoiceCount = 0;
+    // Nobody takes the key: withdrawn at the bound.
+    Press(KEY_VOCAL);
+    EXPECT_EQ(g_ir_key_received, 0);
 }
 
 }  // namespace

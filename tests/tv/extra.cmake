@@ -17,3 +17,7 @@ add_custom_command(
 add_custom_target(tv_fixtures DEPENDS ${kx20_tv_fixtures_dir}/song120s.mpg)
 add_dependencies(test_tv tv_fixtures)
 target_compile_definitions(test_tv PRIVATE KX20_TV_FIXTURES_DIR="${kx20_tv_fixtures_dir}")
+# The full fonts the rig links in, remade whenever the font maker changes (the
+# rig itself only makes them when they are missing).
+kx20_full_fonts(tv_fonts ${CMAKE_BINARY_DIR}/tests/tv_fonts)
+add_dependencies(test_tv tv_fonts)

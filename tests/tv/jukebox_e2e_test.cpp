@@ -37,10 +37,21 @@ bool Near(uint32_t p, uint32_t colour) {
 class Jukebox : public ::testing::Test {
   protected:
     // A box root: the language byte, the 24-entry list or not, three songs with media.
-    void Start(char language, bool list24, const std::string& basic_extra = "") {
+    // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too;
+    // basic_extra: more "B=V" bytes of the basic settings.
+    void Start(char language, bool list24, int extra = 0, const std::string& basic_extra = "") {
         std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + basic_extra + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
+        std::vector<std::string> media_paths = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg",
+                                                "/mnt/net1/song/12/34/56/12345678.mpg", "/mnt/net1/song/2/34/23456.mpg"};
+        for (int i = 1; i <= extra; ++i) {
+            char line[64], path[64];
+            snprintf(line, sizeof line, "song %d|Song %02d|Singer\n", 10000 + i, i);
+            snprintf(path, sizeof path, "/mnt/net1/song/1/00/%d.mpg", 10000 + i);
+            desc += line;
+            media_paths.push_back(path);
+        }
         std::string file = root_.dir() + ".desc";
         FILE* f = fopen(file.c_str(), "w");
         ASSERT_TRUE(f);
@@ -52,8 +63,7 @@ class Jukebox : public ::testing::Test {
         unlink(file.c_str());
         std::string media = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
         // The idle clip too, so that the first order cuts a playing filler.
-        for (const char* p : {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg", "/mnt/net1/song/12/34/56/12345678.mpg",
-                              "/mnt/net1/song/2/34/23456.mpg"}) {
+        for (const std::string& p : media_paths) {
             std::string host = root_.path(p);
             std::string mk = "mkdir -p " + Box_ShellQuote(host.substr(0, host.rfind('/'))) + " && cp " +
                              Box_ShellQuote(media) + " " + Box_ShellQuote(host);
@@ -109,6 +119,23 @@ class Jukebox : public ::testing::Test {
         for (int yy = y; yy < y + h; ++yy)
             for (int xx = x; xx < x + w; ++xx) n += Near(pic[size_t(yy) * 720 + xx], colour);
         return n;
+    }
+
+    // Playbacks started so far (media record).
+    long Plays() { return atol(box_->Control("media count Playback start").c_str() + 3); }
+    void Order(const char* digits) {
+        Keys(digits);
+        Key(10);
+    }
+    // The name part of row d (after its "d." prefix) of the ordered-list page.
+    static std::vector<uint32_t> RowName(const std::vector<uint32_t>& pic, int d) {
+        std::vector<uint32_t> out;
+        for (int y = 75 + 35 * (d - 1); y < 75 + 35 * (d - 1) + 32; ++y)
+            out.insert(out.end(), pic.begin() + y * 720 + 115, pic.begin() + y * 720 + 460);
+        return out;
+    }
+    static int RowInk(const std::vector<uint32_t>& pic, int d) {
+        return Count(pic, 83, 75 + 35 * (d - 1), 380, 32, 0xFF0000FF);
     }
 
     boxtest::TempRoot root_{false};
@@ -186,6 +213,12 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     pic = Shot(tag + "_mic");
     EXPECT_GT(Count(pic, 470, 110, 138, 38, kYellow), 138 * 38 / 2) << "step 3 of 0..8";
     Key(39);
+    // Pause: the player takes the key, the banner shows; pause again plays on.
+    Key(13);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot(tag + "_pause"), 100, 250, 60, 48, kBlue) > 60 * 48 / 3; }))
+        << "the pause banner";
+    Key(13);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot(tag + "_playing"), 100, 250, 144, 48, kBlue) == 0; }));
 
     // The sound box and the microcontroller got their bytes.
     EXPECT_TRUE(sim_->WaitLog("ttyS1 <- 0xD5")) << sim_->Log();
@@ -219,7 +252,7 @@ TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
         return r;
     };
     root_.write("/mnt/vod_tarn/BBE.dat", record(1, '1', 0, 7, -1));
-    Start('2', false, " 4='1'");
+    Start('2', false, 0, " 4='1'");
     ASSERT_EQ(box_->Control("bbe open"), "ok");
     auto pic = Shot("bbe_page");
     EXPECT_GT(Count(pic, 140, 85, 64, 32, kBlue), 20) << "row 1 selected";
@@ -267,6 +300,104 @@ TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
     EXPECT_TRUE(boxtest::WaitFor([&] { return box_->out().find("Now must save bbe switch") != std::string::npos; }))
         << box_->out();
     EXPECT_EQ(root_.read("/mnt/vod_tarn/BBE.dat"), record(0, '1', 0, 7, -1));
+}
+
+// The 24-entry list (after a system reset): full, the ListFull notice; then, with the playing entry
+// moved on and the list wrapped past the ring's end, a delete just before the
+// end and a move of the entry after it.
+TEST_F(Jukebox, FullListAndEditsAcrossTheRingEnd) {
+    Start('2', true, 26);
+    // The list's limit follows the setting from a system reset on: the service
+    // code, then "003" within its window.
+    Order("73519864");
+    Order("003");
+    char number[8];
+    for (int i = 1; i <= 24; ++i) {
+        snprintf(number, sizeof number, "%d", 10000 + i);
+        Order(number);
+    }
+    Key('1');
+    auto pic = Shot("en_list_full");
+    EXPECT_GT(Count(pic, 60, 250, 24 * 8, 48, kRed), 1000) << "the ListFull notice";
+    Key(2);  // close what is shown
+    Key(2);
+
+    // Two songs on: the playing entry is the third slot; two more orders go to
+    // the first two slots, past the end of the ring.
+    for (int i = 0; i < 2; ++i) {
+        long plays = Plays();
+        Key(95);
+        ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() > plays; })) << "next song " << i;
+    }
+    Order("10025");
+    Order("10026");
+    Key('1');
+    pic = Shot("en_list_full_again");
+    EXPECT_GT(Count(pic, 60, 250, 24 * 8, 48, kRed), 1000) << "24 again";
+    Key(2);
+    Key(2);
+
+    // The last page: 10021 .. 10024, then 10025 and 10026 from the ring's start.
+    for (int i = 0; i < 4; ++i) Key(1);
+    auto before = Shot("en_list_ring_end");
+    EXPECT_GT(Count(before, 345, 43, 48, 32, kBlue), 20) << "the page number";
+    for (int d = 1; d <= 6; ++d) EXPECT_GT(RowInk(before, d), 50) << "row " << d;
+    for (int d = 1; d < 6; ++d) EXPECT_NE(RowName(before, d), RowName(before, d + 1)) << "names differ";
+
+    // Row 4 (the ring's last slot) deleted: the two entries after the end move up.
+    Key('4');
+    Key(79);
+    pic = Shot("en_list_ring_deleted");
+    EXPECT_EQ(RowName(pic, 3), RowName(before, 3));
+    EXPECT_EQ(RowName(pic, 4), RowName(before, 5));
+    EXPECT_EQ(RowName(pic, 5), RowName(before, 6));
+    EXPECT_EQ(RowInk(pic, 6), 0) << "one entry fewer";
+
+    // The last entry (now in the ring's first slot) moved to play next.
+    Key('5');
+    Key(73);
+    pic = Shot("en_list_ring_moved");
+    EXPECT_EQ(Count(pic, 345, 43, 48, 32, kBlue) > 20, true);
+    std::vector<uint32_t> moved = RowName(before, 6);
+    // Row 2 of the first page: the same name at another height.
+    std::vector<uint32_t> row2 = RowName(pic, 2);
+    EXPECT_EQ(row2, moved) << "10026 plays next";
+    Key(12);
+}
+
+// The service access code opens a 4-second window for "002": the sound reset
+// notice, and only the playing song stays. After the window "002" does nothing.
+TEST_F(Jukebox, ServiceCodeWindow) {
+    Start('2', false);
+    Order("12345");
+    Order("23456");
+    Order("12345678");
+
+    Order("73519864");
+    Keys("002");
+    ASSERT_EQ("ok", box_->Control(Ir(10)));
+    bool shown = boxtest::WaitFor([&] {
+        auto p = Shot("en_sound_reset");
+        return Count(p, 200, 180, 220, 35, kRed) > 220 * 35 / 2;
+    }, 3000);
+    EXPECT_TRUE(shown) << "the sound reset notice";
+    // The notice stays a second; then the list holds the playing song only.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot("en_sound_reset_after"), 200, 180, 220, 35, kRed) == 0; }));
+    Key(1);
+    auto pic = Shot("en_list_after_reset");
+    EXPECT_GT(RowInk(pic, 1), 50) << "the playing song";
+    EXPECT_EQ(RowInk(pic, 2), 0) << "nothing after it";
+    Key(12);
+
+    // Outside the window: the code, more than 4 s, then "002" orders and resets nothing.
+    Order("23456");
+    Order("73519864");
+    usleep(4500 * 1000);
+    Order("002");
+    Key(1);
+    pic = Shot("en_list_window_over");
+    EXPECT_GT(RowInk(pic, 2), 50) << "23456 still listed";
+    Key(12);
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ TEST_F(Osd, SecondDisplayMirrorsInSetupAndCatchesUpOtherwise) {
     EXPECT_EQ(g_pip_mode_back, 1);
 }
 
+TEST_F(Osd, MirrorStartedByTwoDrawingThreadsSavesTheWindowModeOnce) {
+    // The player thread draws banners while the main thread draws its pages.
+    for (int round = 0; round < 20; ++round) {
+        g_pip_status = 1;
+        g_pip_mode_back = 0;
+        g_SetupFlag = 2;
+        std::thread player([] { TV_FillSurface(100, 250, 96, 48, 0xFF0000FF); });
+        TV_FillSurface(0, 0, 60, 30, 0xFF00FF00);
+        player.join();
+        EXPECT_EQ(g_pip_status, 2);
+        EXPECT_EQ(g_pip_mode_back, 1) << "round " << round;
+    }
+    g_SetupFlag = 0;
+    g_pip_status = 0;
+}
+
 TEST_F(Osd, FillWaitsForTheEngineLock) {
     BKNI_AcquireMutex(g_graphics2d_mutex);
     std::atomic<bool> done{false};

@@ -17,6 +17,7 @@ namespace kx20font {
 namespace {
 
 const char kHanFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const long kHanMonoFace = 1;  // the collection's half-width ASCII face
 const char kLatinFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kThaiFont[] = "/usr/share/fonts/truetype/tlwg/Garuda.ttf";
 
@@ -77,8 +78,8 @@ class CellFile {
 // Glyph placement of one face at one cell height.
 class Face {
   public:
-    Face(FT_Library lib, const char* path) {
-        if (FT_New_Face(lib, path, 0, &face_) != 0) face_ = nullptr;
+    Face(FT_Library lib, const char* path, FT_Long index = 0) {
+        if (FT_New_Face(lib, path, index, &face_) != 0) face_ = nullptr;
     }
     ~Face() {
         if (face_) FT_Done_Face(face_);
@@ -145,14 +146,19 @@ void blit(const FT_GlyphSlot g, std::vector<uint8_t>& cell, int w, int h, int le
     }
 }
 
+// Baseline row of a centred cell of height h at the face's current size.
+int centred_baseline(const Face& face, int h) {
+    return (h * face.ascender() + (face.ascender() + face.descender()) / 2) /
+               std::max(1, face.ascender() + face.descender()) +
+           h / 32 + 1;
+}
+
 // A centred cell (fixed-width Han, Hangul and their half cells).
 bool centred_cell(Face& face, uint32_t u, int w, int h, std::vector<uint8_t>& cell) {
     cell.assign(size_t(w * h), 0);
     FT_GlyphSlot g = face.render(u);
     if (!g) return false;
-    int baseline = (h * face.ascender() + (face.ascender() + face.descender()) / 2) /
-                       std::max(1, face.ascender() + face.descender()) +
-                   h / 32 + 1;
+    int baseline = centred_baseline(face, h);
     int left = (w - int(g->bitmap.width)) / 2;
     blit(g, cell, w, h, left, baseline - g->bitmap_top);
     add_ring(cell, w, h);
@@ -183,6 +189,26 @@ int latin_pixels(Face& face, int w, int h) {
     return 8;
 }
 
+// Sizes the face for ASCII in w x h half cells: the largest size at which
+// every glyph and the advance of the widest letters leave a free column on
+// either side (half cells sit edge to edge, so ink there is cut or runs into
+// the neighbour) and no ink falls above or below the cell.
+void size_half_cells(Face& face, int w, int h) {
+    for (int px = h; px > 4; --px) {
+        face.size(px);
+        bool fits = true;
+        for (uint32_t u : {uint32_t('M'), uint32_t('W'), uint32_t('m'), uint32_t('w')})
+            fits = fits && face.advance(u) + 2 <= w;
+        const int baseline = centred_baseline(face, h);
+        for (uint32_t u = 0x21; u < 0x7F && fits; ++u)
+            if (FT_GlyphSlot g = face.render(u)) {
+                const int top = baseline - g->bitmap_top;
+                fits = int(g->bitmap.width) + 2 <= w && top >= 0 && top + int(g->bitmap.rows) <= h;
+            }
+        if (fits) return;
+    }
+}
+
 struct Maker {
     const Options& opt;
     std::set<uint32_t> wanted;
@@ -197,16 +223,17 @@ struct Maker {
     }
 
     // fnt<h>chs.txt: GBK layout.
-    bool chs(Face& han, int h) {
+    bool chs(Face& han, Face& half, int h) {
         char name[32];
         snprintf(name, sizeof name, "fnt%dchs.txt", h);
         CellFile out(path(name), FileSize(name));
         Decoder gbk("GBK");
         if (!out.ok() || !gbk.ok()) return fail(std::string("cannot write ") + name);
+        size_half_cells(half, h / 2, h);
         han.size(h);
         std::vector<uint8_t> cell;
         for (int c = 0x21; c < 0x7F; ++c)
-            if (want(uint32_t(c)) && centred_cell(han, uint32_t(c), h / 2, h, cell))
+            if (want(uint32_t(c)) && centred_cell(half, uint32_t(c), h / 2, h, cell))
                 out.put(fontlayout::GbkSingle(h, uint8_t(c)), cell);
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -219,16 +246,17 @@ struct Maker {
     }
 
     // fnt<h>cht.txt: Big5 serial layout.
-    bool cht(Face& han, int h) {
+    bool cht(Face& han, Face& half, int h) {
         char name[32];
         snprintf(name, sizeof name, "fnt%dcht.txt", h);
         CellFile out(path(name), FileSize(name));
         Decoder big5("BIG5");
         if (!out.ok() || !big5.ok()) return fail(std::string("cannot write ") + name);
+        size_half_cells(half, h / 2, h);
         han.size(h);
         std::vector<uint8_t> cell;
         for (int c = 0x21; c < 0x7F; ++c)
-            if (want(uint32_t(c)) && centred_cell(han, uint32_t(c), h / 2, h, cell))
+            if (want(uint32_t(c)) && centred_cell(half, uint32_t(c), h / 2, h, cell))
                 out.put(fontlayout::Big5SerialOffset(h, uint16_t(c)), cell);
         for (int lead = 0xA1; lead <= 0xF9; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -242,14 +270,15 @@ struct Maker {
         return out.finish() || fail(std::string("cannot write ") + name);
     }
 
-    bool korean(Face& han) {
+    bool korean(Face& han, Face& half) {
         CellFile out(path("fnt32kor.txt"), FileSize("fnt32kor.txt"));
         Decoder cp949("CP949");
         if (!out.ok() || !cp949.ok()) return fail("cannot write fnt32kor.txt");
+        size_half_cells(half, 16, 32);
         han.size(32);
         std::vector<uint8_t> cell;
         for (int c = 0x21; c < 0x7F; ++c)
-            if (want(uint32_t(c)) && centred_cell(han, uint32_t(c), 16, 32, cell))
+            if (want(uint32_t(c)) && centred_cell(half, uint32_t(c), 16, 32, cell))
                 out.put(fontlayout::KoreanSingle(uint8_t(c)), cell);
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
@@ -459,16 +488,17 @@ int WriteAll(const Options& options, std::string* error) {
     }
     bool ok;
     {
-        Face han(m.lib, kHanFont), latin(m.lib, kLatinFont), thai(m.lib, kThaiFont);
-        if (!han.ok() || !latin.ok() || !thai.ok()) {
-            m.error = std::string("missing font: ") + (!han.ok() ? kHanFont : !latin.ok() ? kLatinFont : kThaiFont) +
+        Face han(m.lib, kHanFont), half(m.lib, kHanFont, kHanMonoFace), latin(m.lib, kLatinFont),
+            thai(m.lib, kThaiFont);
+        if (!han.ok() || !half.ok() || !latin.ok() || !thai.ok()) {
+            m.error = std::string("missing font: ") + (!han.ok() || !half.ok() ? kHanFont : !latin.ok() ? kLatinFont : kThaiFont) +
                       " (bash scripts/setup.sh)";
             ok = false;
         } else {
             ok = m.tables();
-            for (int h : {24, 32, 48}) ok = ok && m.chs(han, h);
-            for (int h : {24, 32, 48, 64}) ok = ok && m.cht(han, h);
-            ok = ok && m.korean(han) && m.latin(latin, 32) && m.latin(latin, 48) && m.vietnam(latin) && m.thai(thai);
+            for (int h : {24, 32, 48}) ok = ok && m.chs(han, half, h);
+            for (int h : {24, 32, 48, 64}) ok = ok && m.cht(han, half, h);
+            ok = ok && m.korean(han, half) && m.latin(latin, 32) && m.latin(latin, 48) && m.vietnam(latin) && m.thai(thai);
         }
     }
     FT_Done_FreeType(m.lib);
