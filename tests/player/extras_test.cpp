@@ -115,8 +115,10 @@ class Extras : public ::testing::Test {
         ss.dataCallback = NEXUS_CallbackDesc{data_callback, event_effect, 0};
         ASSERT_EQ(NEXUS_SUCCESS, NEXUS_AudioPlayback_Start(audioPlayback2, &ss));
     }
-    // The requester on its own thread while this thread feeds as the player does.
+    // The requester on its own thread while this thread feeds as the player does;
+    // on the real-time clock, as the requester's 100 ms wait is a real hand-over.
     void request_while_feeding(int n, int turns) {
+        Host_SetClockSpeed(1);
         std::atomic<bool> done{false};
         std::thread requester([&] {
             proc_qifen(n);

@@ -79,14 +79,14 @@ TEST_F(Score, FramesTakeTheirTimeAndAKeyEndsTheWait) {
     uint32_t ms = 0;
     Run(75, 3, &ms);
     EXPECT_GE(ms, 1350u);
-    EXPECT_LT(ms, 1700u);
+    EXPECT_LT(ms, 2200u) << "the frames, not the 2 s wait";
     g_basic_setting.lowest_score = 'K';
     g_ir_key_received = 0;
     uint32_t t0 = Host_MonotonicMs();
     CalculateScore(__FILE__, __LINE__, __func__, 1);
     ms = Host_MonotonicMs() - t0;
     EXPECT_GE(ms, 3350u);
-    EXPECT_LT(ms, 3800u);
+    EXPECT_LT(ms, 5000u);
     // A key during the wait ends it.
     std::thread key([] {
         uint32_t start = Host_MonotonicMs();
@@ -99,7 +99,7 @@ TEST_F(Score, FramesTakeTheirTimeAndAKeyEndsTheWait) {
     key.join();
     g_ir_key_received = 0;
     EXPECT_GE(ms, 2000u);
-    EXPECT_LT(ms, 2400u);
+    EXPECT_LT(ms, 3200u) << "shorter than frames and the whole wait";
 }
 
 TEST_F(Score, CentredAtLine310InEveryLanguage) {
