@@ -6,7 +6,7 @@
 
 std::atomic<int> g_vga_msg_start_flag;
 volatile int g_WaitForTouchScreenData;
-volatile int g_needed_show_flag;
+std::atomic<int> g_needed_show_flag;
 std::atomic<int> g_pip_status;
 std::atomic<int> g_TVtoVGA_Fresh;
 

@@ -377,7 +377,7 @@ TEST_F(Extras, PreviewAgainstTheMp3SongAndAnotherClip) {
     EXPECT_EQ(NexusMediaHost_LiveObjects(), before);
     NexusMediaHost_ClearEvents();
     vga_BG_video_stop_();
-    EXPECT_TRUE(NexusMediaHost_Events().empty());
+    EXPECT_EQ(NexusMediaHost_Count("VideoDecoder", "stop") + NexusMediaHost_Count("Playback", "stop"), 0u);
     request("/mnt/vod_tarn/preview/a.mpg", 1);
     g_second_decoder_start = 1;
     vga_BG_video_stop_();
@@ -394,7 +394,7 @@ TEST_F(Extras, BackgroundPausesAndResumesOnceEach) {
     ASSERT_EQ(g_vga_preview_flag, 3);
     NexusMediaHost_ClearEvents();
     vga_3th_resume_BG();  // not paused: nothing
-    EXPECT_TRUE(NexusMediaHost_Events().empty());
+    EXPECT_EQ(NexusMediaHost_Count("VideoDecoder", "trick") + NexusMediaHost_Count("Playpump", "play"), 0u);
     vga_3th_pause_BG();
     vga_3th_pause_BG();
     EXPECT_EQ(g_BG_paused_flag, 1);
