@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "box_state.h"
 #include "catalogue/catalogue.h"
 #include "host.h"
 #include "player/player.h"
@@ -34,12 +35,8 @@ SongData song(const char* number) {
 }
 
 void reset_list() {
-    g_cur_point = 0;
-    g_save_point = 0;
-    OrderSongCount = 0;
+    boxtest::ResetPlayList(PLAY_LIST_SLOTS, 0);
     first_play = 1;
-    F9_Flag = 0;
-    F8_Flag = 0;
 }
 
 void BM_ListedSongOnLastDisk(benchmark::State& state) {

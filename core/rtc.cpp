@@ -32,14 +32,21 @@ const int kClockW = 128, kClockH = 32;
 int bcd_value(uint8_t b) { return 10 * (b >> 4) + (b & 0x0F); }
 uint8_t to_bcd(int v) { return uint8_t((v / 10) << 4 | (v % 10)); }
 
-// The system time broken down in UTC; false (and said) when it cannot be read.
-bool system_time_utc(struct tm* out) {
+// The system time in seconds; false (and said) when it cannot be read.
+bool system_seconds(time_t* out) {
     struct timeval tv;
     if (Host_GetTimeOfDay(&tv) != 0) {
         perror("get system time error");
         return false;
     }
-    time_t t = tv.tv_sec;
+    *out = tv.tv_sec;
+    return true;
+}
+
+// The system time broken down in UTC; false (and said) when it cannot be read.
+bool system_time_utc(struct tm* out) {
+    time_t t;
+    if (!system_seconds(&t)) return false;
     gmtime_r(&t, out);
     return true;
 }
@@ -172,9 +179,13 @@ void Norvo_RTC_Read_Test() {
 
 void show_system_time(int force) {
     if (!force && g_pip_status == 2) return;
+    // Asked every turn of the main loop: within the shown second nothing is
+    // broken down (UTC seconds are the count modulo 60).
+    time_t t;
+    if (!system_seconds(&t)) return;
+    if (!force && int((t % 60 + 60) % 60) == back_sec) return;
     struct tm tm;
-    if (!system_time_utc(&tm)) return;
-    if (!force && tm.tm_sec == back_sec) return;
+    gmtime_r(&t, &tm);
     char text[12];
     snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     back_sec = tm.tm_sec;

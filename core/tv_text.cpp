@@ -50,8 +50,17 @@ void compose(uint32_t* pixels, int sw, int sh, int pitch, int x, int y, const ui
     }
 }
 
+// Cell writes hold the surface's pixel lock: the TV may be captured while text is drawn.
+void compose_locked(NEXUS_SurfaceHandle surface, uint32_t* pixels, int sw, int sh, int pitch, int x, int y,
+                    const uint8_t* cell, int w, int h, int row_len, uint32_t fg, uint32_t bg) {
+    if (!surface) return compose(pixels, sw, sh, pitch, x, y, cell, w, h, row_len, fg, bg);
+    NEXUS_Surface_Lock(surface, nullptr);
+    compose(pixels, sw, sh, pitch, x, y, cell, w, h, row_len, fg, bg);
+    NEXUS_Surface_Unlock(surface);
+}
+
 void compose_tv(int x, int y, const uint8_t* cell, int w, int h, uint32_t fg, uint32_t bg) {
-    compose(g_TV_surface_addr, kTvWidth, kTvHeight, kTvWidth, x, y, cell, w, h, w, fg, bg);
+    compose_locked(g_surface_TV, g_TV_surface_addr, kTvWidth, kTvHeight, kTvWidth, x, y, cell, w, h, w, fg, bg);
 }
 
 void finish_tv() {
@@ -183,7 +192,7 @@ bool Latin_Draw(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* te
                 KX20_LOG(2, "0x%02x : width = %d > x_byte = %d", c, w, cw);
                 w = cw;
             }
-            compose(pixels, cs.width, cs.height, pitch, pen, y, g_font_buff, w, ch, cw, fg, bg);
+            compose_locked(surface, pixels, cs.width, cs.height, pitch, pen, y, g_font_buff, w, ch, cw, fg, bg);
         }
         Font_Unlock();
         pen += w;

@@ -6,8 +6,9 @@
 #include "nexus_surface.h"
 #include "nexus_types.h"
 
+#include "vga/vga.h"
+
 struct SongData;
-struct VGA_Surface;
 
 // Text step of the third-generation screens. The shared text surface is the
 // first surface of the song icon pack and g_songname_surface the 640 x 32
@@ -44,8 +45,23 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData* record);
 extern void (*KX20_CUR_PROC_MOUSE)();
 // Order list screen: its touch handler and state (state 2: the video window is shown).
 void VGA_3th_Order_Proc();
+// Rectangles of the icon packs: x, y, width, height. A pair's first
+// rectangle is where an icon is drawn, its second the area that reacts to touch.
+struct Rect_3th {
+    int x, y, w, h;
+};
+struct Pair_3th {
+    Rect_3th a, b;
+};
 struct Order_Song {
     int state;
+    int x, y;  // origin of the order panel on the screen
+    // Order list pack (order_icon.pcx).
+    Pair_3th pair1[11];
+    Pair_3th pair2[8];
+    VGA_Surface image5[5];
+    VGA_Surface image12[12];
+    uint8_t flag;
 };
 extern Order_Song order_song;
 
@@ -59,7 +75,23 @@ void KX20_Show_Light_Ico(int kind, int index);
 // Layout of the third-generation singer page; tiles is the number of singer
 // tiles on one page (0 until the page's pictures are loaded).
 struct Singer_Layout {
-    int tiles;
+    int tiles;  // at most 12
+    Pair_3th tile[12];
+    Rect_3th rect[2][12];
+    Rect_3th page_rect;
+    VGA_Surface image[2];
+    VGA_Surface page[3];    // 1280 x 450 page buffers
+    VGA_Surface photo[12];  // 132 x 172
+    int opt_count;          // at most 11
+    Pair_3th opt[11];
+    VGA_Surface opt_image[11][2];
+    Pair_3th bar;  // letter bar: X, Y
+    Pair_3th letter[26];
+    VGA_Surface bar_image[6];
+    VGA_Surface letter_image[26];
+    int back_count;  // 1
+    Pair_3th back;
+    VGA_Surface back_image[2];
 };
 extern Singer_Layout singer;
 // Requests mood sound n (1..4).

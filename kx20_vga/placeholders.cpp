@@ -1,5 +1,7 @@
 // Touch-interface operations whose own modules are not built yet; the module
 // that builds the real operation deletes its entry here.
+#include "kx20_vga/draw_3th.h"
+#include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
 
 // ---- Third-generation interface --------------------------------------------
@@ -12,9 +14,26 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
 // ---- Screen model and order list -------------------------------------------
 void (*KX20_CUR_PROC_MOUSE)();
-Order_Song order_song;
 void VGA_3th_Order_Proc() {}
-Singer_Layout singer;
+void (*KX20_CUR_PROC_MOUSE_bak)();
+// Touch handlers of screens not built yet; compared by address only.
+void VGA_3th_XiQu_Proc() {}
+void VGA_3th_Favor_Proc() {}
+void VGA_3th_Singer_Song_Proc() {}
+void VGA_3th_Cloud_Song_Proc() {}
+// The list area's logo comes with the list-area refresh.
+void Show_Logo_impl() {}
+
+// ---- Singer page -------------------------------------------------------------
+// No search button is laid out yet: an empty letter-bar rectangle.
+void get_pinyin_bar_rect(Rect_3th* out) { *out = Rect_3th{}; }
+// Page surfaces of the song list, the singer page and the main carousel; their
+// screens make them.
+VGA_Surface* g_Song_Page_Current;
+VGA_Surface* g_Song_Page_Up;
+VGA_Surface* g_Song_Page_Dn;
+VGA_Surface g_SingerPicture_Surface[3];
+Main_3th main_3th;
 
 // ---- Classic interface -----------------------------------------------------
 void KX20_VGA_Init_Main(int) {}

@@ -8,8 +8,9 @@
 
 // ---- Download thread -------------------------------------------------------
 volatile uint8_t wlan_boot_flag;
+// Nothing to download yet: the thread only stays, without waking the box.
 void* Ftp_thread_run(void*) {
-    for (;;) Host_SleepMs(100);
+    for (;;) Host_SleepMs(3600u * 1000u);
     return nullptr;
 }
 

@@ -33,7 +33,7 @@ void end_item() {
     }
     if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder();
     if (g_paused_flag) {
-        g_needed_show_flag = g_needed_show_flag | 4;
+        g_needed_show_flag |= 4;
         g_paused_flag = 0;
     }
     play_count = play_count + 1;

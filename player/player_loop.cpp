@@ -72,7 +72,7 @@ void vocal_key() {
         debug_Set_DefaultAudioDacVolume(__func__, __LINE__, 1);
         g_audio_flag = current_track_no == int(g_current_vocal_type) ? 2 : 1;
     }
-    g_needed_show_flag = g_needed_show_flag | 1 | 2;
+    g_needed_show_flag |= 1 | 2;
     outputs_unmuted_volume(true);
     g_muted_flag = 0;
     MuteFlag = 0;
@@ -117,7 +117,7 @@ void pause_key() {
         g_paused_flag = 0;
         Player_Frame_Rate_Fix(NEXUS_VideoFrameRate_e24);
     }
-    g_needed_show_flag = g_needed_show_flag | 4;
+    g_needed_show_flag |= 4;
 }
 
 std::atomic<uint32_t> g_keys_served{0};
@@ -149,7 +149,7 @@ bool handle_key(uint8_t key) {
         case KEY_PAUSE: pause_key(); break;
         case KEY_MUTE: {
             g_muted_flag = g_muted_flag ? 0 : 1;
-            g_needed_show_flag = g_needed_show_flag | 1;
+            g_needed_show_flag |= 1;
             int level = g_BBEVolume / 5;
             AudioDac_AudioOutput_Control(level, g_muted_flag);
             HDMI_AudioOutput_Control(level, g_muted_flag);

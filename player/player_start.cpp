@@ -348,7 +348,7 @@ bool setup_decoders() {
                 codec = audio_track_codec[current_track_no];
                 a_pid = uint16_t(pid);
                 a_codec = codec;
-                g_needed_show_flag = g_needed_show_flag | 2;
+                g_needed_show_flag |= 2;
             }
             audioPidChannel = Player_Open_Audio_Pid(playback, pid);
             audioProgram.codec = NEXUS_AudioCodec(codec);

@@ -8,10 +8,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 seconds=${2:-10}
-tick=$(getconf CLK_TCK)
 
-# User plus system time of a process, all threads, in clock ticks.
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of a process in nanoseconds: the scheduler's run time of each live
+# thread (exact, where the tick-sampled times of /proc/PID/stat misjudge loops
+# that wake every millisecond), and the thread ids, to see one end meanwhile.
+runtime() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%d\n", t}'; }
+threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
 
 measure() {
     local name=$1 clip=$2 root pids=()
@@ -19,28 +21,33 @@ measure() {
     bash "$top/scripts/demo-root.sh" "$build" "$root" >/dev/null
     [ "$clip" = yes ] || rm -f "$root/mnt/net1/vod_tarn/conti0.mpg"
     rm -f "$root/dev/ttyS2"
-    "$build/tools/mcu-sim/mcu-sim" "$root" < <(sleep 100000) >"$root/mcu.log" 2>&1 &
+    # mcu-sim goes on serving at the end of its input: no open stdin is kept
+    # (a helper holding it would also hold this script's output open).
+    "$build/tools/mcu-sim/mcu-sim" "$root" </dev/null >"$root/mcu.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do [ -e "$root/dev/ttyS2" ] && break; sleep 0.1; done
-    KX20_BOX_ROOT="$root" "$build/kx20" >"$root/box.out" 2>&1 &
+    KX20_BOX_ROOT="$root" "$build/kx20" </dev/null >"$root/box.out" 2>&1 &
     local box=$!
     pids+=($box)
     sleep 8  # start-up and the first item
-    "$build/tools/idle-floor/kx20-idle-floor" &
+    "$build/tools/idle-floor/kx20-idle-floor" </dev/null >/dev/null 2>&1 &
     local floor=$!
     pids+=($floor)
     sleep 1
-    local b0 f0 b1 f1
-    b0=$(ticks "$box"); f0=$(ticks "$floor")
+    local b0 f0 b1 f1 t0 t1
+    t0=$(threads "$box")
+    b0=$(runtime "$box"); f0=$(runtime "$floor")
     sleep "$seconds"
-    b1=$(ticks "$box"); f1=$(ticks "$floor")
+    b1=$(runtime "$box"); f1=$(runtime "$floor")
+    t1=$(threads "$box")
+    [ "$t0" = "$t1" ] || echo "$name: the box started or ended threads meanwhile: its figure is not exact" >&2
     kill "${pids[@]}" 2>/dev/null || true
     wait "${pids[@]}" 2>/dev/null || true
     rm -rf "$root"
-    awk -v n="$name" -v b=$((b1 - b0)) -v f=$((f1 - f0)) -v t="$tick" -v s="$seconds" 'BEGIN {
-        bp = 100 * b / t / s; fp = 100 * f / t / s
+    awk -v n="$name" -v b=$((b1 - b0)) -v f=$((f1 - f0)) -v s="$seconds" 'BEGIN {
+        bp = 100 * b / 1e9 / s; fp = 100 * f / 1e9 / s
         printf "%-16s box %5.1f %% of a core   floor %5.1f %%   box/floor %s\n", n, bp, fp,
-               fp > 0 ? sprintf("%.2f", bp / fp) : "n/a"
+               (fp > 0 ? sprintf("%.2f", bp / fp) : "n/a")
     }'
 }
 

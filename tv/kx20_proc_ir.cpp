@@ -140,7 +140,7 @@ void key_volume(uint8_t key) {
             g_ir_key_received = KEY_MUTE;  // the player ends its mute
         } else {
             QVShow_Volume();
-            g_needed_show_flag = g_needed_show_flag | 1;
+            g_needed_show_flag |= 1;
             return;
         }
     } else if (g_BBEVolume > 0) {
@@ -153,7 +153,7 @@ void key_volume(uint8_t key) {
         MuteFlag = 0;
     }
     QVShow_Volume();
-    g_needed_show_flag = g_needed_show_flag | 1;
+    g_needed_show_flag |= 1;
 }
 
 void key_pause() {

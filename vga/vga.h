@@ -9,7 +9,7 @@
 
 extern std::atomic<int> g_vga_msg_start_flag;
 extern volatile int g_WaitForTouchScreenData;
-extern std::atomic<int> g_needed_show_flag;  // the player thread sets bits, the main loop serves them
+extern std::atomic<int> g_needed_show_flag;  // what the second display redraws; the player and the TV set bits
 extern std::atomic<int> g_pip_status;  // every thread that draws on the TV may set 2 (full-screen mirror)
 extern std::atomic<int> g_TVtoVGA_Fresh;
 

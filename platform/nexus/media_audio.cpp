@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host.h"
+#include "media_decoder.h"
 #include "media_model.h"
 #include "nexus_media_internal.h"
 
@@ -254,37 +255,13 @@ void NEXUS_AudioDecoder_GetDefaultOpenSettings(NEXUS_AudioDecoderOpenSettings* s
 }
 
 NEXUS_AudioDecoderHandle NEXUS_AudioDecoder_Open(unsigned index, const NEXUS_AudioDecoderOpenSettings* settings) {
-    Lock l(State());
-    bool busy = false;
-    for (Object* o : All())
-        if (o->kind == Kind::AudioDecoder && o->index == int(index)) busy = true;
-    if (index >= 3 || busy) {
-        RecordKind(Kind::AudioDecoder, int(index), "open", index >= 3 ? "no such decoder" : "already open",
-                   NEXUS_NOT_SUPPORTED);
-        return nullptr;
-    }
-    auto* d = Create<NEXUS_AudioDecoder>(int(index));
-    NEXUS_AudioDecoder_GetDefaultOpenSettings(&d->open);
-    if (settings) d->open = *settings;
-    if (d->open.fifoSize == 0) NEXUS_AudioDecoder_GetDefaultOpenSettings(&d->open);
-    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
-    Record(d, "open", Fmt("fifo=%zu", d->open.fifoSize));
-    return d;
+    return OpenDecoder<NEXUS_AudioDecoder>(index, 3, settings, NEXUS_AudioDecoder_GetDefaultOpenSettings);
 }
 
 void NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle handle) {
-    std::lock_guard<std::recursive_mutex> cb(CallbackLock());
-    Lock l(State());
-    auto* d = UseForClose(handle, Kind::AudioDecoder, __func__);
-    if (!d) return;
-    Advance();
-    if (d->started) {
-        Record(d, "stop", "by close");
-        d->started = false;
-    }
-    for (auto*& c : d->connectors) close_input(c);
-    MarkClosed(d);
-    Record(d, "close");
+    CloseDecoder(handle, __func__, [](NEXUS_AudioDecoder* d) {
+        for (auto*& c : d->connectors) close_input(c);
+    });
 }
 
 void NEXUS_AudioDecoder_GetDefaultStartSettings(NEXUS_AudioDecoderStartSettings* settings) {
@@ -295,86 +272,28 @@ void NEXUS_AudioDecoder_GetDefaultStartSettings(NEXUS_AudioDecoderStartSettings*
 }
 
 NEXUS_Error NEXUS_AudioDecoder_Start(NEXUS_AudioDecoderHandle handle, const NEXUS_AudioDecoderStartSettings* settings) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d || !settings) return NEXUS_INVALID_PARAMETER;
-    if (!settings->pidChannel || !Use(settings->pidChannel, Kind::PidChannel, __func__)) {
-        Record(d, "start", "no PID channel", NEXUS_INVALID_PARAMETER);
-        return NEXUS_INVALID_PARAMETER;
-    }
-    if (settings->stcChannel && !Use(settings->stcChannel, Kind::StcChannel, __func__)) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    if (d->started) {
-        Record(d, "start", "already started", NEXUS_NOT_SUPPORTED);
-        return NEXUS_NOT_SUPPORTED;
-    }
-    d->start = *settings;
-    d->started = true;
-    d->no_data_noted = false;
-    Record(d, "start",
-           Fmt("codec=%d pid=0x%x stc=%s", int(settings->codec), settings->pidChannel->pid,
-               settings->stcChannel ? settings->stcChannel->name.c_str() : "none"));
-    Wake();
-    return NEXUS_SUCCESS;
+    return StartDecoder(handle, settings, __func__, [](NEXUS_AudioDecoder*) {});
 }
 
-void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle handle) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d) return;
-    Advance();
-    Record(d, "stop", d->started ? "" : "not started");
-    d->started = false;
-    // A stop ends any trick mode: the next start decodes at the normal rate.
-    d->trick = NEXUS_AudioDecoderTrickState{};
-    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
-}
+void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle handle) { StopDecoder(handle, __func__); }
 
-NEXUS_Error NEXUS_AudioDecoder_Flush(NEXUS_AudioDecoderHandle handle) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d) return NEXUS_INVALID_PARAMETER;
-    Record(d, "flush");
-    return NEXUS_SUCCESS;
-}
+NEXUS_Error NEXUS_AudioDecoder_Flush(NEXUS_AudioDecoderHandle handle) { return FlushDecoder(handle, __func__); }
 
 NEXUS_Error NEXUS_AudioDecoder_GetStatus(NEXUS_AudioDecoderHandle handle, NEXUS_AudioDecoderStatus* status) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d || !status) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    memset(status, 0, sizeof *status);
-    status->started = d->started;
-    status->fifoSize = unsigned(d->open.fifoSize);
-    status->ptsType = NEXUS_PtsType_eInterpolatedFromInvalidPTS;
-    if (!d->started) return NEXUS_SUCCESS;
-    status->codec = d->start.codec;
-    Source s = SourceOf(d->start.pidChannel);
-    if (s.decoding) {
-        status->pts = PtsOf(s);
-        status->ptsType = NEXUS_PtsType_eCoded;
-        status->framesDecoded = unsigned(s.pos_ms / 24);  // about 24 ms of sound a frame
-        if (s.track) status->sampleRate = s.track->sample_rate;
-    }
-    return NEXUS_SUCCESS;
+    return DecoderStatus(handle, status, __func__, [](const Source& s, NEXUS_AudioDecoderStatus* st) {
+        st->framesDecoded = unsigned(s.pos_ms / 24);  // about 24 ms of sound a frame
+        if (s.track) st->sampleRate = s.track->sample_rate;
+    });
 }
 
 void NEXUS_AudioDecoder_GetTrickState(NEXUS_AudioDecoderHandle handle, NEXUS_AudioDecoderTrickState* state) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d || !state) return;
-    *state = d->trick;
+    GetDecoderTrick(handle, state, __func__);
 }
 
 NEXUS_Error NEXUS_AudioDecoder_SetTrickState(NEXUS_AudioDecoderHandle handle, const NEXUS_AudioDecoderTrickState* state) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::AudioDecoder, __func__);
-    if (!d || !state) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    d->trick = *state;
-    Record(d, "trick", Fmt("rate=%u forceStopMode=%d muted=%d", state->rate, int(state->forceStopMode), int(state->muted)));
-    Wake();
-    return NEXUS_SUCCESS;
+    return SetDecoderTrick(handle, state, __func__, [](const NEXUS_AudioDecoderTrickState& t) {
+        return Fmt("rate=%u forceStopMode=%d muted=%d", t.rate, int(t.forceStopMode), int(t.muted));
+    });
 }
 
 NEXUS_AudioInput NEXUS_AudioDecoder_GetConnector(NEXUS_AudioDecoderHandle handle, NEXUS_AudioDecoderConnectorType type) {
@@ -550,7 +469,7 @@ NEXUS_Error NEXUS_AudioPlayback_WriteComplete(NEXUS_AudioPlaybackHandle handle, 
 }
 
 NEXUS_Error NEXUS_AudioPlayback_GetStatus(NEXUS_AudioPlaybackHandle handle, NEXUS_AudioPlaybackStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* p = Use(handle, Kind::AudioPlayback, __func__);
     if (!p || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -908,22 +827,7 @@ bool NexusMediaHost_Pcm(int index, NexusMediaHost_PcmInfo* out) {
 }
 
 bool NexusMediaHost_AudioDecoder(int index, NexusMediaHost_DecoderInfo* out) {
-    Lock l(State());
-    Advance();
-    for (Object* o : All()) {
-        if (o->kind != Kind::AudioDecoder || o->index != index) continue;
-        auto* d = static_cast<NEXUS_AudioDecoder*>(o);
-        if (out) {
-            out->name = d->name;
-            out->started = d->started;
-            out->codec = int(d->start.codec);
-            out->pid = d->started && d->start.pidChannel ? d->start.pidChannel->pid : 0;
-            out->trickRate = int(d->trick.rate);
-            out->decoding = d->started && SourceOf(d->start.pidChannel).decoding;
-        }
-        return true;
-    }
-    return false;
+    return DecoderInfo<NEXUS_AudioDecoder>(index, out);
 }
 
 int NexusMediaHost_FireHotplug() {

@@ -57,17 +57,31 @@ using Pending = Core::Pending;
 
 thread_local bool t_clock_thread = false;
 
-// Sleeps until the next deadline of a stream or a PCM FIFO; every call into the
-// layer wakes it, so a change a call makes is taken up at once.
+// What the clock thread sleeps toward: a box time (UINT64_MAX: until woken) at
+// the clock speed it had.
+uint64_t g_sleep_until = UINT64_MAX;
+double g_sleep_speed = 1.0;
+// A deadline moved forward by less than this is left to the sleep under way:
+// the recomputed one differs from the stored one by rounding alone.
+const uint64_t kSettleSlackUs = 500;
+
+uint64_t next_deadline_us() { return std::min(StreamsNextUs(), AudioNextUs()); }
+
+// Sleeps until the next deadline of a stream or a PCM FIFO; a call into the
+// layer that brings that deadline forward wakes it (Settle), so a change a call
+// makes is taken up at once.
 void* clock_thread(void*) {
     t_clock_thread = true;
-    Lock lock(core().state);
+    std::unique_lock<std::mutex> lock(core().state);
     for (;;) {
         Advance();
-        uint64_t next = std::min(StreamsNextUs(), AudioNextUs());
+        uint64_t next = next_deadline_us();
+        g_sleep_speed = Host_ClockSpeed();
         if (next == UINT64_MAX) {
+            g_sleep_until = UINT64_MAX;
             core().clock_cv.wait(lock);
         } else {
+            g_sleep_until = g_last_us + next;
             uint64_t real = std::max<uint64_t>(Host_RealUs(next), 100);
             core().clock_cv.wait_for(lock, std::chrono::microseconds(real));
         }
@@ -238,10 +252,22 @@ void Advance() {
     g_last_us = now;
     AdvanceStreams(now, elapsed);
     AdvanceAudio(elapsed);
-    if (!t_clock_thread) Wake();
 }
 
 void Wake() { core().clock_cv.notify_all(); }
+
+void Settle(bool read_only) {
+    if (!g_clock_started || t_clock_thread) return;
+    if (g_sleep_until != UINT64_MAX && g_sleep_speed != Host_ClockSpeed()) {
+        Wake();
+        return;
+    }
+    if (read_only) return;
+    uint64_t next = next_deadline_us();
+    if (next == UINT64_MAX) return;  // nothing due: the clock may sleep on
+    uint64_t due = g_last_us + next;
+    if (g_sleep_until == UINT64_MAX || due + kSettleSlackUs < g_sleep_until) Wake();
+}
 
 void MarkClosed(Object* o) {
     o->closed = true;

@@ -47,6 +47,22 @@ struct Object {
     explicit Object(Kind k) : kind(k) {}
 };
 
+// What the simulated audio and video decoders hold alike; their shared
+// operations are in media_decoder.h.
+template <Kind K, class OpenT, class StartT, class TrickT>
+struct Decoder : Object {
+    using OpenSettings = OpenT;
+    using StartSettings = StartT;
+    using TrickState = TrickT;
+    static constexpr Kind kKind = K;
+    OpenT open{};
+    StartT start{};
+    TrickT trick{};
+    bool started = false;
+    bool no_data_noted = false;
+    Decoder() : Object(K) {}
+};
+
 }  // namespace media
 
 struct NEXUS_FilePlay : media::Object {
@@ -108,15 +124,11 @@ struct NEXUS_VideoInputObject : media::Object {
     bool shut = false;
 };
 
-struct NEXUS_VideoDecoder : media::Object {
-    NEXUS_VideoDecoder() : Object(media::Kind::VideoDecoder) {}
-    NEXUS_VideoDecoderOpenSettings open{};
+struct NEXUS_VideoDecoder
+    : media::Decoder<media::Kind::VideoDecoder, NEXUS_VideoDecoderOpenSettings, NEXUS_VideoDecoderStartSettings,
+                     NEXUS_VideoDecoderTrickState> {
     NEXUS_VideoDecoderSettings settings{};
-    NEXUS_VideoDecoderStartSettings start{};
-    NEXUS_VideoDecoderTrickState trick{};
-    bool started = false;
     bool first_pts_done = false;
-    bool no_data_noted = false;
     NEXUS_VideoInputObject* connector = nullptr;
 };
 
@@ -126,13 +138,9 @@ struct NEXUS_AudioInputObject : media::Object {
     int connector_type = 0;
 };
 
-struct NEXUS_AudioDecoder : media::Object {
-    NEXUS_AudioDecoder() : Object(media::Kind::AudioDecoder) {}
-    NEXUS_AudioDecoderOpenSettings open{};
-    NEXUS_AudioDecoderStartSettings start{};
-    NEXUS_AudioDecoderTrickState trick{};
-    bool started = false;
-    bool no_data_noted = false;
+struct NEXUS_AudioDecoder
+    : media::Decoder<media::Kind::AudioDecoder, NEXUS_AudioDecoderOpenSettings, NEXUS_AudioDecoderStartSettings,
+                     NEXUS_AudioDecoderTrickState> {
     NEXUS_AudioInputObject* connectors[3] = {nullptr, nullptr, nullptr};
 };
 
@@ -184,7 +192,27 @@ namespace media {
 // lock first, so that no callback of a closed object runs after Close returns.
 std::mutex& State();
 std::recursive_mutex& CallbackLock();
-using Lock = std::unique_lock<std::mutex>;
+
+// Wakes the clock thread when what the calling thread did under the state lock
+// brought the clock's next deadline forward (or the clock speed changed); the
+// clock sleeps through calls that only read, such as a 1 ms position poll.
+// A reading call only checks the clock speed: moving the simulation to now
+// never brings a deadline forward.
+void Settle(bool read_only);
+
+// The state lock of a call into the layer; its release settles the clock.
+class Lock {
+  public:
+    enum Use { kChange, kRead };
+    explicit Lock(std::mutex& m, Use use = kChange) : lock_(m), read_only_(use == kRead) {}
+    ~Lock() { Settle(read_only_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+    bool read_only_;
+};
 
 // Creates and registers an object (under the state lock).
 template <class T>
@@ -220,7 +248,7 @@ void QueueCallback(const Object* owner, const NEXUS_CallbackDesc& desc);
 // Moves the simulation to now: playback positions, FIFOs, first time stamps,
 // ends of stream. Every call that reads or changes running state does this first.
 void Advance();
-// Wakes the clock thread after something started.
+// Wakes the clock thread at once.
 void Wake();
 
 // Every object ever created (for the simulation and the host queries).

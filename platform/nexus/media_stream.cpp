@@ -9,6 +9,7 @@
 #include <map>
 
 #include "host.h"
+#include "media_decoder.h"
 #include "media_model.h"
 
 using namespace media;
@@ -69,31 +70,18 @@ std::string handle_name(const void* h) {
     return static_cast<const Object*>(h)->name;
 }
 
+// A started decoder of the playback's stream is paused (rate 0): it holds the stream.
 bool halted(const NEXUS_Playback* pb) {
-    for (Object* o : All()) {
-        if (o->kind == Kind::VideoDecoder) {
-            auto* d = static_cast<NEXUS_VideoDecoder*>(o);
-            if (d->started && d->trick.rate == 0 && d->start.pidChannel && d->start.pidChannel->playback == pb)
-                return true;
-        } else if (o->kind == Kind::AudioDecoder) {
-            auto* d = static_cast<NEXUS_AudioDecoder*>(o);
-            if (d->started && d->trick.rate == 0 && d->start.pidChannel && d->start.pidChannel->playback == pb)
-                return true;
-        }
-    }
+    DecoderRun run;
+    for (Object* o : All())
+        if (DecoderOf(o, &run) && run.started && run.rate == 0 && run.pid && run.pid->playback == pb) return true;
     return false;
 }
 
 bool decoder_uses(const NEXUS_PidChannel* pid) {
-    for (Object* o : All()) {
-        if (o->kind == Kind::VideoDecoder) {
-            auto* d = static_cast<NEXUS_VideoDecoder*>(o);
-            if (d->started && d->start.pidChannel == pid) return true;
-        } else if (o->kind == Kind::AudioDecoder) {
-            auto* d = static_cast<NEXUS_AudioDecoder*>(o);
-            if (d->started && d->start.pidChannel == pid) return true;
-        }
-    }
+    DecoderRun run;
+    for (Object* o : All())
+        if (DecoderOf(o, &run) && run.started && run.pid == pid) return true;
     return false;
 }
 
@@ -527,7 +515,7 @@ NEXUS_Error NEXUS_Playpump_WriteComplete(NEXUS_PlaypumpHandle handle, size_t ski
 }
 
 NEXUS_Error NEXUS_Playpump_GetStatus(NEXUS_PlaypumpHandle handle, NEXUS_PlaypumpStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* p = Use(handle, Kind::Playpump, __func__);
     if (!p || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -742,7 +730,7 @@ NEXUS_Error NEXUS_Playback_Seek(NEXUS_PlaybackHandle playback, uint32_t position
 }
 
 NEXUS_Error NEXUS_Playback_GetStatus(NEXUS_PlaybackHandle playback, NEXUS_PlaybackStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* pb = Use(playback, Kind::Playback, __func__);
     if (!pb || !status) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -805,7 +793,7 @@ void NEXUS_Playback_CloseAllPidChannels(NEXUS_PlaybackHandle playback) {
 }
 
 NEXUS_Error NEXUS_PidChannel_GetStatus(NEXUS_PidChannelHandle handle, NEXUS_PidChannelStatus* status) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* pc = Use(handle, Kind::PidChannel, __func__);
     if (!pc || !status) return NEXUS_INVALID_PARAMETER;
     memset(status, 0, sizeof *status);
@@ -867,7 +855,7 @@ NEXUS_Error NEXUS_StcChannel_SetSettings(NEXUS_StcChannelHandle handle, const NE
 }
 
 void NEXUS_StcChannel_GetStc(NEXUS_StcChannelHandle handle, uint32_t* stc) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* s = Use(handle, Kind::StcChannel, __func__);
     if (!stc) return;
     *stc = 0;
@@ -895,32 +883,13 @@ void NEXUS_VideoDecoder_GetDefaultOpenSettings(NEXUS_VideoDecoderOpenSettings* s
 }
 
 NEXUS_VideoDecoderHandle NEXUS_VideoDecoder_Open(unsigned index, const NEXUS_VideoDecoderOpenSettings* settings) {
-    Lock l(State());
-    if (index >= 2 || open_index<NEXUS_VideoDecoder>(Kind::VideoDecoder, int(index))) {
-        RecordKind(Kind::VideoDecoder, int(index), "open", index >= 2 ? "no such decoder" : "already open",
-                   NEXUS_NOT_SUPPORTED);
-        return nullptr;
-    }
-    auto* d = Create<NEXUS_VideoDecoder>(int(index));
-    NEXUS_VideoDecoder_GetDefaultOpenSettings(&d->open);
-    if (settings) d->open = *settings;
-    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
-    Record(d, "open", Fmt("fifo=%zu", d->open.fifoSize));
-    return d;
+    return OpenDecoder<NEXUS_VideoDecoder>(index, 2, settings, NEXUS_VideoDecoder_GetDefaultOpenSettings);
 }
 
 void NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle handle) {
-    std::lock_guard<std::recursive_mutex> cb(CallbackLock());
-    Lock l(State());
-    auto* d = UseForClose(handle, Kind::VideoDecoder, __func__);
-    if (!d) return;
-    if (d->started) {
-        Record(d, "stop", "by close");
-        d->started = false;
-    }
-    if (d->connector) MarkClosed(d->connector);
-    MarkClosed(d);
-    Record(d, "close");
+    CloseDecoder(handle, __func__, [](NEXUS_VideoDecoder* d) {
+        if (d->connector) MarkClosed(d->connector);
+    });
 }
 
 void NEXUS_VideoDecoder_GetSettings(NEXUS_VideoDecoderHandle handle, NEXUS_VideoDecoderSettings* settings) {
@@ -948,85 +917,34 @@ void NEXUS_VideoDecoder_GetDefaultStartSettings(NEXUS_VideoDecoderStartSettings*
 }
 
 NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle handle, const NEXUS_VideoDecoderStartSettings* settings) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d || !settings) return NEXUS_INVALID_PARAMETER;
-    if (!settings->pidChannel || !Use(settings->pidChannel, Kind::PidChannel, __func__)) {
-        Record(d, "start", "no PID channel", NEXUS_INVALID_PARAMETER);
-        return NEXUS_INVALID_PARAMETER;
-    }
-    if (settings->stcChannel && !Use(settings->stcChannel, Kind::StcChannel, __func__)) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    if (d->started) {
-        Record(d, "start", "already started", NEXUS_NOT_SUPPORTED);
-        return NEXUS_NOT_SUPPORTED;
-    }
-    d->start = *settings;
-    d->started = true;
-    d->first_pts_done = false;
-    d->no_data_noted = false;
-    Record(d, "start",
-           Fmt("codec=%d pid=0x%x stc=%s", int(settings->codec), settings->pidChannel->pid,
-               handle_name(settings->stcChannel).c_str()));
-    Wake();
-    return NEXUS_SUCCESS;
+    return StartDecoder(handle, settings, __func__, [](NEXUS_VideoDecoder* d) { d->first_pts_done = false; });
 }
 
-void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle handle) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d) return;
-    Advance();
-    Record(d, "stop", d->started ? "" : "not started");
-    d->started = false;
-    // A stop ends any trick mode: the next start decodes at the normal rate.
-    d->trick = NEXUS_VideoDecoderTrickState{};
-    d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
-}
+void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle handle) { StopDecoder(handle, __func__); }
 
-NEXUS_Error NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle handle) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d) return NEXUS_INVALID_PARAMETER;
-    Record(d, "flush");
-    return NEXUS_SUCCESS;
-}
+NEXUS_Error NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle handle) { return FlushDecoder(handle, __func__); }
 
 NEXUS_Error NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle handle, NEXUS_VideoDecoderStatus* status) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d || !status) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    memset(status, 0, sizeof *status);
-    status->started = d->started;
-    status->fifoSize = unsigned(d->open.fifoSize);
-    status->ptsType = NEXUS_PtsType_eInterpolatedFromInvalidPTS;
-    if (!d->started) return NEXUS_SUCCESS;
-    status->codec = d->start.codec;
-    Source s = SourceOf(d->start.pidChannel);
-    if (s.decoding) {
-        status->pts = PtsOf(s);
-        status->ptsType = NEXUS_PtsType_eCoded;
-        status->numDecoded = unsigned(s.pos_ms * 25 / 1000);
+    return DecoderStatus(handle, status, __func__, [](const Source& s, NEXUS_VideoDecoderStatus* st) {
+        st->numDecoded = unsigned(s.pos_ms * 25 / 1000);
         if (s.info) {
-            status->sourceHorizontalSize = s.info->width;
-            status->sourceVerticalSize = s.info->height;
+            st->sourceHorizontalSize = s.info->width;
+            st->sourceVerticalSize = s.info->height;
         }
         if (s.playpump) {
             size_t q = s.playpump->queued;
-            status->queueDepth = unsigned(q ? (q + 4095) / 4096 : 0);
-            if (status->queueDepth > 32) status->queueDepth = 32;
-            status->fifoDepth = unsigned(q);
+            st->queueDepth = unsigned(q ? (q + 4095) / 4096 : 0);
+            if (st->queueDepth > 32) st->queueDepth = 32;
+            st->fifoDepth = unsigned(q);
         } else if (s.playback && s.playback->state == NEXUS_PlaybackState_ePlaying) {
-            status->queueDepth = 2;
+            st->queueDepth = 2;
         }
-    }
-    return NEXUS_SUCCESS;
+    });
 }
 
 NEXUS_Error NEXUS_VideoDecoder_GetStreamInformation(NEXUS_VideoDecoderHandle handle,
                                                    NEXUS_VideoDecoderStreamInformation* info) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     auto* d = Use(handle, Kind::VideoDecoder, __func__);
     if (!d || !info) return NEXUS_INVALID_PARAMETER;
     Advance();
@@ -1043,22 +961,13 @@ NEXUS_Error NEXUS_VideoDecoder_GetStreamInformation(NEXUS_VideoDecoderHandle han
 }
 
 void NEXUS_VideoDecoder_GetTrickState(NEXUS_VideoDecoderHandle handle, NEXUS_VideoDecoderTrickState* state) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d || !state) return;
-    *state = d->trick;
+    GetDecoderTrick(handle, state, __func__);
 }
 
 NEXUS_Error NEXUS_VideoDecoder_SetTrickState(NEXUS_VideoDecoderHandle handle, const NEXUS_VideoDecoderTrickState* state) {
-    Lock l(State());
-    auto* d = Use(handle, Kind::VideoDecoder, __func__);
-    if (!d || !state) return NEXUS_INVALID_PARAMETER;
-    Advance();
-    d->trick = *state;
-    Record(d, "trick",
-           Fmt("rate=%d forceStopMode=%d frameRate=%u", state->rate, int(state->forceStopMode), state->frameRate));
-    Wake();
-    return NEXUS_SUCCESS;
+    return SetDecoderTrick(handle, state, __func__, [](const NEXUS_VideoDecoderTrickState& t) {
+        return Fmt("rate=%d forceStopMode=%d frameRate=%u", t.rate, int(t.forceStopMode), t.frameRate);
+    });
 }
 
 NEXUS_VideoInput NEXUS_VideoDecoder_GetConnector(NEXUS_VideoDecoderHandle handle) {
@@ -1086,7 +995,7 @@ void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
 // Host side.
 
 bool NexusMediaHost_Playback(int playpump_index, NexusMediaHost_PlaybackInfo* out) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     Advance();
     // A started playback on the playpump first, else any open one set up for it.
     NEXUS_Playback* found = nullptr;
@@ -1112,23 +1021,11 @@ bool NexusMediaHost_Playback(int playpump_index, NexusMediaHost_PlaybackInfo* ou
 }
 
 bool NexusMediaHost_VideoDecoder(int index, NexusMediaHost_DecoderInfo* out) {
-    Lock l(State());
-    Advance();
-    auto* d = open_index<NEXUS_VideoDecoder>(Kind::VideoDecoder, index);
-    if (!d) return false;
-    if (out) {
-        out->name = d->name;
-        out->started = d->started;
-        out->codec = int(d->start.codec);
-        out->pid = d->started && d->start.pidChannel ? d->start.pidChannel->pid : 0;
-        out->trickRate = d->trick.rate;
-        out->decoding = d->started && SourceOf(d->start.pidChannel).decoding;
-    }
-    return true;
+    return DecoderInfo<NEXUS_VideoDecoder>(index, out);
 }
 
 int NexusMediaHost_VideoInputDecoder(NEXUS_VideoInput input) {
-    Lock l(State());
+    Lock l(State(), Lock::kRead);
     for (Object* o : All())
         if (o == static_cast<Object*>(input) && o->kind == Kind::VideoInput) {
             auto* in = static_cast<NEXUS_VideoInputObject*>(o);

@@ -59,6 +59,9 @@ bool NexusHost_WindowState(unsigned display, unsigned window, NEXUS_VideoWindowS
 bool NexusHost_WindowMad(unsigned display, unsigned window, NEXUS_VideoWindowMadSettings* settings, unsigned* writes);
 int NexusHost_ComponentType();
 
+// Surfaces created and not yet destroyed (leak checks).
+size_t NexusHost_LiveSurfaceCount();
+
 // Screenshots, also the control port verb "shot":
 //   shot tv|vga|both [composed] [FILE]
 // tv is the display that drives HDMI, vga the one that drives the component

@@ -37,3 +37,7 @@ NEXUS_Error NEXUS_Surface_GetMemory(NEXUS_SurfaceHandle surface, NEXUS_SurfaceMe
 void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceCreateSettings* settings);
 // Writes the CPU cache back before the engine or a display reads the memory.
 void NEXUS_Surface_Flush(NEXUS_SurfaceHandle surface);
+// Brackets CPU writes into a surface's memory, so that no engine operation or
+// display capture reads it half-written. Pairs on one thread; never nested.
+NEXUS_Error NEXUS_Surface_Lock(NEXUS_SurfaceHandle surface, void** memory);
+void NEXUS_Surface_Unlock(NEXUS_SurfaceHandle surface);

@@ -33,6 +33,11 @@ std::mutex& NexusHost_GfxMutex() {
     return *m;
 }
 
+size_t NexusHost_LiveSurfaceCount() {
+    std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
+    return live().size();
+}
+
 bool NexusHost_SurfaceAliveLocked(NEXUS_SurfaceHandle surface) {
     return surface && live().count(surface) != 0;
 }
@@ -103,3 +108,13 @@ void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceC
 // engine and the displays: it passes the pixel lock, which every reader of
 // pixels (engine operation, screenshot) takes.
 void NEXUS_Surface_Flush(NEXUS_SurfaceHandle) { std::lock_guard<std::mutex> lock(NexusHost_GfxMutex()); }
+
+// The pixel lock is held from Lock to Unlock.
+NEXUS_Error NEXUS_Surface_Lock(NEXUS_SurfaceHandle surface, void** memory) {
+    NexusHost_GfxMutex().lock();
+    bool alive = NexusHost_SurfaceAliveLocked(surface);
+    if (memory) *memory = alive ? surface->buffer : nullptr;
+    return alive ? NEXUS_SUCCESS : NEXUS_INVALID_PARAMETER;
+}
+
+void NEXUS_Surface_Unlock(NEXUS_SurfaceHandle) { NexusHost_GfxMutex().unlock(); }

@@ -255,6 +255,21 @@ TEST_F(MediaLayer, TheClockSleepsUntilTheNextDeadline) {
     long switches = after.ru_nvcsw - before.ru_nvcsw;
     EXPECT_LT(switches, 40) << "the clock woke " << switches << " times in 400 ms";
 
+    // A caller that only reads, every millisecond (the player's wait reading the
+    // time stamp), leaves it asleep too: only the poller's own sleeps count.
+    struct rusage poller_before, poller_after;
+    getrusage(RUSAGE_SELF, &before);
+    getrusage(RUSAGE_THREAD, &poller_before);
+    for (int i = 0; i < 400; ++i) {
+        uint32_t stc = 0;
+        NEXUS_StcChannel_GetStc(s.item.stc, &stc);
+        Host_SleepMs(1);
+    }
+    getrusage(RUSAGE_THREAD, &poller_after);
+    getrusage(RUSAGE_SELF, &after);
+    long others = (after.ru_nvcsw - before.ru_nvcsw) - (poller_after.ru_nvcsw - poller_before.ru_nvcsw);
+    EXPECT_LT(others, 40) << "the clock woke " << others << " times under 400 reads";
+
     // And the end still comes on time.
     ASSERT_TRUE(boxtest::WaitFor([&] { return s.eos.count > 0; }, 5000));
     double played_ms = double(s.eos.at_us - s.started) / 1000.0;
@@ -337,6 +352,94 @@ TEST_F(MediaLayer, PauseAndTrickRateZeroHoldTheStream) {
     EXPECT_EQ(trick.rate, NEXUS_NORMAL_DECODE_RATE);
     EXPECT_TRUE(boxtest::WaitFor([&] { return position() > 500; }, 3000));
     item.close();
+    EXPECT_TRUE(violations_empty());
+}
+
+// What the two decoders share behaves alike for both: the index range, one
+// open per index, a zero FIFO size taking the default, and a stop ending the
+// trick mode it held.
+TEST_F(MediaLayer, AudioAndVideoDecodersShareOpenStopAndTrickRules) {
+    struct Kind {
+        const char* name;
+        unsigned count;
+        size_t default_fifo;
+        std::function<void*(unsigned, size_t)> open;                 // fifo 0: the open settings' zero
+        std::function<void(void*)> close;
+        std::function<unsigned(void*)> status_fifo;
+        std::function<void(void*, int)> set_rate;
+        std::function<int(void*)> rate;
+        std::function<void(void*)> stop;
+    };
+    const Kind kinds[] = {
+        {"audio", 3, 256u << 10,
+         [](unsigned i, size_t fifo) -> void* {
+             NEXUS_AudioDecoderOpenSettings o;
+             NEXUS_AudioDecoder_GetDefaultOpenSettings(&o);
+             o.fifoSize = fifo;
+             return NEXUS_AudioDecoder_Open(i, &o);
+         },
+         [](void* d) { NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle(d)); },
+         [](void* d) {
+             NEXUS_AudioDecoderStatus s;
+             NEXUS_AudioDecoder_GetStatus(NEXUS_AudioDecoderHandle(d), &s);
+             return s.fifoSize;
+         },
+         [](void* d, int rate) {
+             NEXUS_AudioDecoderTrickState t;
+             NEXUS_AudioDecoder_GetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+             t.rate = unsigned(rate);
+             NEXUS_AudioDecoder_SetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+         },
+         [](void* d) {
+             NEXUS_AudioDecoderTrickState t;
+             NEXUS_AudioDecoder_GetTrickState(NEXUS_AudioDecoderHandle(d), &t);
+             return int(t.rate);
+         },
+         [](void* d) { NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle(d)); }},
+        {"video", 2, 2u << 20,
+         [](unsigned i, size_t fifo) -> void* {
+             NEXUS_VideoDecoderOpenSettings o;
+             NEXUS_VideoDecoder_GetDefaultOpenSettings(&o);
+             o.fifoSize = fifo;
+             return NEXUS_VideoDecoder_Open(i, &o);
+         },
+         [](void* d) { NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle(d)); },
+         [](void* d) {
+             NEXUS_VideoDecoderStatus s;
+             NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle(d), &s);
+             return s.fifoSize;
+         },
+         [](void* d, int rate) {
+             NEXUS_VideoDecoderTrickState t;
+             NEXUS_VideoDecoder_GetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+             t.rate = rate;
+             NEXUS_VideoDecoder_SetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+         },
+         [](void* d) {
+             NEXUS_VideoDecoderTrickState t;
+             NEXUS_VideoDecoder_GetTrickState(NEXUS_VideoDecoderHandle(d), &t);
+             return int(t.rate);
+         },
+         [](void* d) { NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle(d)); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.open(k.count, 4096), nullptr);
+        void* d = k.open(k.count - 1, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(k.status_fifo(d), k.default_fifo);
+        EXPECT_EQ(k.open(k.count - 1, 4096), nullptr);
+        EXPECT_EQ(k.rate(d), NEXUS_NORMAL_DECODE_RATE);
+        k.set_rate(d, 0);
+        EXPECT_EQ(k.rate(d), 0);
+        k.stop(d);
+        EXPECT_EQ(k.rate(d), NEXUS_NORMAL_DECODE_RATE);
+        k.close(d);
+        void* again = k.open(k.count - 1, 4096);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(k.status_fifo(again), 4096u);
+        k.close(again);
+    }
     EXPECT_TRUE(violations_empty());
 }
 

@@ -258,14 +258,16 @@ TEST(PlayList, ConcurrentEditsLoseNoEntryDoubleNoneAndKeepThePlayingOne) {
     reset(24, 0);
     std::mutex m;
     std::vector<int> added, played;
-    std::atomic<int> deletes{0}, playing_changed{0};
+    std::atomic<int> deletes{0}, playing_changed{0}, advances{0};
     std::atomic<bool> stop{false};
 
+    // Edits go on until the next-song thread has had its turns too: under load
+    // it may not get the lock before 4000 edits are over.
     auto editor = [&](int e) {
         unsigned s = unsigned(e) * 7919u;
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 4000 || (advances < 20 && i < 400000); ++i) {
             s = s * 1103515245u + 12345u;
-            int id = e * 100000 + i + 1;
+            int id = e * 1000000 + i + 1;
             SongData r = rec(id);
             int slot = int((s >> 8) % 24);
             switch ((s >> 16) % 4) {
@@ -298,6 +300,7 @@ TEST(PlayList, ConcurrentEditsLoseNoEntryDoubleNoneAndKeepThePlayingOne) {
                 playing = now;
                 if ((s >> 16) % 3 == 0) {
                     played.push_back(now);
+                    ++advances;
                     PlayList_Advance_Locked();
                     playing = OrderSongCount > 0 ? num(g_Play_List[g_cur_point]) : -1;
                 }

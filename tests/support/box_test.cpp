@@ -16,7 +16,6 @@
 
 #include "core/kx20.h"
 #include "host.h"
-#include "player/playlist.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +44,6 @@ TempRoot::TempRoot(bool make_current) {
 void PlaceFile(const TempRoot& root, const std::string& host_file, const std::string& box_path) {
     fs::create_directories(fs::path(root.path(box_path)).parent_path());
     fs::copy_file(host_file, root.path(box_path), fs::copy_options::overwrite_existing);
-}
-
-void ResetPlayList(int limit, int cur) {
-    memset(g_Play_List, 0, sizeof g_Play_List);
-    SONG_LIMIT = uint16_t(limit);
-    g_cur_point = cur;
-    g_save_point = cur;
-    OrderSongCount = 0;
-    F9_Flag = 0;
-    F8_Flag = 0;
 }
 
 TempRoot::~TempRoot() {

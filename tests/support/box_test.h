@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "box_state.h"
+
 namespace boxtest {
 
 // A fresh box root under the host's temporary folder; removed afterwards.
@@ -34,10 +36,6 @@ class TempRoot {
 // Copies a host file (a generated media fixture) to a box path of the root,
 // making its folders; an older copy is replaced.
 void PlaceFile(const TempRoot& root, const std::string& host_file, const std::string& box_path);
-
-// An empty play list of `limit` entries with both its points at `cur`, and the
-// filler and random-play flags off.
-void ResetPlayList(int limit, int cur);
 
 // Polls cond until it holds or the time (host milliseconds) runs out.
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);

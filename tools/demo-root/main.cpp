@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "flash_control.h"
 #include "host.h"
+#include "packs.h"
 #include "pictures.h"
 #include "stroke_dict.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     ok = copy_build_file("new_tab.txt", "/mnt/vod_tarn/font/new_tab.txt") && ok;
     Box_mkdir("/mnt/net1/song", 0755);
     ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
+    ok = kx20packs::WriteAll() && ok;     // icon packs of the touch interface, every language
     // A blank flash chip behind /dev/brcm0; the box writes its MAC record at start.
     ok = Host_Flash_MakeImage(FLASH_SIZE) == 0 && ok;
     printf("demo root ready: %s\n", Box_Root());

@@ -1,0 +1,114 @@
+// Every icon-pack loader over arbitrary pack bytes, and the PCX decoder over
+// arbitrary pictures: no read or write outside a surface or buffer, and a
+// load followed by a free leaves no surface behind.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "host.h"
+#include "kx20_vga/draw_3th.h"
+#include "kx20_vga/icon_packs.h"
+#include "nexus_host.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "icon_pack_fuzz: %s\n", what);
+        abort();
+    }
+}
+
+struct Loader {
+    void (*load)(int);
+    char rule;
+    const char* file;
+};
+// One entry per pack file; the loaders of two files appear twice.
+const Loader kLoaders[] = {
+    {norvo_vga_3th_read_song_baseicon, 'E', "song_base.pcx"},
+    {norvo_vga_3th_read_singer_baseicon, 'E', "singer_base.pcx"},
+    {norvo_vga_3th_read_singer_opticon, 'E', "singer_class.pcx"},
+    {norvo_vga_3th_read_scrollbar, 'E', "page_hscroll.pcx"},
+    {vga_3th_read_pybar, 'K', "singer_pingyin.pcx"},
+    {vga_3th_read_pybar, 'K', "pingyin_del.pcx"},
+    {norvo_vga_3th_read_backicon, 'E', "singer_other.pcx"},
+    {vga_3gh_read_song_opticon, 'E', "song_class.pcx"},
+    {vga_3gh_read_songmode_opticon, 'E', "songmode_class.pcx"},
+    {vga_3gh_read_cloudmode_opticon, 'E', "cloudmode_class_new.pcx"},
+    {vga_3gh_read_top_main_icon, 'E', "top_main_icon.pcx"},
+    {vga_3th_read_dance_opticon, 'E', "wuqu_icon.pcx"},
+    {vga_3gh_read_norvo_top_icon, 'E', "top_icon.pcx"},
+    {vga_3th_read_cloud_down_icon, 'E', "cloud_down_icon.pcx"},
+    {vga_3th_read_order_icon, 'O', "order_icon.pcx"},
+    {vga_3th_read_order_icon, 'e', "mtv_progress.pcx"},
+    {vga_3th_read_cloud_downlist_order_icon, 'E', "cloud_downlist_icon.pcx"},
+    {norvo_vga_3th_read_singer_search_icon, 'E', "singer_search_icon.pcx"},
+    {norvo_vga_3th_read_search_icon, 'E', "search_icon.pcx"},
+    {vga_3th_read_comm_icon, 'E', "button1/9_0.pcx"},
+    {vga_3th_read_arc_icon, 'K', "axx_icon.pcx"},
+    {vga_3th_read_mode_icon, 'K', "mode_select.pcx"},
+    {vga_3gh_read_top_icon, 'K', "top_icon.pcx"},
+    {vga_3th_read_tese_icon, '3', "special/01.raw"},
+};
+constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
+
+char g_root[] = "/tmp/kx20-pack-fuzz-XXXXXX";
+
+void set_up() {
+    check(mkdtemp(g_root) != nullptr, "no temporary root");
+    atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_root, ec);
+    });
+    check(Box_SetRoot(g_root) == 0, "no box root");
+    VGA_BG[0] = 2;
+    g_SetupData.VGA_BG = 0;
+}
+
+void write_pack(const char* path, const uint8_t* data, size_t size) {
+    std::string dir = Box_Path(path);
+    dir = dir.substr(0, dir.rfind('/'));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    FILE* f = Box_fopen(path, "wb");
+    check(f != nullptr, "cannot write the pack");
+    check(fwrite(data, 1, size, f) == size, "short write");
+    fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = [] {
+        set_up();
+        return true;
+    }();
+    (void)ready;
+    if (size < 2) return 0;
+    const Loader& l = kLoaders[data[0] % kCount];
+    g_SetupData.Language = char('0' + (data[1] & 3));
+    char path[256];
+    if (l.rule == '3') snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img3/%s", l.file);
+    else icon_pack_path(l.rule, l.file, path, sizeof path);
+    write_pack(path, data + 2, size - 2);
+
+    const size_t before = NexusHost_LiveSurfaceCount();
+    l.load(0);
+    l.load(0);  // over a loaded pack: the old surfaces go
+    l.load(1);
+    if (l.load == norvo_vga_3th_read_search_icon) norvo_vga_3th_read_singer_search_icon(1);
+    check(NexusHost_LiveSurfaceCount() == before, "a surface outlived its pack");
+    Box_unlink(path);
+
+    // The same bytes as a PCX picture into a destination of a size the input picks.
+    std::vector<uint8_t> dest(size_t(data[1]) * 16), alpha(size_t(data[1]) * 4);
+    (void)pcx_to_buf(dest.data(), dest.size(), data + 2, size - 2, (data[1] & 4) ? alpha.data() : nullptr,
+                     alpha.size());
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "box_state.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include "player/playlist.h"
+
+namespace boxtest {
+
+void ResetPlayList(int limit, int cur) {
+    memset(g_Play_List, 0, sizeof g_Play_List);
+    SONG_LIMIT = uint16_t(limit);
+    g_cur_point = cur;
+    g_save_point = cur;
+    OrderSongCount = 0;
+    F9_Flag = 0;
+    F8_Flag = 0;
+}
+
+}  // namespace boxtest

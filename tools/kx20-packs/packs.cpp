@@ -1,0 +1,413 @@
+#include "packs.h"
+
+#include <ft2build.h>
+#include <stdio.h>
+#include FT_FREETYPE_H
+
+#include "host.h"
+
+namespace kx20packs {
+
+namespace {
+
+const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kBase = "/mnt/vod_tarn/kx20";
+
+// Layout description helpers: each call adds header lines and keeps the
+// rectangles for the block rules below.
+struct Builder {
+    Pack p;
+    Builder(const char* file, char rule, int id) { p = Pack{file, rule, {}, {}, {}, {}, id}; }
+    void n(int v) { p.header.push_back(std::to_string(v)); }
+    void s(int v) { p.header.push_back(std::to_string(v)); }
+    static std::string text(const Rect& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+    }
+    Rect r(Rect a, bool trailing_blank = false) {
+        p.header.push_back(text(a) + (trailing_blank ? " " : ""));
+        p.rects.push_back(a);
+        return a;
+    }
+    std::pair<Rect, Rect> pr(Rect a, Rect b) {
+        p.header.push_back(text(a) + "," + text(b));
+        p.rects.push_back(a);
+        p.rects.push_back(b);
+        return {a, b};
+    }
+    void blk(const Rect& a) { p.blocks.push_back({a.w, a.h}); }
+    void blk(int w, int h) { p.blocks.push_back({w, h}); }
+};
+
+// Distinct small rectangles: line k of pack id.
+Rect shape(int id, int k, int w0 = 24, int h0 = 16) {
+    return Rect{10 + (k * 37 + id * 11) % 1100, 20 + (k * 23 + id * 7) % 600, w0 + (k * 5 + id) % 29,
+                h0 + (k * 3 + id) % 17};
+}
+
+// Counted option pack: N pairs; two blocks per option by the first rectangle.
+Pack options(const char* file, int id, int n, bool first_single = false) {
+    Builder b(file, 'E', id);
+    b.n(n);
+    std::vector<Rect> firsts;
+    for (int i = 0; i < n; ++i) firsts.push_back(b.pr(shape(id, 2 * i), shape(id, 2 * i + 1)).first);
+    for (int i = 0; i < n; ++i) {
+        b.blk(firsts[size_t(i)]);
+        if (!(first_single && i == 0)) b.blk(firsts[size_t(i)]);
+    }
+    return b.p;
+}
+
+// n pairs (after a count line when counted); two blocks per entry by its second rectangle.
+Pack two_by_second(const char* file, char rule, int id, int n, bool counted) {
+    Builder b(file, rule, id);
+    if (counted) b.n(n);
+    std::vector<Rect> seconds;
+    for (int i = 0; i < n; ++i) seconds.push_back(b.pr(shape(id, i), shape(id, 10 + i)).second);
+    for (const Rect& r : seconds) {
+        b.blk(r);
+        b.blk(r);
+    }
+    return b.p;
+}
+
+// A ZSoft PCX picture of w x h pixels, three planes, run-length encoded.
+std::vector<uint8_t> pcx(int w, int h, uint32_t colour) {
+    std::vector<uint8_t> out(128, 0);
+    out[0] = 10;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 8;
+    out[8] = uint8_t(w - 1);
+    out[9] = uint8_t((w - 1) >> 8);
+    out[10] = uint8_t(h - 1);
+    out[11] = uint8_t((h - 1) >> 8);
+    out[65] = 3;
+    out[66] = uint8_t(w);
+    out[67] = uint8_t(w >> 8);
+    const uint8_t plane[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
+    for (int y = 0; y < h; ++y)
+        for (int p = 0; p < 3; ++p)
+            for (int left = w; left > 0;) {
+                const int run = left < 63 ? left : 63;
+                out.push_back(uint8_t(0xC0 | run));
+                out.push_back(plane[p]);
+                left -= run;
+            }
+    return out;
+}
+
+const int kButtons[16][4] = {
+    {84, 627, 116, 93}, {508, 627, 86, 93}, {860, 627, 86, 93}, {596, 627, 86, 93}, {684, 627, 86, 93},
+    {420, 627, 86, 93}, {980, 625, 202, 93}, {980, 625, 202, 93}, {772, 627, 86, 93}, {1159, 8, 95, 47},
+    {1058, 8, 95, 47},  {957, 8, 95, 47},   {250, 627, 91, 93}, {332, 627, 86, 93}, {842, 8, 110, 47},
+    {726, 8, 110, 47},
+};
+
+}  // namespace
+
+uint32_t BlockColour(int id, int index) {
+    // Hue from the pack, level from the index: every (id, index) below 256 differs.
+    const uint32_t r = uint32_t(id * 53 % 256), g = uint32_t(index * 7 % 256), b = uint32_t((id * 29 + index * 101) % 256);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+uint32_t FrameColour(bool favourites, int frame) {
+    return 0xFF000000u | uint32_t(favourites ? 0x20 : 0xE0) << 16 | uint32_t(frame * 30) << 8 | 0x40u;
+}
+
+std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::string& label) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h), BlockColour(id, index));
+    if (h < 12 || w < 12) return px;
+    static FT_Library lib = nullptr;
+    static FT_Face face = nullptr;
+    if (!lib && FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, kFont, 0, &face) != 0) face = nullptr;
+    if (!face) return px;
+    const int size = h - 4 < 14 ? h - 4 : 14;
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    int pen = 2;
+    const int base = 3 + size * 4 / 5;
+    for (char c : label) {
+        if (FT_Load_Char(face, FT_ULong(uint8_t(c)), FT_LOAD_RENDER) != 0) continue;
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        for (unsigned row = 0; row < bm.rows; ++row)
+            for (unsigned col = 0; col < bm.width; ++col) {
+                const int x = pen + face->glyph->bitmap_left + int(col), y = base - face->glyph->bitmap_top + int(row);
+                // Corners and edges keep the block colour for the probes.
+                if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) continue;
+                const uint32_t a = bm.buffer[row * unsigned(bm.pitch) + col];
+                if (a < 128) continue;
+                px[size_t(y) * size_t(w) + size_t(x)] = 0xFFFFFFFFu;
+            }
+        pen += int(face->glyph->advance.x >> 6);
+        if (pen >= w - 2) break;
+    }
+    return px;
+}
+
+std::string Directory(char rule, char language, int skin) {
+    const std::string img = "img" + std::to_string(skin);
+    switch (rule) {
+    case 'E': return language == '1' ? "img_norvo_cht" : language == '2' ? "img_norvo_eng" : "img_norvo";
+    case 'e': return language == '1' ? "img_norvo_cht" : "img_norvo";
+    case 'K': return img + (language == '2' ? "_english" : language == '3' ? "_german" : "");
+    case 'O':
+        return language == '1' ? "img_norvo_cht" : language == '2' ? "img_norvo_eng" : language == '3' ? img + "_german"
+                                                                                                     : "img_norvo";
+    case '3': return "img3";
+    default: return "img_norvo";
+    }
+}
+
+std::vector<Pack> Layout(char language) {
+    std::vector<Pack> out;
+    {  // song_base.pcx: N rows; two pair sections, four rectangle sections; 8 blocks.
+        Builder b("song_base.pcx", 'E', 1);
+        const int n = 9;
+        b.n(n);
+        Rect row{};
+        for (int i = 0; i < n; ++i) {
+            Rect a{20 + 140 * (i % 3), 130 + 140 * (i / 3), 400, 32}, t{20 + 400 * (i % 3), 120 + 140 * (i / 3), 380, 130};
+            if (i == 0) row = a;
+            b.pr(a, t);
+        }
+        for (int i = 0; i < n; ++i) b.pr(shape(1, 100 + i), shape(1, 110 + i));
+        std::vector<std::vector<Rect>> sections(4);
+        for (int s = 0; s < 4; ++s)
+            for (int i = 0; i < n; ++i) sections[size_t(s)].push_back(b.r(shape(1, 200 + s * 10 + i)));
+        for (int i = 0; i < 4; ++i) b.blk(row);
+        b.blk(sections[2][0]);
+        b.blk(sections[2][1]);
+        b.blk(sections[3][0]);
+        b.blk(sections[3][1]);
+        out.push_back(b.p);
+    }
+    {  // singer_base.pcx
+        Builder b("singer_base.pcx", 'E', 2);
+        b.n(12);
+        std::vector<Rect> seconds;
+        for (int i = 0; i < 12; ++i) seconds.push_back(b.pr(shape(2, i), shape(2, 20 + i)).second);
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < 12; ++i) b.r(shape(2, 40 + s * 12 + i));
+        b.blk(seconds[0]);
+        b.blk(seconds[1]);
+        out.push_back(b.p);
+    }
+    out.push_back(options("singer_class.pcx", 3, 11));
+    out.push_back(two_by_second("page_hscroll.pcx", 'E', 4, 3, true));
+    {  // singer_pingyin.pcx: bar X, Y; 26 letters
+        Builder b("singer_pingyin.pcx", 'K', 5);
+        const Rect y = b.pr(Rect{1180, 120, 10, 10}, Rect{1180, 120, 60, 440}).second;
+        std::vector<Rect> letters;
+        for (int k = 0; k < 26; ++k) letters.push_back(b.pr(shape(5, k), shape(5, 30 + k)).second);
+        for (int i = 0; i < 5; ++i) b.blk(y);
+        for (const Rect& r : letters) b.blk(r);
+        out.push_back(b.p);
+    }
+    {  // pingyin_del.pcx
+        Builder b("pingyin_del.pcx", 'K', 6);
+        std::vector<Rect> seconds;
+        for (int i = 0; i < 6; ++i) seconds.push_back(b.pr(shape(6, i), shape(6, 10 + i)).second);
+        for (const Rect& r : seconds) b.blk(r);
+        out.push_back(b.p);
+    }
+    {  // singer_other.pcx: one back icon
+        Builder b("singer_other.pcx", 'E', 7);
+        b.n(1);
+        const Rect second = b.pr(shape(7, 0), shape(7, 1)).second;
+        b.blk(second);
+        b.blk(second);
+        out.push_back(b.p);
+    }
+    out.push_back(options("song_class.pcx", 8, 13));
+    out.push_back(options("songmode_class.pcx", 9, 11));
+    out.push_back(options("cloudmode_class_new.pcx", 10, 12, true));
+    for (auto [file, id, n] : {std::tuple{"top_main_icon.pcx", 11, 10}, std::tuple{"wuqu_icon.pcx", 12, 9}}) {
+        Builder b(file, 'E', id);
+        std::vector<std::pair<Rect, Rect>> l;
+        for (int i = 0; i < n; ++i) l.push_back(b.pr(shape(id, i), shape(id, 20 + i)));
+        for (auto& p : l) b.blk(p.first);
+        for (auto& p : l) b.blk(p.second);
+        out.push_back(b.p);
+    }
+    {  // top_icon.pcx (edition): 13 pairs
+        Builder b("top_icon.pcx", 'E', 13);
+        std::vector<std::pair<Rect, Rect>> l;
+        for (int i = 0; i < 13; ++i) l.push_back(b.pr(shape(13, i), shape(13, 20 + i)));
+        b.blk(l[0].first);
+        b.blk(l[5].second);
+        for (int i = 2; i <= 4; ++i) b.blk(l[size_t(i)].first);
+        for (int i = 0; i < 8; ++i) b.blk(l[1].first);
+        out.push_back(b.p);
+    }
+    {  // cloud_down_icon.pcx
+        Builder b("cloud_down_icon.pcx", 'E', 14);
+        Rect q[3], k[5];
+        for (int i = 0; i < 3; ++i) q[i] = b.r(shape(14, i));
+        for (int i = 0; i < 5; ++i) k[i] = b.r(shape(14, 10 + i), true);
+        auto [q3, q4] = b.pr(shape(14, 20), shape(14, 21));
+        b.pr(shape(14, 22), shape(14, 23));
+        const Rect q7 = b.r(shape(14, 24));
+        for (const Rect& r : q) b.blk(r);
+        for (int i = 0; i < 5; ++i)
+            for (int c = 0; c < (i == 2 ? 3 : 2); ++c) b.blk(k[i]);
+        b.blk(q3);
+        b.blk(q4);
+        b.blk(q7);
+        b.blk(q7);
+        out.push_back(b.p);
+    }
+    {  // order_icon.pcx
+        Builder b("order_icon.pcx", 'O', 15);
+        std::vector<Rect> a;
+        for (int i = 0; i < 11; ++i) a.push_back(b.pr(shape(15, i), shape(15, 20 + i)).first);
+        for (int i = 0; i < 8; ++i) b.pr(shape(15, 40 + i), shape(15, 50 + i));
+        b.blk(a[0]);
+        b.blk(a[0]);
+        b.blk(473, 370);
+        b.blk(a[8]);
+        b.blk(a[9]);
+        for (int i = 0; i < 12; ++i) b.blk(a[size_t(4 + i % 4)]);
+        out.push_back(b.p);
+    }
+    {
+        Builder b("mtv_progress.pcx", 'e', 16);
+        b.blk(337, 44);
+        out.push_back(b.p);
+    }
+    {  // cloud_downlist_icon.pcx
+        Builder b("cloud_downlist_icon.pcx", 'E', 17);
+        std::vector<std::pair<Rect, Rect>> l;
+        for (int i = 0; i < 9; ++i) l.push_back(b.pr(shape(17, i), shape(17, 20 + i)));
+        for (int i = 0; i < 6; ++i) b.pr(shape(17, 40 + i), shape(17, 50 + i));
+        for (int i = 0; i < 4; ++i) b.r(shape(17, 60 + i));
+        for (auto& p : l) {
+            b.blk(p.first);
+            b.blk(p.second);
+        }
+        out.push_back(b.p);
+    }
+    for (auto [file, id, panel] : {std::tuple{"singer_search_icon.pcx", 18, false}, std::tuple{"search_icon.pcx", 19, true},
+                                   std::tuple{"songmode_search_icon.pcx", 20, true}}) {
+        Builder b(file, 'E', id);
+        std::vector<Rect> a;
+        for (int i = 0; i < 5; ++i) a.push_back(b.pr(shape(id, i), shape(id, 10 + i)).first);
+        for (int k = 0; k < 2; ++k)
+            for (const Rect& r : a) b.blk(r);
+        if (panel) b.blk(870, 111);
+        out.push_back(b.p);
+    }
+    for (int i = 0; i < 20; ++i) {
+        static const int kAlternate[4] = {1, 2, 4, 4};
+        const int from = i < 16 ? i : kAlternate[i - 16];
+        int w = kButtons[from][2], h = kButtons[from][3];
+        if (language == '2' && from == 9) w = 130;
+        for (int state = 0; state < 2; ++state) {
+            const std::string file = "button1/" + std::to_string(i) + "_" + std::to_string(state) + ".pcx";
+            Builder b(file.c_str(), 'E', 100 + 2 * i + state);
+            b.blk(w, h);
+            out.push_back(b.p);
+        }
+    }
+    for (auto [file, rule, id, w, h] : {std::tuple{"button1/listbar.pcx", 'e', 22, 1280, 95},
+                                       std::tuple{"button1/light.pcx", 'N', 23, 1280, 55},
+                                       std::tuple{"button1/volbar_end.pcx", 'N', 24, 22, 22}}) {
+        Builder b(file, rule, id);
+        b.blk(w, h);
+        out.push_back(b.p);
+    }
+    {  // axx_icon.pcx: 9 arcs, blocks by the first rectangles
+        Builder b("axx_icon.pcx", 'K', 25);
+        std::vector<Rect> a;
+        for (int i = 0; i < 9; ++i) a.push_back(b.pr(shape(25, i), shape(25, 10 + i)).first);
+        for (const Rect& r : a) b.blk(r);
+        out.push_back(b.p);
+    }
+    out.push_back(two_by_second("mode_select.pcx", 'K', 26, 4, false));
+    {  // top_icon.pcx (skin): 20 pairs, 8 byte counts, 5 blocks, 8 PCX pictures
+        Builder b("top_icon.pcx", 'K', 27);
+        std::vector<Rect> a;
+        for (int i = 0; i < 20; ++i) a.push_back(b.pr(shape(27, i), shape(27, 30 + i)).first);
+        for (int i = 0; i < 8; ++i) {
+            b.p.runs.push_back(pcx(16 + i, 8, BlockColour(27, 100 + i)));
+            b.s(int(b.p.runs.back().size()));
+        }
+        for (int i : {0, 8, 9, 10, 11}) b.blk(a[size_t(i)]);
+        out.push_back(b.p);
+    }
+    for (int i = 1; i <= 20; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "special/%02d.raw", i);
+        Builder b(name, '3', 200 + i);
+        b.blk(200, 200);
+        out.push_back(b.p);
+    }
+    return out;
+}
+
+namespace {
+
+void make_dirs(const std::string& box_dir) {
+    for (size_t pos = 1; pos != std::string::npos;) {
+        pos = box_dir.find('/', pos + 1);
+        Box_mkdir(box_dir.substr(0, pos).c_str(), 0755);
+    }
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    make_dirs(path.substr(0, path.rfind('/')));
+    FILE* f = Box_fopen(path.c_str(), "wb");
+    if (!f) {
+        fprintf(stderr, "kx20-packs: cannot write %s\n", Box_Path(path).c_str());
+        return false;
+    }
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+void append(std::vector<uint8_t>& out, const std::vector<uint32_t>& px) {
+    const auto* p = reinterpret_cast<const uint8_t*>(px.data());
+    out.insert(out.end(), p, p + px.size() * 4);
+}
+
+std::vector<uint8_t> bytes_of(const Pack& p) {
+    std::vector<uint8_t> out;
+    for (const std::string& line : p.header) {
+        out.insert(out.end(), line.begin(), line.end());
+        out.push_back('\n');
+    }
+    for (size_t i = 0; i < p.blocks.size(); ++i)
+        append(out, BlockPicture(p.id, int(i), p.blocks[i].first, p.blocks[i].second,
+                                 p.file + " #" + std::to_string(i)));
+    for (const auto& run : p.runs) out.insert(out.end(), run.begin(), run.end());
+    return out;
+}
+
+}  // namespace
+
+bool WriteAll() {
+    bool ok = true;
+    for (char language : {'0', '1', '2', '3'}) {
+        for (const Pack& p : Layout(language)) {
+            const std::vector<uint8_t> bytes = bytes_of(p);
+            const bool per_skin = p.rule == 'K' || (p.rule == 'O' && language == '3');
+            for (int skin = 1; skin <= (per_skin ? 4 : 1); ++skin)
+                ok = write_file(kBase + "/" + Directory(p.rule, language, skin) + "/" + p.file, bytes) && ok;
+        }
+        // Pop-icon frames.
+        const std::string dir = kBase + "/" + Directory('E', language, 1) + "/pop_animation";
+        for (bool fav : {false, true})
+            for (int i = 0; i < kFrames; ++i) {
+                char name[32];
+                snprintf(name, sizeof name, "/%s%02d.pcx", fav ? "fpop_close" : "pop_close", i);
+                std::vector<uint32_t> px = BlockPicture(fav ? 31 : 30, i, kFrameW, kFrameH, name + 1);
+                for (uint32_t& c : px)
+                    if (c != 0xFFFFFFFFu) c = FrameColour(fav, i);
+                std::vector<uint8_t> bytes;
+                append(bytes, px);
+                ok = write_file(dir + name, bytes) && ok;
+            }
+    }
+    return ok;
+}
+
+}  // namespace kx20packs

@@ -1,0 +1,43 @@
+// The icon packs of the touch interface, written from a layout description:
+// per pack its file, directory rule, header lines and pixel blocks. Every
+// block is a picture of its own colour (BlockColour) with its pack file and
+// index written across it, so a block read into the wrong surface shows.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace kx20packs {
+
+struct Rect {
+    int x, y, w, h;
+};
+
+struct Pack {
+    std::string file;   // under the rule's directory, may hold a folder ("button1/3_0.pcx")
+    char rule;          // 'E' edition, 'e' edition without English, 'K' skin, 'O' order, 'N' img_norvo, '3' img3
+    std::vector<std::string> header;  // text lines, each written with a newline
+    std::vector<Rect> rects;          // every rectangle of the header in line order (pairs: both)
+    std::vector<std::pair<int, int>> blocks;  // w, h in file order
+    std::vector<std::vector<uint8_t>> runs;   // byte runs after the blocks (skin top pack)
+    int id;                                    // the pack's number in BlockColour
+};
+
+// Every pack of a language byte ('0'..'3'); the English common-bar buttons differ.
+std::vector<Pack> Layout(char language);
+// Colour of block `index` of pack `id`: opaque, unique per (id, index).
+uint32_t BlockColour(int id, int index);
+// Pixels of a block (w x h, 0xAARRGGBB): BlockColour with the label in white.
+std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::string& label);
+// Box directory of a rule for a language and skin, under /mnt/vod_tarn/kx20.
+std::string Directory(char rule, char language, int skin);
+// Pop-icon frames: 240 x 160, series "pop_close" and "fpop_close", 8 frames each.
+constexpr int kFrameW = 240, kFrameH = 160, kFrames = 8;
+uint32_t FrameColour(bool favourites, int frame);
+
+// Writes every pack for every language folder and skins 1..4 into the box root.
+bool WriteAll();
+
+}  // namespace kx20packs
