@@ -272,6 +272,8 @@ TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
     EXPECT_EQ(Count(pic, 380, 281, 70, 8, kBlue), 0);
     EXPECT_EQ(Count(pic, 350, 341, 30, 8, kRed), 30 * 8) << "treble -2";
 
+    // The last level byte sent; the serial line may still be carrying the others.
+    EXPECT_TRUE(sim_->WaitLog("ttyS2 <- 0x14", 10000)) << sim_->Log();
     std::string log = sim_->Log();
     auto pair_at = [&](size_t from, const char* command, const char* level) {
         size_t at = log.find(std::string("ttyS2 <- ") + command, from);
