@@ -1,16 +1,59 @@
-// Disc operations whose own module is not built yet.
+// Disc operations whose own module is not built yet. Each records its call
+// and does nothing else; none reports a disc read it did not make.
+#include <stdio.h>
+
+#include <mutex>
+
 #include "disc/disc.h"
 
-volatile int8_t g_DVD_Mode;
-volatile int copy_disc_flag;
-void CDROM_Stop() {}
-volatile int CD_Flag;
-void Proc_DVDModeIR(uint8_t) {}
-void Change_PreviewSong() {}
-int copy_disc(uint8_t*, int, int* count) {
+namespace {
+
+std::mutex g_calls_mutex;
+std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+}
+
+void note(const char* name, long long value, bool with_value = true) {
+    char b[64];
+    if (with_value)
+        snprintf(b, sizeof b, "%s(%lld)", name, value);
+    else
+        snprintf(b, sizeof b, "%s()", name);
+    std::lock_guard<std::mutex> hold(g_calls_mutex);
+    calls().push_back(b);
+}
+
+}  // namespace
+
+std::vector<std::string> Disc_Calls() {
+    std::lock_guard<std::mutex> hold(g_calls_mutex);
+    return calls();
+}
+
+void Disc_Clear_Calls() {
+    std::lock_guard<std::mutex> hold(g_calls_mutex);
+    calls().clear();
+}
+
+void CDROM_Stop() { note("CDROM_Stop", 0, false); }
+void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }
+void Change_PreviewSong() { note("Change_PreviewSong", 0, false); }
+// No sector is read yet: a read error.
+int copy_disc(uint8_t*, int size, int* count) {
+    note("copy_disc", size);
     if (count) *count = 0;
     return 0;
 }
-void eject_cdrom() {}
+void eject_cdrom() { note("eject_cdrom", 0, false); }
 // No disc is read yet: no usable disc.
-int DVD_Mode_Entry() { return 0; }
+int DVD_Mode_Entry() {
+    note("DVD_Mode_Entry", 0, false);
+    return 0;
+}
+void Parse_DVD_pack(const uint8_t*, int length) { note("Parse_DVD_pack", length); }
+void Show_DVD_Subtitle() { note("Show_DVD_Subtitle", 0, false); }
+void Clear_DVD_Subtitle() { note("Clear_DVD_Subtitle", 0, false); }
+void DVD_CellChanged() { note("DVD_CellChanged", 0, false); }
+void DVD_SeekToSecond(uint32_t second) { note("DVD_SeekToSecond", second); }
+void Get_SPUInfo() { note("Get_SPUInfo", 0, false); }

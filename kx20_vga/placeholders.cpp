@@ -74,7 +74,3 @@ void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Background pictures ---------------------------------------------------
 volatile uint8_t g_BG_save_flag;
-
-// ---- Mood sounds -------------------------------------------------------------
-// No mood sound is requested until the classic interface is built.
-void proc_qifen(int) {}

@@ -205,6 +205,15 @@ void close_stc(NEXUS_StcChannelHandle* c) {
     *c = nullptr;
 }
 
+// STC channel 1 on timebase 1, the second path's clock.
+void open_stc_channel2() {
+    NEXUS_StcChannelSettings stc;
+    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
+    stc.timebase = 1;
+    stc.mode = NEXUS_StcChannelMode_eAuto;
+    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+}
+
 // The second playback (MP3 sound, mood sounds) and its STC channel.
 void close_second_playback() {
     if (playback2) NEXUS_Playback_Stop(playback2);

@@ -19,7 +19,7 @@ int v_codec, a_codec;
 int32_t audio_track_pid[MAX_AUDIO_TRACKS];
 int32_t audio_track_codec[MAX_AUDIO_TRACKS];
 int8_t audio_track_count;
-uint32_t audio_sample_rate;
+std::atomic<uint32_t> audio_sample_rate;
 uint8_t audio_channel_count;
 uint16_t audio_bps;
 std::atomic<uint32_t> g_SongTotalSec;

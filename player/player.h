@@ -2,18 +2,19 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <stdint.h>
 #include <stdio.h>
 
 #include "bkni.h"
 #include "nexus_media.h"
+#include "nexus_video_window.h"
+#include "player/bbe.h"
 #include "player/next_song.h"
 #include "player/playlist.h"
 
 void* kx20_player_tv(void* argument);
 void* kx20_proc_next_song(void* argument);
-int Read_BBESetting();
-int Read_AudioEffect_Setting();
 
 // ---------------------------------------------------------------------------
 // The player thread. Thread-wide objects live as long as the thread; the
@@ -152,7 +153,7 @@ extern int v_codec, a_codec;                    // NEXUS_VideoCodec, NEXUS_Audio
 extern int32_t audio_track_pid[MAX_AUDIO_TRACKS];    // the song's audio tracks, by PID
 extern int32_t audio_track_codec[MAX_AUDIO_TRACKS];
 extern int8_t audio_track_count;
-extern uint32_t audio_sample_rate;              // Hz of the last audio track reported
+extern std::atomic<uint32_t> audio_sample_rate;  // Hz of the last audio track reported (the mood-sound requester reads it)
 extern uint8_t audio_channel_count;
 extern uint16_t audio_bps;                      // bits per sample
 extern std::atomic<uint32_t> g_SongTotalSec;        // length of the song in seconds
@@ -176,16 +177,48 @@ void CalculateScore(const char* file, int line, const char* function, int level)
 void FillDataForAudioPlayback_Second();
 // Ends an effect sound and releases the second playback path.
 void Stop_Second_AudioDecoder();
+// Starts a compressed effect (effect0<n>.mp3 / effect1<n>.mp3, n = Device_Effect_Flag)
+// on the second playback path.
+void Start_Second_AudioDecoder();
+// Effect file the requester asks for; written and read under g_effect_path_mutex.
+extern char g_file_effect_path[256];
+extern std::mutex g_effect_path_mutex;
+// One lock over the second path's objects (playback2, playpump2, file2,
+// stcChannel2, videoDecoder1, the preview window) for the player thread, the
+// main loop and the callbacks.
+extern std::recursive_mutex g_second_path_mutex;
 // Serves g_vga_preview_flag 1 (start) and 2 (stop) of the second display's clip.
 void Proc_PlayerPreview();
 // Stops and releases the second display's clip at once.
 void vga_BG_video_stop_();
+// Pause and resume the background video while a touch page covers it.
+void vga_3th_pause_BG();
+void vga_3th_resume_BG();
+extern NEXUS_VideoDecoderHandle videoDecoder1;         // the second display's clip
+extern NEXUS_PidChannelHandle videoPidChannel_preview;
+extern NEXUS_VideoWindowHandle g_window_VGA_Preview;   // its window on the second display
 extern std::atomic<int> g_BG_play_flag;            // the background video plays on the second display
+extern std::atomic<int> g_proc_preview_flag;       // -1: the full-size advert clip
+extern std::atomic<int> g_preview_x, g_preview_y;  // top-left corner of the clip's window
+extern std::atomic<uint8_t> g_BG_paused_flag;
+// The clip to play; written by the requester before it sets the request word to 1.
+extern char g_play_preview_path[256];
 // Disc path: one feeding step of the playpump, one play-time step, the message timer.
 void FillDataForPlaypump();
 void Get_Current_PlayTime();
 void DVDCheck_Job();
+// A new disc item: no picture time noted for the trick steps, no VOB file continued.
+void Player_Reset_Disc_Time();
 extern std::atomic<uint32_t> read_byte;            // bytes of the disc item fed
+extern std::atomic<int> Clean_Start;               // ms: start of the disc mode's message
+// Disc mode's audio key: the next non-DTS track, or on one track the vocal side.
+void DVDSwitch_Audio();
+// Re-probes path and restarts the audio decoder when its codec or track needs it.
+void Player_Check_AudioCodec(const char* path);
+// Pause, resume and flush of the playpump playback (and of a PCM disc item).
+void Player_Pause();
+void Player_Start();
+void Player_Flush();
 extern std::atomic<int64_t> cdrom_song_start_addr, cdrom_song_end_addr;  // byte range of a disc title played as a song
 
 // Play time of the item (player thread).

@@ -36,6 +36,9 @@ void Close_Player_Objects() {
         videoPidChannel = audioPidChannel = nullptr;
     }
     close_playpump(&playpump);
+    // Every other box thread is parked by now, perhaps one holding the lock at a
+    // safe point: it is taken only when free.
+    std::unique_lock<std::recursive_mutex> second(g_second_path_mutex, std::try_to_lock);
     if (g_second_decoder_start == 1) close_second_playback();
 }
 

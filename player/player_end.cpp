@@ -63,7 +63,9 @@ void end_item() {
             if (Player_Take_Eject()) eject_cdrom();
         }
     }
-    if (audioPlayback2) {
+    // The second path's objects are reached by the callbacks and the main loop
+    // too: each step on them holds its lock (never across a sleep).
+    if (std::lock_guard<std::recursive_mutex> second(g_second_path_mutex); audioPlayback2) {
         NEXUS_AudioPlaybackStatus st;
         if (NEXUS_AudioPlayback_GetStatus(audioPlayback2, &st) == NEXUS_SUCCESS && st.started)
             NEXUS_AudioPlayback_Stop(audioPlayback2);
@@ -114,6 +116,7 @@ void end_item() {
         close_playpump(&playpump);
         Host_SleepMs(1);
 
+        std::unique_lock<std::recursive_mutex> second(g_second_path_mutex);
         if (g_second_decoder_start || g_mp3_second_path) {
             g_mp3_second_path = false;
             if (playback2 && audioPidChannel_second) NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel_second);
@@ -132,9 +135,10 @@ void end_item() {
             close_audio_playback(&audioPlayback2);
             close_file(&g_file_effect);
         }
+        second.unlock();
         close_mixer();
     }
-    if (!g_item_started) {
+    if (std::lock_guard<std::recursive_mutex> second(g_second_path_mutex); !g_item_started) {
         // Whatever an item that failed half-way left open.
         close_audio_playback(&audioPlayback);
         close_audio_playback(&audioPlayback2);

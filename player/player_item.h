@@ -45,6 +45,7 @@ void close_play_file(NEXUS_FilePlayHandle* f);
 void destroy_playback(NEXUS_PlaybackHandle* p);
 void close_playpump(NEXUS_PlaypumpHandle* p);
 void close_stc(NEXUS_StcChannelHandle* c);
+void open_stc_channel2();
 void close_second_playback();
 void close_file(FILE** f);
 

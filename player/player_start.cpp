@@ -138,6 +138,7 @@ bool setup_pcm() {
 // The second playback carries the sound of an MP3 song; a preview of the
 // second display that holds it is ended first.
 bool start_mp3_sound() {
+    std::lock_guard<std::recursive_mutex> second(g_second_path_mutex);
     g_mp3_second_path = true;
     if (g_vga_preview_flag == 3) {
         vga_BG_video_stop_();
@@ -145,11 +146,7 @@ bool start_mp3_sound() {
         g_preview_playing = 0;
         g_BG_play_flag = 0;
     }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = 1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    open_stc_channel2();
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     must(playpump2 != nullptr, "playpump2", __LINE__);
     playback2 = NEXUS_Playback_Create();
@@ -196,6 +193,7 @@ void start_disc_playpump() {
     }
     read_byte = 0;
     g_DVD_cur_sec = 0;
+    Player_Reset_Disc_Time();
     NEXUS_PlaypumpSettings pps;
     NEXUS_Playpump_GetSettings(playpump, &pps);
     pps.dataCallback = NEXUS_CallbackDesc{play_callback, event, 0};

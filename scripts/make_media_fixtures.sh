@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the small media files the tests play and probe into OUTDIR, each about
 # 1.5 s long: MPEG-1 and MPEG-2 program streams, a DVD VOB, transport streams,
-# AVI, MP4, MKV with two audio tracks, MP3 and WAV.
+# AVI, MP4, MKV with two audio tracks, MP3 and WAV; an effect sound (and its
+# bare 44-byte header), a 1920x1080 clip, and DVD program streams of 1 and 3 MiB.
 # Usage: make_media_fixtures.sh OUTDIR [FFMPEG]
 set -euo pipefail
 out=$1
@@ -56,5 +57,18 @@ ff -f lavfi -i "$(pic 720x576)" -f lavfi -i "$(tone 440 44100)" -f lavfi -i "$(t
 ff -f lavfi -i "$(tone 440 44100)" -ac 2 -c:a libmp3lame -b:a 128k -f mp3 "$tmp/mp3.mp3"
 # WAV, 16-bit stereo 48 kHz.
 ff -f lavfi -i "$(tone 440 48000)" -ac 2 -c:a pcm_s16le -f wav "$tmp/wav.wav"
+
+# Effect sound: 16-bit stereo 44.1 kHz, half a second; the header alone.
+ff -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=0.5" -ac 2 -c:a pcm_s16le -f wav "$tmp/effect.wav"
+head -c 44 "$tmp/effect.wav" > "$tmp/effect_44.wav"
+# A 1920x1080 MPEG-2 clip without sound.
+ff -f lavfi -i "$(pic 1920x1080)" -an -c:v mpeg2video -f vob "$tmp/hd1080.mpg"
+# DVD program streams cut to 1 MiB and 3 MiB.
+# (noise keeps the pictures large).
+ff -f lavfi -i "$(pic 720x480)" -f lavfi -i "$(tone 440 48000)" -vf noise=alls=100:allf=t \
+   -c:v mpeg2video -q:v 2 -c:a ac3 -ac 2 -f dvd "$tmp/dvd_big.vob"
+head -c 1048576 "$tmp/dvd_big.vob" > "$tmp/vob_1m.vob"
+head -c 3145728 "$tmp/dvd_big.vob" > "$tmp/vob_3m.vob"
+rm "$tmp/dvd_big.vob"
 
 mv "$tmp"/* "$out"/

@@ -228,9 +228,9 @@ void TV_Sound_Reset() {
     show_str32(212, 182, kWhite, kBlack, Tvset_effect[0] ? Tvset_effect[0] : "");
     int surround = 0, bass = -3, treble = -5;
     if (BBE_Default_Value == '1') {
-        surround = g_BBE_Infomation[0];
-        bass = g_BBE_Infomation[1];
-        treble = g_BBE_Infomation[2];
+        surround = g_BBE_Infomation.surround;
+        bass = g_BBE_Infomation.bass;
+        treble = g_BBE_Infomation.treble;
     }
     if (BBE_Switch_Flag == 1)
         Send_BBE_Setup(surround, bass, treble, 7, 9);

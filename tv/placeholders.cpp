@@ -30,20 +30,12 @@ NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
     return nullptr;
 }
 
-// ---- Setup password page, smart-delete keys, BBE menu ------------------------
+// ---- Setup password page, smart-delete keys ---------------------------------
 // The password page is not drawn and takes no key yet; key 75 leaves the
 // setup flag at the password page, which key 77 and the disc keys read.
 void TVShow_Password() {}
 void Proc_SetupPassword(uint8_t) {}
 void Proc_SmartDelete_Key(uint8_t) {}
-void Proc_BBE_Setup(uint8_t) {}
-
-// ---- BBE settings of the sound reset -----------------------------------------
-// Nothing is sent to the sound processor until the BBE settings are built.
-char BBE_Default_Value;
-int g_BBE_Infomation[3];
-int BBE_Switch_Flag;
-void Send_BBE_Setup(int, int, int, int, int) {}
 
 // ---- Multi-tap letter entry of the TV pages ----------------------------------
 // No TV page takes letters yet: nothing is pending.

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <time.h>
 
+#include "player/bbe.h"
+
 extern std::atomic<int> g_Marquee_Flag;
 extern std::atomic<int> g_Marquee_exit;
 extern std::atomic<uint8_t*> g_nextsong_addr;  // strip pixels, null until the marquee thread made them
@@ -120,11 +122,6 @@ void Proc_NOInput(uint8_t key);
 void TV_Clear_Number_Entry();
 // Service action "002": BBE defaults, and only the playing song kept.
 void TV_Sound_Reset();
-// BBE settings the sound reset sends.
-extern char BBE_Default_Value;
-extern int g_BBE_Infomation[3];
-extern int BBE_Switch_Flag;
-void Send_BBE_Setup(int surround, int bass, int treble, int a, int b);
 
 // ---- Ordered-list page (TVMenu 7).
 extern volatile int SongCLimit, InqueryPoint, InqueryPointI;

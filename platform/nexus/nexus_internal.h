@@ -48,7 +48,7 @@ struct NexusHost_DisplaySnapshot {
         bool has_input;
         unsigned zorder;
     };
-    std::vector<Window> windows;
+    std::vector<Window> windows;    // from the bottom of the z-order up
 };
 // The display that the output drives; false when the output is on no display.
 bool NexusHost_SnapshotDisplay(NexusHost_Output carrying, NexusHost_DisplaySnapshot* out);

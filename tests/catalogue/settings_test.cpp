@@ -257,7 +257,8 @@ TEST_F(Settings, FactoryResetRewritesEveryFileAndSendsItsCommands) {
     EXPECT_EQ(g_SystemVolume, 100);
     EXPECT_EQ(g_org_volume, 100);
     EXPECT_EQ(g_BBEVolume, 40) << "the playing song's own volume is lower";
-    EXPECT_FALSE(root.exists("/mnt/vod_tarn/BBE.dat"));
+    // BBE.dat is made again with the default record: BBE off, factory bass -3 and treble -5.
+    EXPECT_EQ(root.read("/mnt/vod_tarn/BBE.dat"), std::string("\0" "0\0\0\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));
     EXPECT_FALSE(root.exists("/mnt/vod_tarn/password123456789.dat"));
     EXPECT_STREQ(Password, "590182");
     std::string expect_public(1002, '\0');

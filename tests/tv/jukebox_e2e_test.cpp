@@ -4,6 +4,7 @@
 // and the microcontroller.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ using tvtest::Ir;
 class Jukebox : public tvtest::BoxRig {
   protected:
     // A box root: the language byte, the 24-entry list or not, three songs with media.
-    // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too.
-    // pictures: the box's raw pictures (the logo animation among them).
-    void Start(char language, bool list24, int extra = 0, bool pictures = false) {
-        std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + "\n";
+    // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too;
+    // pictures: the box's raw pictures (the logo animation among them);
+    // basic_extra: more "B=V" bytes of the basic settings.
+    void Start(char language, bool list24, int extra = 0, bool pictures = false, const std::string& basic_extra = "") {
+        std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + basic_extra + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
         std::vector<std::string> media_paths = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg",
@@ -65,6 +67,8 @@ class JukeboxLanguage : public Jukebox, public ::testing::WithParamInterface<cha
 TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
     const char lang = GetParam();
     const std::string tag = lang == '0' ? "zh" : lang == '2' ? "en" : "de";
+    // The microphone level starts at 4 (audio_effect.dat, first byte).
+    root_.write("/mnt/vod_tarn/audio_effect.dat", std::string("\x04\x01\x01\x01\x01\x01", 6));
     Start(lang, false);
 
     // The entry field while typing.
@@ -153,6 +157,73 @@ TEST_P(JukeboxLanguage, OrdersTheListPageAndTheBanners) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, JukeboxLanguage, ::testing::Values('0', '2', '3'),
                          [](const auto& info) { return std::string(1, info.param); });
+
+// The BBE page, opened through the control port (no key of the box opens it):
+// its rows on the TV, the level bytes the microcontroller gets, and the
+// setting stored when it closes.
+TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
+    // Operator values, saved whole: BBE on, bass 7, treble -1.
+    auto record = [](uint8_t sw, char def, uint8_t surround, int32_t bass, int32_t treble) {
+        std::string r(12, '\0');
+        r[0] = char(sw);
+        r[1] = def;
+        r[2] = char(surround);
+        memcpy(&r[4], &bass, 4);
+        memcpy(&r[8], &treble, 4);
+        return r;
+    };
+    root_.write("/mnt/vod_tarn/BBE.dat", record(1, '1', 0, 7, -1));
+    Start('2', false, 0, false, " 4='1'");
+    ASSERT_EQ(box_->Control("bbe open"), "ok");
+    auto pic = Shot("bbe_page");
+    EXPECT_GT(Count(pic, 140, 85, 64, 32, kBlue), 20) << "row 1 selected";
+    EXPECT_EQ(Count(pic, 140, 145, 480, 32, kBlue), 0);
+    EXPECT_EQ(Count(pic, 370, 281, 80, 8, kBlue), 80 * 8) << "bass 7 fills the bar";
+    EXPECT_EQ(Count(pic, 360, 341, 10, 8, kRed), 10 * 8) << "treble -1";
+
+    for (int i = 0; i < 3; ++i) Key(69);  // down to the bass row
+    Key(7);                               // at 7: sent again
+    for (int i = 0; i < 6; ++i) Key(68);
+    Key(68);  // 1 -> 0
+    Key(69);
+    Key(68);  // treble -1 -> -2
+    pic = Shot("bbe_levels");
+    EXPECT_GT(Count(pic, 140, 325, 100, 32, kBlue), 20) << "row 5 selected";
+    EXPECT_EQ(Count(pic, 370, 281, 10, 8, kBlue), 10 * 8) << "bass 0: the zero cell";
+    EXPECT_EQ(Count(pic, 380, 281, 70, 8, kBlue), 0);
+    EXPECT_EQ(Count(pic, 350, 341, 30, 8, kRed), 30 * 8) << "treble -2";
+
+    // The last level byte sent; the serial line may still be carrying the others.
+    EXPECT_TRUE(sim_->WaitLog("ttyS2 <- 0x14", 10000)) << sim_->Log();
+    std::string log = sim_->Log();
+    auto pair_at = [&](size_t from, const char* command, const char* level) {
+        size_t at = log.find(std::string("ttyS2 <- ") + command, from);
+        if (at == std::string::npos) return at;
+        size_t next = log.find("ttyS2 <- ", at + 1);
+        return next != std::string::npos && log.compare(next, 13, std::string("ttyS2 <- ") + level) == 0 ? next
+                                                                                                       : std::string::npos;
+    };
+    size_t at = pair_at(0, "0x82", "0x0E");
+    ASSERT_NE(at, std::string::npos) << "bass 7 and right\n" << log;
+    size_t zero = std::string::npos;
+    for (size_t from = 0; (from = log.find("ttyS2 <- 0x82", from)) != std::string::npos; ++from)
+        if (pair_at(from, "0x82", "0x00") != std::string::npos) zero = from;
+    EXPECT_NE(zero, std::string::npos) << "bass 1 and left\n" << log;
+    EXPECT_NE(pair_at(0, "0x83", "0x14"), std::string::npos) << "treble -1 and left\n" << log;
+
+    // BBE off, then Return: the box keeps byte 3 of its basic settings at start-up
+    // value, so only the switch is stored.
+    Key(69);
+    Key(7);
+    pic = Shot("bbe_off");
+    EXPECT_GT(Count(pic, 300, 85, 64, 32, kBlue), 20) << "OFF selected";
+    Key(12);
+    pic = Shot("bbe_closed");
+    EXPECT_EQ(Count(pic, 80, 75, 560, 340, kPanel), 0) << "the page is gone";
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->out().find("Now must save bbe switch") != std::string::npos; }))
+        << box_->out();
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/BBE.dat"), record(0, '1', 0, 7, -1));
+}
 
 // The marquee from the remote: after the info line of the song start has gone,
 // the next-song strip scrolls across the band, and the logo plays beside it.

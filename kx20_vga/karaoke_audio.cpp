@@ -1,0 +1,49 @@
+// The operator's karaoke sound file and the mood-sound requester of the touch
+// interfaces and the remote.
+#include <stdio.h>
+
+#include "core/kx20.h"
+#include "host_port.h"
+#include "kx20_vga/kx20_vga.h"
+#include "player/bbe.h"
+#include "player/player.h"
+#include "tv/tv.h"
+
+void Load_KARAOKE_Audio_Value() {
+    char path[64];
+    snprintf(path, sizeof path, "%s/audio%s.dat", "/mnt/vod_tarn", SN);
+    FILE* f = Box_fopen(path, "r");
+    if (!f) {
+        Box_IR = 112;
+        return;
+    }
+    int v[7];
+    if (fscanf(f, "%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 7) {
+        Treble_Value = v[0];
+        Bass_Value = v[1];
+        Mic1_Value = v[2];
+        Treble_Effect_Value = v[3];
+        Bass_Effect_Value = v[4];
+        Surroud_Effect_Value = v[5];
+        Delay_Effect_Value = v[6];
+    }
+    fclose(f);
+}
+
+void proc_qifen(int n) {
+    if (g_second_decoder_start == 1 || song_restart == 1) return;
+    const char* form = audio_sample_rate == 44100   ? "/mnt/vod_tarn/effect/effect0%d.wav"
+                       : audio_sample_rate == 48000 ? "/mnt/vod_tarn/effect/effect1%d.wav"
+                                                    : nullptr;
+    if (!form) return;
+    {
+        std::lock_guard<std::mutex> hold(g_effect_path_mutex);
+        if (n >= 1 && n <= 4) snprintf(g_file_effect_path, sizeof g_file_effect_path, form, n);
+        if (!Box_Exists(g_file_effect_path)) return;
+    }
+    int expected = 0;
+    if (!Device_Effect_Flag.compare_exchange_strong(expected, 1)) return;  // an effect is already in hand
+    for (int i = 0; i < 10 && Device_Effect_Flag == 1; ++i) Host_SleepMs(10);
+    expected = 1;
+    Device_Effect_Flag.compare_exchange_strong(expected, 0);
+}
