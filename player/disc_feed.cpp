@@ -13,11 +13,12 @@
 #include "disc/disc.h"
 #include "host_port.h"
 #include "player/player.h"
+#include "tv/osd_jobs.h"
 #include "tv/tv.h"
 
 std::atomic<uint32_t> read_byte;
 std::atomic<int64_t> cdrom_song_start_addr, cdrom_song_end_addr;
-std::atomic<int> Clean_Start;
+std::atomic<uint32_t> Clean_Start;
 
 namespace {
 
@@ -295,11 +296,11 @@ void Get_Current_PlayTime() {
 
 void DVDCheck_Job() {
     if (JOBStep1 == 0) {
-        Clean_Start = int(Host_MonotonicMs());
+        Clean_Start = TV_Clock_Ms();  // the TV's jobs share this timer and its clock
         JOBStep1 = 1;
         return;
     }
-    if (JOBStep1 != 1 || int(Host_MonotonicMs() - uint32_t(Clean_Start.load())) < Clean_Sec) return;
+    if (JOBStep1 != 1 || int(TV_Clock_Ms() - Clean_Start.load()) < Clean_Sec) return;
     int width = -1;
     if (JOBFlag1 == 1) {
         width = 192;

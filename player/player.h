@@ -210,7 +210,7 @@ void DVDCheck_Job();
 // A new disc item: no picture time noted for the trick steps, no VOB file continued.
 void Player_Reset_Disc_Time();
 extern std::atomic<uint32_t> read_byte;            // bytes of the disc item fed
-extern std::atomic<int> Clean_Start;               // ms: start of the disc mode's message
+extern std::atomic<uint32_t> Clean_Start;          // ms (TV jobs' clock): start of the info line or disc message
 // Disc mode's audio key: the next non-DTS track, or on one track the vocal side.
 void DVDSwitch_Audio();
 // Re-probes path and restarts the audio decoder when its codec or track needs it.

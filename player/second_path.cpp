@@ -20,7 +20,6 @@ char g_file_effect_path[256];
 
 NEXUS_VideoDecoderHandle videoDecoder1;
 NEXUS_PidChannelHandle videoPidChannel_preview;
-NEXUS_VideoWindowHandle g_window_VGA_Preview;
 std::atomic<int> g_vga_preview_flag;
 std::atomic<int> g_BG_play_flag;
 std::atomic<int> g_proc_preview_flag;

@@ -24,7 +24,7 @@
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-uint32_t Clean_Start, Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
+uint32_t Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
 std::atomic<int> g_MIC_ON;
 uint32_t MICStartTime;
 
@@ -41,13 +41,13 @@ namespace {
 constexpr uint32_t kPanel = 0x50000000, kRed = 0xFFFF0000, kField = 0xFFFFFF00;
 
 // Records the start on the job's first turn; true once the period is over.
-template <typename Step>
-bool job_due(Step& step, uint32_t& start, uint32_t period, uint32_t now) {
+template <typename Step, typename Start>
+bool job_due(Step& step, Start& start, uint32_t period, uint32_t now) {
     if (step == 0) {
         start = now;
         step = 1;
     }
-    return now - start >= period;
+    return now - uint32_t(start) >= period;
 }
 
 void restore_screen() {

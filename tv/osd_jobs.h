@@ -15,7 +15,8 @@ int64_t TV_Clock_Ms64();
 // Multi_PublicPlayFlag_timeout (tv/tv.h) is on the 64-bit clock.
 
 // Job starts (main thread only).
-extern uint32_t Clean_Start, Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
+// Clean_Start (player/player.h) is atomic: the player's disc message timer shares it.
+extern uint32_t Clean_StartEC, ChangeMainBG_Clean_Start, autoSlideMainPage_Start;
 
 // Microphone use for the automatic vocal mode: 1 while microphones are used.
 extern std::atomic<int> g_MIC_ON;

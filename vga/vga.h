@@ -176,8 +176,10 @@ const char* VGA_Tip_Text(int row_entry);
 extern const char* g_VGA_String_Tip[204];
 extern int16_t VGA_SongListP[11][4];  // classic list rows: anchors x, y of rows 0..8, page buttons
 // Preview placement read by the classic list code.
-extern volatile int g_preview_x, g_preview_y, g_align, g_preview_alpha, g_preview_width_step;
-extern volatile int g_preview_song_index, g_preview_sindex_bak, g_proc_preview_flag;
+extern volatile int g_align, g_preview_alpha, g_preview_width_step;
+extern volatile int g_preview_song_index, g_preview_sindex_bak;
+// The player thread reads these (defined with the player's second path).
+extern std::atomic<int> g_proc_preview_flag, g_preview_x, g_preview_y;
 extern volatile uint32_t g_preview_time_out;
 extern volatile int g_tip_x, g_tip_y;
 extern volatile uint32_t g_tip_time_out;
