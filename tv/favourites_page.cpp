@@ -29,7 +29,20 @@ constexpr int kMemberMin = 5;
 // A choice box: 'fixed' wide for languages '0'..'2', else as wide as the text.
 int box_width(const char* text, int fixed) { return TV_Proportional() ? Width(text) : fixed; }
 
-void choice_box(int x, int y, int w, bool lit) { TV_FillSurface(x, y, w, 32, lit ? kYellow : kPanel); }
+struct Choice {
+    int x;
+    const char* text;
+    int fixed;  // box width for languages '0'..'2'
+    uint32_t fg, edge;
+};
+
+// Two choice boxes on one line, the lit one yellow.
+void two_choices(int y, const Choice& a, const Choice& b, bool first_lit) {
+    TV_FillSurface(a.x, y, box_width(a.text, a.fixed), 32, first_lit ? kYellow : kPanel);
+    TV_FillSurface(b.x, y, box_width(b.text, b.fixed), 32, first_lit ? kPanel : kYellow);
+    Text(a.x, y, a.fg, a.edge, a.text);
+    Text(b.x, y, b.fg, b.edge, b.text);
+}
 
 int last_page() {
     int n = g_collection_song_count;
@@ -102,13 +115,8 @@ void order_row(int d) {
 int KX20_TV_Collection_Save() { return KX20_VGA_Collection_Save(); }
 
 void TVShow_Mylove_Enter(int flag) {
-    const char* enter = MyLoveMenu[0];
-    const char* cancel = MyLoveMenu[1];
-    const int we = box_width(enter, 96), wc = box_width(cancel, 96);
-    choice_box(160, 230, we, flag == 1);
-    choice_box(280, 230, wc, flag != 1);
-    Text(160, 230, kWhite, kBlack, enter);
-    Text(280, 230, kBlue, kWhite, cancel);
+    const Choice enter{160, MyLoveMenu[0], 96, kWhite, kBlack}, cancel{280, MyLoveMenu[1], 96, kBlue, kWhite};
+    two_choices(230, enter, cancel, flag == 1);
 }
 
 void TVShow_Mylove() {
@@ -194,13 +202,8 @@ void Proc_TvMyLove(uint8_t key) {
 }
 
 void TVShow_Mylove_Logout(int flag) {
-    const char* off = MyLoveMenu[2];
-    const char* cancel = MyLoveMenu[1];
-    const int wo = box_width(off, 120), wc = box_width(cancel, 96);
-    choice_box(70, 300, wo, flag == 1);
-    choice_box(192, 300, wc, flag != 1);
-    Text(70, 300, kBlue, kWhite, off);
-    Text(192, 300, kBlue, kWhite, cancel);
+    const Choice off{70, MyLoveMenu[2], 120, kBlue, kWhite}, cancel{192, MyLoveMenu[1], 96, kBlue, kWhite};
+    two_choices(300, off, cancel, flag == 1);
 }
 
 void TVShow_MyLoveList(int type) {
@@ -296,11 +299,6 @@ void Proc_TVMyLoveList(uint8_t key) {
 
 void TVShow_MyLove_Collect(int flag) {
     TV_FillSurface(60, 300, 400, 32, kPanel);
-    const char* col = CollectMenu[0];
-    const char* ord = CollectMenu[1];
-    const int wc = box_width(col, 64), wo = box_width(ord, 64);
-    TV_FillSurface(70, 300, wc, 32, flag == 1 ? kYellow : kPanel);
-    TV_FillSurface(160, 300, wo, 32, flag == 1 ? kPanel : kYellow);
-    Text(70, 300, kBlue, kWhite, col);
-    Text(160, 300, kBlue, kWhite, ord);
+    const Choice col{70, CollectMenu[0], 64, kBlue, kWhite}, ord{160, CollectMenu[1], 64, kBlue, kWhite};
+    two_choices(300, col, ord, flag == 1);
 }

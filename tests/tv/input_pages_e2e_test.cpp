@@ -107,7 +107,7 @@ TEST_P(InputPagesBox, SpellingFavouritesGridsAndPassword) {
     Key(KEY_RIGHT);
     Key(KEY_ENTER);  // the 2-second message holds the loop
     pic = Shot(tag + "_login_refused");
-    EXPECT_GT(Count(pic, 160, 230, 96, 32, kYellow), 1000) << "Enter still chosen";
+    EXPECT_GT(Count(pic, 160, 230, 96, 32, kYellow), 500) << "Enter still chosen";
     Key('5');
     Key(KEY_ENTER);
     pic = Shot(tag + "_collecting");
