@@ -73,7 +73,7 @@ void draw_row(int d, uint32_t fg, uint32_t bg) {
     char text[40];
     snprintf(text, sizeof text, "%d.%.18s", d, s.name);
     check_string_length(text, 2, 18);
-    if (g_SetupData.Language == '6')
+    if (s.language == '6')
         show32_korea(83, uint16_t(75 + 35 * (d - 1)), fg, bg, text);
     else
         show_str32(83, uint16_t(75 + 35 * (d - 1)), fg, bg, text);

@@ -68,7 +68,7 @@ void plain_row(int d) {
     char text[24];
     snprintf(text, sizeof text, "%.18s", g_SongList[e].name);
     check_string_length(text, 0, 18);
-    if (g_SetupData.Language == '6')
+    if (g_SongList[e].language == '6')
         show32_korea(132, uint16_t(127 + 35 * r), kBlue, kWhite, text);
     else
         show_str32(132, uint16_t(127 + 35 * r), kBlue, kWhite, text);
