@@ -36,6 +36,21 @@ void QVDelete_Show_Menu();
 void QVDelete_Show_NoListMsg(int kind);  // 1 no singer, else no data
 void QVDelete_Show_SelectCount();
 void QVDelete_Show_Double_Line(int row);
+// Further screens and actions of the smart-delete page: the explanation, the
+// process menu, the deletion of the selected songs, the copy of the delete
+// list (0) or history (1) to a disk, the history record and the space summary.
+void QVDelete_Show_Help();
+void QVDelete_Run_Process_Menu(int flag);
+void QVDelete_Execute_List();
+void QVDelete_Output_List(int flag);
+void QVDelete_Record_SongTxt();
+void QVDelete_Calculate_Total_Space();
+// Puts back the screen the smart-delete explanation covered.
+void Record_Review_Org_Restore_OSD(int x, int y, int width, int height);
+extern volatile int delete_historylist_count;
+// The smart-delete page's copy state and the songs marked in its review.
+extern volatile uint8_t list_output_process;
+extern volatile uint16_t list_select_restore;
 // Input fields of the import pages: the multi-tap timer ends a letter there.
 extern volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
 // Draws (1) or erases (0) the text cursor of the import's input fields.

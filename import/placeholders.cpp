@@ -19,6 +19,16 @@ void QVDelete_Show_Menu() {}
 void QVDelete_Show_NoListMsg(int) {}
 void QVDelete_Show_SelectCount() {}
 void QVDelete_Show_Double_Line(int) {}
+// The further smart-delete screens and actions are not built: nothing is
+// deleted, copied or recorded.
+void QVDelete_Show_Help() {}
+void QVDelete_Run_Process_Menu(int) {}
+void QVDelete_Execute_List() {}
+void QVDelete_Output_List(int) {}
+void QVDelete_Record_SongTxt() {}
+void QVDelete_Calculate_Total_Space() {}
+void Record_Review_Org_Restore_OSD(int, int, int, int) {}
+volatile int delete_historylist_count;
 // No import page draws its fields yet.
 volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
 void QVCopy_Show_Cursor(int, int) {}

@@ -18,6 +18,8 @@ volatile uint8_t TVSetup_PrivateVolume;
 volatile uint8_t ReadSongTxtFlag;
 void Show_SongVolumeAdj_Menu() {}
 void Show_SongDataMaintain_Menu() {}
+// The page of adding and deleting songs is not drawn yet.
+void Show_AddDelSong_Menu() {}
 
 // ---- Setup menu keys -------------------------------------------------------
 void Proc_SetupMenu(uint8_t) {}

@@ -37,6 +37,8 @@ void Show_SongVolumeAdj_Menu();
 // catalogue file was loaded.
 extern volatile uint8_t ReadSongTxtFlag;
 void Show_SongDataMaintain_Menu();
+// The setup page of adding and deleting songs (SetupPageFlag 2).
+void Show_AddDelSong_Menu();
 // Key handler of the open setup menu and of its password page.
 void Proc_SetupMenu(uint8_t key);
 

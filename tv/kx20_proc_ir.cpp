@@ -32,6 +32,28 @@ volatile int ShowScoreTime;
 uint8_t tmp_Multi_PublicPlayFlag;
 volatile int MyLove_Collect, TVMenu_R_Tmp, LogOff_Mode, TVMenu_Love_Inquery, TVMenu_Love_Del;
 
+// The key handler of the TV page shown (TVMenu).
+void TV_Page_Handler(uint8_t key) {
+    int m = TVMenu;
+    if (m == 0) Proc_TVMainMenuInput(key);
+    else if (m == 1) Proc_TVSingerMenuInput(key);
+    else if (m == 2) Proc_TVSpareMenu(key);
+    else if (m == 3) Proc_TVLanguageMenuInput(key);
+    else if (m == 4) Proc_TVSongTypeMenu(key);
+    else if (m == 5) Proc_TVDanceMenu(key);
+    else if (m == 7) Proc_TVInquery(key);
+    else if (m == 8) Proc_TvMyLove(key);
+    else if ((m >= 10 && m <= 19) || m == 24 || m == 25) Proc_TVSingerList(key);
+    else if (m == 21 || m == 23) Proc_TVWSpare(key);
+    else if (m == 22) Proc_TVQSpare(key);
+    else if (m >= 31 && m <= 33) Proc_TVChineseMenu(key);
+    else if (m == 34) Proc_TVEnglishMenu(key);
+    else if (m == 36) Proc_TVKoreaMenu(key);
+    else if (m == 39) Proc_TVOtherLanguage(key);
+    else if (m == 80) Proc_TVMyLoveList(key);
+    else if (m >= 100 && m <= 599) Proc_TVSongList(key);
+}
+
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FE00,
@@ -264,26 +286,6 @@ void key_microphone(uint8_t key) {
     arm_notice_timer();
 }
 
-void page_handler(uint8_t key) {
-    int m = TVMenu;
-    if (m == 0) Proc_TVMainMenuInput(key);
-    else if (m == 1) Proc_TVSingerMenuInput(key);
-    else if (m == 2) Proc_TVSpareMenu(key);
-    else if (m == 3) Proc_TVLanguageMenuInput(key);
-    else if (m == 4) Proc_TVSongTypeMenu(key);
-    else if (m == 5) Proc_TVDanceMenu(key);
-    else if (m == 7) Proc_TVInquery(key);
-    else if (m == 8) Proc_TvMyLove(key);
-    else if ((m >= 10 && m <= 19) || m == 24 || m == 25) Proc_TVSingerList(key);
-    else if (m == 21 || m == 23) Proc_TVWSpare(key);
-    else if (m == 22) Proc_TVQSpare(key);
-    else if (m >= 31 && m <= 33) Proc_TVChineseMenu(key);
-    else if (m == 34) Proc_TVEnglishMenu(key);
-    else if (m == 36) Proc_TVKoreaMenu(key);
-    else if (m == 39) Proc_TVOtherLanguage(key);
-    else if (m == 80) Proc_TVMyLoveList(key);
-    else if (m >= 100 && m <= 599) Proc_TVSongList(key);
-}
 
 void key_entry_or_page(uint8_t key) {
     if (key == KEY_ENTER || key == KEY_INPUT_METHOD) InputTimer = 0;
@@ -304,7 +306,7 @@ void key_entry_or_page(uint8_t key) {
         Proc_SetupMenu(key);
         return;
     }
-    page_handler(key);
+    TV_Page_Handler(key);
     if (!SetupPageFlag) arm_page_timer();
 }
 

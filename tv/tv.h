@@ -36,6 +36,8 @@ void QVBox_vol(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colo
 void TV_DrawRectangle(int x, int y, int columns, int rows, uint32_t colour);
 // Input cursor under a 48-px (wide) or 32-px character cell.
 void QVCursor(int x, int y, uint32_t colour, int wide);
+// The narrow cursor alone: a 16 x 4 bar under the cell at (x, y).
+void QVCursor(int x, int y, uint32_t colour);
 void TV_save_OSD(int x, int y, int width, int height);
 void TV_restore_OSD(int x, int y, int width, int height);
 
@@ -152,6 +154,8 @@ void BBE_Volume_Up_dummy();
 void BBE_Volume_Down_dummy();
 
 // ---- Pages of later modules the dispatcher routes to.
+// The key handler of the TV page shown (TVMenu).
+void TV_Page_Handler(uint8_t key);
 void TVShow_MainMenu();
 void TVShow_SingerMenu();
 void TVShow_SpareMenu();
@@ -239,3 +243,27 @@ void TVShow_Mylove();
 void TVShow_MyLoveList(int type);
 void TVShow_MyLove_Collect(int flag);
 extern volatile uint8_t g_registration_flag;  // a favourites member is logged in
+// Input pages: the typed field (10 letters or 10 two-byte strokes), the
+// cursor cell (letter index, or byte index of the next stroke) and the mode
+// (0 song names, 1 singers, kept while the page is left).
+extern char WInput[21];
+extern volatile int NInput_Point;
+extern volatile uint8_t WSpare_Mode;
+// The multi-tap letter of a digit key at step NStep; the step moves on.
+char QVABC_Input(uint8_t key);
+// Favourites: the login page's typed member number and choice, the list page
+// shown and its choices (Log Off, play next, delete).
+extern char MyLove_NO[12];
+extern volatile int MyLove_Count, MyLove_Mode;
+extern volatile int LovePage, LogOff_Mode, TVMenu_Love_Inquery, TVMenu_Love_Del;
+void Proc_MyLove_NOInput(uint8_t key);
+void TVShow_Mylove_Enter(int flag);
+void Read_MyLove_List();
+void TVShow_Mylove_Logout(int flag);
+// The favourites files of the logged-in member, written as the touch side does.
+int KX20_TV_Collection_Save();
+void KX20_TV_Del_Collection_List(uint8_t key);
+// Setup password page: the stored password (6 digits) and the digits typed.
+extern char Private_Password[7];
+extern char IPass_NO[7];
+extern int IPass_Count;

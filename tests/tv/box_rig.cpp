@@ -46,6 +46,10 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
                            Box_ShellQuote(root_.dir()) + " " + pictures;
         ASSERT_EQ(0, system(tool.c_str()));
     }
+    Launch();
+}
+
+void BoxRig::Launch() {
     sim_ = std::make_unique<mcutest::Sim>(root_.dir());
     ASSERT_TRUE(sim_->ready()) << sim_->Log();
     box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
@@ -54,6 +58,14 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
         std::string t = box_->Control("turns");
         return !t.empty() && t[0] >= '1' && t[0] <= '9';
     }, 20000)) << box_->out();
+}
+
+void BoxRig::Restart() {
+    box_->Signal(SIGTERM);
+    ASSERT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
+    box_.reset();
+    sim_.reset();
+    Launch();
 }
 
 void BoxRig::TearDown() {

@@ -29,12 +29,17 @@ class BoxRig : public ::testing::Test {
     void StartBox(const std::string& description, const std::vector<std::string>& media,
                   const std::string& pictures = "");
     void TearDown() override;
+    // Stops the box and mcu-sim and starts both again on the same root.
+    void Restart();
     // One key, and the loop's count of keys grown by one.
     void Key(int key);
     void Keys(const char* digits);
     // A screenshot of the TV, kept beside the build for a look, and its pixels.
     std::vector<uint32_t> Shot(const std::string& name);
     static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
+
+    // mcu-sim, then the box, and the wait for its main loop.
+    void Launch();
 
     boxtest::TempRoot root_{false};
     std::unique_ptr<mcutest::Sim> sim_;

@@ -168,7 +168,10 @@ TEST_F(Dispatch, BusyRuleOnTheSetupKey) {
         if (c.refused) {
             EXPECT_GE(spent, 1000u) << "the refusal notice stays one second";
         }
-        EXPECT_EQ(Drawn(0, 0, 720, 480), 0) << "the screen as it was";
+        if (c.refused)
+            EXPECT_EQ(Drawn(0, 0, 720, 480), 0) << "the screen as it was";
+        else
+            EXPECT_EQ(Count(92, 135, 536, 30, 0xFF0080C0), 536 * 30) << "the password page";
         EXPECT_EQ(player.taken(), c.refused ? std::vector<uint8_t>{} : std::vector<uint8_t>{KEY_PAUSE});
         g_paused_flag = 0;
     }

@@ -327,7 +327,9 @@ TEST_F(Timers, SongListNoticeLineGoesAfterFiveSeconds) {
     EXPECT_EQ(Count(60, 300, 400, 32, kRed), 400 * 32);
     Tick(6001);
     EXPECT_EQ(TVSelectSongTime, 0);
-    EXPECT_EQ(Count(60, 300, 400, 32, kPanel), 400 * 32) << "the page's panel again";
+    EXPECT_EQ(Count(60, 300, 400, 32, kRed), 0) << "the notice line is gone";
+    EXPECT_GT(Count(230, 300, 230, 32, kPanel), 220 * 32) << "the page's panel again";
+    EXPECT_GT(Count(160, 300, 64, 32, 0xFFFFFF00), 500) << "the collect toggles again, Ord. lit";
     TVMenu = 0;
 }
 

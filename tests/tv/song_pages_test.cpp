@@ -616,7 +616,7 @@ TEST_F(SongPages, MenuKeysOpenTheirPages) {
     EXPECT_EQ(3, TVMenu);
     Proc_TVLanguageMenuInput('4');
     EXPECT_EQ(34, TVMenu);
-    EXPECT_EQ(26, EPos);
+    EXPECT_EQ(0, EPos) << "the grid puts its cursor on A";
     TVMenu = 3;
     Proc_TVLanguageMenuInput('0');
     EXPECT_EQ(3, TVMenu);
