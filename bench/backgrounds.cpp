@@ -12,6 +12,7 @@
 #include "host.h"
 #include "ratio_reporter.h"
 #include "vga/vga.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ struct Setup {
     VGA_Surface target{};
     std::string root;
     Setup() {
-        char tmpl[] = "/tmp/kx20-bench-bg-XXXXXX";
-        root = mkdtemp(tmpl);
-        Box_SetRoot(root.c_str());
+        root = boxtest::UseTempRoot("bench-bg");
         for (const char* d : {"/mnt", "/mnt/vod_tarn", "/mnt/vod_tarn/kx20", "/mnt/vod_tarn/kx20/img_norvo"})
             Box_mkdir(d, 0755);
         std::vector<uint32_t> pic(1280 * 720);
@@ -32,7 +31,6 @@ struct Setup {
         g_SetupData.Language = '0';
         VGA_Create_Surface(&target, 1280, 720, 0);
     }
-    ~Setup() { system(("rm -rf " + Box_ShellQuote(root)).c_str()); }
 };
 
 Setup& setup() {

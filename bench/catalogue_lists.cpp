@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "fixture.h"
 #include "host.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -19,17 +19,10 @@ struct Catalogue {
     std::string dir;
     std::vector<fixture::Song> songs;
     Catalogue() {
-        // Under TMPDIR when it is set.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-        Box_SetRoot(dir.c_str());
+        dir = boxtest::UseTempRoot("bench");
         std::vector<fixture::Singer> singers;
         fixture::Synthetic(MAX_SONGS, MAX_SINGERS, 1, songs, singers);
         fixture::WriteCatalogue(1, songs, singers, nullptr);
-    }
-    ~Catalogue() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -17,18 +17,14 @@
 #include "tv/marquee.h"
 #include "vga/vga.h"
 #include "bench_times.h"
+#include "temp_root.h"
 
 namespace {
 
 struct Setup {
     NEXUS_SurfaceHandle strip = nullptr;
     Setup() {
-        const char* tmp = getenv("TMPDIR");
-        std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kx20-bench-marquee.XXXXXX";
-        if (!mkdtemp(dir.data()) || Box_SetRoot(dir.c_str()) != 0) {
-            fprintf(stderr, "bench_marquee: no box root\n");
-            exit(1);
-        }
+        boxtest::UseTempRoot("bench-marquee");
         Platform_Initial();
         video_format_switch(4);
         Create_Surface();

@@ -14,17 +14,11 @@
 #include "catalogue/catalogue.h"
 #include "host.h"
 #include "player/player.h"
+#include "temp_root.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string make_root() {
-    std::string tmpl = (fs::temp_directory_path() / "kx20-bench-XXXXXX").string();
-    std::string dir = mkdtemp(tmpl.data());
-    Box_SetRoot(dir.c_str());
-    return dir;
-}
 
 SongData song(const char* number) {
     SongData r;
@@ -40,7 +34,7 @@ void reset_list() {
 }
 
 void BM_ListedSongOnLastDisk(benchmark::State& state) {
-    std::string root = make_root();
+    std::string root = boxtest::UseTempRoot("bench");
     int disks = int(state.range(0));
     for (int d = 1; d <= disks; ++d) {
         fs::create_directories(root + "/mnt/net" + std::to_string(d) + "/song/1/23");
@@ -60,12 +54,11 @@ void BM_ListedSongOnLastDisk(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
         if (g_song_play_status != 3) state.SkipWithError("no item");
     }
-    fs::remove_all(root);
 }
 BENCHMARK(BM_ListedSongOnLastDisk)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_PublicPlayHundredMisses(benchmark::State& state) {
-    std::string root = make_root();
+    std::string root = boxtest::UseTempRoot("bench");
     fs::create_directories(root + "/mnt/net1/song/3/33");
     g_MountCount = 1;
     g_basic_setting.play_list_24 = '0';
@@ -83,7 +76,6 @@ void BM_PublicPlayHundredMisses(benchmark::State& state) {
         if (g_song_play_status != 3 || Multi_PublicPlayFlag != 0) state.SkipWithError("public play not ended");
     }
     Host_SetClockSpeed(1.0);
-    fs::remove_all(root);
 }
 BENCHMARK(BM_PublicPlayHundredMisses)->Unit(benchmark::kMillisecond);
 

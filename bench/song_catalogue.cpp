@@ -21,6 +21,7 @@
 #include "host.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ struct Box {
     std::string dir;
     std::vector<std::vector<char>> raw;  // room for the raw read of each list
     Box() {
-        // Under TMPDIR when it is set.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-        Box_SetRoot(dir.c_str());
+        dir = boxtest::UseTempRoot("bench");
         strcpy(SN, "123456789");
         std::vector<fixture::Song> songs;
         std::vector<fixture::Singer> singers;
@@ -57,10 +55,6 @@ struct Box {
         Host_SetClockSpeed(1);
         Open_Singer();
         keep_pads();
-    }
-    ~Box() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void write(const char* box_path, const std::string& bytes) {
         std::filesystem::create_directories(std::filesystem::path(Box_Path(box_path)).parent_path());

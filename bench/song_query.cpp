@@ -21,6 +21,7 @@
 #include "host.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ namespace {
 struct Box {
     std::string dir;
     Box() {
-        // Under TMPDIR when it is set.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-        Box_SetRoot(dir.c_str());
+        dir = boxtest::UseTempRoot("bench");
         strcpy(SN, "123456789");
         std::string error;
         if (fixture::Apply("disk 1\nsynthetic 100000 25000\n"
@@ -56,10 +54,6 @@ struct Box {
         Open_Singer();
         Get_SongStrokeData();
         Host_SetClockSpeed(1);
-    }
-    ~Box() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "host.h"
+#include "temp_root.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "nexus_host.h"
@@ -58,15 +59,8 @@ const Loader kLoaders[] = {
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 
-char g_root[] = "/tmp/kx20-pack-fuzz-XXXXXX";
-
 void set_up() {
-    check(mkdtemp(g_root) != nullptr, "no temporary root");
-    atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_root, ec);
-    });
-    check(Box_SetRoot(g_root) == 0, "no box root");
+    boxtest::UseTempRoot("pack-fuzz");
     VGA_BG[0] = 2;
     g_SetupData.VGA_BG = 0;
 }

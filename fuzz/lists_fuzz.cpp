@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +15,7 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 #include "host.h"
+#include "temp_root.h"
 
 namespace {
 
@@ -26,16 +26,10 @@ void check(bool ok, const char* what) {
     }
 }
 
-char g_root[] = "/tmp/kx20-lists-fuzz-XXXXXX";
 SongData g_songs[4];
 
 void set_up() {
-    check(mkdtemp(g_root) != nullptr, "no temporary root");
-    atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_root, ec);
-    });
-    check(Box_SetRoot(g_root) == 0, "no box root");
+    boxtest::UseTempRoot("lists-fuzz");
     check(mkdir(Box_Path("/mnt/vod_tarn/collection").c_str(), 0755) == 0, "no collection folder");
     strcpy(SN, "123456789");
     // A catalogue of four songs, two of them with numbers a corpus file uses.

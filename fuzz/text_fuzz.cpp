@@ -8,7 +8,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "core/font_layout.h"
 #include "core/fonts.h"
 #include "host.h"
+#include "temp_root.h"
 #include "kx20_vga/kx20_vga.h"
 #include "vga/vga.h"
 
@@ -57,16 +57,8 @@ NEXUS_SurfaceHandle surface(int w, int h, uint32_t** pixels) {
     return s;
 }
 
-char g_root[] = "/tmp/kx20-text-fuzz-XXXXXX";
-
 void set_up() {
-    char* tmpl = g_root;
-    check(mkdtemp(tmpl) != nullptr, "no temporary root");
-    atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_root, ec);
-    });
-    check(Box_SetRoot(tmpl) == 0, "no box root");
+    boxtest::UseTempRoot("text-fuzz");
     std::string dir = Box_Path("/mnt/vod_tarn/font");
     check(system(("mkdir -p '" + dir + "'").c_str()) == 0, "no font folder");
     using namespace fontlayout;
