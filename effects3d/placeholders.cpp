@@ -19,3 +19,7 @@ void Set_Direction_Mode(int direction) {
 int Now_MainBG_Count;
 int triggerFromTimer, autoSlideStep;
 void Change_Main_Background(int) {}
+// No 3D layer draws yet: a mode change only records the mode.
+void Change_Render_Mode(int mode) { render_mode = uint8_t(mode); }
+void init_3D_API() {}
+void Set_3D_Mode(int) {}

@@ -62,6 +62,10 @@ struct Order_Song {
     VGA_Surface image5[5];
     VGA_Surface image12[12];
     uint8_t flag;
+    uint8_t shuffled;  // 1 while the ring holds a shuffled order (g_Play_List_bak the one before)
+    char letter;       // pinyin filter letter of the ordered tab, 0 none
+    int page;          // current page of the tab
+    int pages;         // pages of the tab's list
 };
 extern Order_Song order_song;
 
