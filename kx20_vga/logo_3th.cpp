@@ -83,15 +83,11 @@ void VGA_DrawLogoAnimation() {
     if (!file) file = open_logo();
     if (!file || !g_tmp_tbuf[0].surface) return;
     if (now >= draw_time) draw_time = now + 33;
-    if (changed) {
+    if (changed && comm.light.surface) {
+        // The frames are opaque: the light strip under them is enough of a base.
         const Rect_3th r{kLogoX, kLogoY, kLogoW, kLogoH};
-        if (g_tmp_tbuf[3].surface)
-            KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[3].surface, r.x, r.y, r.w, r.h, nullptr, 0, 0, 0, 0,
-                             &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-        if (comm.light.surface)
-            KX20_Graphics2Dx(__FILE__, __LINE__, &comm.light.surface, r.x, r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x,
-                             r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND,
-                             KX20_ALPHA_KEEP_DEST);
+        KX20_Graphics2Dx(__FILE__, __LINE__, &comm.light.surface, r.x, r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y,
+                         r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     }
     bool ok;
     if (index <= kFrames && !(changed && index == 1)) {

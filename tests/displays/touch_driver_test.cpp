@@ -505,3 +505,178 @@ TEST_F(OrderBackup, AnotherEditEndsTheShuffle) {
 }
 
 }  // namespace
+
+#include "host_control.h"
+#include "nexus_host.h"
+#include "packs.h"
+#include "pictures.h"
+
+namespace {
+
+class InterfaceStart : public ::testing::Test {
+  protected:
+    boxtest::TempRoot root_;
+    void SetUp() override {
+        dtest::ProgramDisplaysUp();
+        ASSERT_TRUE(kx20packs::WriteAll());
+        ASSERT_TRUE(kx20pictures::WriteAll());
+        saved_ = g_SetupData;
+        g_SetupData.VGA_BG = 2;
+        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
+        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
+        saved_skin_ = VGA_BG[2];
+        VGA_BG[2] = 4;  // the touch interface's pictures lie in img4
+        KX20_CUR_INIT_PROC = nullptr;
+        g_BG_play_flag = 0;
+    }
+    void TearDown() override {
+        vga_3th_init(1);
+        KX20_CUR_INIT_PROC = nullptr;
+        KX20_CUR_PROC_MOUSE = nullptr;
+        KX20_CUR_PROC = nullptr;
+        KX20_ESC_PROC = nullptr;
+        g_BG_play_flag = 0;
+        g_SetupData = saved_;
+        VGA_BG[2] = saved_skin_;
+    }
+    SetupData saved_;
+    uint8_t saved_skin_;
+};
+
+TEST_F(InterfaceStart, StartOpensTheMainPageAndMakesOnePictureThread) {
+    vga_3th_init(0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+    EXPECT_EQ(KX20_ESC_PROC, vga_3th_init_main);
+    EXPECT_EQ(KX20_CUR_PROC, vga_3th_void);
+    EXPECT_EQ(g_BG_play_flag, 1);
+    EXPECT_NE(comm.button[1].image[0].surface, nullptr) << "the bar's pack is loaded";
+    vga_3th_init(0);
+    EXPECT_EQ(g_picture_thread_starts, 1);
+}
+
+TEST_F(InterfaceStart, LanguageRestartOpensNoPage) {
+    Language_Flag = 1;
+    vga_3th_init(0);
+    EXPECT_EQ(Language_Flag, 0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, nullptr);
+    EXPECT_EQ(g_BG_play_flag, 0);
+    EXPECT_NE(comm.button[1].image[0].surface, nullptr) << "the packs are loaded all the same";
+}
+
+TEST_F(InterfaceStart, ReleaseThenStartLeavesTheSurfaceCount) {
+    vga_3th_init(0);
+    const size_t live = NexusHost_LiveSurfaceCount();
+    vga_3th_init(1);
+    EXPECT_LT(NexusHost_LiveSurfaceCount(), live);
+    vga_3th_init(0);
+    EXPECT_EQ(NexusHost_LiveSurfaceCount(), live);
+}
+
+TEST_F(InterfaceStart, PointerPicturesComeFromTheSkin) {
+    vga_3th_read_mouse_buf(0);
+    ASSERT_NE(g_mouse_surface1.mem.buffer, nullptr);
+    const std::vector<uint8_t> f = kx20pictures::PointerFile(true);
+    // Pixel (2, 10) of the over-item pointer lies inside the arrow.
+    const size_t i = size_t(10 * 32 + 2) * 4;
+    const uint32_t want = uint32_t(254 - 2 * f[i]) << 24 | uint32_t(f[i + 1]) << 16 | uint32_t(f[i + 2]) << 8 | f[i + 3];
+    const auto* px = static_cast<const uint8_t*>(g_mouse_surface1.mem.buffer) + 10 * g_mouse_surface1.mem.pitch;
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(px)[2], want);
+}
+
+uint32_t work_pixel(int x, int y) {
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(g_surface_tbuf, &mem);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
+}
+
+// Frames 1..70 at 33 ms, then the still frame (30) held 10 s; a new screen starts with the still frame.
+TEST_F(InterfaceStart, LogoAnimationAndItsStillFrame) {
+    Host_SetClockSpeed(50);
+    void (*screen)(int) = [](int) {};
+    KX20_CUR_INIT_PROC = screen;
+    struct Seen {
+        uint64_t at;
+        int frame;
+    };
+    std::vector<Seen> seen;
+    const uint64_t start = VGA_3th_Now_Ms();
+    while (VGA_3th_Now_Ms() - start < 26000) {
+        VGA_DrawLogoAnimation();
+        const int frame = int(((work_pixel(20, 20) >> 16) & 0xFF) - 40) / 3;
+        if (seen.empty() || seen.back().frame != frame) seen.push_back({VGA_3th_Now_Ms() - start, frame});
+        Host_SleepMs(5);
+    }
+    Host_SetClockSpeed(1);
+    ASSERT_GE(seen.size(), 40u);
+    EXPECT_EQ(seen[0].frame, 29) << "a new screen shows the still frame";
+    size_t i = 1;
+    EXPECT_GE(seen[i].at, 9900u) << "held 10 s";
+    int last = -1;
+    for (; i < seen.size() && last != 69; ++i) {
+        EXPECT_GT(seen[i].frame, last);
+        last = seen[i].frame;
+    }
+    EXPECT_EQ(last, 69);
+    ASSERT_LT(i + 1, seen.size());
+    EXPECT_EQ(seen[i].frame, 29);
+    EXPECT_GE(seen[i + 1].at - seen[i].at, 9900u) << "the still frame after the last is held 10 s";
+    EXPECT_EQ(seen[i + 1].frame, 0);
+}
+
+}  // namespace
+
+#include "vga_rig.h"
+
+namespace {
+
+// The interface after start-up, then icon 0 (video full screen) and the touch that brings it back.
+TEST_F(InterfaceStart, ScreensOfTheBarAndTheFullScreenVideo) {
+    Host_SetClockSpeed(20);
+    vga_3th_init(0);
+    g_pip_status = 1;
+    Set_Time_Mouse(1);
+    g_basic_setting.byte17 = 1;
+    g_basic_setting.peripheral_device = '1';
+    for (int i = 0; i < 3; ++i) kx20_proc_mouse();
+    std::vector<uint32_t> shot = vtest::ComposedShot("/tmp/touch_main.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    // The bar's next-song icon and the logo differ from the background above the bar.
+    const uint32_t above = shot[600 * 1280 + 640];
+    EXPECT_NE(shot[670 * 1280 + 463], above) << "bar icons drawn";
+    EXPECT_NE(shot[20 * 1280 + 20], shot[20 * 1280 + 640]) << "logo drawn";
+
+    // Touch on icon 0 and its release: the video goes full screen.
+    Rs232_touch_type1 = Rs232_touch_type = 2;
+    const int raw_x = 142 * 4096 / 1280 + 1, raw_y = 670 * 4096 / 720 + 1;
+    DataX = int16_t(raw_x);
+    DataY = int16_t(raw_y);
+    kx20_proc_mouse();
+    DataX = int16_t(raw_x);
+    DataY = int16_t(raw_y);
+    DataFlag2 = 1;
+    kx20_proc_mouse();
+    EXPECT_EQ(g_pip_status, 2);
+    std::string reply = NexusHost_Screenshot("vga /tmp/touch_full_plain.png");
+    EXPECT_EQ(reply.rfind("ok ", 0), 0u) << reply;
+    vtest::KeepShot(Box_Path("/tmp/touch_full_plain.png"));
+    int opaque = 0;
+    for (uint32_t p : vtest::Display()) opaque += (p >> 24) != 0;
+    EXPECT_EQ(opaque, 0) << "the graphics plane is transparent over the video";
+
+    // The next touch brings the interface back with the bar's small window, and acts on nothing else.
+    Box_IR = 0;
+    DataX = int16_t(2048);
+    DataY = int16_t(2048);
+    DataFlag = 1;
+    kx20_proc_mouse();
+    DataFlag = 0;
+    EXPECT_NE(g_pip_status, 2);
+    EXPECT_EQ(Box_IR, 0);
+    kx20_proc_mouse();
+    shot = vtest::ComposedShot("/tmp/touch_back.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    EXPECT_NE(shot[670 * 1280 + 463], above) << "the bar is back";
+    Host_SetClockSpeed(1);
+}
+
+}  // namespace
