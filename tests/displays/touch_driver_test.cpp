@@ -68,14 +68,17 @@ class TouchDriver : public ::testing::Test {
         KX20_ESC_PROC = nullptr;
         g_SetupData = saved_setup_;
         g_basic_setting = saved_basic_;
-        Rs232_touch_x = cal_.x;
-        Rs232_touch_x_x = cal_.x_scale;
-        Rs232_touch_y = cal_.y;
-        Rs232_touch_y_y = cal_.y_scale;
-        Rs232_touch_type1 = cal_.x_type;
-        Rs232_touch_type = cal_.y_type;
+        calibrate(cal_);
         g_pip_status = 1;
         comm_state = Comm_State{0, 0, 0, 0, -1, -1, {}, 0, 0};
+    }
+    static void calibrate(const Touch_Calibration& c) {
+        Rs232_touch_x = c.x;
+        Rs232_touch_x_x = c.x_scale;
+        Rs232_touch_y = c.y;
+        Rs232_touch_y_y = c.y_scale;
+        Rs232_touch_type1 = c.x_type;
+        Rs232_touch_type = c.y_type;
     }
     void touch(int raw_x, int raw_y, bool lifted = false) {
         DataX = int16_t(raw_x);
@@ -114,12 +117,7 @@ TEST_F(TouchDriver, MappingOfTouchSamples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rs232_touch_type1 = c.x_type;
-        Rs232_touch_type = c.y_type;
-        Rs232_touch_x = c.x_off;
-        Rs232_touch_x_x = c.x_scale;
-        Rs232_touch_y = c.y_off;
-        Rs232_touch_y_y = c.y_scale;
+        calibrate({c.x_off, c.x_scale, c.y_off, c.y_scale, c.x_type, c.y_type});
         g_cur_mousex = 100;
         g_cur_mousey = 100;
         touch(c.raw_x, c.raw_y);
