@@ -74,6 +74,8 @@ void VGA_DrawLogoAnimation() {
     static uint64_t draw_time, start_ms;
     static void (*last_screen)(int);
     static bool drawn_once;
+    // A full-screen video has no interface to draw the logo into.
+    if (g_pip_status == 2) return;
     const uint64_t wall = VGA_3th_Now_Ms();
     if (start_ms == 0) start_ms = wall;
     const uint64_t now = wall - start_ms;

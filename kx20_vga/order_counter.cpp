@@ -16,14 +16,17 @@ namespace {
 constexpr int kCounterIcon = 13;  // the order-list icon carries the counter
 }
 
-// Takes the play-list lock itself: its callers never hold it.
+// Takes the play-list lock itself (its callers never hold it) only to read
+// the count; drawing takes the engine lock, so it runs after the release.
 void VGA_3th_Update_SongCount() {
     VGA_Surface* badge = &comm.button[kCounterIcon].image[0];
     if (!badge->surface || !g_text_scratch || !g_text_scratch->surface) return;
     KX20_Fill2D(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, 0, 0, 0, NEXUS_FillOp_eCopy, NEXUS_FillOp_eCopy);
     PlayList_Lock();
+    const int count = OrderSongCount;
+    PlayList_Unlock();
     char text[8];
-    snprintf(text, sizeof text, "%3d", int(OrderSongCount) % 1000);
+    snprintf(text, sizeof text, "%3d", count % 1000);
     const int w = str_to_buf(32, text, 0xFF0000FF, 0xFFFFFFFF, '1');
     const Rect_3th r = comm.button[kCounterIcon].rect;
     KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, nullptr, 0, 0, 0, 0,
@@ -35,7 +38,6 @@ void VGA_3th_Update_SongCount() {
                          r.y + 28, w, 32, &g_surface_tbuf, r.x + 20, r.y + 28, w, 32, KX20_COLOUR_BLEND,
                          KX20_ALPHA_KEEP_DEST);
     if (g_pip_status != 2) update_disp(r.x, r.y, r.w, r.h);
-    PlayList_Unlock();
 }
 
 // Copies under the lock, draws after its release.
