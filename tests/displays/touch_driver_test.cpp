@@ -72,14 +72,7 @@ class TouchDriver : public ::testing::Test {
         g_pip_status = 1;
         comm_state = Comm_State{0, 0, 0, 0, -1, -1, {}, 0, 0};
     }
-    static void calibrate(const Touch_Calibration& c) {
-        Rs232_touch_x = c.x;
-        Rs232_touch_x_x = c.x_scale;
-        Rs232_touch_y = c.y;
-        Rs232_touch_y_y = c.y_scale;
-        Rs232_touch_type1 = c.x_type;
-        Rs232_touch_type = c.y_type;
-    }
+    static void calibrate(const Touch_Calibration& c) { Touch_Apply_Calibration(c); }
     void touch(int raw_x, int raw_y, bool lifted = false) {
         DataX = int16_t(raw_x);
         DataY = int16_t(raw_y);
@@ -455,15 +448,14 @@ class OrderBackup : public ::testing::Test {
     boxtest::TempRoot root_;
     void SetUp() override {
         saved_ = order_song;
-        PlayList_Lock();
-        OrderSongCount = 0;
-        g_cur_point = 0;
-        g_save_point = 0;
-        PlayList_Unlock();
+        empty_list();
         memset(g_Play_List_bak, 0, sizeof g_Play_List_bak);
     }
     void TearDown() override {
         order_song = saved_;
+        empty_list();
+    }
+    static void empty_list() {
         PlayList_Lock();
         OrderSongCount = 0;
         g_cur_point = 0;
