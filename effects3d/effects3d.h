@@ -6,6 +6,11 @@
 void init_OpenGL_ES20(int mode);
 void Render_3D_ES20();
 void Quit_3D_API();
+void init_3D_API();
+// Switches the 3D layer to a render mode.
+void Change_Render_Mode(int mode);
+// Hands the list area to the 3D layer (-10) or takes it back.
+void Set_3D_Mode(int mode);
 // Render mode of the 3D layer (0, 1 list slides, 2 singer page, 4 special
 // page, 8 top disks, 9 top-song list, 10 main carousel, 255 release).
 extern uint8_t render_mode;

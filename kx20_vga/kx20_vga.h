@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <atomic>
 
 #include "nexus_surface.h"
 #include "nexus_types.h"
@@ -31,8 +32,9 @@ void KX20_Create_Second(int mode);
 void preview_tip_surface(int mode);
 // Sound-control pop-up hook after a change of volume, mute or vocal channel.
 void VGA_proc_KARAOKE_Audio(int a, int b);
-// Background-capture state of the second display (255: capture due).
-extern volatile uint8_t g_BG_save_flag;
+// Background-capture state of the second display (255: capture due); the
+// player thread turns 255 into 1 while the main loop clears it.
+extern std::atomic<uint8_t> g_BG_save_flag;
 
 // Play-list displays of the touch interfaces, refreshed after every edit.
 void KX20_VGA_Update_Inquery();
@@ -62,6 +64,10 @@ struct Order_Song {
     VGA_Surface image5[5];
     VGA_Surface image12[12];
     uint8_t flag;
+    uint8_t shuffled;  // 1 while the ring holds a shuffled order (g_Play_List_bak the one before)
+    char letter;       // pinyin filter letter of the ordered tab, 0 none
+    int page;          // current page of the tab
+    int pages;         // pages of the tab's list
 };
 extern Order_Song order_song;
 

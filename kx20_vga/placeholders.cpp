@@ -1,35 +1,39 @@
 // Touch-interface operations whose own modules are not built yet; the module
 // that builds the real operation deletes its entry here.
+#include "core/core_services.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/screen_3th.h"
+#include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
 #include "vga/vga.h"
 
 // ---- Third-generation interface --------------------------------------------
-void vga_3th_init(int) {}
-void kx20_proc_mouse() {}
 
-void VGA_3th_Add_PlayList_BackupData(int) {}
-void VGA_3th_Reset_PlayList_BackupData() {}
 void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
 // ---- Screen model and order list -------------------------------------------
-void (*KX20_CUR_PROC_MOUSE)();
-void (*KX20_CUR_INIT_PROC)(int);
-void vga_3th_init_main(int) {}
+// Least main page: background 0, the logo and the bar; no page items yet.
+void vga_3th_init_main(int) {
+    if (g_tmp_tbuf[0].surface) Load_BG_Image_To_Framebuffer(0, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]);
+    show_comm_icon(0);
+    for (int i = 1; i < 16; ++i) show_comm_icon(i);
+    Show_Logo_impl();
+    KX20_CUR_INIT_PROC = vga_3th_init_main;
+    KX20_CUR_PROC_MOUSE = vga_3th_proc_main_mouse;
+    KX20_CUR_PROC = vga_3th_void;
+    KX20_ESC_PROC = vga_3th_init_main;
+}
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
-void (*KX20_CUR_PROC_MOUSE_bak)();
 // Touch handlers of screens not built yet; compared by address only.
 void VGA_3th_XiQu_Proc() {}
 void VGA_3th_Favor_Proc() {}
 void VGA_3th_Singer_Song_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
-// The list area's logo comes with the list-area refresh.
-void Show_Logo_impl() {}
 
 // ---- Singer page -------------------------------------------------------------
 // No search button is laid out yet: an empty letter-bar rectangle.
@@ -43,7 +47,17 @@ VGA_Surface g_SingerPicture_Surface[3];
 Main_3th main_3th;
 
 // ---- Classic interface -----------------------------------------------------
-void KX20_show_mouse() {}
+// Least pointer: last turn's pointer erased from the work surface, this turn's blended over it.
+void KX20_show_mouse() {
+    if (!g_surface_tbuf || !g_surface_VGA) return;
+    const int ox = g_old_cur_mousex, oy = g_old_cur_mousey, x = g_cur_mousex, y = g_cur_mousey;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_surface_tbuf, ox, oy, 32, 32, nullptr, 0, 0, 0, 0, &g_surface_VGA, ox, oy,
+                     32, 32, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    VGA_Surface* pointer = g_chang_mouse_flag == 1 ? &g_mouse_surface1 : &g_mouse_surface;
+    if (!pointer->surface) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &pointer->surface, 0, 0, 32, 32, &g_surface_tbuf, x, y, 32, 32,
+                     &g_surface_VGA, x, y, 32, 32, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+}
 // The classic lists make no slide pages yet.
 VGA_Surface* g_slide_Page_Current;
 VGA_Surface* g_slide_Page_UP;
@@ -73,4 +87,54 @@ void KX20_Show_Light_Ico(int, int index) {
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Background pictures ---------------------------------------------------
-volatile uint8_t g_BG_save_flag;
+std::atomic<uint8_t> g_BG_save_flag{0};
+
+// ---- Screens and duties the dispatcher calls ----------------------------------
+// The bar's small video window and the background video come with their module.
+void vga_3th_reset_pip(int) {}
+void vga_3th_play_BG_video() {}
+// No touch preview window is drawn yet.
+void vga_3th_preview_proc() {}
+// The transient tip line's timer comes with the service pop-ups.
+void vga_3th_timer_main() {}
+void vga_3th_proc_main_mouse() {}
+void VGA_3th_Tese_Proc() {}
+void VGA_3th_Init_Tese(int) {}
+void VGA_3th_CHANGJING_init(int) {}
+uint8_t g_SpecialPage_3Dflag;
+uint8_t g_fuwu_adv_disp;
+uint8_t g_registration_flag_prev;
+uint8_t g_song_change;
+// The list screens draw their finished pages themselves.
+void VGA_3th_Show_Ready_Page() {}
+// Pop-ups and lists of the command bar: none opens yet.
+void VGA_3th_SoundCTL_init(int) {}
+void VGA_3th_SoundCTL_esc(int) {}
+void VGA_3th_CHANGJING_esc(int) {}
+void VGA_3th_FUWU_init(int) {}
+void VGA_3th_FUWU_esc(int) {}
+void VGA_3th_Iint_order(int) {}
+// The singer page is not built yet: no tile frame or picture layer is ever made.
+void VGA_3th_Init_Singer_Song_List(int) {}
+VGA_Surface g_SingerBase_Surface;
+void norvo_vga_3th_SingerPicture_Surface(int) {}
+void norvo_vga_3th_g_SingerBase_Surface(int) {}
+void VGA_3th_Cloud_Iint_order(int) {}
+void VGA_3th_Init_FavorLogin(int) {}
+void VGA_3th_FavorLogin_esc(int) {}
+void VGA_3th_Init_Favor(int) {}
+void VGA_3th_Init_ServerSong(int) {}
+uint8_t g_stroke_flag;
+// The order list screen draws its own list and random button.
+void VGA_Make_SongList_3th() {}
+void Show_OrderSong_list_3th(int) {}
+void VGA_3th_Show_Random_Button(int) {}
+// The picture thread only idles until its pages are built.
+void* kx20_songlist_proc_pic(void*) {
+    for (;;) Host_SleepMs(10);
+    return nullptr;
+}
+// No singer photos are read yet.
+int norvo_read_singer_pic(int, VGA_Surface*, int, int) { return 0; }
+void VGA_3th_Update_Cloud_Downlist_Count(int) {}
+std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;

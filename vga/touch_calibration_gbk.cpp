@@ -24,14 +24,7 @@ const int kTargets[4][2] = {{310, 230}, {950, 230}, {310, 470}, {950, 470}};
 
 void calibration_path(char* out, size_t room) { snprintf(out, room, "/mnt/vod_tarn/ts/ts%s.txt", SN); }
 
-void apply(const Touch_Calibration& c) {
-    Rs232_touch_x = c.x;
-    Rs232_touch_x_x = c.x_scale;
-    Rs232_touch_y = c.y;
-    Rs232_touch_y_y = c.y_scale;
-    Rs232_touch_type1 = c.x_type;
-    Rs232_touch_type = c.y_type;
-}
+void apply(const Touch_Calibration& c) { Touch_Apply_Calibration(c); }
 
 // A work surface of the run; handle and memory.
 struct Work {
@@ -344,4 +337,13 @@ void KX20_Modifytouchsreen() {
     set_main_window_visible(true);
     if (g_pip_status != 2) g_control_msg = 2;
     g_WaitForTouchScreenData_flag = 0;
+}
+
+void Touch_Apply_Calibration(const Touch_Calibration& c) {
+    Rs232_touch_x = c.x;
+    Rs232_touch_x_x = c.x_scale;
+    Rs232_touch_y = c.y;
+    Rs232_touch_y_y = c.y_scale;
+    Rs232_touch_type1 = c.x_type;
+    Rs232_touch_type = c.y_type;
 }

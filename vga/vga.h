@@ -56,6 +56,8 @@ struct Touch_Calibration {
     int x, x_scale, y, y_scale, x_type, y_type;
 };
 bool Touch_Parse_Calibration(const char* text, Touch_Calibration* out);
+// Puts the six values into Rs232_touch_*.
+void Touch_Apply_Calibration(const Touch_Calibration& c);
 // Values from four raw samples (left X, right X, top Y, bottom Y); false when an axis has scale 0.
 bool Touch_Compute_Calibration(int left, int right, int top, int bottom, Touch_Calibration* out);
 int Disp_tv_vga();

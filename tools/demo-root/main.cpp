@@ -19,7 +19,7 @@ namespace {
 const char kBoxData[] =
     "sn 123456789\n"
     "basicsetting\n"
-    "setup\n"
+    "setup 7=2\n"  // the touch interface of the third generation
     "volume 085\n"
     "file /etc/mtab|/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n"
     "file /mnt/vod_tarn/Version.txt|DEMO-2024.01\n"

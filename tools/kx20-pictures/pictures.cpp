@@ -132,7 +132,20 @@ bool WritePointers() {
     bool ok = write(kBase + "/data/mouse", normal.data(), normal.size());
     ok = write(kBase + "/data/mouse1", over.data(), over.size()) && ok;
     ok = write(kBase + "/data/mouse2", normal.data(), normal.size()) && ok;
-    return write(kBase + "/data/mouse3", over.data(), over.size()) && ok;
+    ok = write(kBase + "/data/mouse3", over.data(), over.size()) && ok;
+    // The touch interface's pair: normal then over an item, 32 x 32 words each.
+    std::vector<uint32_t> icon;
+    for (const std::vector<uint8_t>* f : {&normal, &over})
+        for (size_t i = 0; i < f->size(); i += 4) {
+            const uint32_t alpha = uint32_t(254 - 2 * (*f)[i]);
+            icon.push_back(alpha << 24 | uint32_t((*f)[i + 1]) << 16 | uint32_t((*f)[i + 2]) << 8 | (*f)[i + 3]);
+        }
+    for (int skin = 1; skin <= 4; ++skin) {
+        const std::string dir = kBase + "/img" + std::to_string(skin);
+        make_dirs(dir);
+        ok = write(dir + "/mouse_icon.pcx", icon.data(), icon.size() * 4) && ok;
+    }
+    return ok;
 }
 
 bool WriteBackgrounds() {

@@ -46,7 +46,7 @@ std::vector<uint32_t> LogoAnimation();
 // /mnt/vod_tarn/kx20: data/logo_norvo.raw and LOGO.pcx (logo), data/mouse..mouse3 and
 // img1..img4/one.pcx, two.pcx, three.pcx. Returns false when a file fails.
 bool WriteLogo();
-bool WritePointers();
+bool WritePointers();  // also img1..img4/mouse_icon.pcx of the touch interface
 bool WriteBackgrounds();
 bool WriteAll();
 // A file of the box root written whole, and a box folder with its parents.
