@@ -46,13 +46,14 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
                            Box_ShellQuote(root_.dir()) + " " + pictures;
         ASSERT_EQ(0, system(tool.c_str()));
     }
+    env_ = env;
     Launch();
 }
 
 void BoxRig::Launch() {
     sim_ = std::make_unique<mcutest::Sim>(root_.dir());
     ASSERT_TRUE(sim_->ready()) << sim_->Log();
-    box_ = std::make_unique<boxtest::BoxProcess>(root_, env);
+    box_ = std::make_unique<boxtest::BoxProcess>(root_, env_);
     ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
     ASSERT_TRUE(boxtest::WaitFor([&] {
         std::string t = box_->Control("turns");

@@ -44,6 +44,7 @@ class BoxRig : public ::testing::Test {
     void Launch();
 
     boxtest::TempRoot root_{false};
+    std::map<std::string, std::string> env_;  // kept for a restart
     std::unique_ptr<mcutest::Sim> sim_;
     std::unique_ptr<boxtest::BoxProcess> box_;
 };
