@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <stdio.h>
 
+#include <atomic>
+
 #include "catalogue/message_tables.h"
 #include "catalogue/roman_input.h"
 
@@ -142,7 +144,7 @@ extern int VGA_TimeOut;       // ms, from byte 5 on save
 extern int VGA_MP_Delay;      // ms, from byte 6 on save
 
 extern int g_SystemVolume;    // 0..100, from volume<SN>.txt
-extern int g_org_volume;      // the volume to return to
+extern std::atomic<int> g_org_volume;  // the volume to return to (main loop and player)
 
 // Skins: skin index i uses /mnt/vod_tarn/kx20/img<VGA_BG[i]>.
 extern uint8_t VGA_BG[128];

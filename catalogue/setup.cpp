@@ -30,7 +30,7 @@ int VGA_TimeOut = 60000;
 int VGA_MP_Delay = 5000;
 
 int g_SystemVolume = 100;
-int g_org_volume = 100;
+std::atomic<int> g_org_volume{100};
 
 uint8_t VGA_BG[128];
 uint8_t g_VGA_BG_Count;
@@ -434,7 +434,7 @@ int Read_SystemVolume() {
 
 void setup_BBE_Volume_control_dummy() {
     Uart_Set_BBE_Volume_dummy(g_BBEVolume / 5);
-    KX20_LOG(3, "[Use volume %d] BBE-VOL = %d", g_BBEVolume, g_BBEVolume / 5);
+    KX20_LOG(3, "[Use volume %d] BBE-VOL = %d", g_BBEVolume.load(), g_BBEVolume / 5);
     Host_SleepMs(10);
 }
 

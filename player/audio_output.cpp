@@ -7,7 +7,7 @@
 #include "core/kx20.h"
 #include "player/player.h"
 
-int g_BBEVolume = 85;
+std::atomic<int> g_BBEVolume{85};
 
 // Level 0 is silence; from level 1 on 2 dB a level up to 0 dB.
 const int32_t Norvo_Vol_Table[21] = {-9000, -3800, -3600, -3400, -3200, -3000, -2800, -2600, -2400, -2200, -2000,

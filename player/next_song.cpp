@@ -385,8 +385,10 @@ bool NextSong_Choose() {
 
 void* kx20_proc_next_song(void*) {
     for (;;) {
+        // A pause after each choice, then asleep until the player asks for the
+        // next item (a choice that left PlayStatus at 1 is taken up again then).
         Host_SleepMs(10);
-        if (g_song_play_status != 1) continue;
+        g_song_play_status.Wait([] { return g_song_play_status == 1; }, -1);
         Get_MountCount(0);
         // A choice without an item starts again at once while it makes progress
         // through the list; otherwise it waits a turn, so the thread never spins.

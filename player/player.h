@@ -97,7 +97,7 @@ bool Player_Item_Failed();
 // ---------------------------------------------------------------------------
 // Audio outputs, volume and mute. Every operation is one read-change-write of
 // an output's settings; levels are 0..20 (g_BBEVolume / 5), others are clamped.
-extern int g_BBEVolume;                        // master volume 0..100 in steps of 5
+extern std::atomic<int> g_BBEVolume;           // master volume (the main loop sets it, the player reads it) 0..100 in steps of 5
 extern const int32_t Norvo_Vol_Table[21];      // hundredths of a dB by level
 void Nexus_AudioOutput_ChannelMode_Control(NEXUS_AudioOutput output, int mode);
 void Nexus_Volume_Control(NEXUS_AudioOutput output, int32_t volume);

@@ -22,7 +22,7 @@ std::atomic<uint8_t> OriginalF9_Flag;
 std::atomic<uint8_t> F8_Flag;
 std::atomic<uint8_t> first_play = 1;
 
-std::atomic<int8_t> g_song_play_status = 1;
+Host_Watched<int8_t> g_song_play_status{1};
 char g_play_path[256];
 std::atomic<int8_t> g_video_type;
 std::atomic<uint8_t> g_current_vocal_type;

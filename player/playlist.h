@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "catalogue/catalogue.h"
+#include "host_port.h"
 
 #define PLAY_LIST_SLOTS 200
 #define PLAYED_LIST_SIZE 300
@@ -27,7 +28,8 @@ extern std::atomic<uint8_t> first_play;
 
 // PlayStatus: 1 idle and wanting the next item, 3 next item ready, 0 playing,
 // 4 hold, 2 waiting for the next start.
-extern std::atomic<int8_t> g_song_play_status;
+// Its stores wake the next-song thread, which sleeps until it reads 1.
+extern Host_Watched<int8_t> g_song_play_status;
 extern char g_play_path[256];               // written under the play-list lock
 extern std::atomic<int8_t> g_video_type;
 extern std::atomic<uint8_t> g_current_vocal_type;

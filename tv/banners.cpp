@@ -183,7 +183,7 @@ void QVShow_Volume() {
         else
             show_str32(550, 300, kGreen, kBlack, m(11));
         char number[16];
-        snprintf(number, sizeof number, "%d", g_BBEVolume);
+        snprintf(number, sizeof number, "%d", g_BBEVolume.load());
         show_str32(630, 300, kGreen, kBlack, number);
         Shwo_TVContentOnHDSurface();
     }

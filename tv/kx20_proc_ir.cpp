@@ -136,7 +136,7 @@ void key_mute() {
         if (g_paused_flag) QVShow_Pause();
     } else {
         if (!g_paused_flag) {
-            g_org_volume = g_BBEVolume;
+            g_org_volume = g_BBEVolume.load();
             TV_Volume_Ramp_Down(g_BBEVolume);
             debug_External_System_Mute_On(__FILE__, __LINE__);
         }
@@ -153,7 +153,7 @@ void key_volume(uint8_t key) {
     if (key == KEY_VOLUME_UP) {
         if (g_BBEVolume < 100) {
             g_BBEVolume = g_BBEVolume + 5 > 100 ? 100 : g_BBEVolume + 5;
-            g_org_volume = g_BBEVolume;
+            g_org_volume = g_BBEVolume.load();
             g_ir_key_received = KEY_VOLUME_UP;
         } else if (MuteFlag) {
             g_ir_key_received = KEY_MUTE;  // the player ends its mute
@@ -164,7 +164,7 @@ void key_volume(uint8_t key) {
         }
     } else if (g_BBEVolume > 0) {
         g_BBEVolume = g_BBEVolume - 5 < 0 ? 0 : g_BBEVolume - 5;
-        g_org_volume = g_BBEVolume;
+        g_org_volume = g_BBEVolume.load();
         g_ir_key_received = KEY_VOLUME_DOWN;
     }
     if (MuteFlag) {

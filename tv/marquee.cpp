@@ -26,8 +26,11 @@
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-std::atomic<int> g_Marquee_Flag;
-std::atomic<int> g_Marquee_exit;
+namespace {
+Host_Notice g_marquee_notice;
+}
+Host_Watched<int> g_Marquee_Flag{0, &g_marquee_notice};
+Host_Watched<int> g_Marquee_exit{0, &g_marquee_notice};
 std::atomic<uint8_t*> g_nextsong_addr;
 std::atomic<uint8_t*> g_message_addr;
 std::atomic<int> g_Marquee_Mode;
@@ -300,14 +303,9 @@ void* MarqueeThread(void*) {
             if (end == PassEnd::kStopped) continue;
             if (handwrite_show_count > 0) --handwrite_show_count;
             else if (g_Marquee_Mode == 3) alternation ^= 1;
+            // A second between passes, cut short by a request.
             bool left = false;
-            for (int i = 0; i < 1000 && !g_Marquee_exit; ++i) {
-                if (g_Marquee_Flag != 1) {
-                    left = true;
-                    break;
-                }
-                Host_SleepMs(1);
-            }
+            g_Marquee_Flag.Wait([&] { return g_Marquee_exit != 0 || (left = g_Marquee_Flag != 1); }, 1000);
             if (g_Marquee_exit) break;
             g_Marquee_point = 1;
             if (left) g_Marquee_Flag = 0;
@@ -316,7 +314,9 @@ void* MarqueeThread(void*) {
         // Any other request (a run with the marquee off, a stop, a leftover
         // start-up value) is answered with 0; a new start in between is kept.
         if (f != 0) g_Marquee_Flag.compare_exchange_strong(f, 0);
-        Host_SleepMs(1);
+        // Asleep until the next request: every store to the flag or to the
+        // exit word wakes the thread.
+        g_Marquee_Flag.Wait([] { return g_Marquee_exit != 0 || g_Marquee_Flag != 0; }, -1);
     }
     g_Marquee_Flag = 0;
     std::lock_guard<std::mutex> hold(strip_lock);

@@ -44,7 +44,8 @@ void settle_volume() {
     } else if (g_BBEVolume > 0) {
         Uart_Set_BBE_Volume_dummy(g_BBEVolume / 5);
     } else if (!(Multi_PublicPlayFlag && F9_Flag == 1)) {
-        const int target = g_org_volume > 100 ? 100 : g_org_volume;
+        const int org = g_org_volume;
+        const int target = org > 100 ? 100 : org;
         for (int v = 0; v < target;) {
             v += target - v < 5 ? target - v : 5;
             g_BBEVolume = v;

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <time.h>
 
+#include "host_port.h"
 #include "player/bbe.h"
 
-extern std::atomic<int> g_Marquee_Flag;
-extern std::atomic<int> g_Marquee_exit;
+// Both raise the marquee's notice: its thread sleeps on it between passes.
+extern Host_Watched<int> g_Marquee_Flag;
+extern Host_Watched<int> g_Marquee_exit;
 extern std::atomic<uint8_t*> g_nextsong_addr;  // strip pixels, null until the marquee thread made them
 extern std::atomic<uint8_t*> g_message_addr;
 

@@ -15,6 +15,7 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,80 @@ void Host_SleepMs(uint32_t ms);
 int Host_GetTimeOfDay(struct timeval* tv);
 int Host_SetTimeOfDay(const struct timeval* tv);
 time_t Host_Time(time_t* out);
+
+// ---------------------------------------------------------------------------
+// Notices: a thread that waits for shared words to change sleeps on their
+// notice instead of polling them; every store to a watched word raises it. A
+// wait is a safe point, bounded in box time (the clock's speed applies).
+class Host_Notice {
+public:
+    constexpr Host_Notice() = default;
+    Host_Notice(const Host_Notice&) = delete;
+    Host_Notice& operator=(const Host_Notice&) = delete;
+    // Wakes every thread waiting on the notice.
+    void Raise();
+    // Waits until done() holds or box_ms pass (negative: no bound); returns
+    // done() as last seen.
+    template <typename Done>
+    bool Wait(Done done, int64_t box_ms) {
+        const uint64_t end = box_ms < 0 ? UINT64_MAX : Host_MonotonicUs() + uint64_t(box_ms) * 1000u;
+        for (;;) {
+            const uint64_t seen = Raised();
+            if (done()) return true;
+            if (!WaitPast(seen, end)) return done();
+        }
+    }
+
+private:
+    uint64_t Raised();
+    // False when the end passed before a raise after `seen`.
+    bool WaitPast(uint64_t seen, uint64_t end_box_us);
+    pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t cond_ = PTHREAD_COND_INITIALIZER;
+    uint64_t raised_ = 0;  // under mutex_
+};
+
+// An atomic word whose stores raise a notice (its own, or one it shares with
+// other words a waiter looks at together).
+template <typename T>
+class Host_Watched {
+public:
+    constexpr Host_Watched(T value = T(), Host_Notice* notice = nullptr) : value_(value), shared_(notice) {}
+    Host_Watched(const Host_Watched&) = delete;
+    Host_Watched& operator=(const Host_Watched&) = delete;
+
+    T load(std::memory_order order = std::memory_order_seq_cst) const { return value_.load(order); }
+    operator T() const { return value_.load(); }
+    void store(T value, std::memory_order order = std::memory_order_seq_cst) {
+        value_.store(value, order);
+        notice().Raise();
+    }
+    T operator=(T value) {
+        store(value);
+        return value;
+    }
+    T exchange(T value, std::memory_order order = std::memory_order_seq_cst) {
+        T old = value_.exchange(value, order);
+        notice().Raise();
+        return old;
+    }
+    bool compare_exchange_strong(T& expected, T desired, std::memory_order order = std::memory_order_seq_cst) {
+        bool done = value_.compare_exchange_strong(expected, desired, order);
+        if (done) notice().Raise();
+        return done;
+    }
+    Host_Notice& notice() { return shared_ ? *shared_ : own_; }
+    // Waits until done() holds or box_ms pass; see Host_Notice::Wait.
+    template <typename Done>
+    bool Wait(Done done, int64_t box_ms) {
+        return notice().Wait(done, box_ms);
+    }
+
+private:
+    std::atomic<T> value_;
+    Host_Notice* shared_;
+    Host_Notice own_;
+};
 
 // ---------------------------------------------------------------------------
 // Threads. Asks for real-time round-robin when asked to, and falls back to the

@@ -17,7 +17,8 @@ namespace {
 
 enum State : int { kRunning, kWaiting, kStopped, kEnded };
 
-struct ThreadRecord {
+// One cache line each: every wait of a thread writes its own record.
+struct alignas(64) ThreadRecord {
     std::atomic<int> state{kRunning};
     std::atomic<int> locks{0};  // platform mutexes held
 };
@@ -166,10 +167,11 @@ void Host_Wait_End() {
 }
 
 void Host_LoopTurn() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const bool registered = [] {
         Host_Control_Register("turns", [](const std::string&) { return std::to_string(g_loop_turns.load()); });
-    });
+        return true;
+    }();
+    (void)registered;
     g_loop_turns.fetch_add(1);
     Host_SafePoint();
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "host.h"
 #include "nexus_host.h"
@@ -25,7 +26,8 @@ namespace {
 std::mutex g_mutex;
 bool g_initialised = false;
 NEXUS_Heap* g_main_heap = nullptr;
-std::map<uint32_t, uint32_t>* g_registers = nullptr;
+// Hashed: the loops read a few registers every turn.
+std::unordered_map<uint32_t, uint32_t>* g_registers = nullptr;
 std::vector<std::pair<uint32_t, uint32_t>>* g_register_writes = nullptr;
 
 NEXUS_Heap* main_heap_locked() {
@@ -38,7 +40,7 @@ NEXUS_Heap* main_heap_locked() {
 
 void registers_locked() {
     if (!g_registers) {
-        g_registers = new std::map<uint32_t, uint32_t>;
+        g_registers = new std::unordered_map<uint32_t, uint32_t>;
         g_register_writes = new std::vector<std::pair<uint32_t, uint32_t>>;
         (*g_registers)[0x406644] = 0x2000000;  // board buttons: bit 25 high while the eject button is up
     }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,56 @@ TEST(Clock, SpeedFactorShortensSleepsAndSetTimeMovesOnlyAnOffset) {
     EXPECT_GT(host_after.tv_sec, 1700000000);
     box_time.tv_usec = 1000000;
     EXPECT_EQ(Host_SetTimeOfDay(&box_time), -1);
+}
+
+TEST(Notice, AWaitEndsAtTheStoreItWaitsForOrAtItsBoundInBoxTime) {
+    using ms = std::chrono::milliseconds;
+    auto since = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration_cast<ms>(std::chrono::steady_clock::now() - t0).count();
+    };
+    Host_Notice shared;
+    Host_Watched<int> word{0, &shared}, other{0, &shared};
+
+    // A store that leaves the condition false does not end the wait; the one
+    // that makes it true ends it at once, long before the bound.
+    std::thread writer([&] {
+        Host_SleepMs(20);
+        other = 7;
+        Host_SleepMs(20);
+        word = 2;
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(word.Wait([&] { return word == 2; }, 10000));
+    auto waited = since(t0);
+    writer.join();
+    EXPECT_GE(waited, 30);
+    EXPECT_LT(waited, 5000);
+
+    // Nothing stored: the bound is box time, shortened by the clock's speed.
+    Host_SetClockSpeed(50.0);
+    uint64_t box0 = Host_MonotonicUs();
+    t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(word.Wait([&] { return word == 3; }, 1000));
+    auto real_ms = since(t0);
+    uint64_t box_ms = (Host_MonotonicUs() - box0) / 1000;
+    Host_SetClockSpeed(1.0);
+    EXPECT_GE(box_ms, 1000u);
+    EXPECT_LT(real_ms, 500);
+
+    // A condition already true does not wait; exchange and a successful
+    // compare-exchange wake a waiter too.
+    EXPECT_TRUE(word.Wait([&] { return word == 2; }, 0));
+    std::thread swapper([&] {
+        Host_SleepMs(20);
+        int expected = 2;
+        word.compare_exchange_strong(expected, 4);
+        Host_SleepMs(20);
+        other.exchange(5);
+    });
+    t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(word.Wait([&] { return word == 4 && other == 5; }, 10000));
+    EXPECT_LT(since(t0), 5000);
+    swapper.join();
 }
 
 static std::atomic<int> g_ran{0};

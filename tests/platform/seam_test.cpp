@@ -180,6 +180,14 @@ void* reader(void*) {
     return nullptr;
 }
 
+// Asleep on a notice that is raised only after the stop.
+Host_Watched<int> g_watched;
+void* watcher(void*) {
+    g_watched.Wait([] { return g_watched != 0; }, -1);
+    g_read_back = 3;  // must never get here
+    return nullptr;
+}
+
 std::atomic<bool> g_spin{true};
 void* spinner(void* p) {
     while (g_spin) static_cast<Counter*>(p)->turns++;
@@ -198,6 +206,7 @@ int safe_point_case() {
     Host_CreateThread(&t, holder, &b, false);
     Host_CreateThread(&t, reader, nullptr, false);
     Host_CreateThread(&t, spinner, &c, false);
+    Host_CreateThread(&t, watcher, nullptr, false);
     while (!g_holding || a.turns < 5) Host_SleepMs(1);
 
     // A thread holding a mutex, and one that never reaches a safe point, keep
@@ -212,6 +221,7 @@ int safe_point_case() {
     // does not come back when the line speaks, and the mutex is free.
     unsigned long a0 = a.turns, b0 = b.turns;
     if (write(g_pipe[1], "x", 1) != 1) return 14;
+    g_watched = 1;
     usleep(100000);
     if (a.turns != a0 || b.turns != b0) return 15;
     if (g_read_back != 0) return 16;
