@@ -193,7 +193,8 @@ void Show_VGA_Vol_Bar(int level) {
 
 void vga_3th_comm_vol(int type) {
     const bool muted = MuteFlag == 1, paused = g_paused_flag != 0;
-    int level = muted || paused ? 0 : g_BBEVolume;
+    const int volume = g_BBEVolume;
+    int level = muted || paused ? 0 : volume;
     if (type == 1 || type == 2) {
         if (!muted && !paused) {
             Box_IR = type == 1 ? 70 : 74;
@@ -206,7 +207,7 @@ void vga_3th_comm_vol(int type) {
             Box_IR = type == 1 ? 70 : 74;
         }
     }
-    Show_VGA_Vol_Bar(g_BBEVolume < level ? g_BBEVolume : level);
+    Show_VGA_Vol_Bar(volume < level ? volume : level);
     char text[8];
     snprintf(text, sizeof text, "%d", level);
     const int w = str_to_buf(32, text, 0xFFFFFFFF, 0, '1');
@@ -260,7 +261,8 @@ void vga_3th_common() {
             draw_icon(i);
         }
     }
-    int volume = MuteFlag || g_paused_flag ? 0 : (g_BBEVolume > 100 ? 100 : g_BBEVolume);
+    const int master = g_BBEVolume;
+    int volume = MuteFlag || g_paused_flag ? 0 : (master > 100 ? 100 : master);
     if (volume != comm_state.volume_shown) {
         comm_state.volume_shown = volume;
         vga_3th_comm_vol(0);
