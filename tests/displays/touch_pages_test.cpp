@@ -419,3 +419,56 @@ TEST_F(TouchPages, AdvertPicturesByScreenAndLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TouchPages, AdvertPageGroupsThenASlideshowAndBack) {
+    fill(g_tmp_tbuf[3].surface, 0xFF303030);  // the saved screen the advert page draws over
+    g_proc_preview_flag = -1;
+    VGA_3th_Init_Advertisement(0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Advertisement);
+    EXPECT_EQ(KX20_ESC_PROC, vga_3th_init_main) << "the group page goes back to the main page";
+    EXPECT_EQ(g_BG_play_flag, 1) << "the background video is asked for";
+    ASSERT_NE(ADV_Surface[8].surface, nullptr);
+    EXPECT_EQ(px(g_surface_tbuf, 263, 252), kx20packs::BlockColour(31, 0)) << "group icon 0";
+    // A tap on group 2's icon: the slideshow, which goes back to the groups.
+    tap(453 + 61, 250 + 90);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Advertisement);
+    EXPECT_EQ(px(g_surface_tbuf, 98 + 500, 57 + 300), kx20packs::BlockColour(30, 0)) << "the advert frame";
+    const int bx = singer.back.a.x;
+    EXPECT_EQ(px(g_surface_tbuf, bx + 1, 151), kx20packs::BlockColour(29, 0)) << "prev";
+    tap(bx + 20, 170);  // prev on the first slide stays there
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Advertisement);
+    KX20_ESC_PROC(1);
+    EXPECT_EQ(KX20_ESC_PROC, vga_3th_init_main);
+    EXPECT_EQ(px(g_surface_tbuf, 263, 252), kx20packs::BlockColour(31, 0));
+}
+
+TEST_F(TouchPages, SpecialPageBubblesOpenTheirSongs) {
+    srand(7);
+    VGA_3th_Init_Tese(0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Tese);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Tese_Proc);
+    ASSERT_NE(g_CHARACTERISTIC_surface, nullptr);
+    ASSERT_NE(g_CHARACTERISTIC_surface2, nullptr);
+    // Bubble 19 lies on top; find a point of it inside the band and touch it.
+    ASSERT_NE(tese.picture[19].surface, nullptr);
+    turn(0, 0, 0);
+    // The middle of its drawn pixels (the page under it is clear, so only the colour counts).
+    long sx = 0, sy = 0, n = 0;
+    const uint32_t want = kx20packs::BlockColour(220, 0) & 0xFFFFFFu;
+    for (int yy = 120; yy < 564; yy += 2)
+        for (int xx = 2; xx < 1278; xx += 2)
+            if ((px(g_surface_tbuf, xx, yy) & 0xFFFFFFu) == want) sx += xx, sy += yy, ++n;
+    ASSERT_GT(n, 50) << "bubble 20 is drawn";
+    const int x = int(sx / n), y = int(sy / n);
+    turn(9, x, y);
+    turn(8, x, y);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_TeseSong_Proc);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Tese);
+    EXPECT_EQ(g_current_tese_item, 19);
+    EXPECT_EQ(g_CHARACTERISTIC_surface, nullptr) << "the bubbles' surfaces go with the page";
+    vga_3th_init_main(0);
+}
+
+}  // namespace
