@@ -27,6 +27,7 @@
 #include "program_fixture.h"
 #include "setup/setup.h"
 #include "vga/vga.h"
+#include "touch_fixture.h"
 #include "vga_rig.h"
 
 namespace {
@@ -63,23 +64,12 @@ void write_raw(const std::string& path, int w, int h, uint32_t colour) {
 // Centres of the carousel slots (item = slot while the carousel stands at rotation 0).
 const int kItem[6][2] = {{153, 464}, {234, 306}, {511, 190}, {774, 272}, {957, 354}, {1115, 419}};
 
-class TouchPages : public ::testing::Test {
+class TouchPages : public dtest::TouchInterfaceTest {
   protected:
-    boxtest::TempRoot root_;
     void SetUp() override {
-        dtest::ProgramDisplaysUp();
-        ASSERT_TRUE(kx20packs::WriteAll());
-        ASSERT_TRUE(kx20pictures::WriteAll());
-        saved_ = g_SetupData;
-        g_SetupData.VGA_BG = 2;
+        dtest::TouchInterfaceTest::SetUp();
         g_SetupData.Language = '0';
         g_Language_Index = 0;
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
-        saved_skin_ = VGA_BG[2];
-        VGA_BG[2] = 4;
-        KX20_CUR_INIT_PROC = nullptr;
-        g_BG_play_flag = 0;
         g_SetupFlag = 0;
         wuqu_animation_flag = 1;
         VGA_3th_Reset_Dispatch_State();
@@ -90,16 +80,9 @@ class TouchPages : public ::testing::Test {
     void TearDown() override {
         g_second_decoder_start = 0;
         g_msflag = 0;
-        vga_3th_init(1);
-        KX20_CUR_INIT_PROC = nullptr;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        g_BG_play_flag = 0;
         g_SetupFlag = 0;
         render_3d_on = 0;
-        g_SetupData = saved_;
-        VGA_BG[2] = saved_skin_;
+        dtest::TouchInterfaceTest::TearDown();
     }
     // One dispatcher turn with the pointer at (x, y): 9 press, 8 release.
     void turn(int ms, int x, int y) {
@@ -111,8 +94,6 @@ class TouchPages : public ::testing::Test {
         turn(9, x, y);
         turn(8, x, y);
     }
-    SetupData saved_;
-    uint8_t saved_skin_;
 };
 
 TEST_F(TouchPages, CarouselTapsAndSlides) {
