@@ -12,7 +12,7 @@
 #include "player/player.h"
 #include "vga/vga.h"
 
-volatile uint8_t g_BG_save_flag;
+std::atomic<uint8_t> g_BG_save_flag{0};
 
 namespace {
 // The skin number in the background video's path is always 4.
