@@ -1,7 +1,7 @@
 // 3D operations whose own module is not built yet.
+#include "core/core_services.h"
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
-#include "core/core_services.h"
 #include "kx20_vga/draw_3th.h"
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"
@@ -41,6 +41,8 @@ void main_rest_frame() {
         Load_MainBG_Image_To_Framebuffer(Now_MainBG_Count, bg->mem.buffer, bg);
         NEXUS_SurfaceMemory work;
         NEXUS_Surface_GetMemory(g_surface_tbuf, &work);
+        // The pixels are written directly: no blit may read them meanwhile.
+        BKNI_AcquireMutex(g_graphics2d_mutex);
         for (const NEXUS_SurfaceMemory* page : {&g_tmp_tbuf[0].mem, &work}) {
             for (int y = 0; y < 720; ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(page->buffer) + size_t(y) * page->pitch);
@@ -49,6 +51,7 @@ void main_rest_frame() {
                 for (int x = 0; x < 1280; ++x) row[x] = row[x] == 0 ? under[x] : row[x] | 0xFF000000u;
             }
         }
+        BKNI_ReleaseMutex(g_graphics2d_mutex);
         NEXUS_Surface_Flush(g_tmp_tbuf[0].surface);
         NEXUS_Surface_Flush(g_surface_tbuf);
         for (NEXUS_SurfaceHandle* page : {&g_tmp_tbuf[0].surface, &g_surface_tbuf})
