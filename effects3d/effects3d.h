@@ -29,3 +29,7 @@ extern std::atomic<uint8_t> slide_direction;
 extern int Now_MainBG_Count;
 extern int triggerFromTimer, autoSlideStep;
 void Change_Main_Background(int mode);
+// Main carousel: its rotation (slot k shows item (k + icon_pos_index) mod 6) and
+// the item 0..5 under the pointer, -1 for none or while it turns.
+extern int icon_pos_index;
+int get_icon_index(int which);

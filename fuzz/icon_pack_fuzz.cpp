@@ -14,6 +14,7 @@
 #include "temp_root.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
 #include "nexus_host.h"
 
 namespace {
@@ -24,6 +25,8 @@ void check(bool ok, const char* what) {
         abort();
     }
 }
+
+void read_fancier(int mode) { vga_3th_read_fancier_icon(mode); }
 
 struct Loader {
     void (*load)(int);
@@ -56,6 +59,7 @@ const Loader kLoaders[] = {
     {vga_3th_read_mode_icon, 'K', "mode_select.pcx"},
     {vga_3gh_read_top_icon, 'K', "top_icon.pcx"},
     {vga_3th_read_tese_icon, '3', "special/01.raw"},
+    {read_fancier, 'G', "fancier_icon.pcx"},
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 
@@ -89,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_SetupData.Language = char('0' + (data[1] & 3));
     char path[256];
     if (l.rule == '3') snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img3/%s", l.file);
+    else if (l.rule == 'G' && g_SetupData.Language == '3')
+        snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img_new/german/%s", l.file);
+    else if (l.rule == 'G') icon_pack_path('E', l.file, path, sizeof path);
     else icon_pack_path(l.rule, l.file, path, sizeof path);
     write_pack(path, data + 2, size - 2);
 

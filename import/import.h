@@ -55,3 +55,9 @@ extern volatile uint16_t list_select_restore;
 extern volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
 // Draws (1) or erases (0) the text cursor of the import's input fields.
 void QVCopy_Show_Cursor(int draw, int unused);
+
+// Pictures of the second display: a raw w x h frame (A8R8G8B8, no header) drawn
+// at (x, y) and shown (false when it cannot be read whole), and a JPEG or PNG
+// picture of the viewer (0 when shown).
+bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h);
+int TVShow_JPEG(const char* path);

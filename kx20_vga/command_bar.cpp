@@ -224,8 +224,11 @@ void show_comm_icon(int icon) {
                          1280, 95, &g_tmp_tbuf[0].surface, 0, 625, 1280, 95, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
         KX20_Graphics2Dx(__FILE__, __LINE__, &comm.light.surface, 0, 0, 1280, 55, &g_tmp_tbuf[0].surface, 0, 0, 1280,
                          55, &g_tmp_tbuf[0].surface, 0, 0, 1280, 55, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-        restore(Rect_3th{0, 0, 1280, 720});
-        update_disp(0, 0, 1280, 720);
+        // Only the two strips: what a screen drew on the work surface elsewhere stays.
+        restore(Rect_3th{0, 625, 1280, 95});
+        restore(Rect_3th{0, 0, 1280, 55});
+        update_disp(0, 625, 1280, 95);
+        update_disp(0, 0, 1280, 55);
     }
     const Rect_3th r = comm.button[icon].rect;
     uint8_t st = comm_state.state[icon];

@@ -96,6 +96,8 @@ extern VGA_Surface* g_Song_Page_Dn;
 extern VGA_Surface g_SingerPicture_Surface[3];
 struct Main_3th {
     VGA_Surface object[32];
+    int pressed = -2;   // carousel item under the first press: -2 no touch, -1 off the items
+    int released = -1;  // item under the release
 };
 extern Main_3th main_3th;
 VGA_Surface* get_object_surface(int index, Rect16* screen, Rect16* source);

@@ -17,6 +17,7 @@
 #include "core/core_services.h"
 #include "host_port.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/pages_3th.h"
 #include "nexus_memory.h"
 
 Comm_Icons comm;
@@ -486,6 +487,46 @@ void pair_icons(int mode, const char* file, int n, Pair_Icons10& rec) {
     p.read_blocks();
 }
 }  // namespace
+
+// ---- Fancy page ------------------------------------------------------------------
+// Three pairs (button, label), then 3 button blocks, 3 pressed labels, 3 labels.
+bool vga_3th_read_fancier_icon(int mode) {
+    if (mode == 1) {
+        for (Fancier_Button& b : fancier.item) {
+            destroy(&b.picture);
+            destroy(&b.label_pressed);
+            destroy(&b.label_plain);
+        }
+        return false;
+    }
+    const char lang = g_SetupData.Language;
+    const char* dir = lang == '2'   ? "img_norvo_eng"
+                      : lang == '3' ? "img_new/german"
+                      : lang == '1' ? "img_norvo_cht"
+                                    : "img_norvo";
+    char path[256];
+    snprintf(path, sizeof path, "%s/kx20/%s/fancier_icon.pcx", kBase, dir);
+    Pack p(path, false);
+    if (!p.open()) {
+        printf("Open file ERR:%s\n", path);
+        return false;
+    }
+    std::vector<Line> l = p.lines(kPair, 3);
+    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].picture, l[size_t(i)][2], l[size_t(i)][3]);
+    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].label_pressed, l[size_t(i)][6], l[size_t(i)][7]);
+    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].label_plain, l[size_t(i)][6], l[size_t(i)][7]);
+    if (!p.ok()) {
+        printf("damaged pack %s\n", path);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Pair_3th r = pair(l[size_t(i)]);
+        fancier.item[i].button = r.a;
+        fancier.item[i].label = r.b;
+    }
+    p.read_blocks();
+    return true;
+}
 
 void vga_3gh_read_top_main_icon(int mode) { pair_icons(mode, "top_main_icon.pcx", 10, top_main); }
 void vga_3th_read_dance_opticon(int mode) { pair_icons(mode, "wuqu_icon.pcx", 9, wuqu); }

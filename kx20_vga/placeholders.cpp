@@ -4,6 +4,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
@@ -15,17 +16,6 @@
 void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
 // ---- Screen model and order list -------------------------------------------
-// Least main page: background 0, the logo and the bar; no page items yet.
-void vga_3th_init_main(int) {
-    if (g_tmp_tbuf[0].surface) Load_BG_Image_To_Framebuffer(0, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]);
-    show_comm_icon(0);
-    for (int i = 1; i < 16; ++i) show_comm_icon(i);
-    Show_Logo_impl();
-    KX20_CUR_INIT_PROC = vga_3th_init_main;
-    KX20_CUR_PROC_MOUSE = vga_3th_proc_main_mouse;
-    KX20_CUR_PROC = vga_3th_void;
-    KX20_ESC_PROC = vga_3th_init_main;
-}
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
@@ -44,7 +34,6 @@ VGA_Surface* g_Song_Page_Current;
 VGA_Surface* g_Song_Page_Up;
 VGA_Surface* g_Song_Page_Dn;
 VGA_Surface g_SingerPicture_Surface[3];
-Main_3th main_3th;
 
 // ---- Classic interface -----------------------------------------------------
 // Least pointer: last turn's pointer erased from the work surface, this turn's blended over it.
@@ -86,20 +75,11 @@ void KX20_Show_Light_Ico(int, int index) {
 // ---- Sound-control pop-up --------------------------------------------------
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
-// ---- Background pictures ---------------------------------------------------
-std::atomic<uint8_t> g_BG_save_flag{0};
-
 // ---- Screens and duties the dispatcher calls ----------------------------------
-// The bar's small video window and the background video come with their module.
-void vga_3th_reset_pip(int) {}
-void vga_3th_play_BG_video() {}
 // No touch preview window is drawn yet.
 void vga_3th_preview_proc() {}
 // The transient tip line's timer comes with the service pop-ups.
 void vga_3th_timer_main() {}
-void vga_3th_proc_main_mouse() {}
-void VGA_3th_Tese_Proc() {}
-void VGA_3th_Init_Tese(int) {}
 void VGA_3th_CHANGJING_init(int) {}
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
@@ -138,3 +118,28 @@ void* kx20_songlist_proc_pic(void*) {
 int norvo_read_singer_pic(int, VGA_Surface*, int, int) { return 0; }
 void VGA_3th_Update_Cloud_Downlist_Count(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
+
+// ---- Screens the main page and the category pages open ---------------------------
+// The singer page, the song lists and the top lists come with their own modules:
+// their Inits open nothing yet, and the main page stays.
+void norvo_VGA_3th_Init_Singer(int) {}
+void norvo_VGA_3th_Init_Song(int) {}
+void VGA_3th_Init_NewSong(int) {}
+void VGA_3th_Init_Top_Main(int) {}
+// The super-search key and the member line belong to the search and favourites screens.
+void vga_3th_super_search_method(int) {}
+void norvo_VGA_3th_display_favorite_register(int) {}
+// Song-list pages and the search strip are drawn by the list module.
+void norvo_Show_SongList_3th(int) {}
+void norvo_show_search_icon_impl(int) {}
+// Touch handlers of list screens not built yet; compared by address only.
+void VGA_3th_Movie_Proc() {}
+void VGA_3th_WUQU_Proc() {}
+void VGA_3th_TeseSong_Proc() {}
+void VGA_3th_CHANGJING_HW_proc() {}
+// Least form of the favourites module's release of the Fancy page: its
+// surfaces go; with 1 the main page opens.
+void Fancy_Surface_release(int mode) {
+    vga_3th_read_fancier_icon(1);
+    if (mode == 1) vga_3th_init_main(1);
+}

@@ -9,6 +9,7 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "player/player.h"
 #include "tv/tv.h"
@@ -80,6 +81,8 @@ void vga_3th_init(int mode) {
     vga_3th_read_mouse_buf(mode);
     vga_3th_songdisp_surface(mode);
     if (mode == 1) {
+        vga_3th_read_fancier_icon(1);
+        vga_3th_read_adv_surface(1);
         Quit_3D_API();
     } else {
         if (g_tmp_tbuf[1].surface) VGA_Destroy_Surface(&g_tmp_tbuf[1]);

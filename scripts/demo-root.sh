@@ -11,6 +11,7 @@ if [ -d "$build/data/font" ]; then cp --sparse=always "$build/data/font/"* "$roo
 media="$build/media_fixtures"
 put() { mkdir -p "$(dirname "$root/$2")"; cp "$media/$1" "$root/$2"; }
 put mpeg1.mpg mnt/net1/vod_tarn/conti0.mpg
+put bg.mpg    mnt/net_bs/img4/BG.mpg
 put mpeg1.mpg mnt/net1/song/0/00/00001.mpg
 put mpeg2.mpg mnt/net1/song/0/00/00002.mpg
 put avi.avi   mnt/net1/song/0/00/00003.avi

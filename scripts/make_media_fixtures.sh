@@ -2,7 +2,8 @@
 # Writes the small media files the tests play and probe into OUTDIR, each about
 # 1.5 s long: MPEG-1 and MPEG-2 program streams, a DVD VOB, transport streams,
 # AVI, MP4, MKV with two audio tracks, MP3 and WAV; an effect sound (and its
-# bare 44-byte header), a 1920x1080 clip, and DVD program streams of 1 and 3 MiB.
+# bare 44-byte header), a 1920x1080 clip, DVD program streams of 1 and 3 MiB, and
+# the background video of the touch interface.
 # Usage: make_media_fixtures.sh OUTDIR [FFMPEG]
 set -euo pipefail
 out=$1
@@ -16,6 +17,8 @@ len=1.5
 pic() { echo "testsrc=size=$1:rate=25:duration=$len"; }
 tone() { echo "sine=frequency=$1:sample_rate=$2:duration=$len"; }
 
+# Background video of the touch interface: MPEG-1 video only, colour bars.
+ff -f lavfi -i "smptebars=size=352x240:rate=25:duration=$len" -c:v mpeg1video -f mpeg "$tmp/bg.mpg"
 # MPEG-1 system stream: MPEG-1 video 0xE0, MPEG audio 0xC0 at 44.1 kHz.
 ff -f lavfi -i "$(pic 352x240)" -f lavfi -i "$(tone 440 44100)" \
    -c:v mpeg1video -c:a mp2 -ac 2 -f mpeg "$tmp/mpeg1.mpg"

@@ -6,7 +6,7 @@ find_program(KX20_FFMPEG ffmpeg REQUIRED)
 set(KX20_MEDIA_FIXTURES_DIR ${CMAKE_BINARY_DIR}/media_fixtures)
 set(KX20_MEDIA_FIXTURE_NAMES
   mpeg1.mpg mpeg1_2audio.mpg mpeg2.mpg dvd.vob ts.ts ts_3audio.ts ts_9audio.ts
-  avi.avi mp4.mp4 mkv.mkv mp3.mp3 wav.wav effect.wav effect_44.wav hd1080.mpg vob_1m.vob vob_3m.vob)
+  avi.avi mp4.mp4 mkv.mkv mp3.mp3 wav.wav effect.wav effect_44.wav hd1080.mpg vob_1m.vob vob_3m.vob bg.mpg)
 list(TRANSFORM KX20_MEDIA_FIXTURE_NAMES PREPEND ${KX20_MEDIA_FIXTURES_DIR}/ OUTPUT_VARIABLE kx20_media_fixture_files)
 add_custom_command(
   OUTPUT ${kx20_media_fixture_files}

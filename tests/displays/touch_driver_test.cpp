@@ -500,38 +500,11 @@ TEST_F(OrderBackup, AnotherEditEndsTheShuffle) {
 #include "nexus_host.h"
 #include "packs.h"
 #include "pictures.h"
+#include "touch_fixture.h"
 
 namespace {
 
-class InterfaceStart : public ::testing::Test {
-  protected:
-    boxtest::TempRoot root_;
-    void SetUp() override {
-        dtest::ProgramDisplaysUp();
-        ASSERT_TRUE(kx20packs::WriteAll());
-        ASSERT_TRUE(kx20pictures::WriteAll());
-        saved_ = g_SetupData;
-        g_SetupData.VGA_BG = 2;
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
-        saved_skin_ = VGA_BG[2];
-        VGA_BG[2] = 4;  // the touch interface's pictures lie in img4
-        KX20_CUR_INIT_PROC = nullptr;
-        g_BG_play_flag = 0;
-    }
-    void TearDown() override {
-        vga_3th_init(1);
-        KX20_CUR_INIT_PROC = nullptr;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        g_BG_play_flag = 0;
-        g_SetupData = saved_;
-        VGA_BG[2] = saved_skin_;
-    }
-    SetupData saved_;
-    uint8_t saved_skin_;
-};
+class InterfaceStart : public dtest::TouchInterfaceTest {};
 
 TEST_F(InterfaceStart, StartOpensTheMainPageAndMakesOnePictureThread) {
     vga_3th_init(0);

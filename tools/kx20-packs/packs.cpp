@@ -154,6 +154,9 @@ std::string Directory(char rule, char language, int skin) {
         return language == '1' ? "img_norvo_cht" : language == '2' ? "img_norvo_eng" : language == '3' ? img + "_german"
                                                                                                      : "img_norvo";
     case '3': return "img3";
+    case 'G': return language == '3' ? "img_new/german" : Directory('E', language, skin);
+    case 'H':
+        return language == '2' ? "img_norvo_eng/hw_msg" : img + (language == '3' ? "_german" : "") + "/hw_msg";
     default: return "img_norvo";
     }
 }
@@ -334,6 +337,61 @@ std::vector<Pack> Layout(char language) {
         for (int i : {0, 8, 9, 10, 11}) b.blk(a[size_t(i)]);
         out.push_back(b.p);
     }
+    {  // fancier_icon.pcx: 3 pairs (button, label); 3 buttons, 3 pressed labels, 3 labels
+        Builder b("fancier_icon.pcx", 'G', 28);
+        std::vector<std::pair<Rect, Rect>> l;
+        for (int i = 0; i < 3; ++i) l.push_back(b.pr(Rect{150 + 350 * i, 170, 280, 300}, Rect{160 + 350 * i, 490, 260, 50}));
+        for (auto& p : l) b.blk(p.first);
+        for (int k = 0; k < 2; ++k)
+            for (auto& p : l) b.blk(p.second);
+        out.push_back(b.p);
+    }
+    // Advert page pictures (headerless): buttons, background, group icons.
+    for (auto [file, w, h] : {std::tuple{"prev", 46, 40}, std::tuple{"next", 46, 40}, std::tuple{"pause", 88, 53},
+                              std::tuple{"auto", 88, 53}})
+        for (int state = 0; state < 2; ++state) {
+            const std::string name = std::string("adv/") + file + "_" + std::to_string(state) + ".raw";
+            Builder b(name.c_str(), 'K', 29);
+            b.blk(w, h);
+            out.push_back(b.p);
+        }
+    {
+        Builder b("adv/adv_bg.raw", 'K', 30);
+        b.blk(1024, 576);
+        out.push_back(b.p);
+    }
+    for (int kind = 0; kind < 4; ++kind)
+        for (int state = 0; state < 2; ++state) {
+            const std::string name = "adv/" + std::to_string(kind) + "_" + std::to_string(state) + ".raw";
+            Builder b(name.c_str(), 'K', 31 + kind * 2 + state);
+            b.blk(122, 185);
+            out.push_back(b.p);
+        }
+    // Order list buttons: kind k sized by button k of order_icon.pcx; kind 2 is expand.raw.
+    for (int kind = 0; kind < 11; ++kind)
+        for (int state = 0; state < (kind == 2 ? 1 : 2); ++state) {
+            const std::string name =
+                kind == 2 ? std::string("expand.raw") : "order_" + std::to_string(kind) + "_" + std::to_string(state) + ".raw";
+            Builder b(name.c_str(), 'O', 40 + kind);
+            const Rect r = shape(15, kind);
+            if (kind == 2) b.blk(319, 44);
+            else b.blk(r.w, r.h);
+            out.push_back(b.p);
+        }
+    {  // message board: background, then 8 buttons in two states
+        static const int kBoard[9][2] = {{649, 523}, {93, 40}, {93, 40}, {93, 40}, {93, 40},
+                                         {46, 40},   {46, 40}, {40, 52}, {40, 52}};
+        Builder bg("bg.raw", 'H', 51);
+        bg.blk(kBoard[0][0], kBoard[0][1]);
+        out.push_back(bg.p);
+        for (int k = 1; k < 9; ++k)
+            for (int state = 0; state < 2; ++state) {
+                const std::string name = std::to_string(k - 1) + "_" + std::to_string(state) + ".raw";
+                Builder b(name.c_str(), 'H', 52 + k);
+                b.blk(kBoard[k][0], kBoard[k][1]);
+                out.push_back(b.p);
+            }
+    }
     for (int i = 1; i <= 20; ++i) {
         char name[32];
         snprintf(name, sizeof name, "special/%02d.raw", i);
@@ -389,7 +447,8 @@ bool WriteAll() {
     for (char language : {'0', '1', '2', '3'}) {
         for (const Pack& p : Layout(language)) {
             const std::vector<uint8_t> bytes = bytes_of(p);
-            const bool per_skin = p.rule == 'K' || (p.rule == 'O' && language == '3');
+            const bool per_skin = p.rule == 'K' || (p.rule == 'O' && language == '3') ||
+                                  (p.rule == 'H' && language != '2');
             for (int skin = 1; skin <= (per_skin ? 4 : 1); ++skin)
                 ok = write_file(kBase + "/" + Directory(p.rule, language, skin) + "/" + p.file, bytes) && ok;
         }

@@ -67,7 +67,7 @@ std::vector<uint32_t> CalibrationPicture(int language);
 std::vector<uint32_t> StarFrame(int type, int frame);
 std::vector<uint8_t> LetterBarBmp();
 std::string CoordinateFile(int skin);
-// Writes them: img_norvo*/ backgrounds and zhuxiao.pcx, img_norvo/main_bg01..04.pcx,
+// Writes them: img_norvo*/ backgrounds and zhuxiao.pcx, img_norvo/main_bg01..04.pcx and wuqu_bg_merge.pcx,
 // data/{simp,cht,english}/jiaoping.pcx, img1..4/xingxing.pcx and coordinate.txt,
 // img1..4_german/zhuxiao.pcx, img3/search_letter.bmp.
 bool WriteScreens();

@@ -142,6 +142,12 @@ bool WriteScreens() {
         for (int i = 0; i < 7; ++i) ok = put_pixels(dir + "/" + names[i], ScreenBackground(lang, i)) && ok;
         ok = put_pixels(dir + "/zhuxiao.pcx", icon) && ok;
     }
+    {  // wuqu_bg_merge.pcx: clear, with a gold frame line above and below the dance icons
+        std::vector<uint32_t> merge(1280u * 720u, 0);
+        for (int y : {108, 109, 110, 600, 601, 602})
+            for (int x = 40; x < 1240; ++x) merge[size_t(y) * 1280 + size_t(x)] = 0xFFD4AF37u;
+        ok = put_pixels(kBase + "/img_norvo/wuqu_bg_merge.pcx", merge) && ok;
+    }
     for (int i = 0; i < 4; ++i)
         ok = put_pixels(kBase + "/img_norvo/main_bg0" + std::to_string(i + 1) + ".pcx", MainBackground(i)) && ok;
     static const char* const data_folders[3] = {"simp", "cht", "english"};

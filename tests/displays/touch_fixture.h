@@ -1,0 +1,50 @@
+// The touch interface's surroundings for the tests of this folder: the packs
+// and pictures of the tools in a temporary root, the third-generation skin
+// (its pictures in img4), the composition and pointer surfaces; the
+// interface is released and the settings put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "box_test.h"
+#include "catalogue/catalogue.h"
+#include "kx20_vga/screen_3th.h"
+#include "packs.h"
+#include "pictures.h"
+#include "player/player.h"
+#include "program_fixture.h"
+#include "vga/vga.h"
+
+namespace dtest {
+
+class TouchInterfaceTest : public ::testing::Test {
+  protected:
+    boxtest::TempRoot root_;
+    void SetUp() override {
+        ProgramDisplaysUp();
+        ASSERT_TRUE(kx20packs::WriteAll());
+        ASSERT_TRUE(kx20pictures::WriteAll());
+        saved_ = g_SetupData;
+        g_SetupData.VGA_BG = 2;
+        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
+        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
+        saved_skin_ = VGA_BG[2];
+        VGA_BG[2] = 4;  // the touch interface's pictures lie in img4
+        KX20_CUR_INIT_PROC = nullptr;
+        g_BG_play_flag = 0;
+    }
+    void TearDown() override {
+        vga_3th_init(1);
+        KX20_CUR_INIT_PROC = nullptr;
+        KX20_CUR_PROC_MOUSE = nullptr;
+        KX20_CUR_PROC = nullptr;
+        KX20_ESC_PROC = nullptr;
+        g_BG_play_flag = 0;
+        g_SetupData = saved_;
+        VGA_BG[2] = saved_skin_;
+    }
+    SetupData saved_;
+    uint8_t saved_skin_;
+};
+
+}  // namespace dtest

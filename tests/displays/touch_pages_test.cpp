@@ -1,0 +1,455 @@
+// The touch interface's main page, category pages, background video and
+// advert pictures, driven through the per-turn dispatcher.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <array>
+#include <chrono>
+
+#include "box_test.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/message_tables.h"
+#include "catalogue/song_query.h"
+#include "core/core_services.h"
+#include "core/fonts.h"
+#include "core/kx20.h"
+#include "effects3d/effects3d.h"
+#include "font_maker.h"
+#include "host_control.h"
+#include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
+#include "network/network.h"
+#include "nexus_host.h"
+#include "nexus_memory.h"
+#include "packs.h"
+#include "pictures.h"
+#include "player/player.h"
+#include "program_fixture.h"
+#include "setup/setup.h"
+#include "vga/vga.h"
+#include "touch_fixture.h"
+#include "vga_rig.h"
+
+namespace {
+
+uint32_t px(NEXUS_SurfaceHandle s, int x, int y) {
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(s, &mem);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
+}
+void set_px(NEXUS_SurfaceHandle s, int x, int y, uint32_t c) {
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(s, &mem);
+    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x] = c;
+}
+void fill(NEXUS_SurfaceHandle s, uint32_t c) {
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(s, &mem);
+    for (size_t i = 0; i < mem.bufferSize / 4; ++i) static_cast<uint32_t*>(mem.buffer)[i] = c;
+}
+int centre_x(const Rect_3th& r) { return r.x + r.w / 2; }
+int centre_y(const Rect_3th& r) { return r.y + r.h / 2; }
+
+// A raw picture of one colour at a box path.
+void write_raw(const std::string& path, int w, int h, uint32_t colour) {
+    std::vector<uint32_t> p(size_t(w) * size_t(h), colour);
+    std::string dir = Box_Path(path);
+    ASSERT_EQ(0, system(("mkdir -p '" + dir.substr(0, dir.rfind('/')) + "'").c_str()));
+    FILE* f = Box_fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fwrite(p.data(), 4, p.size(), f);
+    fclose(f);
+}
+
+// Centres of the carousel slots (item = slot while the carousel stands at rotation 0).
+const int kItem[6][2] = {{153, 464}, {234, 306}, {511, 190}, {774, 272}, {957, 354}, {1115, 419}};
+
+class TouchPages : public dtest::TouchInterfaceTest {
+  protected:
+    void SetUp() override {
+        dtest::TouchInterfaceTest::SetUp();
+        g_SetupData.Language = '0';
+        g_Language_Index = 0;
+        g_SetupFlag = 0;
+        wuqu_animation_flag = 1;
+        VGA_3th_Reset_Dispatch_State();
+        vga_3th_init(0);
+        ASSERT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+        g_second_decoder_start = 1;  // no background video is asked for every turn
+    }
+    void TearDown() override {
+        g_second_decoder_start = 0;
+        g_msflag = 0;
+        g_SetupFlag = 0;
+        render_3d_on = 0;
+        dtest::TouchInterfaceTest::TearDown();
+    }
+    // One dispatcher turn with the pointer at (x, y): 9 press, 8 release.
+    void turn(int ms, int x, int y) {
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        Proc_VGA_3th(1, ms, 0);
+    }
+    void tap(int x, int y) {
+        turn(9, x, y);
+        turn(8, x, y);
+    }
+};
+
+TEST_F(TouchPages, CarouselTapsAndSlides) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 3>> touches;  // flag, x, y
+        void (*opens)(int);                       // nullptr: the main page stays
+        int turning;                              // render_3d_on after the touches
+    } cases[] = {
+        {"same item", {{9, kItem[3][0], kItem[3][1]}, {8, kItem[3][0], kItem[3][1]}}, VGA_3th_Init_WUQU_Main, 0},
+        {"other item", {{9, kItem[3][0], kItem[3][1]}, {8, kItem[4][0], kItem[4][1]}}, nullptr, 0},
+        {"30 px is a tap",
+         {{9, kItem[0][0], kItem[0][1]}, {9, kItem[0][0] + 30, kItem[0][1]}, {8, kItem[0][0] + 30, kItem[0][1]}},
+         VGA_3th_Init_Fancy, 0},
+        {"31 px is a slide",
+         {{9, kItem[0][0], kItem[0][1]}, {9, kItem[0][0] + 31, kItem[0][1]}, {8, kItem[0][0] + 31, kItem[0][1]}},
+         nullptr, 1},
+        {"from the bar", {{9, 700, 610}, {9, 700, 300}, {9, 300, 300}}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        render_3d_on = 0;
+        if (KX20_CUR_INIT_PROC != vga_3th_init_main) vga_3th_init_main(0);
+        ASSERT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main) << c.what;
+        for (auto [flag, x, y] : c.touches) turn(flag, x, y);
+        EXPECT_EQ(KX20_CUR_INIT_PROC, c.opens ? c.opens : vga_3th_init_main) << c.what;
+        EXPECT_EQ(int(render_3d_on), c.turning) << c.what;
+        if (c.turning) {
+            Render_3D_ES20();  // the turn ends at rest
+            EXPECT_EQ(int(render_3d_on), 0);
+        }
+        turn(8, 0, 0);
+    }
+}
+
+TEST_F(TouchPages, AReleaseOffTheItemsOnlySetsTheFlagsAndRestartsTheJobs) {
+    g_vga_msg_start_flag = 0;
+    g_need_chang_msg = 0;
+    JOBFlag10 = JOBStep10 = JOBFlag11 = JOBStep11 = 1;
+    ChangeMainBG_Clean_Sec = 60000;
+    autoSlideMainPage_Sec = 5000;
+    tap(640, 570);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+    EXPECT_EQ(main_3th.pressed, -2);
+    EXPECT_EQ(g_vga_msg_start_flag, 1);
+    EXPECT_EQ(g_need_chang_msg, 1);
+    EXPECT_EQ(JOBFlag10 | JOBStep10 | JOBFlag11 | JOBStep11, 0);
+    EXPECT_EQ(ChangeMainBG_Clean_Sec | autoSlideMainPage_Sec, 0u);
+}
+
+TEST_F(TouchPages, ReentryRedrawsOnlyFromTheSetupMenu) {
+    set_px(g_surface_tbuf, 600, 300, 0xFF123456);
+    vga_3th_init_main(0);
+    EXPECT_EQ(px(g_surface_tbuf, 600, 300), 0xFF123456u) << "current: nothing redrawn";
+    g_SetupFlag = 2;
+    vga_3th_init_main(0);
+    EXPECT_NE(px(g_surface_tbuf, 600, 300), 0xFF123456u) << "after the setup menu: redrawn";
+}
+
+TEST_F(TouchPages, LeavingTheCloudListFreesItsBufferOnce) {
+    void* p = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(10 * sizeof(SongData), nullptr, &p), 0);
+    g_SongData_For_Server = static_cast<SongData*>(p);
+    g_SongBuffer = g_SongData_For_Server;
+    Ftp_Search_Type = 1;
+    KX20_CUR_INIT_PROC = VGA_3th_Init_ServerSong;
+    vga_3th_init_main(0);
+    EXPECT_EQ(g_SongData_For_Server, nullptr);
+    EXPECT_EQ(g_SongBuffer, g_SongData) << "the result source is the catalogue again";
+    EXPECT_EQ(Ftp_Search_Type, 0);
+    KX20_CUR_INIT_PROC = VGA_3th_Init_ServerSong;
+    vga_3th_init_main(0);  // nothing left to free
+    EXPECT_EQ(g_SongData_For_Server, nullptr);
+}
+
+TEST_F(TouchPages, FancyButtonsGoBackAndAMissingPack) {
+    tap(kItem[0][0], kItem[0][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    EXPECT_EQ(KX20_ESC_PROC_bak_favor, VGA_3th_Init_Fancy);
+    ASSERT_NE(fancier.item[1].picture.surface, nullptr);
+    const Rect_3th b = fancier.item[1].button, l = fancier.item[1].label;
+    const uint32_t plain = px(g_surface_tbuf, l.x + 1, l.y + 1);
+    EXPECT_EQ(plain, kx20packs::BlockColour(28, 6 + 1)) << "the plain label of button 1";
+    // Pressed: the pressed label; moved out: plain again; released outside: nothing opens.
+    turn(9, centre_x(b), centre_y(b));
+    EXPECT_EQ(px(g_surface_tbuf, l.x + 1, l.y + 1), kx20packs::BlockColour(28, 3 + 1));
+    turn(9, 5, 300);
+    EXPECT_EQ(px(g_surface_tbuf, l.x + 1, l.y + 1), plain);
+    turn(8, 5, 300);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    EXPECT_EQ(px(g_surface_tbuf, l.x + 1, l.y + 1), plain);
+    // Button 1 released on itself: the movie songs, which go back to the Fancy page.
+    tap(centre_x(b), centre_y(b));
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_FavorMovie);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Fancy);
+    EXPECT_EQ(fancier.item[1].picture.surface, nullptr) << "the Fancy surfaces went before the list opened";
+    KX20_ESC_PROC(1);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    // The go-back icon returns to the main page and frees the Fancy surfaces.
+    const Rect_3th back = singer.back.a;
+    tap(centre_x(back), centre_y(back));
+    EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+    EXPECT_EQ(fancier.item[0].picture.surface, nullptr);
+
+    // Without the pack: background and logo only, no bar icons, and its handler still runs.
+    char path[256];
+    icon_pack_path('E', "fancier_icon.pcx", path, sizeof path);
+    ASSERT_EQ(Box_unlink(path), 0);
+    tap(kItem[0][0], kItem[0][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    const Rect_3th bar = comm.button[1].rect;
+    EXPECT_EQ(px(g_surface_tbuf, bar.x + 3, bar.y + 3), px(g_tmp_tbuf[2].surface, bar.x + 3, bar.y + 3))
+        << "no bar icon over the background";
+    tap(centre_x(b), centre_y(b));
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+}
+
+TEST_F(TouchPages, DancePageAnimationOnceThenItsIcons) {
+    // Two frames of the opening animation; the other 22 are missing and skipped.
+    write_raw("/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/wuqu_ani00.pcx", 1280, 720, 0xFF0000FF);
+    write_raw("/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/wuqu_ani23.pcx", 1280, 720, 0xFF00FF00);
+    tap(kItem[3][0], kItem[3][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_WUQU_Main);
+    const Rect_3th icon = wuqu.pair[4].a;
+    EXPECT_EQ(px(g_surface_tbuf, 640, 300), 0xFF00FF00u) << "the last frame stays";
+    EXPECT_EQ(wuqu_animation_flag, 0);
+    KX20_ESC_PROC(1);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+    tap(kItem[3][0], kItem[3][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_WUQU_Main);
+    EXPECT_EQ(px(g_surface_tbuf, icon.x + 1, icon.y + 1), kx20packs::BlockColour(12, 4)) << "dance icon 4";
+    EXPECT_NE(px(g_surface_tbuf, 640, 300), 0xFF00FF00u) << "no animation the second time";
+    // Entry 4 pressed and released on itself: the songs of dance '5'.
+    const Rect_3th area = wuqu.pair[4].b;
+    tap(centre_x(area), centre_y(area));
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_WUQU);
+    EXPECT_EQ(g_VGA_Current_Dance, '5');
+    EXPECT_EQ(g_current_search_type, 9);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_WUQU_Main);
+    EXPECT_EQ(render_mode, 0);
+}
+
+// ---- Background video -------------------------------------------------------------
+
+class BackgroundVideo : public TouchPages {
+  protected:
+    void SetUp() override {
+        TouchPages::SetUp();
+        saved_basic_ = g_basic_setting;
+        g_vga_preview_flag = 0;
+    }
+    void TearDown() override {
+        g_basic_setting = saved_basic_;
+        g_vga_preview_flag = 0;
+        TouchPages::TearDown();
+    }
+    BasicSetting saved_basic_;
+};
+
+TEST_F(BackgroundVideo, AMissingVariantFallsBackToThePlainFile) {
+    write_raw("/mnt/net_bs/img4/BG.mpg", 4, 4, 0);
+    g_basic_setting.bg_video_choice = 3;
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}});
+    vga_3th_play_BG_video();
+    EXPECT_EQ(g_basic_setting.bg_video_choice, 0);
+    EXPECT_EQ(player.requests, 1);
+    EXPECT_EQ(player.requested_path, "/mnt/net_bs/img4/BG.mpg");
+    EXPECT_EQ(g_vga_preview_flag, 3);
+    // The numbered file when it is there.
+    write_raw("/mnt/net_bs/img4/BG2.mpg", 4, 4, 0);
+    g_basic_setting.bg_video_choice = 2;
+    g_vga_preview_flag = 0;
+    vga_3th_play_BG_video();
+    EXPECT_EQ(player.requested_path, "/mnt/net_bs/img4/BG2.mpg");
+    EXPECT_EQ(g_basic_setting.bg_video_choice, 2);
+}
+
+TEST_F(BackgroundVideo, NoFileAsksNothingAndOnlyTheStripComesBack) {
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}});
+    fill(g_tmp_tbuf[2].surface, 0xFF202020);
+    fill(g_tmp_tbuf[0].surface, 0xFF909090);
+    g_BG_play_flag = 0;
+    vga_3th_play_BG_video();
+    EXPECT_EQ(player.requests, 0);
+    EXPECT_EQ(g_BG_play_flag, 1);
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 433, 21), 0xFF202020u);
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 899, 51), 0xFF202020u);
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 431, 21), 0xFF909090u);
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 900, 51), 0xFF909090u);
+}
+
+TEST_F(BackgroundVideo, ASilentPlayerIsLeftAfterTheBound) {
+    write_raw("/mnt/net_bs/img4/BG.mpg", 4, 4, 0);
+    g_BG_save_flag = 2;
+    const auto start = std::chrono::steady_clock::now();
+    vga_3th_play_BG_video();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(g_vga_preview_flag, 4) << "a start nobody answered counts as failed";
+    vga_3th_stop_BG();
+    EXPECT_EQ(g_BG_play_flag, 0);
+    EXPECT_EQ(g_vga_preview_flag, 0) << "a stop nobody answered counts as done";
+}
+
+TEST_F(BackgroundVideo, SaveRequestsAndTheBarWindow) {
+    write_raw("/mnt/net_bs/img4/BG.mpg", 4, 4, 0);
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    fill(g_tmp_tbuf[2].surface, 0xFF202020);
+    fill(g_tmp_tbuf[3].surface, 0xFF303030);
+    fill(g_tmp_tbuf[0].surface, 0xFF909090);
+    fill(g_surface_tbuf, 0xFF909090);
+    g_BG_save_flag = 2;  // the bar band only
+    vga_3th_play_BG_video();
+    EXPECT_EQ(g_BG_save_flag, 0);
+    EXPECT_NE(px(g_tmp_tbuf[0].surface, 5, 700), 0xFF909090u) << "the bar band came back, with the bar";
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 640, 300), 0xFF909090u);
+    g_BG_save_flag = 1;  // the whole screen from picture two, the composition from picture one
+    vga_3th_play_BG_video();
+    EXPECT_EQ(g_BG_save_flag, 0);
+    EXPECT_EQ(px(g_surface_tbuf, 640, 300), 0xFF303030u);
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 640, 300), 0xFF202020u);
+    vga_3th_stop_BG();
+    EXPECT_EQ(player.requests, 3);
+
+    fill(g_surface_tbuf, 0xFF909090);
+    vga_3th_reset_pip(2);
+    EXPECT_EQ(px(g_surface_tbuf, 100, 650), 0xFF909090u) << "mode 2 changes nothing";
+    vga_3th_reset_pip(0);
+    EXPECT_EQ(px(g_surface_tbuf, 89, 633), 0u);
+    EXPECT_EQ(px(g_surface_tbuf, 194, 712), 0u);
+    EXPECT_EQ(px(g_surface_tbuf, 195, 712), 0xFF909090u);
+    g_pip_status = 1;
+    vga_3th_reset_pip(1);
+    EXPECT_EQ(g_pip_status, 0);
+}
+
+// ---- Advert pictures ------------------------------------------------------------------
+
+TEST_F(TouchPages, AdvertPicturesByScreenAndLanguage) {
+    kx20font::Options o;
+    o.dir = root_.path("/mnt/net1/vod_tarn/font");
+    o.sparse = true;
+    o.texts = {"广告二", "Advert 2"};
+    std::string error;
+    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
+    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
+    Open_VGA_FNT();
+    fill(g_tmp_tbuf[3].surface, 0xFF303030);
+    g_proc_preview_flag = -1;
+    // Group page: the language's folder; other languages than '0' draw a label over the lower 60 rows.
+    write_raw("/mnt/vod_tarn/kx20/img4/adv/1_0.raw", 122, 185, 0xFF445566);
+    write_raw("/mnt/vod_tarn/kx20/img4_english/adv/1_0.raw", 122, 185, 0xFF112233);
+    write_raw("/mnt/vod_tarn/kx20/img4_german/adv/1_0.raw", 122, 185, 0xFF778899);
+    KX20_ESC_PROC = vga_3th_init_main;
+    KX20_CUR_PROC_MOUSE = VGA_3th_Advertisement_Proc;
+    struct Case {
+        char language;
+        uint32_t colour;
+        bool labelled;
+    } cases[] = {{'0', 0xFF445566, false}, {'2', 0xFF112233, true}, {'3', 0xFF778899, true}};
+    for (const Case& c : cases) {
+        g_SetupData.Language = c.language;
+        g_Language_Index = c.language == '2' ? 2 : c.language == '3' ? 3 : 0;
+        fill(g_surface_tbuf, 0);
+        Draw_ADV_Icon(1, 0);
+        EXPECT_EQ(px(g_surface_tbuf, 455, 252), c.colour) << c.language;
+        int bottom = 0;
+        for (int x = 453; x < 453 + 122; ++x) bottom += px(g_surface_tbuf, x, 250 + 185 - 5) == c.colour;
+        EXPECT_EQ(bottom == 122, !c.labelled) << c.language;
+        int ink = 0;
+        for (int y = 375; y < 407; ++y)
+            for (int x = 453; x < 575; ++x) {
+                const uint32_t p = px(g_surface_tbuf, x, y);
+                ink += p != 0xFF303030u && p != c.colour;
+            }
+        EXPECT_EQ(ink > 20, c.labelled) << c.language << ": the group label";
+    }
+
+    // Slideshow without adv_bg.raw: the background stays empty, the buttons draw.
+    g_SetupData.Language = '0';
+    g_Language_Index = 0;
+    ASSERT_EQ(Box_unlink("/mnt/vod_tarn/kx20/img4/adv/adv_bg.raw"), 0);
+    vga_3th_read_adv_surface(0);
+    KX20_ESC_PROC = VGA_3th_Init_Advertisement;
+    fill(g_surface_tbuf, 0);
+    Fill_ADV_BG();
+    EXPECT_EQ(px(g_surface_tbuf, 500, 300), 0xFF303030u) << "the saved background shows";
+    Draw_ADV_Icon(2, 1);
+    EXPECT_EQ(px(g_surface_tbuf, singer.back.a.x + 2, 302), kx20packs::BlockColour(29, 0)) << "pause, pressed";
+
+    // Order list: the expand picture at its place, straight on the work surface.
+    KX20_ESC_PROC = vga_3th_init_main;
+    KX20_CUR_PROC_MOUSE = VGA_3th_Order_Proc;
+    fill(g_surface_tbuf, 0xFF000000);
+    Draw_ADV_Icon(2, 0);
+    EXPECT_EQ(px(g_surface_tbuf, 742, 388), kx20packs::BlockColour(42, 0));
+    // Message board: its background is left to the caller to show.
+    KX20_CUR_PROC_MOUSE = VGA_3th_CHANGJING_HW_proc;
+    fill(g_surface_tbuf, 0xFF000000);
+    const std::vector<uint32_t> before = vtest::Display();
+    Draw_ADV_Icon(0, 0);
+    EXPECT_EQ(px(g_surface_tbuf, 320, 100), kx20packs::BlockColour(51, 0));
+    EXPECT_EQ(vtest::Display(), before) << "the board's background is not pushed";
+    Draw_ADV_Icon(1, 1);
+    EXPECT_EQ(px(g_surface_tbuf, 407, 266), kx20packs::BlockColour(53, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TouchPages, AdvertPageGroupsThenASlideshowAndBack) {
+    fill(g_tmp_tbuf[3].surface, 0xFF303030);  // the saved screen the advert page draws over
+    g_proc_preview_flag = -1;
+    VGA_3th_Init_Advertisement(0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Advertisement);
+    EXPECT_EQ(KX20_ESC_PROC, vga_3th_init_main) << "the group page goes back to the main page";
+    EXPECT_EQ(g_BG_play_flag, 1) << "the background video is asked for";
+    ASSERT_NE(ADV_Surface[8].surface, nullptr);
+    EXPECT_EQ(px(g_surface_tbuf, 263, 252), kx20packs::BlockColour(31, 0)) << "group icon 0";
+    // A tap on group 2's icon: the slideshow, which goes back to the groups.
+    tap(453 + 61, 250 + 90);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Advertisement);
+    EXPECT_EQ(px(g_surface_tbuf, 98 + 500, 57 + 300), kx20packs::BlockColour(30, 0)) << "the advert frame";
+    const int bx = singer.back.a.x;
+    EXPECT_EQ(px(g_surface_tbuf, bx + 1, 151), kx20packs::BlockColour(29, 0)) << "prev";
+    tap(bx + 20, 170);  // prev on the first slide stays there
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Advertisement);
+    KX20_ESC_PROC(1);
+    EXPECT_EQ(KX20_ESC_PROC, vga_3th_init_main);
+    EXPECT_EQ(px(g_surface_tbuf, 263, 252), kx20packs::BlockColour(31, 0));
+}
+
+TEST_F(TouchPages, SpecialPageBubblesOpenTheirSongs) {
+    srand(7);
+    VGA_3th_Init_Tese(0);
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Tese);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Tese_Proc);
+    ASSERT_NE(g_CHARACTERISTIC_surface, nullptr);
+    ASSERT_NE(g_CHARACTERISTIC_surface2, nullptr);
+    // Bubble 19 lies on top; find a point of it inside the band and touch it.
+    ASSERT_NE(tese.picture[19].surface, nullptr);
+    turn(0, 0, 0);
+    // The middle of its drawn pixels (the page under it is clear, so only the colour counts).
+    long sx = 0, sy = 0, n = 0;
+    const uint32_t want = kx20packs::BlockColour(220, 0) & 0xFFFFFFu;
+    for (int yy = 120; yy < 564; yy += 2)
+        for (int xx = 2; xx < 1278; xx += 2)
+            if ((px(g_surface_tbuf, xx, yy) & 0xFFFFFFu) == want) sx += xx, sy += yy, ++n;
+    ASSERT_GT(n, 50) << "bubble 20 is drawn";
+    const int x = int(sx / n), y = int(sy / n);
+    turn(9, x, y);
+    turn(8, x, y);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_TeseSong_Proc);
+    EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_Tese);
+    EXPECT_EQ(g_current_tese_item, 19);
+    EXPECT_EQ(g_CHARACTERISTIC_surface, nullptr) << "the bubbles' surfaces go with the page";
+    vga_3th_init_main(0);
+}
+
+}  // namespace
