@@ -119,9 +119,14 @@ void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
 void VGA_3th_Init_ServerSong(int) {}
+// Song list screens not built yet; compared by address only.
+void VGA_3th_Init_Song(int) {}
+void VGA_3th_Init_NewSong(int) {}
+void vga_3th_tese_cmd(int) {}
+void VGA_3th_Init_FavorMovie(int) {}
+void VGA_3th_Init_Favorxiqu(int) {}
 uint8_t g_stroke_flag;
 // The order list screen draws its own list and random button.
-void VGA_Make_SongList_3th() {}
 void Show_OrderSong_list_3th(int) {}
 void VGA_3th_Show_Random_Button(int) {}
 // The picture thread only idles until its pages are built.
