@@ -5,6 +5,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
@@ -30,20 +31,32 @@ void vga_3th_init_main(int) {
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
 // Touch handlers of screens not built yet; compared by address only.
-void VGA_3th_XiQu_Proc() {}
 void VGA_3th_Favor_Proc() {}
-void VGA_3th_Singer_Song_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
 // No search button is laid out yet: an empty letter-bar rectangle.
 void get_pinyin_bar_rect(Rect_3th* out) { *out = Rect_3th{}; }
-// Page surfaces of the song list, the singer page and the main carousel; their
-// screens make them.
-VGA_Surface* g_Song_Page_Current;
-VGA_Surface* g_Song_Page_Up;
-VGA_Surface* g_Song_Page_Dn;
+// Page surfaces of the singer page and the main carousel; their screens make them.
 VGA_Surface g_SingerPicture_Surface[3];
+// No singer pages are drawn yet.
+void norvo_Show_SingerList_3th(int) {}
+// Song pictures come with the picture reader: a page keeps its texts only.
+void norvo_vga_3th_read_pic(int, int, int, VGA_Surface*) {}
+// Cloud songs are queued by the download list, pad-remote numbers by the remote's
+// module: neither is built, so nothing is ordered.
+void KX20_VGA_Server_Select_Song_3th(int, int) {}
+void presentsong(const char*, int) {}
+// The search panel, the favourites and the singer's songs are not built: their
+// touches change nothing.
+void Song_select_cloud_proc() {}
+void VGA_3th_Collection_Add(int) {}
+void VGA_3th_Init_Singer_Song_List(int) {}
+int g_singer_type_select;
+// No search panel paging: the list is shown from its first page.
+void show_search_song_page() { norvo_Show_SongList_3th(0); }
+// The search panel is not built; its handler is compared by address only.
+void VGA_3th_Search_proc() {}
 Main_3th main_3th;
 
 // ---- Classic interface -----------------------------------------------------
@@ -118,10 +131,7 @@ void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
-void VGA_3th_Init_ServerSong(int) {}
-// Song list screens not built yet; compared by address only.
-void VGA_3th_Init_Song(int) {}
-void VGA_3th_Init_NewSong(int) {}
+// Category screens not built yet; compared by address only.
 void vga_3th_tese_cmd(int) {}
 void VGA_3th_Init_FavorMovie(int) {}
 void VGA_3th_Init_Favorxiqu(int) {}
