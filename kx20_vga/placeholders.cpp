@@ -55,6 +55,9 @@ void VGA_3th_Init_Singer_Song_List(int) {}
 int g_singer_type_select;
 // No search panel paging: the list is shown from its first page.
 void show_search_song_page() { norvo_Show_SongList_3th(0); }
+// The favourites login and the service pop-up have no touch handling yet.
+void VGA_3th_FavorLogin_Proc() {}
+void VGA_3th_FUWU_proc() {}
 // The search panel is not built; its handler is compared by address only.
 void VGA_3th_Search_proc() {}
 Main_3th main_3th;
@@ -106,8 +109,6 @@ volatile uint8_t g_BG_save_flag;
 // The bar's small video window and the background video come with their module.
 void vga_3th_reset_pip(int) {}
 void vga_3th_play_BG_video() {}
-// No touch preview window is drawn yet.
-void vga_3th_preview_proc() {}
 // The transient tip line's timer comes with the service pop-ups.
 void vga_3th_timer_main() {}
 void vga_3th_proc_main_mouse() {}

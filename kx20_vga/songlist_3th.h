@@ -131,3 +131,11 @@ void palm_select_song(const char* payload, int length);
 // Neighbours: the download queue of cloud songs and the pad remote's song numbers.
 void KX20_VGA_Server_Select_Song_3th(int index, int mode);
 void presentsong(const char* numbers, int append);
+
+// ---- Song preview -------------------------------------------------------------------------
+extern int g_preview_offsetx, g_preview_offsety, g_preview_slide_flag;
+extern int g_preview_tipx, g_preview_tipy;
+// List index of the song previewed, taken when its window starts growing.
+extern int g_preview_list_index;
+void VGA_3th_FavorLogin_Proc();
+void VGA_3th_FUWU_proc();
