@@ -447,32 +447,27 @@ void Query_Scan_Category(Query_Category category, int words_count, bool cloud) {
     Plan p = type_plan(0, 0, false);
     p.skip_korean = category == Query_Category::kAreaEven || category == Query_Category::kAreaOdd;
     p.rows = !p.skip_korean && !cloud;
-    auto set = [](bool* accept, const char* bytes) {
-        memset(accept, 0, 256);
-        for (; *bytes; ++bytes) accept[uint8_t(*bytes)] = true;
+    // Two byte tests per category: the bytes that pass, or with exclude those that fail.
+    struct Test {
+        int offset;
+        const char* bytes;
+        bool exclude;
     };
-    switch (category) {
-        case Query_Category::kAreaEven:
-            filter.offset = 40;
-            set(filter.accept, "24689");
-            break;
-        case Query_Category::kAreaOdd:
-            filter.offset = 40;
-            set(filter.accept, "13579");
-            break;
-        case Query_Category::kAllDance:
-            filter.offset = 48;
-            set(filter.accept, "12345678");
-            break;
-        case Query_Category::kAllOther:
-            filter.offset = 9;
-            memset(filter.accept, 1, sizeof filter.accept);
-            for (const char* c = "1234568"; *c; ++c) filter.accept[uint8_t(*c)] = false;
-            filter.offset2 = 48;
-            memset(filter.accept2, 1, sizeof filter.accept2);
-            for (char c = '1'; c <= '8'; ++c) filter.accept2[uint8_t(c)] = false;
-            break;
-    }
+    static const Test kTests[4][2] = {
+        {{40, "24689", false}, {0, "", true}},
+        {{40, "13579", false}, {0, "", true}},
+        {{48, "12345678", false}, {0, "", true}},
+        {{9, "1234568", true}, {48, "12345678", true}},
+    };
+    auto set = [](bool* accept, const Test& t) {
+        memset(accept, t.exclude ? 1 : 0, 256);
+        for (const char* c = t.bytes; *c; ++c) accept[uint8_t(*c)] = !t.exclude;
+    };
+    const Test* tests = kTests[int(category)];
+    filter.offset = tests[0].offset;
+    set(filter.accept, tests[0]);
+    filter.offset2 = tests[1].offset;
+    set(filter.accept2, tests[1]);
 
     // Locks in the engine's order: results, then the source's own lock.
     pthread_mutex_lock(&g_query_result_muex);

@@ -8,6 +8,7 @@
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_graphics2d.h"
@@ -17,28 +18,15 @@ short g_page_bar_flag;
 int g_Ssong_CURpage, g_Ssong_TTpage;
 int singer_position;
 
+using list_draw::blit;
+using list_draw::H;
+using list_draw::inside;
+using list_draw::list_area;
+
 namespace {
 
 int bar_pressed;   // arrow pressed: 1 previous, 2 next, 0 none
 uint8_t bar_lit[3];  // elements to draw lit: track, previous, next
-
-NEXUS_SurfaceHandle* H(VGA_Surface* s) { return s && s->surface ? &s->surface : nullptr; }
-
-void blit(NEXUS_SurfaceHandle* src, Rect_3th s, NEXUS_SurfaceHandle* dst, Rect_3th dr, NEXUS_SurfaceHandle* out,
-          Rect_3th o, int colour, int alpha) {
-    if (!src || !*src || !out || !*out || (dst && !*dst) || s.w <= 0 || s.h <= 0 || o.w <= 0 || o.h <= 0) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, src, int16_t(s.x), int16_t(s.y), uint16_t(s.w), uint16_t(s.h), dst,
-                     int16_t(dr.x), int16_t(dr.y), dst ? uint16_t(dr.w) : 0, dst ? uint16_t(dr.h) : 0, out,
-                     int16_t(o.x), int16_t(o.y), uint16_t(o.w), uint16_t(o.h), colour, alpha);
-}
-
-Rect_3th list_area() {
-    Rect_3th r = song.page_rect;
-    if (r.w <= 0 || r.h <= 0) r = {0, 116, 1280, 450};
-    return r;
-}
-
-bool inside(Rect_3th r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
 
 Rect_3th track() { return h_bar.pair[0].b; }
 Rect_3th knob_size() {
@@ -116,11 +104,9 @@ void Get_Current_Page_By_Frame(int kind, int* total, int* current) {
             if (render_mode == 2) {
                 t = VGA_SingerListCount;
                 c = singer_position + 1;
-            } else {
-                t = VGA_SingerTPage;
-                c = VGA_SingerCurrent_Page + 1;
+                break;
             }
-            break;
+            [[fallthrough]];
         case 7:
             t = VGA_SingerTPage;
             c = VGA_SingerCurrent_Page + 1;

@@ -27,22 +27,13 @@ namespace {
 
 bool g_from_new_song_return;  // the song list was reached from the new-song return
 
-Rect_3th list_area() {
-    Rect_3th r = song.page_rect;
-    if (r.w <= 0 || r.h <= 0) r = {0, 116, 1280, 450};
-    return r;
-}
-
-bool inside(Rect_3th r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
-
 // Background, logo, bar, go-back icon and tip of a list screen, then the whole screen.
-void draw_screen(int background, int tip, bool whole_copy) {
+void draw_screen(int background, int tip) {
     if (g_tmp_tbuf[2].surface) Load_BG_Image_To_Framebuffer(background, g_tmp_tbuf[2].mem.buffer, &g_tmp_tbuf[2]);
     Change_Display_BG_Image();
     if (g_tmp_tbuf[0].surface && g_surface_tbuf)
         KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,
                          &g_surface_tbuf, 0, 0, 1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    (void)whole_copy;  // the composition is copied whole for every list screen
     g_need_chang_msg = 1;
     Show_Logo_impl();
     for (int i = 0; i < 16; ++i)
@@ -66,6 +57,21 @@ void set_screen(void (*init)(int), void (*handler)(), void (*back)(int)) {
     KX20_CUR_PROC_MOUSE = handler;
     KX20_ESC_PROC = back;
     KX20_CUR_PROC = vga_3th_void;
+}
+
+// A screen's Init: its procedures and search pack unless it is already current, then its drawing.
+void open_screen(void (*init)(int), void (*handler)(), int background, int tip) {
+    if (KX20_CUR_INIT_PROC != init) {
+        set_screen(init, handler, vga_3th_init_main);
+        norvo_vga_3th_read_search_icon(0);
+    }
+    draw_screen(background, tip);
+}
+
+// Empty page buffers and no typed input before a list is built.
+void start_list() {
+    clear_pages();
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
 }
 
 bool inputs_saved() { return g_search_Spare_bak[0] || g_search_Bihua_bak[0] || g_search_zibu_bak != 0; }
@@ -105,18 +111,13 @@ void build_cloud(int words) { VGA_Make_SongList_3th_Special(18, words); }
 
 // ---- Opening ----------------------------------------------------------------------------
 void norvo_VGA_3th_Init_Song(int) {
-    if (KX20_CUR_INIT_PROC != VGA_3th_Init_Song) {
-        set_screen(VGA_3th_Init_Song, VGA_3th_Song_Proc, vga_3th_init_main);
-        norvo_vga_3th_read_search_icon(0);
-    }
-    draw_screen(1, 0, false);
+    open_screen(VGA_3th_Init_Song, VGA_3th_Song_Proc, 1, 0);
     song.cur_class = 13;
     song.opt_page = 0;
     song.menu_open = 1;
     g_search_type_bak = 2;
     g_search_zibu_bak = 0;
-    clear_pages();
-    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    start_list();
     g_vga_navigation_flag = 2;
     VGA_Make_SongList_3th_Special(5, 0);
     norvo_Show_SongList_3th(-1);
@@ -125,34 +126,24 @@ void norvo_VGA_3th_Init_Song(int) {
 void VGA_3th_Init_Song(int mode) { norvo_VGA_3th_Init_Song(mode); }
 
 void VGA_3th_Init_NewSong(int) {
-    if (KX20_CUR_INIT_PROC != VGA_3th_Init_NewSong) {
-        set_screen(VGA_3th_Init_NewSong, VGA_3th_NewSong_Proc, vga_3th_init_main);
-        norvo_vga_3th_read_search_icon(0);
-    }
-    draw_screen(5, 3, true);
+    open_screen(VGA_3th_Init_NewSong, VGA_3th_NewSong_Proc, 5, 3);
     g_vga_navigation_flag = 3;
     g_VGA_Current_Language = '1';
     g_search_type_bak = 3;
     g_search_zibu_bak = 0;
     g_current_search_type = 10;
-    clear_pages();
-    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    start_list();
     build_new(0);
     norvo_Show_SongList_3th(0);
     song.pressed = -1;
 }
 
 void VGA_3th_Init_ServerSong(int) {
-    if (KX20_CUR_INIT_PROC != VGA_3th_Init_ServerSong) {
-        if (render_mode != 0) Change_Render_Mode(0);
-        set_screen(VGA_3th_Init_ServerSong, VGA_3th_ServerSong_Proc, vga_3th_init_main);
-        norvo_vga_3th_read_search_icon(0);
-    }
-    draw_screen(1, 14, true);
+    if (KX20_CUR_INIT_PROC != VGA_3th_Init_ServerSong && render_mode != 0) Change_Render_Mode(0);
+    open_screen(VGA_3th_Init_ServerSong, VGA_3th_ServerSong_Proc, 1, 14);
     g_current_cloud_category = 10;
     g_current_search_type = 17;
-    clear_pages();
-    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    start_list();
     g_vga_navigation_flag = 2;
     VGA_Make_SongList(17, 0);
     mark_server_new_song();
@@ -164,7 +155,7 @@ void VGA_3th_Init_ServerSong(int) {
 void norvo_VGA_3th_return_song(int) {
     set_screen(VGA_3th_Init_Song, VGA_3th_Song_Proc, vga_3th_init_main);
     VGA_3th_FavorLogin_esc(0);
-    draw_screen(1, 0, false);
+    draw_screen(1, 0);
     return_to(build_song, -1);
     g_search_zibu_bak = 0;
 }
@@ -172,7 +163,7 @@ void VGA_3th_return_song(int mode) { norvo_VGA_3th_return_song(mode); }
 
 void VGA_3th_return_newsong(int) {
     set_screen(VGA_3th_Init_NewSong, VGA_3th_NewSong_Proc, vga_3th_init_main);
-    draw_screen(5, 3, true);
+    draw_screen(5, 3);
     if (!inputs_saved()) {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
@@ -184,14 +175,14 @@ void VGA_3th_return_newsong(int) {
 void VGA_3th_Return_Favorxiqu(int) {
     if (render_mode != 0) Change_Render_Mode(0);
     set_screen(VGA_3th_Init_Favorxiqu, VGA_3th_XiQu_Proc, VGA_3th_Init_Favorxiqu);
-    draw_screen(1, 4, false);
+    draw_screen(1, 4);
     return_to([](int words) { VGA_Make_SongList_3th_Special(15, words); }, 0);
 }
 
 void VGA_3th_Return_FavorMovie(int) {
     if (render_mode != 0) Change_Render_Mode(0);
     set_screen(VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc, VGA_3th_Init_FavorMovie);
-    draw_screen(1, 4, false);
+    draw_screen(1, 4);
     // The movie list keeps no typed input.
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     g_vga_navigation_flag = g_search_type_bak;
@@ -206,7 +197,7 @@ void VGA_3th_Return_FavorMovie(int) {
 void VGA_3th_Return_WUQU(int) {
     if (render_mode != 0) Change_Render_Mode(0);
     set_screen(KX20_CUR_INIT_PROC, VGA_3th_WUQU_Proc, KX20_ESC_PROC);
-    draw_screen(1, 7, false);
+    draw_screen(1, 7);
     return_to([](int words) { VGA_Make_SongList(9, words); }, 0);
 }
 
@@ -214,6 +205,18 @@ void VGA_3th_Return_WUQU(int) {
 namespace {
 
 enum class Refresh { kNone, kSong, kNewSong };
+
+// The wheel turns a page of a list of more pages while no 3D effect runs;
+// every key is taken. True when the turn went to the wheel.
+bool wheel_turn() {
+    const int key = g_keyflag;
+    if (key == 0) return false;
+    if ((key == 178 || key == 181) && VGA_SongTPage > 1 && frame_count == -3)
+        norvo_Show_SongList_3th(key == 178 ? 1 : 2);
+    Box_Key_Borad = 0;
+    g_keyflag = 0;
+    return key == 178 || key == 181;
+}
 
 void list_turn(Refresh refresh, bool song_change) {
     if (song_change && g_song_change) {
@@ -237,16 +240,7 @@ void list_turn(Refresh refresh, bool song_change) {
         Cloud_Show_Refresh_Flag = 0;
         return;
     }
-    if (g_keyflag == 178 || g_keyflag == 181) {
-        if (VGA_SongTPage > 1 && frame_count == -3) norvo_Show_SongList_3th(g_keyflag == 178 ? 1 : 2);
-        Box_Key_Borad = 0;
-        g_keyflag = 0;
-        return;
-    }
-    if (g_keyflag) {
-        Box_Key_Borad = 0;
-        g_keyflag = 0;
-    }
+    if (wheel_turn()) return;
     if (g_page_bar_flag != 1 && new_song_slide_proc()) return;
     if (frame_count == -3 && g_songlist_mode == -10) {
         Singer_other_proc();
@@ -280,12 +274,7 @@ void VGA_3th_ServerSong_Proc() {
         Cloud_Show_Refresh_Only = 0;
         return;
     }
-    if (g_keyflag == 178 || g_keyflag == 181) {
-        if (VGA_SongTPage > 1 && frame_count == -3) norvo_Show_SongList_3th(g_keyflag == 178 ? 1 : 2);
-        Box_Key_Borad = 0;
-        g_keyflag = 0;
-        return;
-    }
+    if (wheel_turn()) return;
     if (g_page_bar_flag != 1) new_song_slide_proc();
     if (frame_count == -3 && g_songlist_mode == -10) {
         Song_select_cloud_proc();

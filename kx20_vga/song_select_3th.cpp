@@ -9,13 +9,15 @@
 #include "core/core_services.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "vga/vga.h"
 
+using list_draw::inside;
+
 namespace {
 
-bool inside(Rect_3th r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
 Rect_3th at(Rect_3th entry, Rect_3th box) { return Rect_3th{entry.x + box.x, entry.y + box.y, box.w, box.h}; }
 
 // Entry under the pointer on the page shown, -1 none.

@@ -12,6 +12,7 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_surface.h"
@@ -28,6 +29,9 @@ int g_singer_song_mode, g_singer_song_page, g_singer_song_limit;
 int g_songlist_page_up, g_songlist_page_dn, g_songlist_up_limit, g_songlist_dn_limit;
 int g_show_bar_page_all, g_show_bar_page_each;
 
+using list_draw::H;
+using list_draw::list_area;
+
 namespace {
 
 constexpr uint32_t kListedColour = 0xFFF40775;
@@ -35,24 +39,13 @@ constexpr uint32_t kColours[8][2] = {{0xFFFFFFFF, 0xFF000060}, {0xFFFFFF00, 0xFF
                                      {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00},
                                      {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00}};
 
-Rect_3th list_area() {
-    Rect_3th r = song.page_rect;
-    if (r.w <= 0 || r.h <= 0) r = {0, 116, 1280, 450};
-    return r;
-}
-
 bool cloud_list() { return KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong; }
 bool panel_open() { return KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc; }
 
-NEXUS_SurfaceHandle* H(VGA_Surface* s) { return s && s->surface ? &s->surface : nullptr; }
-
-// Source rectangle s (scaled) into d of out; with dst, blended over the same rectangle of dst.
+// Source rectangle s into d of out; with dst, blended over the same rectangle of dst.
 void blit(NEXUS_SurfaceHandle* src, Rect_3th s, NEXUS_SurfaceHandle* dst, NEXUS_SurfaceHandle* out, Rect_3th d,
           int colour, int alpha) {
-    if (!src || !*src || !out || !*out || (dst && !*dst) || s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, src, int16_t(s.x), int16_t(s.y), uint16_t(s.w), uint16_t(s.h), dst,
-                     int16_t(d.x), int16_t(d.y), dst ? uint16_t(d.w) : 0, dst ? uint16_t(d.h) : 0, out, int16_t(d.x),
-                     int16_t(d.y), uint16_t(d.w), uint16_t(d.h), colour, alpha);
+    list_draw::blit(src, s, dst, d, out, d, colour, alpha);
 }
 void copy(VGA_Surface* src, Rect_3th s, VGA_Surface* out, Rect_3th d) {
     blit(H(src), s, nullptr, H(out), d, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
@@ -119,6 +112,21 @@ void default_buffers() {
     g_Slide_Current = &Slide_buf.page[0];
     g_Slide_Up = &Slide_buf.page[1];
     g_Slide_Dn = &Slide_buf.page[2];
+}
+
+// Back: the previous page becomes the current one, the current the next, and
+// the next page's buffers take the new previous page; on, the other way round.
+void rotate(bool back) {
+    VGA_Surface** page[3] = {&g_Song_Page_Up, &g_Song_Page_Current, &g_Song_Page_Dn};
+    VGA_Surface** slide[3] = {&g_Slide_Up, &g_Slide_Current, &g_Slide_Dn};
+    for (VGA_Surface** const* set : {page, slide}) {
+        VGA_Surface* up = *set[0];
+        VGA_Surface* cur = *set[1];
+        VGA_Surface* dn = *set[2];
+        *set[0] = back ? dn : cur;
+        *set[1] = back ? up : dn;
+        *set[2] = back ? cur : up;
+    }
 }
 
 // Posts a picture request of the picture thread; the caller then waits for 0x66.
@@ -257,23 +265,9 @@ void norvo_Show_SongList_3th(int mode) {
         if (!cloud) wait_for_pic_thread_action_end(0x66);
         merge(g_Song_Page_Current, g_Slide_Current, cloud, VGA_SongCLimit);
     } else if (mode == 1 || mode == 48) {
-        VGA_Surface* page_dn = g_Song_Page_Dn;
-        VGA_Surface* slide_dn = g_Slide_Dn;
-        g_Song_Page_Dn = g_Song_Page_Current;
-        g_Slide_Dn = g_Slide_Current;
-        g_Song_Page_Current = g_Song_Page_Up;
-        g_Slide_Current = g_Slide_Up;
-        g_Song_Page_Up = page_dn;
-        g_Slide_Up = slide_dn;
+        rotate(true);
     } else if (mode == 2 || mode == 64) {
-        VGA_Surface* page_up = g_Song_Page_Up;
-        VGA_Surface* slide_up = g_Slide_Up;
-        g_Song_Page_Up = g_Song_Page_Current;
-        g_Slide_Up = g_Slide_Current;
-        g_Song_Page_Current = g_Song_Page_Dn;
-        g_Slide_Current = g_Slide_Dn;
-        g_Song_Page_Dn = page_up;
-        g_Slide_Dn = slide_up;
+        rotate(false);
     }
     if (mode == 48 || mode == 64) {
         if (!cloud) {
@@ -313,15 +307,7 @@ void norvo_Show_SongList_3th(int mode) {
     if (draw_dn) merge(g_Song_Page_Dn, g_Slide_Dn, cloud, dn_rows);
     for (int& w : song.state) w = 0;
     Set_3D_Mode(mode);
-    if (g_songlist_pic_flag != 0x66 || panel) {
-        g_reset_data = 1;
-        g_songlist_mode = mode;
-        g_songlist_page_up = up;
-        g_songlist_page_dn = dn;
-        g_songlist_up_limit = up_rows;
-        g_songlist_dn_limit = dn_rows;
-        Songlist_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
-    }
+    if (g_songlist_pic_flag != 0x66 || panel) song_list_prog(mode, up, up_rows, dn, dn_rows);
 }
 
 void Show_SongList_3th(int mode) { norvo_Show_SongList_3th(mode); }

@@ -24,16 +24,14 @@
 
 namespace {
 
-uint32_t at(NEXUS_SurfaceHandle s, int x, int y) {
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(s, &mem);
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
+// A handle as a surface record, for the rig's pixel helpers.
+VGA_Surface Of(NEXUS_SurfaceHandle h) {
+    VGA_Surface s{h, {}};
+    NEXUS_Surface_GetMemory(h, &s.mem);
+    return s;
 }
-void paint(NEXUS_SurfaceHandle s, uint32_t c) {
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(s, &mem);
-    for (size_t i = 0; i < mem.bufferSize / 4; ++i) static_cast<uint32_t*>(mem.buffer)[i] = c;
-}
+uint32_t at(NEXUS_SurfaceHandle s, int x, int y) { return vtest::Pixel(Of(s), x, y); }
+void paint(NEXUS_SurfaceHandle s, uint32_t c) { vtest::Fill(Of(s), c); }
 // Pixels of the rectangle near the colour (the texts' edges are blended).
 int near(NEXUS_SurfaceHandle s, Rect_3th r, uint32_t colour) {
     auto close = [](uint32_t a, uint32_t b, int shift) {
@@ -80,15 +78,8 @@ class SongPages : public ::testing::Test {
     void SetUp() override {
         dtest::ProgramDisplaysUp();
         ASSERT_TRUE(kx20packs::WriteAll());
-        kx20font::Options o;
-        o.dir = root_.path("/mnt/net1/vod_tarn/font");
-        o.sparse = true;
-        o.texts = {"SONG 0123456789 SINGER/"};
-        std::string error;
-        ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-        ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-        Open_FNT();
-        Open_VGA_FNT();
+        ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"),
+                                            {"SONG 0123456789 SINGER/"}));
         saved_ = g_SetupData;
         g_SetupData.Language = '0';
         g_SetupData.VGA_BG = 0;
