@@ -73,7 +73,7 @@ struct Filter {
     }
     bool pass(const uint8_t* r) const {
         if (singer) return memcmp(r + kSinger.offset, singer_name, 10) == 0;
-        return accept[r[offset]] && accept2[r[offset2]];
+        return accept[r[offset]] & accept2[r[offset2]];
     }
 };
 
@@ -190,12 +190,19 @@ template <class Rule>
 int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rule, const Mask& mask,
          uint32_t& bits) {
     int n = 0;
+    // The index is stored whether or not the record passes and the count moves
+    // by the result: half the records of a category passing would otherwise
+    // cost a mispredicted branch each.
+    const bool masked = mask.kind != Mask::kNone;
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = source + size_t(i) * kRecord;
-        if (!filter.pass(r) || !rule(i, r)) continue;
-        search_song_result[n++] = i;
-        if (mask.kind != Mask::kNone) bits |= mask.bit(r);
+        const bool ok = filter.pass(r) & rule(i, r);
+        search_song_result[n] = i;
+        if (masked) bits |= mask.bit(r) & (0u - uint32_t(ok));
+        n += ok;
     }
+    // Only the entry after the list can hold a record that failed.
+    if (n < count) search_song_result[n] = 0;
     return n;
 }
 
