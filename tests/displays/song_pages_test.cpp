@@ -237,6 +237,11 @@ TEST_F(SongPages, EmptyListShowsBackgroundAndNoPages) {
     Get_Current_Page_By_Frame(1, &total, &current);
     EXPECT_EQ(total, 0);
     EXPECT_EQ(current, 0);
+    // The bar of no pages: the knob at the track's start, nothing filled after it.
+    const Rect_3th t = h_bar.pair[0].b;
+    EXPECT_EQ(at(g_surface_tbuf, t.x + 2, t.y + 2), 0xFFFFFFFFu);
+    EXPECT_NE(at(g_surface_tbuf, t.x + t.h + 2, t.y + 2), 0xFFFFFFFFu);
+    vtest::ComposedShot("/tmp/song_list_empty.png");
 }
 
 TEST_F(SongPages, PageCountersByKind) {
