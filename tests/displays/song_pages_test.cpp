@@ -465,4 +465,43 @@ TEST_F(SongScreen, OrdersOnlyWhatTheListShows) {
     g_time_out_3th = -1;
 }
 
+TEST_F(SongScreen, OnePageDragsAndTheWheel) {
+    vtest::Answerer pictures(g_songlist_pic_flag, {{0x444, 0x66}});
+    pthread_mutex_lock(&cloud_local_muex);
+    g_TotalSong = 7;  // one page
+    pthread_mutex_unlock(&cloud_local_muex);
+    VGA_3th_Init_Song(0);
+    ASSERT_EQ(VGA_SongTPage, 1);
+    struct {
+        int dx, ordered;
+    } cases[] = {{31, 0}, {-40, 0}, {30, 1}, {0, 1}};
+    for (auto c : cases) {
+        boxtest::ResetPlayList(200, 0);
+        drag(1, c.dx);
+        EXPECT_EQ(OrderSongCount, c.ordered) << c.dx;
+        EXPECT_EQ(VGA_Current_Page, 0) << c.dx;
+    }
+    // The wheel turns nothing on one page; on five it turns, but not while an effect runs.
+    g_keyflag = 181;
+    KX20_CUR_PROC_MOUSE();
+    EXPECT_EQ(VGA_Current_Page, 0);
+    EXPECT_EQ(g_keyflag, 0);
+    pthread_mutex_lock(&cloud_local_muex);
+    g_TotalSong = 40;
+    pthread_mutex_unlock(&cloud_local_muex);
+    VGA_3th_Init_Song(0);
+    frame_count = 5;
+    g_keyflag = 181;
+    KX20_CUR_PROC_MOUSE();
+    EXPECT_EQ(VGA_Current_Page, 0);
+    frame_count = -3;
+    g_keyflag = 181;
+    KX20_CUR_PROC_MOUSE();
+    EXPECT_EQ(VGA_Current_Page, 1);
+    g_keyflag = 178;
+    KX20_CUR_PROC_MOUSE();
+    EXPECT_EQ(VGA_Current_Page, 0);
+    boxtest::ResetPlayList(200, 0);
+}
+
 }  // namespace
