@@ -105,7 +105,6 @@ void build_new(int words) {
     g_VGA_Current_Top = ';';
     VGA_Make_SongList(10, words);
 }
-void build_cloud(int words) { VGA_Make_SongList_3th_Special(18, words); }
 
 }  // namespace
 
