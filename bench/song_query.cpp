@@ -19,6 +19,7 @@
 #include "core/kx20.h"
 #include "fixture.h"
 #include "host.h"
+#include "kx20_vga/songlist_3th.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
 #include "temp_root.h"
@@ -73,6 +74,7 @@ struct Kind {
     char language, songtype;
     bool singers;
     std::function<int()> floor;  // the plain scan; the number kept
+    std::function<void()> build = nullptr;  // a touch list builder instead of the query
 };
 
 // The plain scan over the records, with the comparison inlined.
@@ -122,7 +124,8 @@ void run(benchmark::State& state, const Kind& k) {
     for (auto _ : state) {
         set_inputs(k);
         double t0 = now_us();
-        if (k.singers) VGA_Make_SingerList(0);
+        if (k.build) k.build();
+        else if (k.singers) VGA_Make_SingerList(0);
         else VGA_Make_SongList(k.type, k.words);
         double t1 = now_us();
         int n = k.floor();
@@ -200,6 +203,20 @@ void register_all() {
                      Plain(true, [scls](int i, const uint8_t*) {
                          return i < g_StrokeRows && g_StrokeData[size_t(i) * STROKE_ROW_LEN + 10] == uint8_t(scls[0]);
                      })}});
+    // The touch list builders' scans with their masks, beside a scan that
+    // compares one byte per record.
+    auto one_byte = [](int at) { return Plain(false, [at](int, const uint8_t* r) { return r[at] == '2'; }); };
+    const std::string in1 = initials(1);
+    kinds.push_back({"builder_area_even_pinyin1", {0, 2, 0, in1, "", 0, 0, false, one_byte(40),
+                     [] { VGA_Make_SongList_3th_Special_wm(0, 0); }}});
+    kinds.push_back({"builder_area_odd_empty", {0, 2, 0, "", "", 0, 0, false, one_byte(40),
+                     [] { VGA_Make_SongList_3th_Special_wm(1, 0); }}});
+    kinds.push_back({"builder_all_dance_pinyin1", {0, 2, 0, in1, "", 0, 0, false, one_byte(48),
+                     [] { VGA_Make_SongList_3th_Special_all_dance(0, 0); }}});
+    kinds.push_back({"builder_all_dance_words_mask", {0, 3, 0, "", "", 0, 0, false, one_byte(48),
+                     [] { VGA_Make_SongList_3th_Special_all_dance(0, 0); }}});
+    kinds.push_back({"builder_all_other_number1", {0, 4, 0, number.substr(0, 1), "", 0, 0, false, one_byte(9),
+                     [] { VGA_Make_SongList_3th_Special_all_other(0, 0); }}});
     for (auto& [name_, k] : kinds) {
         const Kind* kp = &k;
         benchmark::RegisterBenchmark(name_.c_str(), [kp](benchmark::State& s) { run(s, *kp); })

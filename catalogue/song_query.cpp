@@ -56,21 +56,24 @@ struct Field {
 };
 constexpr Field kName{10, 20}, kSinger{30, 10}, kSongInitials{50, 10}, kSingerInitials{41, 5};
 
-// Category filter: one record byte within a set, or the singer field.
+// Category filter: up to two record bytes each within a set, or the singer field.
 struct Filter {
     bool singer = false;
-    int offset = 0;
-    bool accept[256];
+    int offset = 0, offset2 = 0;
+    bool accept[256], accept2[256];
     uint8_t singer_name[10];
 
-    Filter() { memset(accept, 1, sizeof accept); }
+    Filter() {
+        memset(accept, 1, sizeof accept);
+        memset(accept2, 1, sizeof accept2);
+    }
     void only(int at) {
         offset = at;
         memset(accept, 0, sizeof accept);
     }
     bool pass(const uint8_t* r) const {
         if (singer) return memcmp(r + kSinger.offset, singer_name, 10) == 0;
-        return accept[r[offset]];
+        return accept[r[offset]] & accept2[r[offset2]];
     }
 };
 
@@ -187,12 +190,19 @@ template <class Rule>
 int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rule, const Mask& mask,
          uint32_t& bits) {
     int n = 0;
+    // The index is stored whether or not the record passes and the count moves
+    // by the result: half the records of a category passing would otherwise
+    // cost a mispredicted branch each.
+    const bool masked = mask.kind != Mask::kNone;
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = source + size_t(i) * kRecord;
-        if (!filter.pass(r) || !rule(i, r)) continue;
-        search_song_result[n++] = i;
-        if (mask.kind != Mask::kNone) bits |= mask.bit(r);
+        const bool ok = filter.pass(r) & rule(i, r);
+        search_song_result[n] = i;
+        if (masked) bits |= mask.bit(r) & (0u - uint32_t(ok));
+        n += ok;
     }
+    // Only the entry after the list can hold a record that failed.
+    if (n < count) search_song_result[n] = 0;
     return n;
 }
 
@@ -219,7 +229,17 @@ struct Plan {
     int length;        // L, the typed bytes
     Field text;        // characters, strokes, Korean
     Field initials;    // pinyin
+    bool skip_korean;  // characters: Korean records never match
+    bool rows;         // strokes: by the catalogue's stroke index, else by the glyphs
 };
+Plan type_plan(int type, int L, bool singer_mode) {
+    return Plan{type,
+                L,
+                singer_mode ? kSinger : kName,
+                singer_mode ? kSingerInitials : kSongInitials,
+                characters_skip_korean(type),
+                row_rule(type)};
+}
 
 Mask plan_mask(const Plan& p, int mask_length, int words_count) {
     Mask m;
@@ -279,7 +299,7 @@ int run_rules(const Plan& p, const uint8_t* source, int count, const Filter& fil
     switch (kind) {
         case 0:
             if (L > p.text.width) return 0;
-            if (characters_skip_korean(p.type))
+            if (p.skip_korean)
                 return scan(source, count, filter, Prefix<true>{input, p.text.offset, L}, mask, bits);
             return scan(source, count, filter, Prefix<false>{input, p.text.offset, L}, mask, bits);
         case 2:
@@ -293,7 +313,7 @@ int run_rules(const Plan& p, const uint8_t* source, int count, const Filter& fil
     // Strokes: two input bytes per stroke.
     const int n = L / 2;
     const uint8_t* digits = reinterpret_cast<const uint8_t*>(g_VGA_Bihua_Input);
-    if (row_rule(p.type)) {
+    if (p.rows) {
         pthread_mutex_lock(&stroke_muex);
         const uint8_t* index = g_StrokeData;
         const int rows = index ? g_StrokeRows : 0;
@@ -361,7 +381,7 @@ void rebuild(int type, int words_count, int L, bool singer_mode) {
     memset(search_song_result, 0, sizeof search_song_result);
     VGA_SongListCount = 0;
 
-    Plan p{type, L, singer_mode ? kSinger : kName, singer_mode ? kSingerInitials : kSongInitials};
+    Plan p = type_plan(type, L, singer_mode);
     Filter filter = category_filter(type);
     const bool korean = (type == 3 || type == 19) && g_VGA_Current_Language == '6';
     int mask_length = L;
@@ -411,7 +431,7 @@ void rebuild(int type, int words_count, int L, bool singer_mode) {
 
 // A call that rebuilds nothing: the masks of the list as it stands.
 void masks_only(int type, int words_count) {
-    Plan p{type, 0, kName, kSongInitials};
+    Plan p = type_plan(type, 0, false);
     Mask mask = plan_mask(p, 0, words_count);
     uint32_t bits = 0;
     const int count = clamp_count(VGA_SongListCount, SEARCH_RESULT_MAX);
@@ -421,7 +441,62 @@ void masks_only(int type, int words_count) {
     store_mask(mask, bits);
 }
 
+void set_pages() {
+    const int count = VGA_SongListCount;
+    VGA_SongTPage = count / SONGS_PER_PAGE + (count % SONGS_PER_PAGE != 0 ? 1 : 0);
+    VGA_Current_Page = 0;
+}
+
 }  // namespace
+
+void Query_Scan_Category(Query_Category category, int words_count, bool cloud) {
+    Filter filter;
+    Plan p = type_plan(0, 0, false);
+    p.skip_korean = category == Query_Category::kAreaEven || category == Query_Category::kAreaOdd;
+    p.rows = !p.skip_korean && !cloud;
+    // Two byte tests per category: the bytes that pass, or with exclude those that fail.
+    struct Test {
+        int offset;
+        const char* bytes;
+        bool exclude;
+    };
+    static const Test kTests[4][2] = {
+        {{40, "24689", false}, {0, "", true}},
+        {{40, "13579", false}, {0, "", true}},
+        {{48, "12345678", false}, {0, "", true}},
+        {{9, "1234568", true}, {48, "12345678", true}},
+    };
+    auto set = [](bool* accept, const Test& t) {
+        memset(accept, t.exclude ? 1 : 0, 256);
+        for (const char* c = t.bytes; *c; ++c) accept[uint8_t(*c)] = !t.exclude;
+    };
+    const Test* tests = kTests[int(category)];
+    filter.offset = tests[0].offset;
+    set(filter.accept, tests[0]);
+    filter.offset2 = tests[1].offset;
+    set(filter.accept2, tests[1]);
+
+    // Locks in the engine's order: results, then the source's own lock.
+    pthread_mutex_lock(&g_query_result_muex);
+    pthread_mutex_t* lock = cloud ? &cloud_buffer_muex : &cloud_local_muex;
+    pthread_mutex_lock(lock);
+    const SongData* source = cloud ? g_SongData_For_Server : g_SongData;
+    int count = source ? clamp_count(cloud ? g_CloudSong : g_TotalSong, cloud ? SEARCH_RESULT_MAX : MAX_SONGS) : 0;
+    if (count > SEARCH_RESULT_MAX) count = SEARCH_RESULT_MAX;
+    memset(search_song_result, 0, sizeof search_song_result);
+    VGA_SongListCount = 0;
+    g_SongBuffer = const_cast<SongData*>(source);
+    p.length = int(strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input));
+    Mask mask = plan_mask(p, p.length, words_count);
+    uint32_t bits = 0;
+    if (source && count > 0)
+        VGA_SongListCount = run_rules(p, reinterpret_cast<const uint8_t*>(source), count, filter, false,
+                                      words_count, mask, bits);
+    pthread_mutex_unlock(lock);
+    store_mask(mask, bits);
+    set_pages();
+    pthread_mutex_unlock(&g_query_result_muex);
+}
 
 void VGA_Make_SongList(int searchtype, int words_count) {
     // Locks in one order: results, the cloud merge, the stroke index.
@@ -437,9 +512,8 @@ void VGA_Make_SongList(int searchtype, int words_count) {
     } else {
         masks_only(searchtype, words_count);
     }
+    set_pages();
     const int count = VGA_SongListCount;
-    VGA_SongTPage = count / SONGS_PER_PAGE + (count % SONGS_PER_PAGE != 0 ? 1 : 0);
-    VGA_Current_Page = 0;
     pthread_mutex_unlock(&g_query_result_muex);
 
     if (g_old_light_index != -1) KX20_Show_Light_Ico(g_vga_navigation_flag, -2);

@@ -66,6 +66,11 @@ extern int g_collection_song_count;
 
 // ---------------------------------------------------------------------------
 void VGA_Make_SongList(int searchtype, int words_count);
+// Lists no search type covers, built by the same rules, pages and masks: the
+// records of the catalogue (cloud: the cloud songs) by singer area (even or
+// odd areas, '9' in both), with any dance, or of another language without a dance.
+enum class Query_Category { kAreaEven, kAreaOdd, kAllDance, kAllOther };
+void Query_Scan_Category(Query_Category category, int words_count, bool cloud);
 void VGA_Make_SingerList(int unused);
 
 // The sources' loaders the engine runs. Search type 10: fills

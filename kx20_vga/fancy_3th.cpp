@@ -11,6 +11,7 @@
 #include "import/import.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "player/player.h"
 #include "vga/vga.h"
 
@@ -18,7 +19,6 @@ Fancier_Page fancier{{}, {0, 0, 0}, -1};
 uint8_t wuqu_state[9];
 int wuqu_cur_index;
 uint8_t wuqu_animation_flag = 1;
-int g_search_type_bak, g_search_zibu_bak;
 
 namespace {
 constexpr int kFrames = 24;

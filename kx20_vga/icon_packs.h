@@ -41,6 +41,15 @@ struct Song_Icons {
     int opt_count;  // at most 13
     Pair_3th opt[13];
     VGA_Surface opt_image[13][2];
+    // List screen state: rows 0 normal, 2 pressed, 1 to be shown normal again;
+    // the pressed part (-1 none); the class option (1..13, 13 all songs), the
+    // option page, the options under the pointer, drawn lit and pressed, and
+    // the menu (1 open, below 0 closed).
+    int state[9];
+    int pressed;
+    int cur_class;
+    int opt_page, opt_hover, opt_drawn, opt_pressed;
+    int menu_open;
 };
 extern Song_Icons song;
 
@@ -118,6 +127,7 @@ extern Cloud_Down_Icons cloud_down;
 
 struct Search_Icons {
     int status;  // 1 loaded, -1 file missing
+    int cur_index;  // search method chosen on the panel, 0 none
     Rect_3th panel_rect;
     VGA_Surface panel;
     Pair_3th key[5];

@@ -68,6 +68,7 @@ struct Order_Song {
     char letter;       // pinyin filter letter of the ordered tab, 0 none
     int page;          // current page of the tab
     int pages;         // pages of the tab's list
+    int count;         // entries of the tab's list
 };
 extern Order_Song order_song;
 

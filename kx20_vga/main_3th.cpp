@@ -11,6 +11,7 @@
 #include "effects3d/effects3d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
 #include "nexus_memory.h"
 #include "player/player.h"
@@ -18,7 +19,6 @@
 #include "vga/vga.h"
 
 uint8_t g_MainPage_3Dflag;
-char g_search_Spare_bak[21], g_search_Bihua_bak[21];
 Main_3th main_3th;
 
 namespace {

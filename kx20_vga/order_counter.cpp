@@ -6,6 +6,7 @@
 #include "core/core_services.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "nexus_graphics2d.h"
 #include "player/playlist.h"
 #include "vga/vga.h"
@@ -62,7 +63,7 @@ void VGA_3th_Reset_PlayList_BackupData() {
 void VGA_3th_Update_PlayList() {
     if (order_song.state != 0) return;
     order_song.letter = 0;
-    VGA_Make_SongList_3th();
+    VGA_Make_SongList_3th_Locked();
     if (order_song.page > order_song.pages - 1) order_song.page = order_song.pages - 1;
     if (order_song.page < 0) order_song.page = 0;
     Show_OrderSong_list_3th(0);

@@ -11,8 +11,6 @@
 extern uint8_t g_MainPage_3Dflag;
 // The carousel band: a slide counts only when it starts and stays inside it.
 constexpr Rect_3th kMainSlideBand{0, 50, 1280, 547};
-// Saved search inputs of the search panels, cleared with the inputs on the main page.
-extern char g_search_Spare_bak[21], g_search_Bihua_bak[21];
 void Main_slide_proc();
 // Opens carousel item `item` (only with flag 0).
 void vga_3th_proc_main(int flag, unsigned item);
@@ -58,7 +56,6 @@ void VGA_3th_Init_Favorxiqu(int mode);
 void VGA_3th_Init_WUQU(int mode);
 void VGA_3th_Movie_Proc();
 void VGA_3th_WUQU_Proc();
-extern int g_search_type_bak, g_search_zibu_bak;
 
 // Special page.
 extern VGA_Surface* g_CHARACTERISTIC_surface;

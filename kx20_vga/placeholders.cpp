@@ -6,6 +6,7 @@
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
@@ -20,20 +21,35 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 NEXUS_Rect g_singer_search_button_rect;
 void VGA_3th_Order_Proc() {}
 // Touch handlers of screens not built yet; compared by address only.
-void VGA_3th_XiQu_Proc() {}
 void VGA_3th_Favor_Proc() {}
-void VGA_3th_Singer_Song_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
 // No search button is laid out yet: an empty letter-bar rectangle.
 void get_pinyin_bar_rect(Rect_3th* out) { *out = Rect_3th{}; }
-// Page surfaces of the song list, the singer page and the main carousel; their
-// screens make them.
-VGA_Surface* g_Song_Page_Current;
-VGA_Surface* g_Song_Page_Up;
-VGA_Surface* g_Song_Page_Dn;
+// Page surfaces of the singer page and the main carousel; their screens make them.
 VGA_Surface g_SingerPicture_Surface[3];
+// No singer pages are drawn yet.
+void norvo_Show_SingerList_3th(int) {}
+// Song pictures come with the picture reader: a page keeps its texts only.
+void norvo_vga_3th_read_pic(int, int, int, VGA_Surface*) {}
+// Cloud songs are queued by the download list, pad-remote numbers by the remote's
+// module: neither is built, so nothing is ordered.
+void KX20_VGA_Server_Select_Song_3th(int, int) {}
+void presentsong(const char*, int) {}
+// The search panel, the favourites and the singer's songs are not built: their
+// touches change nothing.
+void Song_select_cloud_proc() {}
+void VGA_3th_Collection_Add(int) {}
+void VGA_3th_Init_Singer_Song_List(int) {}
+int g_singer_type_select;
+// No search panel paging: the list is shown from its first page.
+void show_search_song_page() { norvo_Show_SongList_3th(0); }
+// The favourites login and the service pop-up have no touch handling yet.
+void VGA_3th_FavorLogin_Proc() {}
+void VGA_3th_FUWU_proc() {}
+// The search panel is not built; its handler is compared by address only.
+void VGA_3th_Search_proc() {}
 
 // ---- Classic interface -----------------------------------------------------
 // Least pointer: last turn's pointer erased from the work surface, this turn's blended over it.
@@ -76,8 +92,6 @@ void KX20_Show_Light_Ico(int, int index) {
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
-// No touch preview window is drawn yet.
-void vga_3th_preview_proc() {}
 // The transient tip line's timer comes with the service pop-ups.
 void vga_3th_timer_main() {}
 void VGA_3th_CHANGJING_init(int) {}
@@ -95,7 +109,6 @@ void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
 void VGA_3th_Iint_order(int) {}
 // The singer page is not built yet: no tile frame or picture layer is ever made.
-void VGA_3th_Init_Singer_Song_List(int) {}
 VGA_Surface g_SingerBase_Surface;
 void norvo_vga_3th_SingerPicture_Surface(int) {}
 void norvo_vga_3th_g_SingerBase_Surface(int) {}
@@ -103,10 +116,8 @@ void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
-void VGA_3th_Init_ServerSong(int) {}
 uint8_t g_stroke_flag;
 // The order list screen draws its own list and random button.
-void VGA_Make_SongList_3th() {}
 void Show_OrderSong_list_3th(int) {}
 void VGA_3th_Show_Random_Button(int) {}
 // The picture thread only idles until its pages are built.
@@ -120,22 +131,16 @@ void VGA_3th_Update_Cloud_Downlist_Count(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
 // ---- Screens the main page and the category pages open ---------------------------
-// The singer page, the song lists and the top lists come with their own modules:
-// their Inits open nothing yet, and the main page stays.
+// The singer page and the top lists come with their own modules: their Inits
+// open nothing yet, and the main page stays.
 void norvo_VGA_3th_Init_Singer(int) {}
-void norvo_VGA_3th_Init_Song(int) {}
-void VGA_3th_Init_NewSong(int) {}
 void VGA_3th_Init_Top_Main(int) {}
 // The super-search key and the member line belong to the search and favourites screens.
 void vga_3th_super_search_method(int) {}
 void norvo_VGA_3th_display_favorite_register(int) {}
-// Song-list pages and the search strip are drawn by the list module.
-void norvo_Show_SongList_3th(int) {}
+// The search strip is drawn by the search panel's module.
 void norvo_show_search_icon_impl(int) {}
-// Touch handlers of list screens not built yet; compared by address only.
-void VGA_3th_Movie_Proc() {}
-void VGA_3th_WUQU_Proc() {}
-void VGA_3th_TeseSong_Proc() {}
+// Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
 // Least form of the favourites module's release of the Fancy page: its
 // surfaces go; with 1 the main page opens.

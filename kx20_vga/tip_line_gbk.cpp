@@ -44,7 +44,7 @@ const char* const tese_string[21 * 3] = {
     TIP3("特色十九", "Special 19"), TIP3("特色二十", "Special 20"), TIP3("特色点歌", "Special"),
 };
 const char* const VGA_3th_other_string[13 * 3] = {
-    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    TIP3("歌曲已满", "songs full"), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3("歌星：", "Singer: "),

@@ -1,9 +1,12 @@
 #include "program_fixture.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "core/core_services.h"
+#include "font_maker.h"
 #include "host.h"
+#include "core/fonts.h"
 #include "nexus_host.h"
 
 namespace dtest {
@@ -29,6 +32,22 @@ void ProgramDisplaysUp() {
     Platform_Initial();
     video_format_switch(4);
     Create_Surface();
+}
+
+bool WriteSparseFonts(const std::string& font_dir, const std::vector<std::string>& texts) {
+    kx20font::Options o;
+    o.dir = font_dir;
+    o.sparse = true;
+    o.texts = texts;
+    std::string error;
+    if (system(("mkdir -p '" + o.dir + "'").c_str()) != 0) return false;
+    if (kx20font::WriteAll(o, &error) != 0) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    Open_FNT();
+    Open_VGA_FNT();
+    return true;
 }
 
 }  // namespace dtest

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace dtest {
 
@@ -10,5 +11,8 @@ void SetSink(const std::string& line);
 // Platform, both displays (HDMI sink with 720p) and the display surfaces, once
 // per process, in the current box root; waits run at a raised clock speed.
 void ProgramDisplaysUp();
+// Sparse fonts of the font maker holding the texts' characters, written under
+// the box root's first disk and opened; false (with a test failure) when not.
+bool WriteSparseFonts(const std::string& font_dir, const std::vector<std::string>& texts);
 
 }  // namespace dtest

@@ -12,6 +12,12 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/screen_3th.h"
+#include "kx20_vga/songlist_3th.h"
+#include "box_state.h"
+#include "catalogue/song_query.h"
+#include "nexus_video_window.h"
+#include "player/playlist.h"
 #include "host_control.h"
 #include "nexus_host.h"
 #include "nexus_video_decoder.h"
@@ -338,4 +344,104 @@ TEST(PreviewTips, ThreeColumnsAndGermanReadsTheFirst) {
     }
     g_Language_Index = saved;
     for (int i = 0; i < 3; ++i) g_VGA_String_Tip[198 + i] = real[i];
+}
+
+// The touch lists' preview window: it grows to 400 x 225, follows a drag within
+// the screen, and docked in a right-hand corner orders the song it was opened on.
+TEST_F(Preview, TouchPreviewGrowsDragsAndDocksToOrder) {
+    place(1, "sd.wmv");
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    std::vector<SongData> songs(20);
+    for (int i = 0; i < 20; ++i) {
+        memset(&songs[size_t(i)], ' ', sizeof(SongData));
+        char number[9];
+        snprintf(number, sizeof number, "%08d", 20000000 + i);
+        memcpy(songs[size_t(i)].number, number, 8);
+        memcpy(songs[size_t(i)].name, "PREVIEWED", 9);
+        search_song_result[i] = i;
+    }
+    g_SongBuffer = songs.data();
+    VGA_SongListCount = 20;
+    VGA_SongTPage = 3;
+    VGA_Current_Page = 1;
+    boxtest::ResetPlayList(200, 0);
+    KX20_CUR_PROC_MOUSE = vga_3th_void;
+    // The player opens the preview window when it starts the clip; here the answerer plays it.
+    const bool opened = !g_window_VGA_Preview;
+    if (opened) g_window_VGA_Preview = NEXUS_VideoWindow_Open(g_display_VGA, 0);
+    ASSERT_NE(g_window_VGA_Preview, nullptr);
+    auto turn = [](int x, int y, int status) {
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        g_msflag = status;
+        vga_3th_preview_proc();
+    };
+    auto open = [&](int row) {
+        g_vga_preview_flag = 0;
+        ASSERT_EQ(KX20_Set_Vga_Preview("12345678", 0, row), 3);
+        g_preview_time_out = 0;
+        press_flag = 0;
+        g_save_mousex = g_save_mousey = -1;
+        // The page turns after the start: the preview keeps the index it began with.
+        for (int steps = 0; g_preview_width_step < 80 && steps < 40; ++steps) {
+            turn(0, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            if (steps == 0) VGA_Current_Page = 2;
+            if (steps == 10) {
+                NEXUS_VideoWindowSettings ws;
+                NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &ws);
+                EXPECT_EQ(ws.position.width, 400);  // full width after 11 steps
+                EXPECT_EQ(ws.position.height, 225);
+            }
+        }
+        VGA_Current_Page = 1;
+        EXPECT_GE(g_preview_width_step, 80);
+        EXPECT_EQ(g_preview_alpha, 255);
+    };
+    open(2);
+    EXPECT_EQ(g_preview_list_index, 11);
+    // Drag by the window to beyond the bottom-right corner: clamped.
+    const int gx = g_preview_x + 100, gy = g_preview_y + 100;
+    turn(gx, gy, 9);
+    turn(1270, 715, 9);
+    EXPECT_EQ(g_preview_x, 876);
+    EXPECT_EQ(g_preview_y, 491);
+    EXPECT_EQ(g_preview_slide_flag, 1);
+    turn(60, 60, 9);
+    EXPECT_EQ(g_preview_x, 4);
+    EXPECT_EQ(g_preview_y, 4);
+    EXPECT_EQ(g_vga_preview_flag, 3);  // a dragged window stays open
+    // Let go at x 860, y 300: it drifts into the lower corner and appends the song.
+    turn(4 + 100, 4 + 100, 8);
+    turn(4 + 100, 4 + 100, 9);
+    turn(860 + 100, 300 + 100, 9);
+    turn(860 + 100, 300 + 100, 8);
+    EXPECT_EQ(OrderSongCount, 0);  // a release never orders
+    for (int i = 0; i < 100 && OrderSongCount == 0; ++i) turn(0, 0, 0);
+    EXPECT_EQ(g_preview_x, 880);
+    EXPECT_EQ(g_preview_y, 465);
+    ASSERT_EQ(OrderSongCount, 1);
+    EXPECT_EQ(std::string(g_Play_List[g_cur_point].number, 8), "20000011");
+    // Docked at the top it plays next.
+    open(4);
+    turn(g_preview_x + 10, g_preview_y + 10, 9);
+    turn(900 + 10, 100 + 10, 9);
+    turn(900 + 10, 100 + 10, 8);
+    for (int i = 0; i < 100 && OrderSongCount == 1; ++i) turn(0, 0, 0);
+    EXPECT_EQ(g_preview_y, 20);
+    ASSERT_EQ(OrderSongCount, 2);
+    EXPECT_EQ(std::string(g_Play_List[PlayList_Next(g_cur_point)].number, 8), "20000013");
+    // A tap on the window closes the preview and orders nothing.
+    open(0);
+    turn(g_preview_x + 50, g_preview_y + 50, 9);
+    turn(g_preview_x + 50, g_preview_y + 50, 8);
+    EXPECT_EQ(g_vga_preview_flag, 0);
+    EXPECT_EQ(OrderSongCount, 2);
+    g_SongBuffer = nullptr;
+    VGA_SongListCount = VGA_SongTPage = VGA_Current_Page = 0;
+    boxtest::ResetPlayList(200, 0);
+    if (opened) {
+        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+        g_window_VGA_Preview = nullptr;
+    }
 }

@@ -174,9 +174,11 @@ std::vector<Pack> Layout(char language) {
             b.pr(a, t);
         }
         for (int i = 0; i < n; ++i) b.pr(shape(1, 100 + i), shape(1, 110 + i));
+        // Name, singer, priority and favourite boxes, relative to the row's entry.
+        const Rect boxes[4] = {{12, 12, 240, 24}, {12, 52, 120, 24}, {250, 88, 40, 32}, {310, 88, 40, 32}};
         std::vector<std::vector<Rect>> sections(4);
         for (int s = 0; s < 4; ++s)
-            for (int i = 0; i < n; ++i) sections[size_t(s)].push_back(b.r(shape(1, 200 + s * 10 + i)));
+            for (int i = 0; i < n; ++i) sections[size_t(s)].push_back(b.r(boxes[s]));
         for (int i = 0; i < 4; ++i) b.blk(row);
         b.blk(sections[2][0]);
         b.blk(sections[2][1]);
@@ -196,7 +198,17 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     out.push_back(options("singer_class.pcx", 3, 11));
-    out.push_back(two_by_second("page_hscroll.pcx", 'E', 4, 3, true));
+    {  // page_hscroll.pcx: track, previous and next button under the song page
+        Builder b("page_hscroll.pcx", 'E', 4);
+        b.n(3);
+        const Rect parts[3] = {{440, 585, 400, 20}, {380, 580, 40, 30}, {860, 580, 40, 30}};
+        for (const Rect& r : parts) b.pr(r, r);
+        for (const Rect& r : parts) {
+            b.blk(r);
+            b.blk(r);
+        }
+        out.push_back(b.p);
+    }
     {  // singer_pingyin.pcx: bar X, Y; 26 letters
         Builder b("singer_pingyin.pcx", 'K', 5);
         const Rect y = b.pr(Rect{1180, 120, 10, 10}, Rect{1180, 120, 60, 440}).second;
