@@ -116,7 +116,7 @@ class TouchBox : public tvtest::BoxRig {
 
 TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
     Start();
-    std::vector<uint32_t> main = Composed("touch_main");
+    const std::vector<uint32_t> start = Composed("touch_main");
     EXPECT_FALSE(FullScreen());
 
     // A press on icon 0 released elsewhere changes nothing.
@@ -138,26 +138,27 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
 
     // The next touch brings the interface back with the bar's small window, and does nothing else:
     // it lies on the volume-up half, whose key would otherwise be sent.
-    const std::string keys_before = box_->Control("keys");
     Tap(raw_x(1129), raw_y(655));
     ASSERT_TRUE(boxtest::WaitFor([&] { return !FullScreen(); }, 10000));
     std::vector<uint32_t> back = Composed("touch_back");
     EXPECT_GT(Opaque(Shot("touch_back_plain", false)), 1280 * 600) << "the interface is drawn again";
     EXPECT_NE(back[670 * 1280 + 463], back[600 * 1280 + 640]) << "the bar is back";
-    // The small window's frame where the bar leaves it uncovered, and nowhere full screen.
     EXPECT_FALSE(WindowInside(back, 640, 360));
     const std::string windows = box_->Control("windows vga");
     EXPECT_TRUE(windows.size() > 14 && windows.find(' ', 3) == std::string::npos &&
                 windows.compare(windows.size() - 14, 14, ":89,633,106,80") == 0)
         << "one window, the bar's small one: " << windows;
-    EXPECT_EQ(box_->Control("keys"), keys_before);
     Turns(20);
     std::vector<uint32_t> before_volume = Composed("touch_before_volume");
+    // The volume figure right of the pointer: unchanged, so no volume key went out.
+    EXPECT_EQ(Differ(start, before_volume, 1170, 630, 110, 60), 0) << "the returning touch acted on the bar";
 
     // The volume-up half redraws the volume bar.
     Tap(raw_x(1129), raw_y(655));
+    Turns(20);
     std::vector<uint32_t> volume = Composed("touch_volume");
     EXPECT_GT(Differ(before_volume, volume, 900, 560, 380, 160), 200) << "the volume bar is drawn";
+    EXPECT_GT(Differ(before_volume, volume, 1170, 630, 110, 60), 20) << "with the new volume";
 
     // A USB mouse packet in the FIFO moves the pointer 40 px to the right.
     ASSERT_TRUE(boxtest::WaitFor([&] {
