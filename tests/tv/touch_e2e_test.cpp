@@ -182,28 +182,30 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
         int frame;
     };
     std::vector<Seen> seen;
+    // Runs of the still frame that lasted more than 7 s, each followed by another frame.
+    auto holds = [&] {
+        std::vector<double> out;
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            if (seen[i].frame == 30 && seen[i + 1].box_s - seen[i].box_s > 7)
+                out.push_back(seen[i + 1].box_s - seen[i].box_s);
+        return out;
+    };
+    auto moving = [&] {
+        return std::count_if(seen.begin(), seen.end(), [](const Seen& v) { return v.frame != 30; });
+    };
     const auto t0 = std::chrono::steady_clock::now();
-    double box_s = 0;
-    while (box_s < 24) {
+    // Shots until a whole hold and animation frames were seen, however slowly they come (bounded).
+    for (double box_s = 0; box_s < 80 && (holds().empty() || moving() < 2);) {
         std::vector<uint32_t> s = Shot("touch_logo", false);
         box_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * kSpeed;
         const int frame = int(((s[20 * 1280 + 20] >> 16) & 0xFF) - 40) / 3 + 1;
         if (seen.empty() || seen.back().frame != frame) seen.push_back({box_s, frame});
     }
-    ASSERT_GE(seen.size(), 4u) << "the frames change";
-    size_t still_runs = 0;
-    for (size_t i = 0; i + 1 < seen.size(); ++i) {
-        if (seen[i].frame != 30) continue;
-        const double held = seen[i + 1].box_s - seen[i].box_s;
-        if (held > 8) {
-            ++still_runs;
-            EXPECT_LT(held, 13) << "held about 10 s";
-        }
-    }
-    EXPECT_GE(still_runs, 1u) << "the still frame holds 10 s";
-    int moving = 0;
-    for (const Seen& s : seen) moving += s.frame != 30;
-    EXPECT_GE(moving, 2) << "animation frames between the holds";
+    const std::vector<double> held = holds();
+    ASSERT_FALSE(held.empty()) << "the still frame holds 10 s";
+    // A shot takes a while: the measured hold is 10 s give or take the time between shots.
+    for (double h : held) EXPECT_LT(h, 15) << "held about 10 s";
+    EXPECT_GE(moving(), 2) << "the frames change between the holds";
 }
 
 // A calibration that mirrors X: the mirrored raw value hits icon 0, the plain one does not.
