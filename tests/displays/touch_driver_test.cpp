@@ -583,7 +583,13 @@ TEST_F(InterfaceStart, LogoAnimationAndItsStillFrame) {
     };
     std::vector<Seen> seen;
     const uint64_t start = VGA_3th_Now_Ms();
-    while (VGA_3th_Now_Ms() - start < 26000) {
+    // Until the frame after the second hold, however slowly the turns come (bounded).
+    auto after_second_hold = [&] {
+        for (size_t k = 0; k + 2 < seen.size(); ++k)
+            if (seen[k].frame == 69 && seen[k + 1].frame == 29) return true;
+        return false;
+    };
+    while (!after_second_hold() && VGA_3th_Now_Ms() - start < 120000) {
         VGA_DrawLogoAnimation();
         const int frame = int(((work_pixel(20, 20) >> 16) & 0xFF) - 40) / 3;
         if (seen.empty() || seen.back().frame != frame) seen.push_back({VGA_3th_Now_Ms() - start, frame});

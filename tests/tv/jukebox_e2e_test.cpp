@@ -24,7 +24,9 @@ class Jukebox : public tvtest::BoxRig {
     // extra: songs 10001, 10002 ... named "Song 01", "Song 02" ..., with media too;
     // pictures: the box's raw pictures (the logo animation among them);
     // basic_extra: more "B=V" bytes of the basic settings.
-    void Start(char language, bool list24, int extra = 0, bool pictures = false, const std::string& basic_extra = "") {
+    // speed: the box clock against real time.
+    void Start(char language, bool list24, int extra = 0, bool pictures = false, const std::string& basic_extra = "",
+               double speed = 1) {
         std::string desc = "sn 123456789\nbasicsetting 6=" + std::string(list24 ? "'1'" : "'2'") + basic_extra + "\n";
         desc += std::string("setup 0='") + language + "'\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
@@ -38,7 +40,9 @@ class Jukebox : public tvtest::BoxRig {
             media_paths.push_back(path);
         }
         // The idle clip too, so that the first order cuts a playing filler.
-        StartBox(desc, media_paths, pictures ? "logo" : "");
+        std::map<std::string, std::string> env;
+        if (speed != 1) env["KX20_CLOCK_SPEED"] = std::to_string(speed);
+        StartBox(desc, media_paths, pictures ? "logo" : "", env);
     }
 
     // Playbacks started so far (media record).
@@ -336,7 +340,9 @@ TEST_F(Jukebox, FullListAndEditsAcrossTheRingEnd) {
 // The service access code opens a 4-second window for "002": the sound reset
 // notice, and only the playing song stays. After the window "002" does nothing.
 TEST_F(Jukebox, ServiceCodeWindow) {
-    Start('2', false);
+    // The box clock at half speed: the window is 8 s of real time, room for the keys
+    // on a loaded machine.
+    Start('2', false, 0, false, "", 0.5);
     Order("12345");
     Order("23456");
     Order("12345678");
@@ -360,7 +366,7 @@ TEST_F(Jukebox, ServiceCodeWindow) {
     // Outside the window: the code, more than 4 s, then "002" orders and resets nothing.
     Order("23456");
     Order("73519864");
-    usleep(4500 * 1000);
+    usleep(9000 * 1000);  // 4.5 s of box time
     Order("002");
     Key(1);
     pic = Shot("en_list_window_over");

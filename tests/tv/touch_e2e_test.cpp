@@ -116,7 +116,7 @@ class TouchBox : public tvtest::BoxRig {
 
 TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
     Start();
-    std::vector<uint32_t> main = Composed("touch_main");
+    const std::vector<uint32_t> start = Composed("touch_main");
     EXPECT_FALSE(FullScreen());
 
     // A press on icon 0 released elsewhere changes nothing.
@@ -138,26 +138,27 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
 
     // The next touch brings the interface back with the bar's small window, and does nothing else:
     // it lies on the volume-up half, whose key would otherwise be sent.
-    const std::string keys_before = box_->Control("keys");
     Tap(raw_x(1129), raw_y(655));
     ASSERT_TRUE(boxtest::WaitFor([&] { return !FullScreen(); }, 10000));
     std::vector<uint32_t> back = Composed("touch_back");
     EXPECT_GT(Opaque(Shot("touch_back_plain", false)), 1280 * 600) << "the interface is drawn again";
     EXPECT_NE(back[670 * 1280 + 463], back[600 * 1280 + 640]) << "the bar is back";
-    // The small window's frame where the bar leaves it uncovered, and nowhere full screen.
     EXPECT_FALSE(WindowInside(back, 640, 360));
     const std::string windows = box_->Control("windows vga");
     EXPECT_TRUE(windows.size() > 14 && windows.find(' ', 3) == std::string::npos &&
                 windows.compare(windows.size() - 14, 14, ":89,633,106,80") == 0)
         << "one window, the bar's small one: " << windows;
-    EXPECT_EQ(box_->Control("keys"), keys_before);
     Turns(20);
     std::vector<uint32_t> before_volume = Composed("touch_before_volume");
+    // The volume figure right of the pointer: unchanged, so no volume key went out.
+    EXPECT_EQ(Differ(start, before_volume, 1170, 630, 110, 60), 0) << "the returning touch acted on the bar";
 
     // The volume-up half redraws the volume bar.
     Tap(raw_x(1129), raw_y(655));
+    Turns(20);
     std::vector<uint32_t> volume = Composed("touch_volume");
     EXPECT_GT(Differ(before_volume, volume, 900, 560, 380, 160), 200) << "the volume bar is drawn";
+    EXPECT_GT(Differ(before_volume, volume, 1170, 630, 110, 60), 20) << "with the new volume";
 
     // A USB mouse packet in the FIFO moves the pointer 40 px to the right.
     ASSERT_TRUE(boxtest::WaitFor([&] {
@@ -181,28 +182,30 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
         int frame;
     };
     std::vector<Seen> seen;
+    // Runs of the still frame that lasted more than 7 s, each followed by another frame.
+    auto holds = [&] {
+        std::vector<double> out;
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            if (seen[i].frame == 30 && seen[i + 1].box_s - seen[i].box_s > 7)
+                out.push_back(seen[i + 1].box_s - seen[i].box_s);
+        return out;
+    };
+    auto moving = [&] {
+        return std::count_if(seen.begin(), seen.end(), [](const Seen& v) { return v.frame != 30; });
+    };
     const auto t0 = std::chrono::steady_clock::now();
-    double box_s = 0;
-    while (box_s < 24) {
+    // Shots until a whole hold and animation frames were seen, however slowly they come (bounded).
+    for (double box_s = 0; box_s < 80 && (holds().empty() || moving() < 2);) {
         std::vector<uint32_t> s = Shot("touch_logo", false);
         box_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * kSpeed;
         const int frame = int(((s[20 * 1280 + 20] >> 16) & 0xFF) - 40) / 3 + 1;
         if (seen.empty() || seen.back().frame != frame) seen.push_back({box_s, frame});
     }
-    ASSERT_GE(seen.size(), 4u) << "the frames change";
-    size_t still_runs = 0;
-    for (size_t i = 0; i + 1 < seen.size(); ++i) {
-        if (seen[i].frame != 30) continue;
-        const double held = seen[i + 1].box_s - seen[i].box_s;
-        if (held > 8) {
-            ++still_runs;
-            EXPECT_LT(held, 13) << "held about 10 s";
-        }
-    }
-    EXPECT_GE(still_runs, 1u) << "the still frame holds 10 s";
-    int moving = 0;
-    for (const Seen& s : seen) moving += s.frame != 30;
-    EXPECT_GE(moving, 2) << "animation frames between the holds";
+    const std::vector<double> held = holds();
+    ASSERT_FALSE(held.empty()) << "the still frame holds 10 s";
+    // A shot takes a while: the measured hold is 10 s give or take the time between shots.
+    for (double h : held) EXPECT_LT(h, 15) << "held about 10 s";
+    EXPECT_GE(moving(), 2) << "the frames change between the holds";
 }
 
 // A calibration that mirrors X: the mirrored raw value hits icon 0, the plain one does not.
