@@ -166,15 +166,16 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
         int queued = -1;
         return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
     }, 20000)) << "the mouse thread opens the FIFO and reads its own set-up bytes back";
-    Tap(raw_x(600), raw_y(300));
+    // Between the carousel's pictures, so the tap opens no screen.
+    Tap(raw_x(600), raw_y(560));
     Turns(10);
     std::vector<uint32_t> at_600 = Composed("touch_pointer_600");
     const uint8_t packet[4] = {0x08, 40, 0, 0};
     ASSERT_EQ(4, write(mouse_, packet, 4));
     Turns(10);
     std::vector<uint32_t> at_640 = Composed("touch_pointer_640");
-    EXPECT_GT(Differ(at_600, at_640, 640, 300, 32, 32), 20) << "the pointer is drawn at its new place";
-    EXPECT_GT(Differ(at_600, at_640, 600, 300, 32, 32), 20) << "and taken away from the old one";
+    EXPECT_GT(Differ(at_600, at_640, 640, 560, 32, 32), 20) << "the pointer is drawn at its new place";
+    EXPECT_GT(Differ(at_600, at_640, 600, 560, 32, 32), 20) << "and taken away from the old one";
 
     // The logo: frame n shows red 40 + 3 (n - 1) at (20, 20); the still frame (30) is held 10 s.
     struct Seen {
