@@ -5,6 +5,9 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/order_3th.h"
+#include "kx20_vga/singer_3th.h"
+#include "kx20_vga/song_pic_3th.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
@@ -28,7 +31,6 @@ void vga_3th_init_main(int) {
 }
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
-void VGA_3th_Order_Proc() {}
 // Touch handlers of screens not built yet; compared by address only.
 void VGA_3th_XiQu_Proc() {}
 void VGA_3th_Favor_Proc() {}
@@ -113,23 +115,40 @@ void VGA_3th_SoundCTL_esc(int) {}
 void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
-void VGA_3th_Iint_order(int) {}
 void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
 void VGA_3th_Init_ServerSong(int) {}
 uint8_t g_stroke_flag;
-// The order list screen draws its own list and random button.
+// The order list's view list is built by the list builder.
 void VGA_Make_SongList_3th() {}
-void Show_OrderSong_list_3th(int) {}
-void VGA_3th_Show_Random_Button(int) {}
-// The picture thread only idles until its pages are built.
-void* kx20_songlist_proc_pic(void*) {
-    for (;;) Host_SleepMs(10);
-    return nullptr;
-}
-// No singer photos are read yet.
-int norvo_read_singer_pic(int, VGA_Surface*, int, int) { return 0; }
 void VGA_3th_Update_Cloud_Downlist_Count(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
+
+// ---- Song lists, slide buffers and page bar ----------------------------------
+// No language marks are drawn yet.
+void norvo_vga_3th_read_song_language_pic(char, const Rect_3th*, VGA_Surface*) {}
+// The favourites page has no layout yet.
+int vga_3th_favor_row_rect(int, Rect_3th*, Rect_3th*) { return -1; }
+VGA_Surface* g_Slide_Current = &Slide_buf.page[0];
+VGA_Surface* g_Slide_Up = &Slide_buf.page[1];
+VGA_Surface* g_Slide_Dn = &Slide_buf.page[2];
+int g_page_bar_flag;
+void norvo_Slide_buf_update(VGA_Surface*, VGA_Surface*, int) {}
+void display_turn_singer_page(int) {}
+void norvo_show_page_bar(int, int) {}
+int norvo_page_scroll_proc(int) { return 0; }
+int g_show_song_list_type;
+void norvo_Show_SongList_3th(int) {}
+int VGA_SongCLimit;
+// Ordering from a touch list is not built: nothing is ordered.
+int KX20_VGA_Select_Song_3th(int, int) { return -1; }
+// ---- Singer search panel and page effects --------------------------------------
+int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
+void show_singer_search_icon() {}
+void SingerPage_TransitionEffect(int) {}
+// No raw button pictures are drawn yet.
+void Draw_ADV_Icon(int, int) {}
+uint16_t vga_3th_played_list[300];
+int vga_3th_played_count;
