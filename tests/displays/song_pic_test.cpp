@@ -5,8 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <jpeglib.h>
-
 #include <string>
 #include <vector>
 
@@ -19,52 +17,12 @@
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/top_3th.h"
+#include "pictures.h"
 #include "program_fixture.h"
 
 namespace {
 
-// Pixel (x, y) of the test pictures: a colour that tells its position.
-void colour_at(int x, int y, uint8_t* rgb) {
-    // Smooth ramps (no wrap inside the 99 x 112 corner): JPEG keeps them closely.
-    rgb[0] = uint8_t(x * 2);
-    rgb[1] = uint8_t(y * 2);
-    rgb[2] = uint8_t((x + y) & 0xFF);
-}
-
-std::string encode(int w, int h, int components, int quality = 100) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = components;
-    c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * components);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t rgb[3];
-            colour_at(x, y, rgb);
-            if (components == 3)
-                memcpy(&row[size_t(x) * 3], rgb, 3);
-            else
-                row[size_t(x)] = rgb[0];
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    free(out);
-    return bytes;
-}
+std::string encode(int w, int h, int components) { return kx20pictures::EncodeJpeg(w, h, 0, components == 1); }
 
 FILE* memfile(const std::string& bytes) {
     FILE* f = tmpfile();
@@ -89,8 +47,8 @@ TEST(SongPictures, DecoderTakesOnlyWholePicturesOfTheRightSize) {
     } cases[] = {
         {"400 x 300", encode(400, 300, 3), false, true},
         {"exactly 84 x 86", encode(84, 86, 3), false, true},
-        {"2000 x 2000", encode(2000, 2000, 3, 50), false, true},
-        {"2001 wide", encode(2001, 90, 3, 50), false, false},
+        {"2000 x 2000", encode(2000, 2000, 3), false, true},
+        {"2001 wide", encode(2001, 90, 3), false, false},
         {"83 x 100 too narrow", encode(83, 100, 3), false, false},
         {"84 x 85 too low", encode(84, 85, 3), false, false},
         {"99 x 112 for the default", encode(99, 112, 3), true, true},
@@ -113,11 +71,10 @@ TEST(SongPictures, DecoderTakesOnlyWholePicturesOfTheRightSize) {
         int worst = 0;
         for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 5) {
-                uint8_t rgb[3];
-                colour_at(x, y, rgb);
+                const uint32_t want = kx20pictures::SongPictureColour(x, y, 0);
                 const uint8_t* p = &px[(size_t(y) * w + x) * 4];
                 EXPECT_EQ(p[3], 255);
-                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(p[k]) - int(rgb[2 - k])));
+                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(p[k]) - int((want >> (8 * k)) & 0xFF)));
             }
         EXPECT_LT(worst, 16) << c.what;
     }
@@ -178,8 +135,9 @@ TEST_F(PictureThread, LastSongPageHoldsTheRemainder) {
         g_singer_song_page = c.pages << 16 | c.page;
         g_singer_song_limit = c.count;
         g_songlist_pic_flag = SONGLIST_PIC_READ;
+        // The interface's own picture thread may have been started by an earlier case and take it first.
         norvo_kx20_songlist_proc_pic_once();
-        EXPECT_EQ(g_songlist_pic_flag, SONGLIST_PIC_READ_eEnd);
+        EXPECT_EQ(wait_for_pic_thread_action_end(SONGLIST_PIC_READ_eEnd), 0);
         EXPECT_EQ(g_singer_song_limit, c.want_limit) << c.count << " songs, page " << c.page;
     }
 }
@@ -190,13 +148,13 @@ TEST_F(PictureThread, OtherCodesAreLeftAlone) {
         norvo_kx20_songlist_proc_pic_once();
         EXPECT_EQ(g_songlist_pic_flag, code);
     }
-    // A favourites request ends at 83; a phase request with no layers is done at once.
+    // A favourites request ends at 83.
     g_singer_song_mode = 0;
     g_singer_song_page = 3 << 16;
     g_singer_song_limit = 14;
     g_songlist_pic_flag = FAVOR_PIC_READ;
     norvo_kx20_songlist_proc_pic_once();
-    EXPECT_EQ(g_songlist_pic_flag, FAVOR_PIC_READ_eEnd);
+    EXPECT_EQ(wait_for_pic_thread_action_end(FAVOR_PIC_READ_eEnd), 0);
 }
 
 TEST(SingerPage, PagesWrapAndEmptyLayoutDividesByNothing) {
