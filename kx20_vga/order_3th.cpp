@@ -198,7 +198,13 @@ void Show_OrderSong_list_3th(int how) {
     const Rect_3th panel = panel_rect();
     for (int row = 0; row < 6; ++row) {
         const Rect_3th r = order_song.pair2[row].a;
-        norvo_restore_system_base_surface(&r);
+        // The row's part of the panel picture (the clean background where there is none).
+        if (order_song.image5[0].surface)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, r.x - panel.x, r.y - panel.y, r.w, r.h,
+                             nullptr, 0, 0, 0, 0, &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_COPY,
+                             KX20_ALPHA_COPY);
+        else
+            norvo_restore_system_base_surface(&r);
         const int k = order_song.page * 6 + row;
         if (k >= vga_3th_played_count || !g_text_scratch) continue;
         const int limit = SONG_LIMIT;
