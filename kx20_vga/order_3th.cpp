@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/message_tables.h"
+#include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "host_port.h"
@@ -19,6 +21,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/singer_3th.h"
 #include "nexus_graphics2d.h"
 #include "player/playlist.h"
 #include "tv/tv.h"
@@ -38,6 +41,31 @@ bool g_outside_press;
 bool inside(const Rect_3th& r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
 
 Rect_3th panel_rect() { return order_song.pair1[0].a; }
+
+// The pack holds a delete button per row; the priority button sits left of it.
+Rect_3th priority_rect(int row) {
+    const Rect_3th d = order_song.pair2[row].b;
+    return Rect_3th{d.x - d.w - 8, d.y, d.w, d.h};
+}
+
+// A part of the screen back to the panel picture of the tab (the clean
+// background where there is none).
+void panel_part(const Rect_3th& r) {
+    const Rect_3th p = panel_rect();
+    VGA_Surface* picture = &order_song.image5[order_song.state == 1 ? 1 : 0];
+    if (picture->surface && r.x >= p.x && r.y >= p.y && r.x + r.w <= p.x + p.w && r.y + r.h <= p.y + p.h)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &picture->surface, r.x - p.x, r.y - p.y, r.w, r.h, nullptr, 0, 0, 0, 0,
+                         &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    else
+        norvo_restore_system_base_surface(&r);
+}
+
+// The text surface's first w x h pixels blended onto the work surface, scaled to dw x dh.
+void blend_text(int w, int h, int x, int y, int dw, int dh) {
+    if (!g_text_scratch || !g_text_scratch->surface || w <= 0 || dw <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, w, h, &g_surface_tbuf, x, y, dw, dh,
+                     &g_surface_tbuf, x, y, dw, dh, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+}
 
 // After an edit, with the lock released: the TV's ordered-list page and ours.
 void after_edit() {
@@ -186,8 +214,115 @@ void VGA_3th_Show_Random_Button(int state) {
     if (state == 1) {
         Draw_ADV_Icon(1, 5);
     } else {
-        norvo_restore_system_base_surface(&r);
+        panel_part(r);
         update_disp(r.x, r.y, r.w, r.h);
+    }
+}
+
+void VGA_3th_Order_Show_time_state() {
+    const Rect_3th h = order_song.pair1[8].a;
+    if (order_song.image5[3].surface)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[3].surface, 0, 0, h.w, h.h, nullptr, 0, 0, 0, 0,
+                         &g_surface_tbuf, h.x, h.y, h.w, h.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    char text[96] = {};
+    const int played = PlayedSong_Count;
+    const char* a = VGA_3th_Table_Text(VGA_3th_other_string, 13, 2);
+    const char* b = VGA_3th_Table_Text(VGA_3th_other_string, 13, 3);
+    const char* none = VGA_3th_Table_Text(VGA_3th_other_string, 13, 4);
+    if (played > 0)
+        snprintf(text, sizeof text, "%s%d%s", a ? a : "", played, b ? b : "");
+    else
+        snprintf(text, sizeof text, "%s", none ? none : "");
+    const int w = str_to_buf(24, text, 0xFF0000FF, 0xFFFFFF00, '1');
+    if (w > 0 && g_text_scratch)
+        blend_text(w, 24, h.x + 80, h.y + 97, w, 24);
+    update_disp(h.x, h.y, h.w, h.h);
+}
+
+namespace {
+const SingerData* singer_named(const char* name) {
+    if (!g_SingerData) return nullptr;
+    for (int i = 0; i < int(g_TotalSinger); ++i)
+        if (!memcmp(g_SingerData[i].name, name, 10)) return &g_SingerData[i];
+    return nullptr;
+}
+
+// The singer picture (132 x 154 of the file) scaled to 64 x 64; nothing without the file.
+void draw_singer_face(const SingerData& d, int x, int y) {
+    if (!plain_singer_code(d.code)) return;
+    char path[64];
+    snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/singer/%.4s.pcx", d.code);
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) return;
+    VGA_Surface* face = vga_3th_new_surface(132, 154);
+    bool whole = face != nullptr;
+    for (int row = 0; whole && row < 154; ++row)
+        whole = fread(static_cast<uint8_t*>(face->mem.buffer) + size_t(row) * face->mem.pitch, 4, 132, f) == 132;
+    fclose(f);
+    if (whole) {
+        NEXUS_Surface_Flush(face->surface);
+        KX20_Graphics2Dx(__FILE__, __LINE__, &face->surface, 0, 0, 132, 154, nullptr, 0, 0, 0, 0, &g_surface_tbuf, x,
+                         y, 64, 64, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    }
+    vga_3th_free_surface(&face);
+}
+}  // namespace
+
+void VGA_3th_Order_Show_playing() {
+    const Rect_3th panel = panel_rect();
+    const Rect_3th line{panel.x, panel.y, panel.w, 140};
+    if (order_song.image5[0].surface)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, 0, 0, line.w, line.h, &g_surface_tbuf,
+                         line.x, line.y, line.w, line.h, &g_surface_tbuf, line.x, line.y, line.w, line.h,
+                         KX20_COLOUR_BLEND, KX20_ALPHA_CONSTANT);
+    PlayList_Lock();
+    const bool any = OrderSongCount > 0;
+    SongData playing{};
+    if (any) playing = g_Play_List[g_cur_point];
+    PlayList_Unlock();
+    if (any) {
+        if (const SingerData* d = singer_named(playing.singer)) draw_singer_face(*d, panel.x + 30, panel.y + 65);
+        char text[24];
+        snprintf(text, sizeof text, "%.20s", playing.name);
+        int w = str_to_buf(32, text, 0xFF0000FF, 0xFFFFFF00, playing.language);
+        if (w > 250) w = 250;
+        if (w > 0) blend_text(w, 32, panel.x + 265 - w / 2, panel.y + 60, w, 32);
+        snprintf(text, sizeof text, "%.10s", playing.singer);
+        w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, playing.language);
+        if (w > 0) blend_text(w, 32, 1120 - w * 6 / 8, panel.y + 110, w * 6 / 8, 24);
+    } else {
+        char text[64];
+        if (g_SetupData.VGA_ShowMsg == '0' && msg[19] && msg[15])
+            snprintf(text, sizeof text, "%s%s", msg[19], msg[15]);
+        else
+            snprintf(text, sizeof text, "Playing : Public");
+        const int w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+        if (w > 0) blend_text(w, 32, panel.x + 130, panel.y + 55, w * 6 / 8, 24);
+    }
+    update_disp(line.x, line.y, line.w, line.h);
+}
+
+void VGA_3th_Show_order_one_list(int row, int number, const char* name, char charset) {
+    const Rect_3th r = order_song.pair2[row].a;
+    if (!g_text_scratch) return;
+    char text[8];
+    snprintf(text, sizeof text, "%d.", number);
+    const int nw = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+    const int number_w = nw * 3 / 4;
+    if (nw > 0) blend_text(nw, 24, r.x, r.y + 4, number_w, 20);
+    const int w = str_to_buf(24, name, 0xFFFFFFFF, 0xFF0000FF, charset);
+    int name_w = w * 7 / 8;
+    if (number_w + name_w > 245) name_w = 245 - number_w;
+    if (w > 0 && name_w > 0) blend_text(name_w * 8 / 7, 24, r.x + number_w, r.y + 2, name_w, 24);
+    // The row's delete and priority buttons (the first two button pictures).
+    const Rect_3th del = order_song.pair2[row].b, pri = priority_rect(row);
+    for (int k = 0; k < 2; ++k) {
+        const Rect_3th at = k == 0 ? del : pri;
+        VGA_Surface* img = &order_song.image12[k];
+        if (!img->surface) continue;
+        KX20_Graphics2Dx(__FILE__, __LINE__, &img->surface, 0, 0, order_song.pair1[4 + k].a.w,
+                         order_song.pair1[4 + k].a.h, &g_surface_tbuf, at.x, at.y, at.w, at.h, &g_surface_tbuf, at.x,
+                         at.y, at.w, at.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     }
 }
 
@@ -196,29 +331,108 @@ void Show_OrderSong_list_3th(int how) {
     if (how == 2 && order_song.page + 1 < order_song.pages) ++order_song.page;
     if (!g_order_open) return;
     const Rect_3th panel = panel_rect();
+    if (order_song.state == 0) VGA_3th_Order_Show_time_state();
     for (int row = 0; row < 6; ++row) {
-        const Rect_3th r = order_song.pair2[row].a;
-        // The row's part of the panel picture (the clean background where there is none).
-        if (order_song.image5[0].surface)
-            KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, r.x - panel.x, r.y - panel.y, r.w, r.h,
-                             nullptr, 0, 0, 0, 0, &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_COPY,
-                             KX20_ALPHA_COPY);
-        else
-            norvo_restore_system_base_surface(&r);
+        const Rect_3th r = order_song.pair2[row].a, del = order_song.pair2[row].b, pri = priority_rect(row);
+        panel_part(r);
+        panel_part(del);
+        panel_part(pri);
         const int k = order_song.page * 6 + row;
-        if (k >= vga_3th_played_count || !g_text_scratch) continue;
+        if (k >= vga_3th_played_count || k >= 300) continue;
         const int limit = SONG_LIMIT;
-        const SongData& s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
-                                                  : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
-        char text[32];
-        snprintf(text, sizeof text, "%d.%.20s", k + 1, s.name);
-        const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, s.language);
-        if (w > 0)
-            KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, std::min(w, 245), 24, &g_surface_tbuf,
-                             r.x, r.y + 4, std::min(w, 245) * 7 / 8, 24, &g_surface_tbuf, r.x, r.y + 4,
-                             std::min(w, 245) * 7 / 8, 24, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        PlayList_Lock();
+        const SongData s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
+                                                 : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
+        PlayList_Unlock();
+        char name[21];
+        snprintf(name, sizeof name, "%.20s", s.name);
+        VGA_3th_Show_order_one_list(row, k + 1, name, s.language);
     }
     update_disp(panel.x, panel.y, panel.w, panel.h);
+    if (order_song.state == 0) VGA_3th_Order_Show_playing();
+}
+
+namespace {
+VGA_Surface* g_order_saved;  // the screen under the panel
+
+void slide_in() {
+    const Rect_3th p = panel_rect();
+    vga_3th_free_surface(&g_order_saved);
+    g_order_saved = vga_3th_new_surface(p.w, p.h);
+    if (!g_order_saved) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_surface_tbuf, p.x, p.y, p.w, p.h, nullptr, 0, 0, 0, 0,
+                     &g_order_saved->surface, 0, 0, p.w, p.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    for (int i = 3; i <= 20; ++i) {
+        const int w = i * p.w / 20;
+        if (order_song.image5[0].surface && w > 0)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, 0, 0, p.w, p.h,
+                             &g_order_saved->surface, p.w - w, 0, w, p.h, &g_surface_tbuf, p.x + p.w - w, p.y, w, p.h,
+                             KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        update_disp(p.x, p.y, p.w, p.h);
+        Host_SleepMs(10);
+    }
+}
+
+void slide_out() {
+    const Rect_3th p = panel_rect();
+    if (!g_order_saved) return;
+    for (int i = 7; i >= 0; --i) {
+        const int w = i * p.w / 8;
+        KX20_Graphics2Dx(__FILE__, __LINE__, &g_order_saved->surface, 0, 0, p.w, p.h, nullptr, 0, 0, 0, 0,
+                         &g_surface_tbuf, p.x, p.y, p.w, p.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        if (w > 0 && order_song.image5[0].surface)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, 0, 0, p.w, p.h,
+                             &g_order_saved->surface, p.w - w, 0, w, p.h, &g_surface_tbuf, p.x + p.w - w, p.y, w, p.h,
+                             KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        update_disp(p.x, p.y, p.w, p.h);
+        Host_SleepMs(15);
+    }
+    vga_3th_free_surface(&g_order_saved);
+}
+
+// A tab's panel picture over the saved background.
+void show_tab(int state) {
+    const Rect_3th p = panel_rect();
+    VGA_Surface* picture = &order_song.image5[state == 1 ? 1 : 0];
+    if (g_order_saved && picture->surface)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &picture->surface, 0, 0, p.w, p.h, &g_order_saved->surface, 0, 0, p.w,
+                         p.h, &g_surface_tbuf, p.x, p.y, p.w, p.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    update_disp(p.x, p.y, p.w, p.h);
+}
+
+void rebuild_and_show() {
+    order_song.letter = 0;
+    VGA_Make_SongList_3th();
+    order_song.page = 0;
+    Show_OrderSong_list_3th(0);
+}
+}  // namespace
+
+void VGA_3th_Order_Tab(int state) {
+    if (order_song.state == state) return;
+    vga_3th_reset_pip(0);
+    order_song.state = state;
+    show_tab(state);
+    if (state == 2) {
+        VGA_3th_Order_MTV();
+        return;
+    }
+    rebuild_and_show();
+}
+
+void VGA_3th_Order_fun1() { VGA_3th_Order_Tab(0); }
+void VGA_3th_Order_Played() { VGA_3th_Order_Tab(1); }
+
+void VGA_3th_Order_MTV() {
+    const Rect_3th p = panel_rect();
+    // The small video window in the middle of the panel, over the video base picture.
+    const int x = p.x + (p.w - MTV_base_width) / 2, y = p.y + (p.h - MTV_base_height) / 2;
+    if (order_song.image5[2].surface)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[2].surface, 0, 0, MTV_base_width, MTV_base_height,
+                         &g_surface_tbuf, x, y, MTV_base_width, MTV_base_height, &g_surface_tbuf, x, y,
+                         MTV_base_width, MTV_base_height, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    update_disp(p.x, p.y, p.w, p.h);
+    KX20_Set_Pip_Position(x + 10, y + 10, MTV_base_width - 20, MTV_base_height - 20, 0);
 }
 
 void VGA_3th_Iint_order(int) {
@@ -228,10 +442,9 @@ void VGA_3th_Iint_order(int) {
         KX20_ESC_PROC = saved_esc;
         KX20_CUR_PROC_MOUSE = saved_mouse;
         vga_3th_reset_pip(0);
-        const Rect_3th panel = panel_rect();
-        norvo_restore_system_base_surface(&panel);
-        update_disp(panel.x, panel.y, panel.w, panel.h);
+        slide_out();
         vga_3th_read_order_icon(1);
+        order_song.state = 0;
         return;
     }
     saved_init = KX20_CUR_INIT_PROC;
@@ -242,22 +455,84 @@ void VGA_3th_Iint_order(int) {
     KX20_CUR_PROC_MOUSE = VGA_3th_Order_Proc;
     vga_3th_read_order_icon(0);
     g_order_open = true;
-    const Rect_3th panel = panel_rect();
-    norvo_save_system_base_surface(&panel);
-    if (order_song.image5[0].surface)
-        KX20_Graphics2Dx(__FILE__, __LINE__, &order_song.image5[0].surface, 0, 0, panel.w, panel.h, &g_surface_tbuf,
-                         panel.x, panel.y, panel.w, panel.h, &g_surface_tbuf, panel.x, panel.y, panel.w, panel.h,
-                         KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    slide_in();
     VGA_3th_Read_Order_Letters();
     order_song.state = 0;
-    order_song.letter = 0;
     g_order_one_page = 0;
-    VGA_Make_SongList_3th();
-    order_song.page = 0;
-    Show_OrderSong_list_3th(0);
+    rebuild_and_show();
 }
 
 bool order_panel_open() { return g_order_open; }
+
+namespace {
+void ordered_tab_touch(int x, int y) {
+    for (int b = 1; b <= 7; ++b) {
+        if (!inside(order_song.pair1[b].b, x, y)) continue;
+        switch (b) {
+        case 1: VGA_3th_Order_fun1(); break;
+        case 2: VGA_3th_Order_Played(); break;
+        case 3: VGA_3th_Order_Tab(2); break;
+        case 4:
+            if (g_order_one_page) {
+                g_order_one_page = 0;
+                panel_part(order_song.pair1[4].a);
+            } else if (OrderSongCount >= 7) {
+                g_order_one_page = 1;
+                Draw_ADV_Icon(1, 4);
+            } else {
+                return;
+            }
+            rebuild_and_show();
+            break;
+        case 5: VGA_3th_Order_Random(); break;
+        case 6: Show_OrderSong_list_3th(1); break;
+        case 7: Show_OrderSong_list_3th(2); break;
+        }
+        return;
+    }
+    for (int row = 0; row < 6; ++row) {
+        if (inside(order_song.pair2[row].b, x, y)) {
+            VGA_3th_Order_delsong(row);
+            return;
+        }
+        if (inside(priority_rect(row), x, y)) {
+            VGA_3th_Order_priority(row);
+            return;
+        }
+    }
+    const int k = order_letter_at(x, y);
+    if (k >= 0) VGA_3th_Order_Proc_pyKey(k);
+}
+
+void played_tab_touch(int x, int y) {
+    for (int b : {1, 2, 3, 6, 7}) {
+        if (!inside(order_song.pair1[b].b, x, y)) continue;
+        if (b <= 3) VGA_3th_Order_Tab(b - 1);
+        else Show_OrderSong_list_3th(b == 6 ? 1 : 2);
+        return;
+    }
+    for (int row = 0; row < 6; ++row) {
+        const int k = order_song.page * 6 + row;
+        if (k >= vga_3th_played_count) break;
+        if (inside(order_song.pair2[row].b, x, y)) {
+            // The order button shows pressed for a moment, then the song is ordered again.
+            Draw_ADV_Icon(2, 1);
+            Host_SleepMs(200);
+            KX20_VGA_Select_Song_3th(k, 0);
+            Show_OrderSong_list_3th(0);
+            return;
+        }
+        if (inside(order_song.pair2[row].a, x, y)) {
+            memcpy(g_VGA_NSinger, PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE].singer, 10);
+            g_VGA_NSinger[10] = 0;
+            VGA_3th_Iint_order(0);
+            show_singer_search_icon();
+            VGA_3th_Init_Singer_Song_List(0);
+            return;
+        }
+    }
+}
+}  // namespace
 
 void VGA_3th_Order_Proc() {
     const int key = g_keyflag;
@@ -271,45 +546,19 @@ void VGA_3th_Order_Proc() {
     for (int i = 0; i < 16; ++i)
         if (inside(comm.button[i].rect, x, y)) return;  // the bar's own
     const Rect_3th panel = panel_rect();
-    if (s == 9 && !press_flag) g_outside_press = !inside(panel, x, y);
-    if (s == 8) {
-        const bool was_outside = g_outside_press;
-        g_outside_press = false;
-        if (was_outside && !inside(panel, x, y)) {
-            VGA_3th_Iint_order(0);
-            return;
-        }
-        if (order_song.state != 0) return;
-        for (int b = 1; b <= 7; ++b) {
-            if (!inside(order_song.pair1[b].b, x, y)) continue;
-            if (b == 4) {
-                if (g_order_one_page) {
-                    g_order_one_page = 0;
-                } else if (OrderSongCount >= 7) {
-                    g_order_one_page = 1;
-                } else {
-                    return;
-                }
-                order_song.letter = 0;
-                VGA_Make_SongList_3th();
-                order_song.page = 0;
-                Show_OrderSong_list_3th(0);
-            } else if (b == 5) {
-                VGA_3th_Order_Random();
-            } else if (b == 6) {
-                Show_OrderSong_list_3th(1);
-            } else if (b == 7) {
-                Show_OrderSong_list_3th(2);
-            }
-            return;
-        }
-        for (int row = 0; row < 6; ++row) {
-            if (inside(order_song.pair2[row].b, x, y)) {
-                VGA_3th_Order_delsong(row);
-                return;
-            }
-        }
-        const int k = order_letter_at(x, y);
-        if (k >= 0) VGA_3th_Order_Proc_pyKey(k);
+    if (s == 9 && !g_outside_press && !press_flag) g_outside_press = !inside(panel, x, y);
+    if (s != 8) return;
+    const bool was_outside = g_outside_press;
+    g_outside_press = false;
+    if (was_outside && !inside(panel, x, y)) {
+        VGA_3th_Iint_order(0);
+        return;
     }
+    if (order_song.state == 0)
+        ordered_tab_touch(x, y);
+    else if (order_song.state == 1)
+        played_tab_touch(x, y);
+    else
+        for (int b = 1; b <= 3; ++b)
+            if (inside(order_song.pair1[b].b, x, y)) VGA_3th_Order_Tab(b - 1);
 }

@@ -23,5 +23,14 @@ int VGA_3th_Read_Order_Letters();
 int order_letter_at(int x, int y);
 void VGA_3th_Order_Proc_pyKey(int k);
 bool order_panel_open();
+// Drawing of the panel: the time and state line, the now-playing line, one row.
+void VGA_3th_Order_Show_time_state();
+void VGA_3th_Order_Show_playing();
+void VGA_3th_Show_order_one_list(int row, int number, const char* name, char charset);
+// Tabs: 0 ordered songs, 1 played songs, 2 the small video window.
+void VGA_3th_Order_Tab(int state);
+void VGA_3th_Order_fun1();
+void VGA_3th_Order_Played();
+void VGA_3th_Order_MTV();
 // Raw button pictures of the adverts module (kind, button).
 void Draw_ADV_Icon(int kind, int index);

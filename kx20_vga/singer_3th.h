@@ -46,6 +46,8 @@ int Singer_pingyin_proc_Rect(int k, Rect_3th* r);
 // ---- Singer pictures (picture thread and page preparation) --------------------------
 extern std::atomic<int> g_singer_pic_cached;  // the request may take the start-up pictures
 const char* singer_default_picture(char first);
+// A code of letters and digits only names a file of the singer folder; any other takes a default.
+bool plain_singer_code(const char* code);
 // The w x h picture of a singer into rect of the surface; 1 read, 0 when no file opens.
 int norvo_read_singer_pic_record(const SingerData& record, Rect_3th rect, VGA_Surface* s);
 void norvo_vga_3th_SingerPicture_Surface(int a);

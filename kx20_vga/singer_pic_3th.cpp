@@ -32,17 +32,9 @@ namespace {
 
 constexpr int kPhotoW = 132, kPhotoH = 172;
 
-// A code made only of letters and digits names a file of the singer folder;
-// anything else takes the default picture.
-bool plain_code(const char* code) {
-    for (int i = 0; i < 4; ++i)
-        if (!isalnum(static_cast<unsigned char>(code[i]))) return false;
-    return true;
-}
-
 FILE* open_singer_picture(const SingerData& record) {
     FILE* f = nullptr;
-    if (plain_code(record.code)) {
+    if (plain_singer_code(record.code)) {
         char path[64];
         snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/singer/%.4s.pcx", record.code);
         f = Box_fopen(path, "rb");
@@ -64,6 +56,12 @@ const SingerData* singer_at(int position) {
 }
 
 }  // namespace
+
+bool plain_singer_code(const char* code) {
+    for (int i = 0; i < 4; ++i)
+        if (!isalnum(static_cast<unsigned char>(code[i]))) return false;
+    return true;
+}
 
 const char* singer_default_picture(char c) {
     if (c >= '0' && (c - '0') % 2 == 1)

@@ -74,7 +74,8 @@ class TouchScreenShots : public ::testing::Test {
         kx20font::Options o;
         o.dir = root_.path("/mnt/net1/vod_tarn/font");
         o.sparse = true;
-        o.texts = {"SINGER 0123456789 TOP SONG EIGHT DIGITS PIC x greyscale truncated . : Playing Public"};
+        o.texts = {"SINGER 0123456789 TOP SONG EIGHT DIGITS PIC x greyscale truncated . : Playing Public",
+                   "您共演唱了首歌曲您还没有点播歌曲"};
         std::string error;
         ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
         ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
@@ -305,12 +306,30 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
     for (int y = row1.y + 4; y < row1.y + 28; ++y)
         for (int x = row1.x; x < row1.x + 150; ++x) n += shot[size_t(y) * 1280 + x] != empty[size_t(y) * 1280 + x];
     EXPECT_GT(n, 50) << "row 1 shows its song";
-    // The delete button of row 1 takes the second song out.
+    // The time and state line over its header picture, and the playing song's name.
+    const Rect_3th h = order_song.pair1[8].a;
+    int text = 0;
+    for (int y = h.y + 97; y < h.y + 121; ++y)
+        for (int x = h.x + 80; x < h.x + 280; ++x) text += shot[size_t(y) * 1280 + x] != vtest::Pixel(order_song.image5[3], x - h.x, y - h.y);
+    EXPECT_GT(text, 50) << "time and state line";
+    const Rect_3th panel = order_song.pair1[0].a;
+    int playing = 0;
+    for (int y = panel.y + 60; y < panel.y + 92; ++y)
+        for (int x = panel.x + 150; x < panel.x + 380; ++x) playing += shot[size_t(y) * 1280 + x] != vtest::Pixel(order_song.image5[0], x - panel.x, y - panel.y);
+    EXPECT_GT(playing, 50) << "now-playing line";
+    // The delete button of row 1 takes the second song out; the priority button of row 3 moves the fourth next.
     const Rect_3th del = order_song.pair2[1].b;
     touch(9, del.x + 5, del.y + 5);
     touch(8, del.x + 5, del.y + 5);
     EXPECT_EQ(OrderSongCount, 7);
     EXPECT_EQ(std::string(g_Play_List[PlayList_Next(g_cur_point)].name, 11), "TOP SONG 02");
+    for (int i = 0; i < OrderSongCount; ++i) vga_3th_played_list[i] = uint16_t(g_cur_point + i);
+    vga_3th_played_count = OrderSongCount;
+    const Rect_3th pri{del.x - del.w - 8, order_song.pair2[3].b.y, del.w, del.h};
+    touch(9, pri.x + 5, pri.y + 5);
+    touch(8, pri.x + 5, pri.y + 5);
+    EXPECT_EQ(std::string(g_Play_List[PlayList_Next(g_cur_point)].name, 11), "TOP SONG 04");
+    shot = vtest::ComposedShot("/tmp/order_list_edited.png");
     touch(9, 100, 300);
     touch(8, 100, 300);
     EXPECT_FALSE(order_panel_open());

@@ -381,10 +381,9 @@ int Apply(const std::string& description, std::string* error) {
             if (!write_box_file("/mnt/vod_tarn/" + f[0], records, &why))
                 return fail(why);
         } else if (word == "orderpy") {
-            // The order list's 27 letter keys: three rows of nine under its rows.
+            // The order list's 27 letter keys: a strip above its buttons.
             std::string keys;
-            for (int k = 0; k < 27; ++k)
-                keys += std::to_string(740 + (k % 9) * 56) + "," + std::to_string(236 + (k / 9) * 16) + ",52,14\n";
+            for (int k = 0; k < 27; ++k) keys += std::to_string(720 + k * 20) + ",556,19,18\n";
             if (!write_box_file("/mnt/prog_tarn/orderpy.txt", keys, &why)) return fail(why);
         } else if (word == "file") {
             // file BOX_PATH|TEXT: any further small file (mtab, partitions, Version.txt ...).

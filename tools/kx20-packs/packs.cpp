@@ -269,21 +269,19 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     {  // order_icon.pcx
-        // The panel, its three tabs and four buttons, two further pictures;
+        // The panel; its three tabs and four buttons in a row along the
+        // bottom; the time and state header, then two further pictures;
         // then six rows (row, delete button) and two spare pairs.
         Builder b("order_icon.pcx", 'O', 15);
         std::vector<Rect> a;
-        const Rect panel{720, 110, 540, 500};
+        const Rect panel{720, 90, 540, 530};
         a.push_back(b.pr(panel, panel).first);
-        for (int i = 0; i < 3; ++i) {
-            const Rect tab{740 + 130 * i, 120, 120, 40};
-            a.push_back(b.pr(tab, tab).first);
-        }
-        for (int i = 0; i < 4; ++i) {
-            const Rect button{740 + 110 * i, 556, 100, 40};
+        for (int i = 0; i < 7; ++i) {
+            const Rect button{730 + 75 * i, 576, 70, 40};
             a.push_back(b.pr(button, button).first);
         }
-        for (int i = 8; i < 11; ++i) a.push_back(b.pr(shape(15, i), shape(15, 20 + i)).first);
+        a.push_back(b.pr(Rect{720, 140, 540, 130}, Rect{720, 140, 540, 130}).first);
+        for (int i = 9; i < 11; ++i) a.push_back(b.pr(shape(15, i), shape(15, 20 + i)).first);
         for (int r = 0; r < 6; ++r) b.pr(Rect{740, 290 + 44 * r, 400, 40}, Rect{1160, 292 + 44 * r, 40, 36});
         for (int i = 6; i < 8; ++i) b.pr(shape(15, 40 + i), shape(15, 50 + i));
         b.blk(a[0]);
