@@ -326,6 +326,20 @@ void VGA_3th_Show_order_one_list(int row, int number, const char* name, char cha
     }
 }
 
+namespace {
+// The compact view's middle row: the expand picture with the number of songs it hides.
+void show_hidden_count(const Rect_3th& r) {
+    Draw_ADV_Icon(2, 0);
+    char text[12];
+    snprintf(text, sizeof text, "%d", int(OrderSongCount) - 5);
+    const int w = str_to_buf(32, text, 0xFFFFFF00, 0xFF000000, '1');
+    if (w <= 0) return;
+    const bool chinese = g_SetupData.Language == '0' || g_SetupData.Language == '1';
+    const int dw = w * 3 / 4, x = r.x + (chinese ? 115 : 190) + (36 - dw) / 2, y = r.y + (chinese ? 12 : 10);
+    blend_text(w, 32, x, y, dw, 24);
+}
+}  // namespace
+
 void Show_OrderSong_list_3th(int how) {
     if (how == 1) order_song.page = order_song.page > 0 ? order_song.page - 1 : 0;
     if (how == 2 && order_song.page + 1 < order_song.pages) ++order_song.page;
@@ -337,16 +351,34 @@ void Show_OrderSong_list_3th(int how) {
         panel_part(r);
         panel_part(del);
         panel_part(pri);
-        const int k = order_song.page * 6 + row;
-        if (k >= vga_3th_played_count || k >= 300) continue;
+        const bool compact = g_order_one_page && order_song.state == 0;
+        if (compact && row == 3) {
+            show_hidden_count(r);
+            continue;
+        }
+        int number = 0;
+        SongData s{};
         const int limit = SONG_LIMIT;
         PlayList_Lock();
-        const SongData s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
-                                                 : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
+        const int count = OrderSongCount;
+        if (compact) {
+            const int e = order_entry_of_row(row);
+            number = row <= 2 ? row + 1 : count + row - 5;
+            if (e >= 0 && number <= count) s = g_Play_List[e % limit];
+            else number = 0;
+        } else {
+            const int k = order_song.page * 6 + row;
+            if (k < vga_3th_played_count && k < 300) {
+                number = k + 1;
+                s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
+                                          : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
+            }
+        }
         PlayList_Unlock();
+        if (number == 0) continue;
         char name[21];
         snprintf(name, sizeof name, "%.20s", s.name);
-        VGA_3th_Show_order_one_list(row, k + 1, name, s.language);
+        VGA_3th_Show_order_one_list(row, number, name, s.language);
     }
     update_disp(panel.x, panel.y, panel.w, panel.h);
     if (order_song.state == 0) VGA_3th_Order_Show_playing();
@@ -534,6 +566,90 @@ void played_tab_touch(int x, int y) {
 }
 }  // namespace
 
+namespace {
+struct Order_Drag {
+    int row = -1;  // the pressed row, -1 none
+    int x = 0;     // the press column
+    uint64_t paged_at = 0;
+} g_drag;
+
+int row_at(int x, int y) {
+    for (int row = 0; row < 6; ++row)
+        if (inside(order_song.pair2[row].a, x, y)) return row;
+    return -1;
+}
+
+// The pressed row's name follows the pointer while it is dragged.
+void drag_name(int x, int y) {
+    const int e = order_entry_of_row(g_drag.row);
+    if (e < 0) return;
+    const int limit = SONG_LIMIT;
+    PlayList_Lock();
+    const SongData s = g_Play_List[e % limit];
+    PlayList_Unlock();
+    char text[32];
+    snprintf(text, sizeof text, "%d.%.20s", g_drag.row + 1, s.name);
+    int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, s.language);
+    if (w > 320) w = 320;
+    Show_OrderSong_list_3th(0);
+    if (w > 0) blend_text(w, 24, x - w / 2, y - 12, w, 24);
+    const Rect_3th p = panel_rect();
+    update_disp(p.x, p.y, p.w, p.h);
+}
+}  // namespace
+
+// Press, drag and release on the rows of the ordered tab; true when it took the touch.
+bool VGA_3th_Order_Proc_slide(int s, int x, int y) {
+    if (s == 9 && g_drag.row < 0) {
+        const int row = row_at(x, y);
+        if (row < 0 || order_entry_of_row(row) < 0) return false;
+        g_drag.row = row;
+        g_drag.x = x;
+        return false;
+    }
+    if (g_drag.row < 0) return false;
+    const Rect_3th top = order_song.pair2[0].a, bottom = order_song.pair2[5].a;
+    if (s == 9) {
+        const uint64_t now = VGA_3th_Now_Ms();
+        if (now - g_drag.paged_at >= 1500) {
+            if (y < top.y - 20 && order_song.page > 0) {
+                Show_OrderSong_list_3th(1);
+                g_drag.paged_at = now;
+            } else if (y > bottom.y + bottom.h + 5) {
+                Show_OrderSong_list_3th(2);
+                g_drag.paged_at = now;
+            }
+        }
+        drag_name(x, y);
+        return true;
+    }
+    if (s != 8) return false;
+    const int row = g_drag.row, from = order_song.page * 6 + row;
+    g_drag.row = -1;
+    const int width = order_song.pair2[row].a.w;
+    const int dx = x > g_drag.x ? x - g_drag.x : g_drag.x - x;
+    if (dx > width / 4) {
+        KX20_VGA_Proc_Inquery_Song(from << 12, 6);
+        VGA_Make_SongList_3th();
+        if (order_song.page > order_song.pages - 1) order_song.page = order_song.pages > 0 ? order_song.pages - 1 : 0;
+        Show_OrderSong_list_3th(0);
+        return true;
+    }
+    int to_row = row_at(x, y);
+    if (to_row < 0) {
+        Show_OrderSong_list_3th(0);
+        return false;
+    }
+    if (to_row == 0) to_row = 1;
+    const int to = order_song.page * 6 + to_row;
+    if (to != from) {
+        KX20_VGA_Proc_Inquery_Song(from << 12 | to, 5);
+        Show_OrderSong_list_3th(0);
+        return true;
+    }
+    return false;
+}
+
 void VGA_3th_Order_Proc() {
     const int key = g_keyflag;
     if ((key == 178 || key == 181) && frame_count == -3) {
@@ -547,7 +663,9 @@ void VGA_3th_Order_Proc() {
         if (inside(comm.button[i].rect, x, y)) return;  // the bar's own
     const Rect_3th panel = panel_rect();
     if (s == 9 && !g_outside_press && !press_flag) g_outside_press = !inside(panel, x, y);
-    if (s != 8) return;
+    const bool dragging = g_drag.row >= 0;
+    if (order_song.state == 0 && VGA_3th_Order_Proc_slide(s, x, y)) return;
+    if (s != 8 || dragging) return;
     const bool was_outside = g_outside_press;
     g_outside_press = false;
     if (was_outside && !inside(panel, x, y)) {

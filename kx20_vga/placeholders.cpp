@@ -152,3 +152,5 @@ void SingerPage_TransitionEffect(int) {}
 void Draw_ADV_Icon(int, int) {}
 uint16_t vga_3th_played_list[300];
 int vga_3th_played_count;
+// The classic list operations are not built: the order list's drags change nothing.
+int KX20_VGA_Proc_Inquery_Song(int, int) { return -1; }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "box_test.h"
@@ -177,6 +178,55 @@ TEST(SingerPage, PagesWrapAndEmptyLayoutDividesByNothing) {
     EXPECT_EQ(singer_page_prev(0), 0);
     EXPECT_EQ(singer_page_next(0), 0);
     EXPECT_EQ(new_singer_slide_proc(), 0);
+    singer.tiles = saved_tiles;
+    VGA_SingerListCount = saved_count;
+    VGA_SingerTPage = saved_pages;
+}
+
+// The two neighbour pages of the singer search: phase 1 the previous page,
+// phase 2 the next; closing the panel while phase 1 runs still finishes both.
+TEST_F(PictureThread, SearchPhasesAndClosingDuringPhaseOne) {
+    const int saved_tiles = singer.tiles, saved_count = VGA_SingerListCount, saved_pages = VGA_SingerTPage;
+    singer.tiles = 8;
+    VGA_SingerListCount = 17;
+    VGA_SingerTPage = 3;
+    VGA_SingerCurrent_Page = 0;
+    norvo_Ready_PHASE1_SingerList();
+    EXPECT_EQ(g_songlist_pic_flag, SINGERLIST_PIC_POST_READ);
+    EXPECT_EQ(g_singer_song_mode, 1);
+    EXPECT_EQ(g_singer_song_page, 2);
+    EXPECT_EQ(g_singer_song_limit, 1);
+    norvo_kx20_songlist_proc_pic_once();
+    ASSERT_EQ(wait_for_pic_thread_action_end(SINGERLIST_PIC_POST_READ_PHASE_eEnd), 0);
+    norvo_Ready_SingerList();  // phase 1 taken: phase 2 posted
+    EXPECT_EQ(g_singer_song_mode, 2);
+    EXPECT_EQ(g_singer_song_page, 1);
+    EXPECT_EQ(g_singer_song_limit, 8);
+    norvo_kx20_songlist_proc_pic_once();
+    ASSERT_EQ(wait_for_pic_thread_action_end(SINGERLIST_PIC_POST_READ_eEnd), 0);
+    norvo_Ready_SingerList();
+    EXPECT_EQ(g_songlist_pic_flag, SINGERLIST_PIC_IDLE);
+
+    // The panel closes while phase 1 is under way: the wait takes both phases.
+    g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_ing;
+    std::thread thread([] {
+        Host_SleepMs(30);
+        g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_PHASE_eEnd;
+        for (int i = 0; i < 500 && g_songlist_pic_flag != SINGERLIST_PIC_POST_READ; ++i) Host_SleepMs(2);
+        int expected = SINGERLIST_PIC_POST_READ;
+        if (g_songlist_pic_flag.compare_exchange_strong(expected, SINGERLIST_PIC_POST_READ_ing)) {
+            Host_SleepMs(30);
+            g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_eEnd;
+        }
+    });
+    VGA_3th_Search_esc_wait_pic();
+    thread.join();
+    EXPECT_EQ(g_songlist_pic_flag, SINGERLIST_PIC_IDLE);
+    EXPECT_EQ(g_singer_song_page, 1) << "phase 2 was posted";
+    // Not under way: nothing is waited for.
+    g_songlist_pic_flag = 102;
+    VGA_3th_Search_esc_wait_pic();
+    EXPECT_EQ(g_songlist_pic_flag, 102);
     singer.tiles = saved_tiles;
     VGA_SingerListCount = saved_count;
     VGA_SingerTPage = saved_pages;
