@@ -573,9 +573,12 @@ struct Order_Drag {
     uint64_t paged_at = 0;
 } g_drag;
 
+// The row under the point, its buttons left out.
 int row_at(int x, int y) {
     for (int row = 0; row < 6; ++row)
-        if (inside(order_song.pair2[row].a, x, y)) return row;
+        if (inside(order_song.pair2[row].a, x, y) && !inside(order_song.pair2[row].b, x, y) &&
+            !inside(priority_rect(row), x, y))
+            return row;
     return -1;
 }
 

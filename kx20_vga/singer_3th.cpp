@@ -504,52 +504,32 @@ int new_singer_slide_proc() {
         g_page_bar_flag = 0;
         return 1;
     }
+    // Back (finger to the right): the page before the previous one is prepared
+    // into the next layer [2], which then becomes the previous; forward the other way.
+    const bool back = last > press;
     const int pages = VGA_SingerTPage, cur = VGA_SingerCurrent_Page;
-    if (last > press) {  // to the previous page
-        const int prepare = (pages + cur - 2) % pages;
-        clear(&g_SingerPicture_Surface[2]);
-        bool asked = false;
-        for (int i = 1; i <= 19; ++i) {
-            const int shift = last + i * step - press;
-            if (shift > W) {
-                if (!asked) singer_request_pictures(2, prepare, singer_page_limit(prepare), false);
-                asked = true;
-                break;
-            }
-            display_turn_singer_page(shift);
-            if (i == 3 && !asked) {
-                singer_request_pictures(2, prepare, singer_page_limit(prepare), false);
-                asked = true;
-            }
+    const int sign = back ? 1 : -1, mode = back ? 2 : 1;
+    const int prepare = back ? (pages + cur - 2) % pages : (cur + 2) % pages;
+    VGA_Surface* layer = &g_SingerPicture_Surface[back ? 2 : 0];
+    clear(layer);
+    bool asked = false;
+    for (int i = 1; i <= 19; ++i) {
+        const int shift = last - press + sign * i * step;
+        if (sign * shift > W) break;
+        display_turn_singer_page(shift);
+        if (i == 3) {
+            singer_request_pictures(mode, prepare, singer_page_limit(prepare), false);
+            asked = true;
         }
-        if (!asked) singer_request_pictures(2, prepare, singer_page_limit(prepare), false);
-        display_turn_singer_page(W + 40);
-        if (wait_for_pic_thread_action_end(SINGERLIST_PIC_READ_eEnd) != 0) printf("TIME OUT\n");
-        norvo_singer_list_get_new(prepare, singer_page_limit(prepare), &g_SingerPicture_Surface[2]);
-        // previous -> current, current -> next, the prepared one -> previous
+    }
+    if (!asked) singer_request_pictures(mode, prepare, singer_page_limit(prepare), false);
+    display_turn_singer_page(sign * (W + 40));
+    if (wait_for_pic_thread_action_end(SINGERLIST_PIC_READ_eEnd) != 0) printf("TIME OUT\n");
+    norvo_singer_list_get_new(prepare, singer_page_limit(prepare), layer);
+    if (back) {
         rotate_back();
         VGA_SingerCurrent_Page = (pages + cur - 1) % pages;
     } else {
-        const int prepare = (cur + 2) % pages;
-        clear(&g_SingerPicture_Surface[0]);
-        bool asked = false;
-        for (int i = 1; i <= 19; ++i) {
-            const int shift = last - press - i * step;
-            if (shift < -W) {
-                if (!asked) singer_request_pictures(1, prepare, singer_page_limit(prepare), false);
-                asked = true;
-                break;
-            }
-            display_turn_singer_page(shift);
-            if (i == 3 && !asked) {
-                singer_request_pictures(1, prepare, singer_page_limit(prepare), false);
-                asked = true;
-            }
-        }
-        if (!asked) singer_request_pictures(1, prepare, singer_page_limit(prepare), false);
-        display_turn_singer_page(-W - 40);
-        if (wait_for_pic_thread_action_end(SINGERLIST_PIC_READ_eEnd) != 0) printf("TIME OUT\n");
-        norvo_singer_list_get_new(prepare, singer_page_limit(prepare), &g_SingerPicture_Surface[0]);
         rotate_forward();
         VGA_SingerCurrent_Page = (cur + 1) % pages;
     }

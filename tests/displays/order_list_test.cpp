@@ -20,14 +20,7 @@
 
 namespace {
 
-SongData rec(int n) {
-    SongData r;
-    memset(&r, ' ', sizeof r);
-    char num[12];
-    snprintf(num, sizeof num, "%08d", n);
-    memcpy(r.number, num, 8);
-    return r;
-}
+SongData rec(int n) { return boxtest::NumberedSong(n); }
 int num(const SongData& r) { return atoi(std::string(r.number, 8).c_str()); }
 
 std::vector<int> listed() {

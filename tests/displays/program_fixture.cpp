@@ -2,7 +2,11 @@
 
 #include <stdio.h>
 
+#include <stdlib.h>
+
 #include "core/core_services.h"
+#include "core/fonts.h"
+#include "font_maker.h"
 #include "host.h"
 #include "nexus_host.h"
 
@@ -29,6 +33,19 @@ void ProgramDisplaysUp() {
     Platform_Initial();
     video_format_switch(4);
     Create_Surface();
+}
+
+std::string SparseFontsUp(const std::string& dir, const std::vector<std::string>& texts) {
+    kx20font::Options o;
+    o.dir = dir;
+    o.sparse = true;
+    o.texts = texts;
+    std::string error;
+    if (system(("mkdir -p '" + o.dir + "'").c_str()) != 0) return "cannot make " + dir;
+    if (kx20font::WriteAll(o, &error) != 0) return error;
+    Open_FNT();
+    Open_VGA_FNT();
+    return "";
 }
 
 }  // namespace dtest

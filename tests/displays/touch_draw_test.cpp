@@ -7,7 +7,6 @@
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
-#include "font_maker.h"
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
@@ -199,16 +198,10 @@ class TouchScreens : public ::testing::Test {
     void SetUp() override {
         dtest::ProgramDisplaysUp();
         ASSERT_TRUE(kx20packs::WriteAll());
-        kx20font::Options o;
-        o.dir = root_.path("/mnt/net1/vod_tarn/font");
-        o.sparse = true;
-        o.texts = {"歌名点歌国语粤语发烧友点歌歌曲类别舞曲精华新歌点歌云端歌星点歌大陆男星特色点歌一二三：>公播画面",
-                   "Title Chinese Public Singers 0123456789:> Song"};
-        std::string error;
-        ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-        ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-        Open_FNT();
-        Open_VGA_FNT();
+        ASSERT_EQ(dtest::SparseFontsUp(root_.path("/mnt/net1/vod_tarn/font"),
+                                       {"歌名点歌国语粤语发烧友点歌歌曲类别舞曲精华新歌点歌云端歌星点歌大陆男星特色点歌一二三：>公播画面",
+                                        "Title Chinese Public Singers 0123456789:> Song"}),
+                  "");
         saved_ = g_SetupData;
         g_SetupData.Language = '0';
         Change_Message();

@@ -15,7 +15,6 @@
 #include "core/core_services.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
-#include "font_maker.h"
 #include "host.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
@@ -71,16 +70,10 @@ class TouchScreenShots : public ::testing::Test {
         dtest::ProgramDisplaysUp();
         ASSERT_TRUE(kx20packs::WriteAll());
         ASSERT_TRUE(kx20pictures::WriteAll());
-        kx20font::Options o;
-        o.dir = root_.path("/mnt/net1/vod_tarn/font");
-        o.sparse = true;
-        o.texts = {"SINGER 0123456789 TOP SONG EIGHT DIGITS PIC x greyscale truncated . : Playing Public",
-                   "您共演唱了首歌曲您还没有点播歌曲"};
-        std::string error;
-        ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-        ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-        Open_FNT();
-        Open_VGA_FNT();
+        ASSERT_EQ(dtest::SparseFontsUp(root_.path("/mnt/net1/vod_tarn/font"),
+                                       {"SINGER 0123456789 TOP SONG EIGHT DIGITS PIC x greyscale truncated . : Playing Public",
+                                        "您共演唱了首歌曲您还没有点播歌曲"}),
+                  "");
         std::vector<std::string> with_picture;
         for (int i = 0; i < 30; ++i) {
             SingerData d;
