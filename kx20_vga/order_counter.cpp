@@ -63,7 +63,7 @@ void VGA_3th_Reset_PlayList_BackupData() {
     if (was && KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
 }
 
-// The caller holds the play-list lock.
+// Runs without the play-list lock: the list drawing takes it for its reads.
 void VGA_3th_Update_PlayList() {
     if (order_song.state != 0) return;
     order_song.letter = 0;
