@@ -209,9 +209,11 @@ TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
     for (int i = 0; i < 12; ++i)
         if (!memcmp(g_SingerData[search_singer_result[i]].name, "SINGER00", 8)) tile = i;
     ASSERT_GE(tile, 0);
+    // A press that moves 3 pixels is still a tap.
     const Rect_3th t = singer.tile[tile].a;
     touch(9, t.x + 50, t.y + 50);
-    touch(8, t.x + 50, t.y + 50);
+    touch(9, t.x + 53, t.y + 50);
+    touch(8, t.x + 53, t.y + 50);
     EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Song_Proc);
     EXPECT_EQ(KX20_ESC_PROC, VGA_3th_return_singer);
     EXPECT_STREQ(g_VGA_NSinger, "SINGER00  ");
@@ -272,6 +274,16 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
         return n;
     };
     for (int r = 0; r < 8; ++r) EXPECT_GT(ink(norvo_top_song.pair[5 + r].b), 50) << "row " << r << " has its name";
+    // The page bar: a tap half way shows page 2; one near its end would be the last page and is not taken.
+    const Rect_3th bar = norvo_top_song.pair[2].a;
+    touch(9, bar.x + bar.w / 2 + 2, bar.y + bar.h / 2);
+    touch(8, bar.x + bar.w / 2 + 2, bar.y + bar.h / 2);
+    EXPECT_EQ(VGA_Current_Page, 1);
+    touch(9, bar.x + bar.w - 3, bar.y + bar.h / 2);
+    touch(8, bar.x + bar.w - 3, bar.y + bar.h / 2);
+    EXPECT_EQ(VGA_Current_Page, 1);
+    VGA_Current_Page = 0;
+    Show_TopSong_list_3th(9);
     // Back from page 0 is page 3, with one row.
     g_keyflag = 178;
     VGA_3th_Toplist_Proc();
