@@ -89,7 +89,7 @@ void KX20_Show_Light_Ico(int, int index) {
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Background pictures ---------------------------------------------------
-volatile uint8_t g_BG_save_flag;
+std::atomic<uint8_t> g_BG_save_flag{0};
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
 // The bar's small video window and the background video come with their module.

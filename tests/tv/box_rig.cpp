@@ -26,7 +26,7 @@ bool NearColour(uint32_t p, uint32_t colour) {
 }
 
 void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media,
-                      const std::string& pictures) {
+                      const std::string& pictures, const std::map<std::string, std::string>& env) {
     std::string file = root_.dir() + ".desc";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
@@ -48,7 +48,7 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
     }
     sim_ = std::make_unique<mcutest::Sim>(root_.dir());
     ASSERT_TRUE(sim_->ready()) << sim_->Log();
-    box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
+    box_ = std::make_unique<boxtest::BoxProcess>(root_, env);
     ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
     ASSERT_TRUE(boxtest::WaitFor([&] {
         std::string t = box_->Control("turns");
