@@ -55,9 +55,9 @@ int decode_jpeg(uint8_t* pixels, FILE* file, int tw, int th) {
     info.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = jpeg_error_exit;
     error.mgr.emit_message = jpeg_emit_message;
-    // Lives outside the jump's reach: nothing changes it after setjmp.
+    // Both made before setjmp and never resized after it: a jump back leaves them intact.
     std::vector<uint8_t> out(size_t(tw) * th * 4);
-    std::vector<JSAMPLE> line;
+    std::vector<JSAMPLE> line(size_t(kMaxSide) * 3);
     if (setjmp(error.back)) {
         jpeg_destroy_decompress(&info);
         return -1;
@@ -71,7 +71,6 @@ int decode_jpeg(uint8_t* pixels, FILE* file, int tw, int th) {
         jpeg_destroy_decompress(&info);
         return -1;
     }
-    line.resize(size_t(w) * 3);
     for (int y = 1; y <= h; ++y) {
         JSAMPROW row = line.data();
         jpeg_read_scanlines(&info, &row, 1);
