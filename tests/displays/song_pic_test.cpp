@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/song_query.h"
+#include "host_control.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
@@ -208,19 +210,24 @@ TEST_F(PictureThread, SearchPhasesAndClosingDuringPhaseOne) {
     EXPECT_EQ(g_songlist_pic_flag, SINGERLIST_PIC_IDLE);
 
     // The panel closes while phase 1 is under way: the wait takes both phases.
+    // Real time here: the waits (99 steps of 10 ms) must outlast the answers under any load.
+    const double speed = Host_ClockSpeed();
+    Host_SetClockSpeed(1);
     g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_ing;
     std::thread thread([] {
-        Host_SleepMs(30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_PHASE_eEnd;
-        for (int i = 0; i < 500 && g_songlist_pic_flag != SINGERLIST_PIC_POST_READ; ++i) Host_SleepMs(2);
+        for (int i = 0; i < 400 && g_songlist_pic_flag != SINGERLIST_PIC_POST_READ; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         int expected = SINGERLIST_PIC_POST_READ;
         if (g_songlist_pic_flag.compare_exchange_strong(expected, SINGERLIST_PIC_POST_READ_ing)) {
-            Host_SleepMs(30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
             g_songlist_pic_flag = SINGERLIST_PIC_POST_READ_eEnd;
         }
     });
     VGA_3th_Search_esc_wait_pic();
     thread.join();
+    Host_SetClockSpeed(speed);
     EXPECT_EQ(g_songlist_pic_flag, SINGERLIST_PIC_IDLE);
     EXPECT_EQ(g_singer_song_page, 1) << "phase 2 was posted";
     // Not under way: nothing is waited for.
