@@ -11,6 +11,7 @@
 #include "effects3d/effects3d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/singer_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
 #include "nexus_memory.h"
@@ -163,7 +164,7 @@ void vga_3th_proc_main(int flag, unsigned item) {
     case 0: VGA_3th_Init_Fancy(0); break;
     case 1:
         VGA_SingerCurrent_Page = 0;
-        norvo_VGA_3th_Init_Singer(0);
+        norvo_VGA_3th_Init_Singer();
         break;
     case 2:
         Change_Render_Mode(0);

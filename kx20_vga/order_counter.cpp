@@ -42,11 +42,14 @@ void VGA_3th_Update_SongCount() {
 }
 
 // Copies under the lock, draws after its release.
+// The shuffled mark is shared with the other play-list editors: read and
+// written under the play-list lock.
 void VGA_3th_Add_PlayList_BackupData(int slot) {
-    if (order_song.shuffled == 1 && slot >= 0 && slot < PLAY_LIST_SLOTS) {
+    if (slot >= 0 && slot < PLAY_LIST_SLOTS) {
         PlayList_Lock();
         const int at = int(OrderSongCount) - 1;
-        if (at >= 1 && at < 200) memcpy(&g_Play_List_bak[at], &g_Play_List[slot], sizeof(SongData));
+        if (order_song.shuffled == 1 && at >= 1 && at < 200)
+            memcpy(&g_Play_List_bak[at], &g_Play_List[slot], sizeof(SongData));
         PlayList_Unlock();
     }
     VGA_3th_Update_SongCount();
@@ -54,12 +57,14 @@ void VGA_3th_Add_PlayList_BackupData(int slot) {
 
 void VGA_3th_Reset_PlayList_BackupData() {
     VGA_3th_Update_SongCount();
-    if (order_song.shuffled != 1) return;
+    PlayList_Lock();
+    const bool was = order_song.shuffled == 1;
     order_song.shuffled = 0;
-    if (KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
+    PlayList_Unlock();
+    if (was && KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
 }
 
-// The caller holds the play-list lock.
+// Runs without the play-list lock: the list drawing takes it for its reads.
 void VGA_3th_Update_PlayList() {
     if (order_song.state != 0) return;
     order_song.letter = 0;

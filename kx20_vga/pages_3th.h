@@ -16,7 +16,6 @@ void Main_slide_proc();
 void vga_3th_proc_main(int flag, unsigned item);
 
 // ---- Screens the main page opens (their own modules build them) --------------------
-void norvo_VGA_3th_Init_Singer(int mode);
 void norvo_VGA_3th_Init_Song(int mode);
 void VGA_3th_Init_NewSong(int mode);
 void VGA_3th_Init_Top_Main(int mode);

@@ -7,6 +7,9 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
+#include "kx20_vga/order_3th.h"
+#include "kx20_vga/singer_3th.h"
+#include "kx20_vga/song_pic_3th.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
@@ -19,7 +22,6 @@ void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 // ---- Screen model and order list -------------------------------------------
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
-void VGA_3th_Order_Proc() {}
 // Touch handlers of screens not built yet; compared by address only.
 void VGA_3th_Favor_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
@@ -29,10 +31,6 @@ void VGA_3th_Cloud_Song_Proc() {}
 void get_pinyin_bar_rect(Rect_3th* out) { *out = Rect_3th{}; }
 // Page surfaces of the singer page and the main carousel; their screens make them.
 VGA_Surface g_SingerPicture_Surface[3];
-// No singer pages are drawn yet.
-void norvo_Show_SingerList_3th(int) {}
-// Song pictures come with the picture reader: a page keeps its texts only.
-void norvo_vga_3th_read_pic(int, int, int, VGA_Surface*) {}
 // Cloud songs are queued by the download list, pad-remote numbers by the remote's
 // module: neither is built, so nothing is ordered.
 void KX20_VGA_Server_Select_Song_3th(int, int) {}
@@ -41,7 +39,6 @@ void presentsong(const char*, int) {}
 // touches change nothing.
 void Song_select_cloud_proc() {}
 void VGA_3th_Collection_Add(int) {}
-void VGA_3th_Init_Singer_Song_List(int) {}
 int g_singer_type_select;
 // No search panel paging: the list is shown from its first page.
 void show_search_song_page() { norvo_Show_SongList_3th(0); }
@@ -107,34 +104,26 @@ void VGA_3th_SoundCTL_esc(int) {}
 void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
-void VGA_3th_Iint_order(int) {}
-// The singer page is not built yet: no tile frame or picture layer is ever made.
-VGA_Surface g_SingerBase_Surface;
-void norvo_vga_3th_SingerPicture_Surface(int) {}
-void norvo_vga_3th_g_SingerBase_Surface(int) {}
 void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
 uint8_t g_stroke_flag;
-// The order list screen draws its own list and random button.
-void Show_OrderSong_list_3th(int) {}
-void VGA_3th_Show_Random_Button(int) {}
-// The picture thread only idles until its pages are built.
-void* kx20_songlist_proc_pic(void*) {
-    for (;;) Host_SleepMs(10);
-    return nullptr;
-}
-// No singer photos are read yet.
-int norvo_read_singer_pic(int, VGA_Surface*, int, int) { return 0; }
 void VGA_3th_Update_Cloud_Downlist_Count(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
+// ---- Favourites page --------------------------------------------------------
+// The favourites page has no layout yet.
+int vga_3th_favor_row_rect(int, Rect_3th*, Rect_3th*) { return -1; }
+// ---- Singer search panel and page effects --------------------------------------
+int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
+void show_singer_search_icon() {}
+void SingerPage_TransitionEffect(int) {}
+int vga_3th_played_count;
+// The classic list operations are not built: the order list's drags change nothing.
+int KX20_VGA_Proc_Inquery_Song(int, int) { return -1; }
+
 // ---- Screens the main page and the category pages open ---------------------------
-// The singer page and the top lists come with their own modules: their Inits
-// open nothing yet, and the main page stays.
-void norvo_VGA_3th_Init_Singer(int) {}
-void VGA_3th_Init_Top_Main(int) {}
 // The super-search key and the member line belong to the search and favourites screens.
 void vga_3th_super_search_method(int) {}
 void norvo_VGA_3th_display_favorite_register(int) {}

@@ -42,8 +42,11 @@ extern int VGA_SongCLimit;
 extern VGA_Surface* g_Slide_Current;
 extern VGA_Surface* g_Slide_Up;
 extern VGA_Surface* g_Slide_Dn;
-// Picture request of a page: mode 0 current, 1 previous, 2 next; page word and rows.
-extern int g_singer_song_mode, g_singer_song_page, g_singer_song_limit;
+// Which list the song page shows (1: a singer's songs).
+extern int g_show_song_list_type;
+// Picture request of a page: mode 0 current, 1 previous, 2 next; page word and
+// rows (the picture thread reads them).
+extern std::atomic<int> g_singer_song_mode, g_singer_song_page, g_singer_song_limit;
 // The neighbour pages of a page left pending for the list-area step.
 extern int g_songlist_page_up, g_songlist_page_dn, g_songlist_up_limit, g_songlist_dn_limit;
 extern int g_show_bar_page_all, g_show_bar_page_each;

@@ -19,13 +19,13 @@
 #include "player/playlist.h"
 
 int VGA_SongCLimit;
+int g_show_song_list_type;
 VGA_Surface* g_Song_Page_Current;
 VGA_Surface* g_Song_Page_Up;
 VGA_Surface* g_Song_Page_Dn;
 VGA_Surface* g_Slide_Current;
 VGA_Surface* g_Slide_Up;
 VGA_Surface* g_Slide_Dn;
-int g_singer_song_mode, g_singer_song_page, g_singer_song_limit;
 int g_songlist_page_up, g_songlist_page_dn, g_songlist_up_limit, g_songlist_dn_limit;
 int g_show_bar_page_all, g_show_bar_page_each;
 

@@ -44,8 +44,10 @@ const char* const tese_string[21 * 3] = {
     TIP3("特色十九", "Special 19"), TIP3("特色二十", "Special 20"), TIP3("特色点歌", "Special"),
 };
 const char* const VGA_3th_other_string[13 * 3] = {
-    TIP3("歌曲已满", "songs full"), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
-    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    TIP3("歌曲已满", "songs full"), TIP3(nullptr, nullptr),
+    // The order list's time and state line.
+    TIP3("您共演唱了", "Have sung "), TIP3("首歌曲", " songs"), TIP3("您还没有点播歌曲", "No ordered songs."),
+    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3("歌星：", "Singer: "),
 };
@@ -68,6 +70,11 @@ const char* tip(const char* const* table, int entries, int entry) {
     const int column = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
     return table[entry * 3 + column];
 }
+}  // namespace
+
+const char* VGA_3th_Table_Text(const char* const* table, int entries, int entry) { return tip(table, entries, entry); }
+
+namespace {
 // The English column, drawn in the Latin font in the German interface.
 const char* latin(const char* const* table, int entries, int entry) {
     return entry >= 0 && entry < entries ? table[entry * 3 + 2] : nullptr;

@@ -151,11 +151,9 @@ void kx20_proc_mouse() {
     }
     Proc_VGA_3th(0, mdata[0], Box_Key_Borad);
     if (g_needed_reshow_inquery == 1 && g_pip_status != 2) {
-        if (KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc || KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
-            PlayList_Lock();
+        // Not under the play-list lock: the redraw reads the ring under it itself.
+        if (KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc || KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc)
             VGA_3th_Update_PlayList();
-            PlayList_Unlock();
-        }
         VGA_3th_Update_SongCount();
         g_needed_reshow_inquery = 0;
     }

@@ -11,7 +11,7 @@
 
 volatile int g_cur_mousex = 623, g_cur_mousey = 343;
 volatile int g_chang_mouse_flag;
-std::atomic<int> g_songlist_pic_flag;
+std::atomic<int> g_songlist_pic_flag{102};  // song page done
 int16_t VGA_Pip_Position[4][4] = {
     {425, 7, 400, 225},   // classic main screen
     {904, 27, 339, 168},  // classic list screens

@@ -7,7 +7,6 @@
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
-#include "font_maker.h"
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"

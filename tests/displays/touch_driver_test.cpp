@@ -4,6 +4,10 @@
 
 #include <string.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
@@ -133,6 +137,28 @@ TEST_F(TouchDriver, PressAndReleaseOfATouch) {
     EXPECT_EQ(g_last_msflag, 8);
     EXPECT_EQ(DataFlag2, 0) << "the lift is consumed";
     EXPECT_EQ(g_handler_calls, 2);
+}
+
+// Another editor changed the play list while the order list is open: the
+// quiet turn redraws it without holding the play-list lock (its drawing takes it).
+TEST_F(TouchDriver, QuietTurnRedrawsTheOpenOrderListWithoutTheLock) {
+    boxtest::ResetPlayList(200, 0);
+    SongData r = boxtest::NumberedSong(1);
+    PlayList_Append(&r);
+    VGA_3th_Iint_order(0);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Order_Proc);
+    g_needed_reshow_inquery = 1;
+    std::atomic<bool> done{false};
+    std::thread turn([&] {
+        kx20_proc_mouse();
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(done) << "the turn waits for a lock it holds";
+    turn.join();
+    EXPECT_EQ(g_needed_reshow_inquery, 0);
+    VGA_3th_Iint_order(0);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, handler);
 }
 
 TEST_F(TouchDriver, TouchIgnoredWithoutATouchScreenButMouseUsed) {

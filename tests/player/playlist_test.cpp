@@ -17,16 +17,7 @@
 
 namespace {
 
-SongData rec(int n) {
-    SongData r;
-    memset(&r, ' ', sizeof r);
-    char num[12];
-    snprintf(num, sizeof num, "%08d", n);
-    memcpy(r.number, num, 8);
-    r.crlf[0] = '\r';
-    r.crlf[1] = '\n';
-    return r;
-}
+SongData rec(int n) { return boxtest::NumberedSong(n); }
 
 int num(const SongData& r) { return atoi(std::string(r.number, 8).c_str()); }
 

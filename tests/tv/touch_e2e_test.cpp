@@ -220,4 +220,24 @@ TEST_F(TouchBox, MirroredCalibration) {
     EXPECT_TRUE(boxtest::WaitFor([&] { return FullScreen(); }, 10000));
 }
 
+// Bar icon 13 opens the order list panel over the screen; a tap outside it closes it.
+TEST_F(TouchBox, OrderListOpensFromTheBarAndClosesOnATapOutside) {
+    Start();
+    const std::vector<uint32_t> main = Composed("order_main");
+    // The panel of the pack maker's order_icon.pcx: (720, 90) 540 x 530.
+    Tap(raw_x(375), raw_y(673));
+    std::vector<uint32_t> open;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        open = Composed("order_open");
+        return Differ(main, open, 720, 90, 540, 530) > 540 * 530 / 2;
+    }, 10000)) << "the panel slides in";
+    EXPECT_EQ(Differ(main, open, 0, 200, 600, 400), 0) << "the screen beside the panel is untouched";
+    Tap(raw_x(300), raw_y(300));
+    std::vector<uint32_t> closed;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        closed = Composed("order_closed");
+        return Differ(main, closed, 760, 130, 460, 420) == 0;
+    }, 10000)) << "the panel slides out and leaves the screen as it was";
+}
+
 }  // namespace

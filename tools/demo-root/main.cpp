@@ -31,7 +31,9 @@ const char kBoxData[] =
     "song 00003|Demo Three|BEYOND|lang=1 cat=3 kind=G sspell=BY spell=DT\n"
     "song 10000001|Eight Digit Song/Alt|JAY&ADELE|lang=1 cat=1 sspell=J spell=EDS\n"
     "song 10000002|Second Eight|ADELE|lang=2 cat=2 kind=F sspell=A spell=SE\n"
-    "song 10000003|Third Eight|BEYOND|lang=1 cat=3 kind=G sspell=BY spell=TE type=2\n";
+    "song 10000003|Third Eight|BEYOND|lang=1 cat=3 kind=G sspell=BY spell=TE type=2\n"
+    "top top1_8.txt|00002,10000001,00001\n"  // the first top list
+    "orderpy\n";
 
 bool write_file(const char* box_path, const void* data, size_t size) {
     FILE* f = Box_fopen(box_path, "wb");
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     Box_mkdir("/mnt/net1/song", 0755);
     ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
     ok = kx20packs::WriteAll() && ok;     // icon packs of the touch interface, every language
+    ok = kx20pictures::WriteSingerPictures({"1001", "2001"}) && ok;  // BEYOND takes the group default
     // A blank flash chip behind /dev/brcm0; the box writes its MAC record at start.
     ok = Host_Flash_MakeImage(FLASH_SIZE) == 0 && ok;
     printf("demo root ready: %s\n", Box_Root());

@@ -363,6 +363,28 @@ int Apply(const std::string& description, std::string* error) {
             auto& d = disks[disk];
             d.songs.insert(d.songs.end(), s.begin(), s.end());
             d.singers.insert(d.singers.end(), g.begin(), g.end());
+        } else if (word == "top") {
+            // top FILE|NUMBER,NUMBER...: a top-list file of /mnt/vod_tarn (top1_8.txt ...) holding
+            // songs described before, as 68-byte records.
+            auto f = split_bar(rest);
+            if (f.size() != 2 || f[0].empty() || f[0].find('/') != std::string::npos) return fail("top FILE|NUMBER,...");
+            std::string records;
+            std::stringstream numbers(f[1]);
+            for (std::string number; std::getline(numbers, number, ',');) {
+                const Song* found = nullptr;
+                for (auto& [n, d] : disks)
+                    for (const Song& s : d.songs)
+                        if (s.number == number || (number.size() == 5 && s.number == "000" + number)) found = &s;
+                if (!found) return fail("top: no song " + number);
+                records += Record68(*found);
+            }
+            if (!write_box_file("/mnt/vod_tarn/" + f[0], records, &why))
+                return fail(why);
+        } else if (word == "orderpy") {
+            // The order list's 27 letter keys: a strip above its buttons.
+            std::string keys;
+            for (int k = 0; k < 27; ++k) keys += std::to_string(720 + k * 20) + ",556,19,18\n";
+            if (!write_box_file("/mnt/prog_tarn/orderpy.txt", keys, &why)) return fail(why);
         } else if (word == "file") {
             // file BOX_PATH|TEXT: any further small file (mtab, partitions, Version.txt ...).
             auto f = split_bar(rest);

@@ -27,6 +27,8 @@ const char kUsage[] =
     "                                   type spell volume flag flag2 bg\n"
     "  singer CODE|NAME                 one line of singer_kx20.txt\n"
     "  synthetic SONGS SINGERS [SEED]   a generated catalogue (a fifth of the songs 5-digit)\n"
+    "  top FILE|NUMBER,NUMBER,...       top-list file of /mnt/vod_tarn (top1_8.txt ...) of songs above\n"
+    "  orderpy                          the order list's letter keys (/mnt/prog_tarn/orderpy.txt)\n"
     "  file /BOX/PATH|TEXT              any small file (\\n for a line end)\n";
 
 }  // namespace

@@ -187,12 +187,17 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     {  // singer_base.pcx
+        // Twelve tiles in two rows of six: hit and tile rectangles, the
+        // 132 x 172 picture inside the tile and the name below it.
         Builder b("singer_base.pcx", 'E', 2);
         b.n(12);
         std::vector<Rect> seconds;
-        for (int i = 0; i < 12; ++i) seconds.push_back(b.pr(shape(2, i), shape(2, 20 + i)).second);
-        for (int s = 0; s < 2; ++s)
-            for (int i = 0; i < 12; ++i) b.r(shape(2, 40 + s * 12 + i));
+        for (int i = 0; i < 12; ++i) {
+            const Rect tile{30 + 205 * (i % 6), 130 + 215 * (i / 6), 180, 210};
+            seconds.push_back(b.pr(tile, tile).second);
+        }
+        for (int i = 0; i < 12; ++i) b.r(Rect{24, 6, 132, 172});
+        for (int i = 0; i < 12; ++i) b.r(Rect{30, 182, 0, 0});
         b.blk(seconds[0]);
         b.blk(seconds[1]);
         out.push_back(b.p);
@@ -245,9 +250,16 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     {  // top_icon.pcx (edition): 13 pairs
+        // Title frame, title, page bar, page up and down, then the eight rows
+        // of the list band (y 187..513).
         Builder b("top_icon.pcx", 'E', 13);
         std::vector<std::pair<Rect, Rect>> l;
-        for (int i = 0; i < 13; ++i) l.push_back(b.pr(shape(13, i), shape(13, 20 + i)));
+        l.push_back(b.pr(Rect{440, 120, 400, 60}, Rect{440, 120, 400, 60}));
+        l.push_back(b.pr(Rect{480, 130, 320, 40}, Rect{480, 130, 320, 40}));
+        l.push_back(b.pr(Rect{340, 520, 600, 24}, Rect{340, 520, 600, 24}));
+        l.push_back(b.pr(Rect{260, 512, 60, 40}, Rect{260, 512, 60, 40}));
+        l.push_back(b.pr(Rect{960, 512, 60, 40}, Rect{960, 512, 60, 40}));
+        for (int r = 0; r < 8; ++r) l.push_back(b.pr(Rect{160, 192 + 40 * r, 960, 36}, Rect{160, 192 + 40 * r, 960, 36}));
         b.blk(l[0].first);
         b.blk(l[5].second);
         for (int i = 2; i <= 4; ++i) b.blk(l[size_t(i)].first);
@@ -272,10 +284,21 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     {  // order_icon.pcx
+        // The panel; its three tabs and four buttons in a row along the
+        // bottom; the time and state header, then two further pictures;
+        // then six rows (row, delete button) and two spare pairs.
         Builder b("order_icon.pcx", 'O', 15);
         std::vector<Rect> a;
-        for (int i = 0; i < 11; ++i) a.push_back(b.pr(shape(15, i), shape(15, 20 + i)).first);
-        for (int i = 0; i < 8; ++i) b.pr(shape(15, 40 + i), shape(15, 50 + i));
+        const Rect panel{720, 90, 540, 530};
+        a.push_back(b.pr(panel, panel).first);
+        for (int i = 0; i < 7; ++i) {
+            const Rect button{730 + 75 * i, 576, 70, 40};
+            a.push_back(b.pr(button, button).first);
+        }
+        a.push_back(b.pr(Rect{720, 140, 540, 130}, Rect{720, 140, 540, 130}).first);
+        for (int i = 9; i < 11; ++i) a.push_back(b.pr(shape(15, i), shape(15, 20 + i)).first);
+        for (int r = 0; r < 6; ++r) b.pr(Rect{740, 290 + 44 * r, 400, 40}, Rect{1160, 292 + 44 * r, 40, 36});
+        for (int i = 6; i < 8; ++i) b.pr(shape(15, 40 + i), shape(15, 50 + i));
         b.blk(a[0]);
         b.blk(a[0]);
         b.blk(473, 370);

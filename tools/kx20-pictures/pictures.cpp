@@ -173,6 +173,7 @@ bool WriteAll() {
     ok = WriteQrFrame() && ok;
     ok = WritePointers() && ok;
     ok = WriteScreens() && ok;
+    ok = WriteSongPictures({1, 2, 3, 4, 5}) && ok;
     return WriteBackgrounds() && ok;
 }
 

@@ -72,4 +72,26 @@ std::string CoordinateFile(int skin);
 // img1..4_german/zhuxiao.pcx, img3/search_letter.bmp.
 bool WriteScreens();
 
+// Song pictures: JPEG streams of the kinds below packed into song_pic.data,
+// the index word of keys[i] pointing at kind i (other keys -1); the four
+// default pictures (120 x 130) and the raw cloud picture (99 x 112).
+struct Song_Picture {
+    const char* what;
+    int w, h, seed;
+    bool grey, truncated;
+    bool shown;  // the reader draws it
+};
+constexpr int kSongPictureKinds = 5;
+extern const Song_Picture kSongPictures[kSongPictureKinds];
+extern const char* const kDefaultSongPictures[4];  // dance, movie, revolution, normal
+// Pixel (x, y) of the picture of seed: 0xAARRGGBB before JPEG coding (defaults use seeds 10..13, the cloud 20).
+uint32_t SongPictureColour(int x, int y, int seed);
+std::string EncodeJpeg(int w, int h, int seed, bool grey);
+bool WriteSongPictures(const std::vector<int>& keys);
+// Singer pictures (132 x 172 raw) for the codes' files, and the group, male
+// and female defaults (drawn for the names "Group_Default" and so on).
+constexpr int kSingerPicW = 132, kSingerPicH = 172;
+std::vector<uint32_t> SingerPicture(const std::string& code);
+bool WriteSingerPictures(const std::vector<std::string>& codes);
+
 }  // namespace kx20pictures
