@@ -62,7 +62,14 @@ void Touch_Apply_Calibration(const Touch_Calibration& c);
 bool Touch_Compute_Calibration(int left, int right, int top, int bottom, Touch_Calibration* out);
 int Disp_tv_vga();
 void KX20_ReShow_Vga_Status();
+// Now-playing strip thread of the second display (see g_control_msg for its pause).
 void* kx20_vga_scolling(void* argument);
+// Message areas {x, y, length, 0}: 0 classic main and category screens, 1 classic lists, 2 touch screens.
+extern const int16_t VGA_Msg_Area[3][4];
+// The strip's area (left edge, top, right edge, width) and the text's screen x.
+extern std::atomic<int> g_vga_scoll_x_end, g_vga_scoll_y, g_vga_scoll_x_start, g_vga_scoll_width, g_vga_scoll_x;
+// Non-zero ends the strip thread after its cycle; it answers 2.
+extern std::atomic<int> g_msg_scolling_exit;
 // Starts the link-status thread (real-time round-robin); 0, or -1.
 int kx20_create_thread_check_link_status();
 // ---------------------------------------------------------------------------
