@@ -2,6 +2,7 @@
 // that builds the real operation deletes its entry here.
 #include "core/kx20.h"
 #include "setup/setup.h"
+#include "vga/classic.h"
 #include "vga/vga.h"
 
 std::atomic<int> g_vga_msg_start_flag;
@@ -15,6 +16,14 @@ volatile int g_vga_picture_index = 1;
 
 // ---- Classic status icons ------------------------------------------------
 void KX20_ReShow_Vga_Status() { g_needed_show_flag = 0; }
+
+// ---- Classic main screen ---------------------------------------------------
+// Its moving icons, element animation, element frames and category rotation come with its module.
+volatile int g_DataIndex;
+void KX20_VGA_Main_Mode23() {}
+void KX20_Element_Move(int) {}
+void KX20_Read_Second1(int, int) {}
+void KX20_Rotation_Main(int, int, int) {}
 
 // The status tip texts come with the second display's skins.
 const char* g_VGA_String_Tip1[24];
