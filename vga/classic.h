@@ -34,6 +34,12 @@ extern volatile int g_DataIndex;  // length of the handwriting trace
 // Composes a classic screen of kind 1 (main), 2 (category) or 3 (list) and shows
 // it. 0, or -1 when a picture could not be opened or the kind is unknown.
 int Show_VGA(int kind);
+// Raw picture bytes from offset into a surface's rows; a short file is
+// reported and what was read is kept. Bytes read, or -1 when it cannot be opened.
+long VGA_Read_Raw(VGA_Surface* s, const char* path, long bytes, long offset = 0);
+// The base picture (with its alpha fix) and the ten bar icons of the skin; -1 when a file is missing.
+int VGA_Read_Base_Picture();
+int VGA_Read_Bar_Icons();
 // The screen's title (g_VGA_Current_tips, when shorter than 12 bytes) into a surface at its field.
 void Show_VGA_Tip(NEXUS_SurfaceHandle* into);
 

@@ -14,9 +14,6 @@ std::atomic<int> g_TVtoVGA_Fresh;
 int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};
 volatile int g_vga_picture_index = 1;
 
-// ---- Classic status icons ------------------------------------------------
-void KX20_ReShow_Vga_Status() { g_needed_show_flag = 0; }
-
 // ---- Classic main screen ---------------------------------------------------
 // Its moving icons, element animation, element frames and category rotation come with its module.
 volatile int g_DataIndex;

@@ -55,6 +55,30 @@ volatile int g_preview_needed_auto_slide, g_save_background_flag1, g_save_backgr
 volatile int g_mouse_effect[10];
 volatile uint32_t g_mouse_effect_time_out[10];
 
+long VGA_Read_Raw(VGA_Surface* s, const char* path, long bytes, long offset) {
+    FILE* f = Box_fopen(path, "rb");
+    if (!f) {
+        printf("[%s,%d]%s: %s\n", __FILE__, __LINE__, path, strerror(errno));
+        return -1;
+    }
+    long got = 0;
+    if (s->surface && s->mem.buffer && fseek(f, offset, SEEK_SET) == 0) {
+        NEXUS_SurfaceCreateSettings cs;
+        NEXUS_Surface_GetCreateSettings(s->surface, &cs);
+        const long row = long(cs.width) * 4;
+        for (int y = 0; y < cs.height && got < bytes; ++y) {
+            const size_t want = size_t(std::min(row, bytes - got));
+            const size_t n = fread(static_cast<uint8_t*>(s->mem.buffer) + size_t(y) * s->mem.pitch, 1, want, f);
+            got += long(n);
+            if (n < want) break;
+        }
+        NEXUS_Surface_Flush(s->surface);
+    }
+    fclose(f);
+    if (got < bytes) printf("%s: read %ld of %ld bytes\n", path, got, bytes);
+    return got;
+}
+
 namespace {
 
 const char kKx20[] = "/mnt/vod_tarn/kx20";
@@ -79,32 +103,6 @@ void blend(NEXUS_SurfaceHandle* src, int sw, int sh, NEXUS_SurfaceHandle* over, 
 }
 
 int skin() { return VGA_Skin_Number(); }
-
-// Raw picture bytes from offset into the surface's rows; a short file is
-// reported and what was read is kept. Bytes read, or -1 when it cannot be opened.
-long read_raw(VGA_Surface* s, const char* path, long bytes, long offset = 0) {
-    FILE* f = Box_fopen(path, "rb");
-    if (!f) {
-        printf("[%s,%d]%s: %s\n", __FILE__, __LINE__, path, strerror(errno));
-        return -1;
-    }
-    long got = 0;
-    if (s->surface && s->mem.buffer && fseek(f, offset, SEEK_SET) == 0) {
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetCreateSettings(s->surface, &cs);
-        const long row = long(cs.width) * 4;
-        for (int y = 0; y < cs.height && got < bytes; ++y) {
-            const size_t want = size_t(std::min(row, bytes - got));
-            const size_t n = fread(static_cast<uint8_t*>(s->mem.buffer) + size_t(y) * s->mem.pitch, 1, want, f);
-            got += long(n);
-            if (n < want) break;
-        }
-        NEXUS_Surface_Flush(s->surface);
-    }
-    fclose(f);
-    if (got < bytes) printf("%s: read %ld of %ld bytes\n", path, got, bytes);
-    return got;
-}
 
 // ---- Animations of the main screen ---------------------------------------------
 struct Frame {
@@ -150,10 +148,7 @@ void animation_frame(const Frame& base, const Frame& rotation, int rows) {
 }
 
 void read_base(int* result) {
-    char path[256];
-    snprintf(path, sizeof path, "%s/img%d/common/base.png", kKx20, skin());
-    if (read_raw(&g_base[0], path, kBaseBytes) < 0) *result = -1;
-    else reset_base_alpha(kBaseBytes);
+    if (VGA_Read_Base_Picture() < 0) *result = -1;
 }
 
 void leave_main(int* result) {
@@ -261,7 +256,7 @@ void copy_picture_file(const char* name, const int16_t* rect) {
     VGA_Create_Surface(&pad, rect[2], rect[3], 0xFF);
     char path[256];
     snprintf(path, sizeof path, "%s/img%d/%s", kKx20, skin(), name);
-    if (read_raw(&pad, path, long(rect[2]) * rect[3] * 4) < 0) printf("%s open error\n", path);
+    if (VGA_Read_Raw(&pad, path, long(rect[2]) * rect[3] * 4) < 0) printf("%s open error\n", path);
     copy(&pad.surface, 0, 0, rect[2], rect[3], &g_tmp_tbuf[0].surface, rect[0], rect[1]);
     VGA_Destroy_Surface(&pad);
 }
@@ -382,17 +377,36 @@ void draw_pad_and_lights() {
 
 // ---- Common bar ----------------------------------------------------------------------
 void read_bar(int* result) {
+    if (VGA_Read_Bar_Icons() < 0) *result = -1;
+}
+
+}  // namespace
+
+int VGA_Read_Base_Picture() {
+    char path[256];
+    snprintf(path, sizeof path, "%s/img%d/common/base.png", kKx20, skin());
+    if (VGA_Read_Raw(&g_base[0], path, kBaseBytes) < 0) return -1;
+    reset_base_alpha(kBaseBytes);
+    return 0;
+}
+
+int VGA_Read_Bar_Icons() {
+    int result = 0;
+    int* const r = &result;
     char path[256];
     for (int i = 0; i < 10; ++i) {
         snprintf(path, sizeof path, "%s/img%d/common/common%02d.png", kKx20, skin(), i + 1);
-        if (read_raw(&g_common_ico[i], path, kIconBytes) < 0) *result = -1;
+        if (VGA_Read_Raw(&g_common_ico[i], path, kIconBytes) < 0) *r = -1;
     }
     const int replaced[2] = {1, 3};
     for (int k = 0; k < 2; ++k) {
         snprintf(path, sizeof path, "%s/img%d/common/common%02d1.png", kKx20, skin(), replaced[k] + 1);
-        if (read_raw(&g_common_ico[replaced[k]], path, kIconBytes) < 0) *result = -1;
+        if (VGA_Read_Raw(&g_common_ico[replaced[k]], path, kIconBytes) < 0) *r = -1;
     }
+    return result;
 }
+
+namespace {
 
 void draw_bar() {
     NEXUS_SurfaceHandle* comp = &g_tmp_tbuf[0].surface;
@@ -414,7 +428,7 @@ void draw_rotation_frame() {
     VGA_Surface& frame = g_rotation_tbuf[0];
     const long bytes = long(g_rotation_range[2]) * g_rotation_range[3] * 4;
     if (frame.mem.buffer) {
-        const long got = read_raw(&frame, path, bytes);
+        const long got = VGA_Read_Raw(&frame, path, bytes);
         if (got < 0) printf("rotation frame %s missing\n", path);
         if (got < bytes) {
             memset(frame.mem.buffer, 0xFF, frame.mem.bufferSize);

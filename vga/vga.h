@@ -153,6 +153,14 @@ extern int16_t VGA_Song_List_Icon_Size[9][2];
 // a null handle when it cannot be made); destroying clears the record.
 void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte);
 void VGA_Destroy_Surface(VGA_Surface* s);
+// Pictures into existing surfaces: a whole picture, consecutive pictures of one
+// file, a pointer file (bytes t, R, G, B; alpha 254 - 2t). A short picture
+// leaves the surface opaque white; a missing file leaves it as it was.
+void VGA_Load_Picture(VGA_Surface* s, const char* path);
+void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path);
+void VGA_Load_Pointer(VGA_Surface* s, const char* path);
+// one.pcx, two.pcx, three.pcx of the skin and language into g_tmp_tbuf[2..4] (missing: white).
+void VGA_Load_Backgrounds();
 
 // Number N of the current skin's picture folder img<N> (VGA_BG at byte 7 of SetupData).
 int VGA_Skin_Number();
