@@ -131,6 +131,8 @@ extern NEXUS_Rect g_singer_search_button_rect;
 void Touch_Classic_Turn(int kind);
 // Forgets the classic half's state (a new start: the main screen is installed again).
 void Touch_Classic_Reset();
+// Paging speed of a list slide from the finger's first horizontal move (px).
+int Classic_Slide_Speed(int start_x);
 // Press, slide and item state of the classic screens.
 extern volatile int g_page_bar_flag, g_slide_flag, g_item_index, g_item_index_bak, g_item_range_bak;
 extern volatile int g_preview_offsetx, g_preview_offsety, g_mouse_release_flag, g_slide_area_flag_bak;

@@ -31,6 +31,11 @@ volatile int g_other_pop_flag;
 volatile uint32_t g_drinks_tip_time_out;
 uint64_t g_Slid_time_start;
 
+int Classic_Slide_Speed(int start_x) {
+    const int d = std::max(16, start_x);
+    return d > 16 ? std::min(484, (d - 16) / 12 * 12 + 40) : d;
+}
+
 namespace {
 
 bool g_flag;                      // an input was seen; until then the classic main screen is installed
@@ -154,8 +159,7 @@ void preview_buttons(int x, int y) {
 void release(int x, int y) {
     printf("release mouse\n");
     if (g_slide_flag == 1 && g_slide_area_flag_bak > 0 && g_vga_preview_flag != 3) {
-        int d = std::max(16, int(g_begin_slide_start_x));
-        if (d > 16) d = std::min(484, (d - 16) / 12 * 12 + 40);
+        const int d = Classic_Slide_Speed(g_begin_slide_start_x);
         g_begin_slide_flag = x < g_save_mousex ? 2 : 1;
         kx20_vga_slide(d);
         g_begin_slide_flag = 0;
@@ -324,6 +328,7 @@ void leave_full_screen() {
     g_pip_status = back;
     const int16_t* r = VGA_Pip_Position[back];
     KX20_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
+    g_pip_status = back;  // the placement marks the list window; the screen's own state wins
     memset(mdata, 0, sizeof mdata);
     memset((void*)Box_Mouse, 0, 3);
     const uint64_t now = now_ms();
