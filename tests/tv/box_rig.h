@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ class BoxRig : public ::testing::Test {
     // box path of media, the built fonts, a connected 720p sink; then starts
     // mcu-sim and the box and waits for the main loop.
     // pictures: kx20-pictures sets written into the root too (e.g. "logo").
+    // before_start: a last change of the root before the programs start.
     void StartBox(const std::string& description, const std::vector<std::string>& media,
-                  const std::string& pictures = "");
+                  const std::string& pictures = "", const std::function<void()>& before_start = {});
     void TearDown() override;
     // One key, and the loop's count of keys grown by one.
     void Key(int key);

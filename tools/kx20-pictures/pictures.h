@@ -72,4 +72,16 @@ std::string CoordinateFile(int skin);
 // img1..4_german/zhuxiao.pcx, img3/search_letter.bmp.
 bool WriteScreens();
 
+// Classic skin set of img<skin>: the ten bar icons (common/common01..10.png,
+// ClassicIconColour, and the two replacements common021/041 with green
+// flipped), common/base.png (kClassicBaseColour, its lower half alternating
+// alpha 0x80 and 0xFF), rotation/aa1_00001.png only (kClassicRotationColour),
+// the bar tips (data/tip9.dat, tip91..93.dat, ClassicTipColour), data/nav.dat,
+// the pad files, the nine song-row icons, others/collection/singerbase/bar.pcx
+// and the masks one_.pcx and two_.pcx. No xingxing.pcx.
+uint32_t ClassicIconColour(int icon);
+uint32_t ClassicTipColour(int tip);
+extern const uint32_t kClassicBaseColour, kClassicRotationColour;
+bool WriteClassicSkin(int skin);
+
 }  // namespace kx20pictures
