@@ -31,6 +31,19 @@ volatile int g_other_pop_flag;
 volatile uint32_t g_drinks_tip_time_out;
 uint64_t g_Slid_time_start;
 
+void Touch_Forget_Full_Screen_Input() {
+    memset(mdata, 0, sizeof mdata);
+    memset((void*)Box_Mouse, 0, 3);
+    const uint64_t now = VGA_3th_Now_Ms();
+    Set_Time_Mouse(now);
+    g_time_mouse_auto_chang_to_fullscreen = now;
+    if (pip_open_flag == 1 && g_window_VGA_Preview) {
+        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
+        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+        g_window_VGA_Preview = nullptr;
+    }
+}
+
 int Classic_Slide_Speed(int start_x) {
     const int d = std::max(16, start_x);
     return d > 16 ? std::min(484, (d - 16) / 12 * 12 + 40) : d;
@@ -329,17 +342,9 @@ void leave_full_screen() {
     const int16_t* r = VGA_Pip_Position[back];
     KX20_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
     g_pip_status = back;  // the placement marks the list window; the screen's own state wins
-    memset(mdata, 0, sizeof mdata);
-    memset((void*)Box_Mouse, 0, 3);
-    const uint64_t now = now_ms();
-    Set_Time_Mouse(now);
-    g_time_mouse_auto_chang_to_fullscreen = now;
-    if (pip_open_flag == 1 && g_window_VGA_Preview) {
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        g_window_VGA_Preview = nullptr;
-        pip_open_flag = 0;
-    }
+    const bool preview_open = pip_open_flag == 1 && g_window_VGA_Preview;
+    Touch_Forget_Full_Screen_Input();
+    if (preview_open) pip_open_flag = 0;
     printf("FULL SCREEN to PIP =============================\n");
 }
 

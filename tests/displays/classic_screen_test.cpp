@@ -9,7 +9,6 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
-#include "font_maker.h"
 #include "core/kx20.h"
 #include "host_control.h"
 #include "kx20_vga/screen_3th.h"
@@ -145,15 +144,7 @@ TEST_F(ClassicScreen, TitleOnlyWhenShorterThanTwelveBytes) {
         bool drawn;
     } cases[] = {{"", false}, {"ABCDEFGHIJK", true}, {"ABCDEFGHIJKL", false}};
     KX20_ESC_PROC = vga_3th_init_main;
-    kx20font::Options o;
-    o.dir = root_.path("/mnt/net1/vod_tarn/font");
-    o.sparse = true;
-    o.texts = {"ABCDEFGHIJKL"};
-    std::string error;
-    ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-    ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-    Open_FNT();
-    Open_VGA_FNT();
+    ASSERT_TRUE(vtest::SparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"ABCDEFGHIJKL"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tip);
         snprintf(g_VGA_Current_tips, sizeof g_VGA_Current_tips, "%s", c.tip);

@@ -11,7 +11,6 @@
 #include "core/core_services.h"
 #include "core/fonts.h"
 #include "effects3d/effects3d.h"
-#include "font_maker.h"
 #include "host_control.h"
 #include "kx20_vga/screen_3th.h"
 #include "player/playlist.h"
@@ -19,6 +18,7 @@
 #include "setup/setup.h"
 #include "tv/marquee.h"
 #include "vga/vga.h"
+#include "vga_rig.h"
 
 namespace {
 
@@ -47,15 +47,8 @@ class Scroller : public ::testing::Test {
     void SetUp() override {
         dtest::ProgramDisplaysUp();
         Host_SetClockSpeed(20);
-        kx20font::Options o;
-        o.dir = root_.path("/mnt/net1/vod_tarn/font");
-        o.sparse = true;
-        o.texts = {"现正播放：下曲播放：公播画面-", "Moon River Yesterday Hello 0123456789"};
-        std::string error;
-        ASSERT_EQ(system(("mkdir -p '" + o.dir + "'").c_str()), 0);
-        ASSERT_EQ(kx20font::WriteAll(o, &error), 0) << error;
-        Open_FNT();
-        Open_VGA_FNT();
+        ASSERT_TRUE(vtest::SparseFonts(root_.path("/mnt/net1/vod_tarn/font"),
+                                       {"现正播放：下曲播放：公播画面-", "Moon River Yesterday Hello 0123456789"}));
         saved_ = g_SetupData;
         saved_basic_ = g_basic_setting;
         g_SetupData.Language = '0';

@@ -7,6 +7,8 @@
 
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
+#include "core/fonts.h"
+#include "font_maker.h"
 #include "host.h"
 #include "kx20_vga/kx20_vga.h"
 #include "nexus_host.h"
@@ -63,6 +65,22 @@ void KeepShot(const std::string& host_file) {
     std::filesystem::create_directories(keep);
     std::filesystem::copy_file(host_file, keep + "/" + std::filesystem::path(host_file).filename().string(),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& texts) {
+    kx20font::Options o;
+    o.dir = font_dir;
+    o.sparse = true;
+    o.texts = texts;
+    std::string error;
+    std::filesystem::create_directories(font_dir);
+    if (kx20font::WriteAll(o, &error) != 0) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    Open_FNT();
+    Open_VGA_FNT();
+    return true;
 }
 
 std::vector<uint32_t> ComposedShot(const std::string& box_file) {

@@ -31,6 +31,11 @@ std::vector<uint32_t> ComposedShot(const std::string& box_file);
 // Copies a picture file to <build>/screenshots/ for people to look at.
 void KeepShot(const std::string& host_file);
 
+// Sparse generated fonts with the cells of these UTF-8 texts, in the box root
+// folder of the fonts (host path font_dir), opened for the renderers. False with
+// the failure recorded.
+bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& texts);
+
 // Answers a hand-shake word like its real thread: request -> answer.
 class Answerer {
   public:

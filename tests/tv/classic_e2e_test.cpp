@@ -101,7 +101,7 @@ class ClassicBox : public tvtest::BoxRig {
 };
 
 TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
-    setenv("KX20_CLOCK_SPEED", "20", 1);
+    setenv("KX20_CLOCK_SPEED", "5", 1);  // two minutes in 24 s, with room for a slow start
     // Two skin folders only: the start-up's skin scan then keeps the classic interface. No stars.
     StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"}, "logo pointers backgrounds screens classic", [&] {
         std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
@@ -128,7 +128,7 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
 
     // The strip moves; nothing else changes (the clock and the video window aside).
     std::vector<uint32_t> a = Vga("classic_strip_a");
-    usleep(10000);  // 200 ms of box time
+    usleep(40000);  // 200 ms of box time
     std::vector<uint32_t> b = Vga("classic_strip_b");
     int inside = 0, outside = 0;
     for (int y = 0; y < 720; ++y)
@@ -154,6 +154,30 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
     std::vector<uint32_t> back = Vga("classic_back");
     // The touch point (1000, 70) shows no pointer; the old pointer place still does.
     EXPECT_EQ(back[size_t(72) * 1280 + 1002] & 0xFFFFFF, want[size_t(72) * 1280 + 1002] & 0xFFFFFF);
+}
+
+TEST_F(ClassicBox, BackgroundVideoPlaysBehindTheMainScreen) {
+    StartBox("sn 123456789\nbasicsetting 20=1\nsetup 0='0' 7=1\n",
+             {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img1/BG.mpg"}, "logo pointers backgrounds screens classic", [&] {
+                 std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
+                 std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
+             });
+    if (HasFatalFailure()) return;
+    // The player is asked for the skin's video once the screen has been quiet for 20 ms.
+    ASSERT_TRUE(box_->WaitForOutput("play file: /mnt/net_bs/img1/BG.mpg", 20000)) << box_->out();
+    ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("media count Playback start").c_str() + 3) >= 2; }))
+        << box_->Control("media count Playback start");
+    WaitTurns(5);
+    // Where the transparency fill left alpha 0 the video shows; the bar below it stays.
+    const std::vector<uint32_t> plain = Vga("classic_bg_plain");
+    const std::vector<uint32_t> composed = Vga("classic_bg_composed", true);
+    EXPECT_EQ(plain[size_t(300) * 1280 + 100] >> 24, 0u);
+    int video = 0;
+    for (int y = 250; y < 320; ++y)
+        for (int x = 20; x < 320; ++x) video += composed[size_t(y) * 1280 + x] != (plain[size_t(y) * 1280 + x] | 0xFF000000u);
+    EXPECT_GT(video, 300 * 70 / 2);
+    const size_t bar = size_t(kBar[5].y + 40) * 1280 + kBar[5].x + 40;
+    EXPECT_EQ(composed[bar], plain[bar]);
 }
 
 }  // namespace
