@@ -167,8 +167,8 @@ int VGA_Skin_Number();
 
 // ---------------------------------------------------------------------------
 // Screen update and pointer.
-extern volatile int g_cur_mousex, g_cur_mousey;  // pointer position, inside 0..1248 x 0..688
-extern volatile int g_chang_mouse_flag;          // 1: the pointer is over an item
+extern std::atomic<int> g_cur_mousex, g_cur_mousey;  // pointer position, inside 0..1248 x 0..688 (the strip thread reads it)
+extern std::atomic<int> g_chang_mouse_flag;  // 1: the pointer is over an item
 extern std::atomic<int> g_songlist_pic_flag;        // request and state word of the picture thread
 extern int16_t VGA_Pip_Position[4][4];           // video-window rectangles x, y, w, h
 // Pushes a rectangle of the work surface to the display with the pointer on top.

@@ -239,7 +239,9 @@ TEST_F(Scroller, SwitchedOffTheTextFinishesItsPassAndNoNewOneStarts) {
     ASSERT_TRUE(Rebuilt());
     Resume();
     ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_scoll_x < 800; }));
+    ASSERT_TRUE(Pause());  // the settings are the main thread's: changed while the strip waits
     g_SetupData.VGA_ShowMsg = '0';
+    Resume();
     ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_scoll_x == 900; }));
     ASSERT_TRUE(Pause());
     std::vector<uint32_t> kept(g_VGA_surface_addr, g_VGA_surface_addr + 1280 * 720);
@@ -248,8 +250,8 @@ TEST_F(Scroller, SwitchedOffTheTextFinishesItsPassAndNoNewOneStarts) {
     ASSERT_TRUE(Pause());
     EXPECT_EQ(g_vga_scoll_x, 900);
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), g_VGA_surface_addr));
-    Resume();
     g_SetupData.VGA_ShowMsg = '1';
+    Resume();
     EXPECT_TRUE(boxtest::WaitFor([] { return g_vga_scoll_x < 890; })) << "a new pass once switched on";
 }
 
@@ -259,15 +261,20 @@ TEST_F(Scroller, FullScreenVideoStopsTheDrawingButPausesAreAnswered) {
     g_pip_status = 2;
     Resume();  // the cycle under way finishes
     Host_SleepMs(100);
+    ASSERT_TRUE(Pause()) << "answered while the video fills the screen";
     fill(g_surface_VGA, 0xFF000000);
     const int x = g_vga_scoll_x;
-    ASSERT_TRUE(Pause()) << "answered while the video fills the screen";
     Resume();
     Host_SleepMs(300);
+    ASSERT_TRUE(Pause());
     EXPECT_EQ(g_vga_scoll_x, x);
     EXPECT_EQ(Screen(433, 565), 0xFF000000u);
+    Resume();
     g_pip_status = 0;
-    EXPECT_TRUE(boxtest::WaitFor([] { return Screen(433, 565) == kBack; }));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return g_vga_scoll_x < x - 3; }));
+    ASSERT_TRUE(Pause());
+    EXPECT_EQ(Screen(433, 565), kBack);
+    Resume();
 }
 
 TEST_F(Scroller, ThePointerOverTheAreaStaysOnTop) {
@@ -293,7 +300,9 @@ TEST_F(Scroller, TheSpecialPagesEffectKeepsTheScreenButTheTextAdvances) {
     ASSERT_TRUE(Rebuilt());
     Resume();
     EXPECT_TRUE(boxtest::WaitFor([] { return g_vga_scoll_x < 800; }));
+    ASSERT_TRUE(Pause());
     EXPECT_EQ(Screen(433, 565), 0xFF000000u);
+    Resume();
 }
 
 TEST_F(Scroller, AnAreaChangeKeepsTheTextsScreenXUnlessItLeftTheArea) {
