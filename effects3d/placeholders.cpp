@@ -4,7 +4,9 @@
 
 uint8_t render_mode = 1;
 void init_OpenGL_ES20(int) {}
-void Render_3D_ES20() {}
+// No 3D layer draws yet: an effect asked for (a page slide of the main page) ends
+// at once, so the interface does not wait for it for ever.
+void Render_3D_ES20() { render_3d_on = 0; }
 // The 3D layer keeps nothing that must be released at exit.
 void Quit_3D_API() { KX20_LOG(3, "Quit_3D_API"); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <atomic>
 
 #include "nexus_surface.h"
 #include "nexus_types.h"
@@ -31,8 +32,9 @@ void KX20_Create_Second(int mode);
 void preview_tip_surface(int mode);
 // Sound-control pop-up hook after a change of volume, mute or vocal channel.
 void VGA_proc_KARAOKE_Audio(int a, int b);
-// Background-capture state of the second display (255: capture due).
-extern volatile uint8_t g_BG_save_flag;
+// Background-capture state of the second display (255: capture due); the
+// player thread turns 255 into 1 while the main loop clears it.
+extern std::atomic<uint8_t> g_BG_save_flag;
 
 // Play-list displays of the touch interfaces, refreshed after every edit.
 void KX20_VGA_Update_Inquery();

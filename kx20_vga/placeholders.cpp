@@ -110,7 +110,7 @@ void drinks_clean_show32() {}
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Background pictures ---------------------------------------------------
-volatile uint8_t g_BG_save_flag;
+std::atomic<uint8_t> g_BG_save_flag{0};
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
 // The bar's small video window and the background video come with their module.
@@ -137,6 +137,11 @@ void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
 void VGA_3th_Iint_order(int) {}
+// The singer page is not built yet: no tile frame or picture layer is ever made.
+void VGA_3th_Init_Singer_Song_List(int) {}
+VGA_Surface g_SingerBase_Surface;
+void norvo_vga_3th_SingerPicture_Surface(int) {}
+void norvo_vga_3th_g_SingerBase_Surface(int) {}
 void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}

@@ -100,6 +100,11 @@ void VGA_3th_FavorLogin_esc(int mode);
 void VGA_3th_Init_Favor(int mode);
 void VGA_3th_Init_ServerSong(int mode);
 extern uint8_t g_stroke_flag;  // a handwriting stroke is being entered
+// Singer page: the songs of one singer, the tile frame and the picture layers (0 makes, 1 frees).
+void VGA_3th_Init_Singer_Song_List(int mode);
+extern VGA_Surface g_SingerBase_Surface;
+void norvo_vga_3th_SingerPicture_Surface(int a);
+void norvo_vga_3th_g_SingerBase_Surface(int a);
 
 // ---- Start-up ------------------------------------------------------------------------
 extern VGA_Surface g_singername_surface, g_songnumber_surface, g_songpic_surface, g_norvo_songpic_surface;

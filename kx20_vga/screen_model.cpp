@@ -139,6 +139,17 @@ void Proc_VGA_3th(int tpflag, int msflag, int key) {
     g_msflag = msflag;
     g_vga_picture_index = 1;
 
+    // The main page keeps neither the singer page's pictures nor the search panels' packs.
+    const bool main_page = KX20_CUR_INIT_PROC == vga_3th_init_main;
+    if ((main_page || KX20_CUR_INIT_PROC == VGA_3th_Init_Singer_Song_List) && g_SingerBase_Surface.surface) {
+        norvo_vga_3th_SingerPicture_Surface(1);
+        norvo_vga_3th_g_SingerBase_Surface(1);
+    }
+    if (main_page && search.key_image[0].surface) {
+        vga_3th_read_search_icon(1);
+        norvo_vga_3th_read_singer_search_icon(1);
+    }
+
     if (tpflag == 1) {
         touch_bak = 1;
         touch_cnt = 0;

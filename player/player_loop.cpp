@@ -278,7 +278,11 @@ void Player_Key_Served() { g_keys_served.fetch_add(1, std::memory_order_release)
 
 void Player_Loop() {
     for (;;) {
-        if (g_BG_save_flag == 255) g_BG_save_flag = 1;
+        {
+            // Only a due capture moves on; a clear by the main loop meanwhile stays.
+            uint8_t due = 255;
+            g_BG_save_flag.compare_exchange_strong(due, 1, std::memory_order_acq_rel);
+        }
         if (g_playpump_start == 1 && !g_paused_flag)
             FillDataForPlaypump();
         else if (pcm_item() && !g_paused_flag && g_SceneMode == 0 && g_prev_scene == 0)

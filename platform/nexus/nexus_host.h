@@ -73,6 +73,7 @@ size_t NexusHost_LiveSurfaceCount();
 // relative name goes under /tmp); "both" writes FILE_tv.png and FILE_vga.png.
 // Answers "ok HOSTPATH..." or "error: ...".
 std::string NexusHost_Screenshot(const std::string& args);
+std::string NexusHost_Windows(const std::string& args);
 // PNG files of 0xAARRGGBB pixels (8-bit RGBA); false on failure.
 bool NexusHost_WritePng(const std::string& host_path, const uint32_t* pixels, int width, int height);
 bool NexusHost_ReadPng(const std::string& host_path, std::vector<uint32_t>* pixels, int* width, int* height);

@@ -194,7 +194,27 @@ std::string NexusHost_Screenshot(const std::string& args) {
     return r.rfind("error", 0) == 0 ? r : reply + " " + r;
 }
 
+// The visible video windows of a display, bottom first, as "index:x,y,w,h".
+std::string NexusHost_Windows(const std::string& args) {
+    std::istringstream in(args);
+    std::string which;
+    in >> which;
+    if (which != "tv" && which != "vga") return "error: usage: windows tv|vga";
+    NexusHost_DisplaySnapshot snap;
+    if (!NexusHost_SnapshotDisplay(which == "tv" ? NexusHost_Output_Hdmi : NexusHost_Output_Component, &snap))
+        return "error: no display drives that output";
+    std::string reply = "ok";
+    for (const auto& w : snap.windows)
+        reply += " " + std::to_string(w.index) + ":" + std::to_string(w.position.x) + "," +
+                 std::to_string(w.position.y) + "," + std::to_string(w.position.width) + "," +
+                 std::to_string(w.position.height);
+    return reply;
+}
+
 void NexusHost_RegisterScreenshots() {
     static std::once_flag once;
-    std::call_once(once, [] { Host_Control_Register("shot", NexusHost_Screenshot); });
+    std::call_once(once, [] {
+        Host_Control_Register("shot", NexusHost_Screenshot);
+        Host_Control_Register("windows", NexusHost_Windows);
+    });
 }

@@ -562,6 +562,26 @@ TEST_F(InterfaceStart, ReleaseThenStartLeavesTheSurfaceCount) {
     EXPECT_EQ(NexusHost_LiveSurfaceCount(), live);
 }
 
+// The main page frees the search packs a list screen loaded; another screen keeps them.
+TEST_F(InterfaceStart, MainPageFreesTheSearchPacks) {
+    vga_3th_init(0);
+    g_pip_status = 1;
+    for (void (*screen)(int) : {VGA_3th_Init_Favor, vga_3th_init_main}) {
+        SCOPED_TRACE(screen == vga_3th_init_main ? "main page" : "another screen");
+        norvo_vga_3th_read_singer_search_icon(0);
+        ASSERT_NE(search.key_image[0].surface, nullptr);
+        const size_t live = NexusHost_LiveSurfaceCount();
+        KX20_CUR_INIT_PROC = screen;
+        Proc_VGA_3th(0, 0, 0);
+        if (screen == vga_3th_init_main) {
+            EXPECT_EQ(search.key_image[0].surface, nullptr);
+            EXPECT_LT(NexusHost_LiveSurfaceCount(), live);
+        } else {
+            EXPECT_NE(search.key_image[0].surface, nullptr);
+        }
+    }
+}
+
 TEST_F(InterfaceStart, PointerPicturesComeFromTheSkin) {
     vga_3th_read_mouse_buf(0);
     ASSERT_NE(g_mouse_surface1.mem.buffer, nullptr);

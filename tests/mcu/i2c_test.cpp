@@ -196,10 +196,12 @@ class DataReady : public I2c {
     void interrupt() {
         unsigned before = NexusHost_GpioInterrupts(DATA_READY_GPIO_PIN);
         NexusHost_SetGpioLevel(DATA_READY_GPIO_PIN, true);
+        // The count first: a clear seen after the fire was counted is that callback's end.
         ASSERT_TRUE(boxtest::WaitFor([&] {
+            if (NexusHost_GpioInterrupts(DATA_READY_GPIO_PIN) <= before) return false;
             NEXUS_GpioStatus st;
             NEXUS_Gpio_GetStatus(GpioHandle_Detect_I2C_Data_Ready, &st);
-            return NexusHost_GpioInterrupts(DATA_READY_GPIO_PIN) > before && !st.interruptPending;
+            return !st.interruptPending;
         }));
     }
     unsigned opens_before = 0;

@@ -114,6 +114,9 @@ class Extras : public ::testing::Test {
         ss.stereo = true;
         ss.dataCallback = NEXUS_CallbackDesc{data_callback, event_effect, 0};
         ASSERT_EQ(NEXUS_SUCCESS, NEXUS_AudioPlayback_Start(audioPlayback2, &ss));
+        // The start's own callback (the whole FIFO free) runs now, not late on a
+        // loaded machine where it would end an effect the case is still checking.
+        ASSERT_TRUE(NexusMediaHost_DrainCallbacks());
     }
     // The requester on its own thread while this thread feeds as the player does;
     // on the real-time clock, as the requester's 100 ms wait is a real hand-over.

@@ -26,7 +26,8 @@ bool NearColour(uint32_t p, uint32_t colour) {
 }
 
 void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media,
-                      const std::string& pictures, const std::function<void()>& before_start) {
+                      const std::string& pictures, const std::map<std::string, std::string>& env,
+                      const std::function<void()>& before_start) {
     std::string file = root_.dir() + ".desc";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
@@ -49,7 +50,7 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
     if (before_start) before_start();
     sim_ = std::make_unique<mcutest::Sim>(root_.dir());
     ASSERT_TRUE(sim_->ready()) << sim_->Log();
-    box_ = std::make_unique<boxtest::BoxProcess>(root_, std::map<std::string, std::string>{});
+    box_ = std::make_unique<boxtest::BoxProcess>(root_, env);
     ASSERT_TRUE(sim_->WaitLog("command 9F: switch to I2C mode", 20000)) << sim_->Log();
     ASSERT_TRUE(boxtest::WaitFor([&] {
         std::string t = box_->Control("turns");

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,11 @@ class BoxRig : public ::testing::Test {
     // box path of media, the built fonts, a connected 720p sink; then starts
     // mcu-sim and the box and waits for the main loop.
     // pictures: kx20-pictures sets written into the root too (e.g. "logo").
+    // env: more environment of the box program (the clock speed).
     // before_start: a last change of the root before the programs start.
     void StartBox(const std::string& description, const std::vector<std::string>& media,
-                  const std::string& pictures = "", const std::function<void()>& before_start = {});
+                  const std::string& pictures = "", const std::map<std::string, std::string>& env = {},
+                  const std::function<void()>& before_start = {});
     void TearDown() override;
     // One key, and the loop's count of keys grown by one.
     void Key(int key);

@@ -101,15 +101,15 @@ class ClassicBox : public tvtest::BoxRig {
 };
 
 TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
-    setenv("KX20_CLOCK_SPEED", "5", 1);  // two minutes in 24 s, with room for a slow start
     // Two skin folders only: the start-up's skin scan then keeps the classic interface. No stars.
-    StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"}, "logo pointers backgrounds screens classic", [&] {
+    // Two minutes in 24 s, with room for a slow start.
+    StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"},
+             "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}}, [&] {
         std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
         std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
         std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
         std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img2/xingxing.pcx"));
     });
-    unsetenv("KX20_CLOCK_SPEED");
     if (HasFatalFailure()) return;
     WaitTurns(3);
     const std::vector<uint32_t> want = expected_main();
@@ -158,7 +158,7 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
 
 TEST_F(ClassicBox, BackgroundVideoPlaysBehindTheMainScreen) {
     StartBox("sn 123456789\nbasicsetting 20=1\nsetup 0='0' 7=1\n",
-             {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img1/BG.mpg"}, "logo pointers backgrounds screens classic", [&] {
+             {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img1/BG.mpg"}, "logo pointers backgrounds screens classic", {}, [&] {
                  std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
                  std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
              });

@@ -24,3 +24,5 @@ add_dependencies(test_tv tv_fonts)
 # The logo animation tests write LOGO.pcx with the picture maker.
 target_link_libraries(test_tv PRIVATE kx20_pictures)
 add_dependencies(test_tv kx20-pictures)
+# The touch interface's end-to-end test writes the icon packs with the pack maker.
+add_dependencies(test_tv kx20-packs)
