@@ -35,12 +35,7 @@ std::string pixels(int count, uint32_t colour) {
 class ClassicScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        vtest::SecondDisplayUp();
-        Host_SetClockSpeed(50);
-        KX20_Create_Vga_Common_Ico_Surface(0);
-        KX20_Create_Vga_Rotation_Surface(0);
-        KX20_Create_Song_List_Surface(0);
-        KX20_Create_Show_Strings_Surface(0);
+        vtest::ClassicSurfacesUp(50);
         vtest::Fill(g_tmp_tbuf[2], kOne);
         vtest::Fill(g_tmp_tbuf[3], kTwo);
         vtest::Fill(g_tmp_tbuf[4], kThree);

@@ -24,11 +24,7 @@ std::string pixels(int count, uint32_t colour) { return vtest::Raw(std::vector<u
 class Skin : public ::testing::Test {
   protected:
     void SetUp() override {
-        vtest::SecondDisplayUp();
-        Host_SetClockSpeed(50);
-        KX20_Create_Vga_Common_Ico_Surface(0);
-        KX20_Create_Vga_Rotation_Surface(0);
-        KX20_Create_Singer_List_Surface(0);
+        vtest::ClassicSurfacesUp(50);
         saved_ = g_SetupData;
         VGA_BG[0] = 1;
         VGA_BG[1] = 2;

@@ -10,6 +10,7 @@
 #include "core/fonts.h"
 #include "font_maker.h"
 #include "host.h"
+#include "host_control.h"
 #include "kx20_vga/kx20_vga.h"
 #include "nexus_host.h"
 #include "program_fixture.h"
@@ -29,6 +30,16 @@ void SecondDisplayUp() {
     if (!g_mouse_surface.surface) KX20_Create_Mouse_Surface(0);
     if (!g_text.surface) VGA_Create_Surface(&g_text, 640, 32, 0);
     g_text_scratch = &g_text;
+}
+
+void ClassicSurfacesUp(double clock_speed) {
+    SecondDisplayUp();
+    Host_SetClockSpeed(clock_speed);
+    KX20_Create_Vga_Common_Ico_Surface(0);
+    KX20_Create_Vga_Rotation_Surface(0);
+    KX20_Create_Song_List_Surface(0);
+    KX20_Create_Show_Strings_Surface(0);
+    KX20_Create_Singer_List_Surface(0);
 }
 
 uint32_t Pixel(const VGA_Surface& s, int x, int y) {

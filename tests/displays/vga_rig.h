@@ -18,6 +18,9 @@ namespace vtest {
 // Displays, g_tmp_tbuf, the pointer surfaces and a 640 x 32 text surface, once
 // per process; the skin is set 1 (folder img1), language '0', classic interface.
 void SecondDisplayUp();
+// The classic screens' surface sets as well (common icons, rotation, song list,
+// show strings, singer list) at a raised clock speed for their hand-shakes.
+void ClassicSurfacesUp(double clock_speed);
 uint32_t Pixel(const VGA_Surface& s, int x, int y);
 std::vector<uint32_t> Pixels(const VGA_Surface& s);  // rows of the surface's width
 void Fill(const VGA_Surface& s, uint32_t colour);
