@@ -12,7 +12,7 @@ std::atomic<int> g_TVtoVGA_Fresh;
 
 // ---- Classic clock and screen kind -------------------------------------------
 int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};
-volatile int g_vga_picture_index = 1;
+std::atomic<int> g_vga_picture_index{1};
 
 // ---- Classic main screen ---------------------------------------------------
 // Its moving icons, element animation, element frames and category rotation come with its module.

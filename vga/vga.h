@@ -30,7 +30,7 @@ extern int16_t VGA_Songtype[8][4], VGA_Dance[8][4], VGA_Top[7][4];
 // Clock position (x, y) over background pictures other than 3, then over picture 3.
 extern int16_t VGA_Time_Position[4];
 // Kind of the classic screen composed last: 1 main, 2 category, 3 list.
-extern volatile int g_vga_picture_index;
+extern std::atomic<int> g_vga_picture_index;  // the strip thread reads it
 void KX20_Create_Mouse_Surface(int mode);
 void KX20_Create_Tmp_Vga_Surface(int mode);
 void KX20_Create_Vga_Rotation_Surface(int mode);

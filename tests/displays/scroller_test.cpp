@@ -377,6 +377,8 @@ TEST_F(Scroller, TheLinkCheckStartsTheLinkThreadWhenTheWifiLinkIsDown) {
             EXPECT_EQ(thread_flag, 1);
         }
     }
+    g_msg_scolling_exit = 1;
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_msg_scolling_exit == 2; }));
     SetupIChoiceCountSub = 0;
     wlan_exist_flag = 0;
 }
