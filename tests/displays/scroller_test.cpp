@@ -83,6 +83,8 @@ class Scroller : public ::testing::Test {
     void TearDown() override {
         g_msg_scolling_exit = 1;
         EXPECT_TRUE(boxtest::WaitFor([] { return g_msg_scolling_exit == 2; }));
+        SetupIChoiceCountSub = 0;
+        wlan_exist_flag = 0;
         render_mode = 0;
         KX20_CUR_PROC_MOUSE = nullptr;
         g_SetupData = saved_;
@@ -377,10 +379,6 @@ TEST_F(Scroller, TheLinkCheckStartsTheLinkThreadWhenTheWifiLinkIsDown) {
             EXPECT_EQ(thread_flag, 1);
         }
     }
-    g_msg_scolling_exit = 1;
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_msg_scolling_exit == 2; }));
-    SetupIChoiceCountSub = 0;
-    wlan_exist_flag = 0;
 }
 
 }  // namespace
