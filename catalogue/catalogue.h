@@ -209,7 +209,7 @@ extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_co
 // Wi-Fi module watch.
 extern uint8_t wlan_exist_flag;        // the module was present at the last look
 extern uint8_t wlan0_mode;             // 0 wired, 1 bridged access point
-extern uint8_t thread_flag;            // request to the link-status thread: 2 link up, 3 back to wired
+extern std::atomic<uint8_t> thread_flag;  // request to the link-status thread: 2 link up, 3 back to wired
 extern uint8_t wifi_Passwdflag_bak;
 extern char HDD_VER[16];
 

@@ -20,7 +20,7 @@ int check_partition;
 struct timespec mount_count_mtime;
 uint8_t wlan_exist_flag;
 uint8_t wlan0_mode;
-uint8_t thread_flag;
+std::atomic<uint8_t> thread_flag;
 uint8_t wifi_Passwdflag_bak;
 char HDD_VER[16];
 

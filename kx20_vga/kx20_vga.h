@@ -127,3 +127,37 @@ extern VGA_Surface* g_slide_Page_UP;
 extern VGA_Surface* g_slide_Page_DN;
 // The singer page's search button (the pinyin letter bar lies beside it).
 extern NEXUS_Rect g_singer_search_button_rect;
+
+// ---- Classic interface: the touch driver's classic half ---------------------------
+// One turn of the classic interface: the point of this turn (kind 1 touch, 2
+// mouse, 0 none) through the screen handlers, then its timers and animations.
+void Touch_Classic_Turn(int kind);
+// Forgets the classic half's state (a new start: the main screen is installed again).
+void Touch_Classic_Reset();
+// Paging speed of a list slide from the finger's first horizontal move (px).
+int Classic_Slide_Speed(int start_x);
+// Press, slide and item state of the classic screens.
+// (The page bar's and the preview window's words are the touch lists'.)
+extern volatile int g_slide_flag, g_item_index, g_item_index_bak, g_item_range_bak;
+extern volatile int g_mouse_release_flag, g_slide_area_flag_bak;
+extern volatile int g_mouse_move_dist, g_begin_slide_start_x, g_begin_slide_flag, g_First_direction;
+extern volatile int g_collection_tmp_index, g_registration_mode, g_singer_change;
+extern volatile int g_other_pop_flag;  // the classic Other pop-up is open
+extern volatile uint32_t g_drinks_tip_time_out;
+extern uint64_t g_Slid_time_start;
+extern volatile int g_search_page;  // page of the classic song list shown
+// Classic screens and their actions (their module draws them).
+void KX20_Proc_Common_Mouse();
+void KX20_Proc_Common();
+void KX20_VGA_Proc_Main();
+void KX20_VGA_Proc_Singer1();
+void KX20_VGA_Proc_Inquery();
+void KX20_VGA_Proc_Collection();
+void KX20_VGA_Select_Song(int entry, int mode);
+void KX20_VGA_Proc_Inquery_Song(int entry, int mode);
+void KX20_VGA_Collection_Add(int song);
+void KX20_VGA_Init_Collection(int mode);
+void Show_Inquery_SongList(int mode);
+void KX20_Check_HandWrite_Time();
+void kx20_vga_slide(int speed);
+void drinks_clean_show32();

@@ -35,6 +35,6 @@ void VGA_3th_Order_MTV();
 // Press, drag and release on the ordered tab's rows (touch code s); true when taken.
 bool VGA_3th_Order_Proc_slide(int s, int x, int y);
 // Play-list operations of the classic lists: op 5 moves (source << 12 | target), op 6 removes (position << 12).
-int KX20_VGA_Proc_Inquery_Song(int arg, int op);
+void KX20_VGA_Proc_Inquery_Song(int arg, int op);
 // Raw button pictures of the adverts module (kind, button).
 void Draw_ADV_Icon(int kind, int index);

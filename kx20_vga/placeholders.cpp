@@ -13,6 +13,7 @@
 #include "host_port.h"
 #include "nexus_graphics2d.h"
 #include "player/player.h"
+#include "vga/classic.h"
 #include "vga/vga.h"
 
 // ---- Third-generation interface --------------------------------------------
@@ -72,7 +73,11 @@ void Preview_Exit() {
     g_vga_preview_flag = 2;
     VGA_Wait_Answer(g_vga_preview_flag, 2, 0, "player");
 }
-void KX20_VGA_Init_Main(int) {}
+// Least classic main screen: the composition of the main kind.
+void KX20_VGA_Init_Main(int) {
+    KX20_ESC_PROC = nullptr;
+    Show_VGA(1);
+}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 void preview_tip_surface(int) {}
@@ -84,6 +89,24 @@ int g_old_other_light_index = -1;
 void KX20_Show_Light_Ico(int, int index) {
     if (index < 0) g_old_light_index = -1;
 }
+
+// Classic screens and their actions: no screen of theirs is drawn yet, so
+// none is hit and none acts.
+volatile int g_search_page;
+void KX20_Proc_Common_Mouse() {}
+void KX20_Proc_Common() {}
+void KX20_VGA_Proc_Main() {}
+void KX20_VGA_Proc_Singer1() {}
+void KX20_VGA_Proc_Inquery() {}
+void KX20_VGA_Proc_Collection() {}
+void KX20_VGA_Select_Song(int, int) {}
+void KX20_VGA_Proc_Inquery_Song(int, int) {}
+void KX20_VGA_Collection_Add(int) {}
+void KX20_VGA_Init_Collection(int) {}
+void Show_Inquery_SongList(int) {}
+void KX20_Check_HandWrite_Time() {}
+void kx20_vga_slide(int) {}
+void drinks_clean_show32() {}
 
 // ---- Sound-control pop-up --------------------------------------------------
 void VGA_proc_KARAOKE_Audio(int, int) {}
@@ -120,8 +143,6 @@ int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
 void show_singer_search_icon() {}
 void SingerPage_TransitionEffect(int) {}
 int vga_3th_played_count;
-// The classic list operations are not built: the order list's drags change nothing.
-int KX20_VGA_Proc_Inquery_Song(int, int) { return -1; }
 
 // ---- Screens the main page and the category pages open ---------------------------
 // The super-search key and the member line belong to the search and favourites screens.

@@ -23,6 +23,9 @@ void Set_Time_Mouse(uint64_t ms);
 // Maps one raw touch sample (0..4095 per axis) by the calibration values; a
 // coordinate that cannot be mapped keeps its value in *x / *y. Not clamped.
 void Touch_Map_Sample(int raw_x, int raw_y, int* x, int* y);
+// After the touch that ends full screen: this turn's packet dropped, both input
+// times now, the preview window closed when it is open.
+void Touch_Forget_Full_Screen_Input();
 
 // ---- Screen model -------------------------------------------------------------
 extern void (*KX20_CUR_PROC)();

@@ -49,16 +49,7 @@ void leave_full_screen() {
     g_pip_status = g_pip_mode_back.load();
     KX20_Set_Pip_Position(89, 633, 106, 80, 0);
     vga_3th_reset_pip(1);
-    mdata[0] = mdata[1] = mdata[2] = 0;
-    for (int i = 0; i < 3; ++i) Box_Mouse[i] = 0;
-    const uint64_t now = VGA_3th_Now_Ms();
-    Set_Time_Mouse(now);
-    g_time_mouse_auto_chang_to_fullscreen = now;
-    if (pip_open_flag == 1 && g_window_VGA_Preview) {
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        g_window_VGA_Preview = nullptr;
-    }
+    Touch_Forget_Full_Screen_Input();
     printf("FULL SCREEN to PIP =============================\n");
     pip_open_flag = 0;
     update_disp(0, 0, 1280, 720);

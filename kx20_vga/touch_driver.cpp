@@ -141,8 +141,7 @@ void kx20_proc_mouse() {
     }
 
     if (!third_generation()) {
-        // The classic interface's screens come with their own module.
-        if (!g_proc_drinks_flag) Disp_tv_vga();
+        Touch_Classic_Turn(kind);
         return;
     }
     if (kind != 0) {

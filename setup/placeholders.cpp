@@ -5,6 +5,7 @@ volatile uint8_t g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
 volatile int SetupIChoiceCount;
+volatile int SetupIChoiceCountSub;
 volatile uint8_t sub_menu_nowpage;
 
 // ---- Amplifier-remote learning ---------------------------------------------

@@ -9,6 +9,7 @@ extern volatile int SetupPageFlag;      // the setup page shown
 // Item chosen on the setup page shown and its sub-page (page 816: 1 holds the
 // text fields, items 4 and 5 take symbols).
 extern volatile int SetupIChoiceCount;
+extern volatile int SetupIChoiceCountSub;  // 1 while the Wi-Fi item is edited
 extern volatile uint8_t sub_menu_nowpage;
 
 // Factory-default setup password: a setting of six ASCII digits in this box

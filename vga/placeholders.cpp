@@ -2,6 +2,7 @@
 // that builds the real operation deletes its entry here.
 #include "core/kx20.h"
 #include "setup/setup.h"
+#include "vga/classic.h"
 #include "vga/vga.h"
 
 std::atomic<int> g_vga_msg_start_flag;
@@ -11,34 +12,15 @@ std::atomic<int> g_TVtoVGA_Fresh;
 
 // ---- Classic clock and screen kind -------------------------------------------
 int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};
-volatile int g_vga_picture_index = 1;
+std::atomic<int> g_vga_picture_index{1};
 
-// ---- Classic status icons ------------------------------------------------
-void KX20_ReShow_Vga_Status() { g_needed_show_flag = 0; }
-
-// ---- Link-status thread ----------------------------------------------------
-int kx20_create_thread_check_link_status() {
-    pthread_t t;
-    if (Host_CreateThread(&t, Check_Link_Status, nullptr, true) != 0) {
-        printf("Can't create thread\n");
-        return -1;
-    }
-    return 0;
-}
-
-// ---- Scroller thread -------------------------------------------------------
-// Draws nothing yet, but answers the pause hand-shake: 1 (pause) -> 3, 2 (go on) -> 0.
-void* kx20_vga_scolling(void*) {
-    for (;;) {
-        int expected = 1;
-        if (!g_control_msg.compare_exchange_strong(expected, 3)) {
-            expected = 2;
-            g_control_msg.compare_exchange_strong(expected, 0);
-        }
-        Host_SleepMs(10);
-    }
-    return nullptr;
-}
+// ---- Classic main screen ---------------------------------------------------
+// Its moving icons, element animation, element frames and category rotation come with its module.
+volatile int g_DataIndex;
+void KX20_VGA_Main_Mode23() {}
+void KX20_Element_Move(int) {}
+void KX20_Read_Second1(int, int) {}
+void KX20_Rotation_Main(int, int, int) {}
 
 // The status tip texts come with the second display's skins.
 const char* g_VGA_String_Tip1[24];

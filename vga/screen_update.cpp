@@ -9,8 +9,8 @@
 #include "setup/setup.h"
 #include "vga/vga.h"
 
-volatile int g_cur_mousex = 623, g_cur_mousey = 343;
-volatile int g_chang_mouse_flag;
+std::atomic<int> g_cur_mousex{623}, g_cur_mousey{343};
+std::atomic<int> g_chang_mouse_flag;
 std::atomic<int> g_songlist_pic_flag{102};  // song page done
 int16_t VGA_Pip_Position[4][4] = {
     {425, 7, 400, 225},   // classic main screen

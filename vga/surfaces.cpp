@@ -158,6 +158,9 @@ void free_platform(void*& p) {
 }  // namespace
 
 void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte) { make(s, width, height, fill_byte); }
+void VGA_Load_Picture(VGA_Surface* s, const char* path) { load_picture(s, path); }
+void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path) { load_blocks(set, count, path); }
+void VGA_Load_Pointer(VGA_Surface* s, const char* path) { load_pointer(s, path); }
 void VGA_Destroy_Surface(VGA_Surface* s) { destroy(s); }
 
 int VGA_Skin_Number() {
@@ -194,6 +197,10 @@ void KX20_Create_Tmp_Vga_Surface(int mode) {
     }
     if (mode != 0) return;
     for (VGA_Surface& s : g_tmp_tbuf) make(&s, 1280, 720, 0);
+    VGA_Load_Backgrounds();
+}
+
+void VGA_Load_Backgrounds() {
     const int n = VGA_Skin_Number();
     char folder[128];
     if (*language_folder()) snprintf(folder, sizeof folder, "%s/img%d/%s", kKx20, n, language_folder());

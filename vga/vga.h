@@ -30,7 +30,7 @@ extern int16_t VGA_Songtype[8][4], VGA_Dance[8][4], VGA_Top[7][4];
 // Clock position (x, y) over background pictures other than 3, then over picture 3.
 extern int16_t VGA_Time_Position[4];
 // Kind of the classic screen composed last: 1 main, 2 category, 3 list.
-extern volatile int g_vga_picture_index;
+extern std::atomic<int> g_vga_picture_index;  // the strip thread reads it
 void KX20_Create_Mouse_Surface(int mode);
 void KX20_Create_Tmp_Vga_Surface(int mode);
 void KX20_Create_Vga_Rotation_Surface(int mode);
@@ -62,7 +62,14 @@ void Touch_Apply_Calibration(const Touch_Calibration& c);
 bool Touch_Compute_Calibration(int left, int right, int top, int bottom, Touch_Calibration* out);
 int Disp_tv_vga();
 void KX20_ReShow_Vga_Status();
+// Now-playing strip thread of the second display (see g_control_msg for its pause).
 void* kx20_vga_scolling(void* argument);
+// Message areas {x, y, length, 0}: 0 classic main and category screens, 1 classic lists, 2 touch screens.
+extern const int16_t VGA_Msg_Area[3][4];
+// The strip's area (left edge, top, right edge, width) and the text's screen x.
+extern std::atomic<int> g_vga_scoll_x_end, g_vga_scoll_y, g_vga_scoll_x_start, g_vga_scoll_width, g_vga_scoll_x;
+// Non-zero ends the strip thread after its cycle; it answers 2.
+extern std::atomic<int> g_msg_scolling_exit;
 // Starts the link-status thread (real-time round-robin); 0, or -1.
 int kx20_create_thread_check_link_status();
 // ---------------------------------------------------------------------------
@@ -146,14 +153,22 @@ extern int16_t VGA_Song_List_Icon_Size[9][2];
 // a null handle when it cannot be made); destroying clears the record.
 void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte);
 void VGA_Destroy_Surface(VGA_Surface* s);
+// Pictures into existing surfaces: a whole picture, consecutive pictures of one
+// file, a pointer file (bytes t, R, G, B; alpha 254 - 2t). A short picture
+// leaves the surface opaque white; a missing file leaves it as it was.
+void VGA_Load_Picture(VGA_Surface* s, const char* path);
+void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path);
+void VGA_Load_Pointer(VGA_Surface* s, const char* path);
+// one.pcx, two.pcx, three.pcx of the skin and language into g_tmp_tbuf[2..4] (missing: white).
+void VGA_Load_Backgrounds();
 
 // Number N of the current skin's picture folder img<N> (VGA_BG at byte 7 of SetupData).
 int VGA_Skin_Number();
 
 // ---------------------------------------------------------------------------
 // Screen update and pointer.
-extern volatile int g_cur_mousex, g_cur_mousey;  // pointer position, inside 0..1248 x 0..688
-extern volatile int g_chang_mouse_flag;          // 1: the pointer is over an item
+extern std::atomic<int> g_cur_mousex, g_cur_mousey;  // pointer position, inside 0..1248 x 0..688 (the strip thread reads it)
+extern std::atomic<int> g_chang_mouse_flag;  // 1: the pointer is over an item
 extern std::atomic<int> g_songlist_pic_flag;        // request and state word of the picture thread
 extern int16_t VGA_Pip_Position[4][4];           // video-window rectangles x, y, w, h
 // Pushes a rectangle of the work surface to the display with the pointer on top.

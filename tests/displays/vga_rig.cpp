@@ -7,7 +7,10 @@
 
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
+#include "core/fonts.h"
+#include "font_maker.h"
 #include "host.h"
+#include "host_control.h"
 #include "kx20_vga/kx20_vga.h"
 #include "nexus_host.h"
 #include "program_fixture.h"
@@ -27,6 +30,16 @@ void SecondDisplayUp() {
     if (!g_mouse_surface.surface) KX20_Create_Mouse_Surface(0);
     if (!g_text.surface) VGA_Create_Surface(&g_text, 640, 32, 0);
     g_text_scratch = &g_text;
+}
+
+void ClassicSurfacesUp(double clock_speed) {
+    SecondDisplayUp();
+    Host_SetClockSpeed(clock_speed);
+    KX20_Create_Vga_Common_Ico_Surface(0);
+    KX20_Create_Vga_Rotation_Surface(0);
+    KX20_Create_Song_List_Surface(0);
+    KX20_Create_Show_Strings_Surface(0);
+    KX20_Create_Singer_List_Surface(0);
 }
 
 uint32_t Pixel(const VGA_Surface& s, int x, int y) {
@@ -63,6 +76,22 @@ void KeepShot(const std::string& host_file) {
     std::filesystem::create_directories(keep);
     std::filesystem::copy_file(host_file, keep + "/" + std::filesystem::path(host_file).filename().string(),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& texts) {
+    kx20font::Options o;
+    o.dir = font_dir;
+    o.sparse = true;
+    o.texts = texts;
+    std::string error;
+    std::filesystem::create_directories(font_dir);
+    if (kx20font::WriteAll(o, &error) != 0) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    Open_FNT();
+    Open_VGA_FNT();
+    return true;
 }
 
 std::vector<uint32_t> ComposedShot(const std::string& box_file) {

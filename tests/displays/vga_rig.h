@@ -18,6 +18,9 @@ namespace vtest {
 // Displays, g_tmp_tbuf, the pointer surfaces and a 640 x 32 text surface, once
 // per process; the skin is set 1 (folder img1), language '0', classic interface.
 void SecondDisplayUp();
+// The classic screens' surface sets as well (common icons, rotation, song list,
+// show strings, singer list) at a raised clock speed for their hand-shakes.
+void ClassicSurfacesUp(double clock_speed);
 uint32_t Pixel(const VGA_Surface& s, int x, int y);
 std::vector<uint32_t> Pixels(const VGA_Surface& s);  // rows of the surface's width
 void Fill(const VGA_Surface& s, uint32_t colour);
@@ -30,6 +33,11 @@ std::vector<uint32_t> Display();
 std::vector<uint32_t> ComposedShot(const std::string& box_file);
 // Copies a picture file to <build>/screenshots/ for people to look at.
 void KeepShot(const std::string& host_file);
+
+// Sparse generated fonts with the cells of these UTF-8 texts, in the box root
+// folder of the fonts (host path font_dir), opened for the renderers. False with
+// the failure recorded.
+bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& texts);
 
 // Answers a hand-shake word like its real thread: request -> answer.
 class Answerer {

@@ -26,7 +26,8 @@ bool NearColour(uint32_t p, uint32_t colour) {
 }
 
 void BoxRig::StartBox(const std::string& description, const std::vector<std::string>& media,
-                      const std::string& pictures, const std::map<std::string, std::string>& env) {
+                      const std::string& pictures, const std::map<std::string, std::string>& env,
+                      const std::function<void()>& before_start) {
     std::string file = root_.dir() + ".desc";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
@@ -46,6 +47,7 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
                            Box_ShellQuote(root_.dir()) + " " + pictures;
         ASSERT_EQ(0, system(tool.c_str()));
     }
+    if (before_start) before_start();
     env_ = env;
     Launch();
 }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,8 +29,10 @@ class BoxRig : public ::testing::Test {
     // mcu-sim and the box and waits for the main loop.
     // pictures: kx20-pictures sets written into the root too (e.g. "logo").
     // env: more environment of the box program (the clock speed).
+    // before_start: a last change of the root before the programs start.
     void StartBox(const std::string& description, const std::vector<std::string>& media,
-                  const std::string& pictures = "", const std::map<std::string, std::string>& env = {});
+                  const std::string& pictures = "", const std::map<std::string, std::string>& env = {},
+                  const std::function<void()>& before_start = {});
     void TearDown() override;
     // Stops the box and mcu-sim and starts both again on the same root.
     void Restart();

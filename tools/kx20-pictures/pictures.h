@@ -93,5 +93,16 @@ bool WriteSongPictures(const std::vector<int>& keys);
 constexpr int kSingerPicW = 132, kSingerPicH = 172;
 std::vector<uint32_t> SingerPicture(const std::string& code);
 bool WriteSingerPictures(const std::vector<std::string>& codes);
+// Classic skin set of img<skin>: the ten bar icons (common/common01..10.png,
+// ClassicIconColour, and the two replacements common021/041 with green
+// flipped), common/base.png (kClassicBaseColour, its lower half alternating
+// alpha 0x80 and 0xFF), rotation/aa1_00001.png only (kClassicRotationColour),
+// the bar tips (data/tip9.dat, tip91..93.dat, ClassicTipColour), data/nav.dat,
+// the pad files, the nine song-row icons, others/collection/singerbase/bar.pcx
+// and the masks one_.pcx and two_.pcx. No xingxing.pcx.
+uint32_t ClassicIconColour(int icon);
+uint32_t ClassicTipColour(int tip);
+extern const uint32_t kClassicBaseColour, kClassicRotationColour;
+bool WriteClassicSkin(int skin);
 
 }  // namespace kx20pictures

@@ -1,0 +1,111 @@
+// The classic interface's skin set: bar icons and their tips, the base
+// picture, one rotation frame, navigation lights, the input pads, the song-row
+// icons, the pop-up pictures and the two alpha masks. Flat colours and simple
+// shapes, so that a test can tell every picture by its colour.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "pictures.h"
+
+namespace kx20pictures {
+
+uint32_t ClassicIconColour(int icon) { return 0xFF000000u | uint32_t(0x20 + icon * 0x10) << 16 | 0x4000u | 0x80u; }
+uint32_t ClassicTipColour(int tip) { return 0xFF000000u | 0x300000u | uint32_t(0x20 + tip * 0x10) << 8 | 0x30u; }
+const uint32_t kClassicBaseColour = 0xFFC08040u;
+const uint32_t kClassicRotationColour = 0xFF4080C0u;
+
+namespace {
+
+const std::string kBase = "/mnt/vod_tarn/kx20";
+
+// A w x h picture: an opaque card with a one-pixel white frame on a transparent margin.
+std::vector<uint32_t> card(int w, int h, uint32_t colour, int margin = 2) {
+    std::vector<uint32_t> p(size_t(w) * h, 0);
+    for (int y = margin; y < h - margin; ++y)
+        for (int x = margin; x < w - margin; ++x) {
+            const bool edge = y == margin || y == h - margin - 1 || x == margin || x == w - margin - 1;
+            p[size_t(y) * w + x] = edge ? 0xFFFFFFFFu : colour;
+        }
+    return p;
+}
+
+bool put(const std::string& path, const std::vector<uint32_t>& p) { return WriteBoxFile(path, p.data(), p.size() * 4); }
+
+// `count` cards of w x h back to back; the second half of a pad is the dimmed look.
+std::vector<uint32_t> cards(int count, int w, int h, uint32_t colour) {
+    std::vector<uint32_t> all;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t dim = (colour >> 1) & 0x7F7F7F;
+        std::vector<uint32_t> one = card(w, h, i < count / 2 ? colour : (0xFF000000u | dim));
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+}  // namespace
+
+bool WriteClassicSkin(int skin) {
+    const std::string dir = kBase + "/img" + std::to_string(skin);
+    for (const char* sub : {"/common", "/data", "/rotation"}) MakeBoxDirs(dir + sub);
+    bool ok = true;
+    for (int i = 0; i < 10; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "/common/common%02d.png", i + 1);
+        ok = put(dir + name, card(80, 80, ClassicIconColour(i), 4)) && ok;
+    }
+    ok = put(dir + "/common/common021.png", card(80, 80, ClassicIconColour(1) ^ 0x00FF00u, 4)) && ok;
+    ok = put(dir + "/common/common041.png", card(80, 80, ClassicIconColour(3) ^ 0x00FF00u, 4)) && ok;
+    // The base picture: opaque in its upper half, a soft lower half the alpha fix cuts.
+    std::vector<uint32_t> base = card(606, 225, kClassicBaseColour, 0);
+    for (size_t i = base.size() / 2; i < base.size(); ++i) base[i] = (base[i] & 0xFFFFFF) | (i % 2 ? 0x80000000u : 0xFF000000u);
+    ok = put(dir + "/common/base.png", base) && ok;
+    // One rotation frame (frame 1); the others are missing and show white.
+    ok = put(dir + "/rotation/aa1_00001.png", card(535, 300, kClassicRotationColour, 10)) && ok;
+    std::vector<uint32_t> tips;
+    for (int k = 0; k < 10; ++k) {
+        std::vector<uint32_t> t = card(53, 32, ClassicTipColour(k), 1);
+        tips.insert(tips.end(), t.begin(), t.end());
+    }
+    ok = put(dir + "/data/tip9.dat", tips) && ok;
+    for (int k = 1; k <= 3; ++k)
+        ok = put(dir + "/data/tip9" + std::to_string(k) + ".dat", card(53, 32, ClassicTipColour(10 + k), 1)) && ok;
+    static const int nav[5][2] = {{80, 51}, {76, 51}, {76, 51}, {76, 51}, {79, 51}};
+    std::vector<uint32_t> lights;
+    for (int i = 0; i < 10; ++i) {
+        std::vector<uint32_t> l = card(nav[i % 5][0], nav[i % 5][1], 0xFFE0C000u, 0);
+        lights.insert(lights.end(), l.begin(), l.end());
+    }
+    ok = put(dir + "/data/nav.dat", lights) && ok;
+    // Pads: key sizes of the navigation icon table.
+    ok = put(dir + "/data/spare.dat", cards(78, 53, 53, 0xFF3060A0u)) && ok;
+    ok = put(dir + "/data/spare_mask.dat", card(53, 53, 0xFFFFFFFFu, 3)) && ok;
+    ok = put(dir + "/data/bihua.dat", cards(15, 58, 58, 0xFF30A060u)) && ok;
+    ok = put(dir + "/data/korea.dat", cards(42, 58, 58, 0xFFA03060u)) && ok;
+    ok = put(dir + "/data/word.dat", cards(24, 108, 70, 0xFF6030A0u)) && ok;
+    ok = put(dir + "/data/num.dat", cards(30, 87, 56, 0xFF60A030u)) && ok;
+    ok = put(dir + "/shouxie.pcx", card(382, 310, 0xFF202830u, 0)) && ok;
+    ok = put(dir + "/k.pcx", card(382, 50, 0xFF283020u, 0)) && ok;
+    static const char* const rows[9] = {"insert.pcx", "shoucang.pcx", "geci.pcx",   "yulan.pcx",  "chongfu.pcx",
+                                        "shanchu.pcx", "yibo.pcx",    "fancha.pcx", "zhuxiao.pcx"};
+    static const int row_size[9][2] = {{70, 70}, {70, 70}, {70, 70}, {70, 70}, {70, 70},
+                                       {70, 70}, {85, 32}, {70, 70}, {85, 32}};
+    for (int i = 0; i < 9; ++i) ok = put(dir + "/" + rows[i], card(row_size[i][0], row_size[i][1], 0xFF808000u | uint32_t(i), 2)) && ok;
+    ok = put(dir + "/others.pcx", card(831, 120, 0xFF404060u, 0)) && ok;
+    ok = put(dir + "/collection.pcx", card(617, 300, 0xFF604040u, 0)) && ok;
+    ok = put(dir + "/singerbase.pcx", card(132, 178, 0xFF406040u, 0)) && ok;
+    ok = put(dir + "/bar.pcx", card(30, 70, 0xFF909090u, 0)) && ok;
+    // Masks: one_.pcx (1280 wide, read from img2) and two_.pcx (617 wide) of the
+    // background video; 0 keeps the alpha, 255 makes the pixel opaque again.
+    std::vector<uint8_t> one(size_t(1280) * 190, 0);
+    for (int y = 0; y < 190; ++y)
+        for (int x = 0; x < 1280; ++x) one[size_t(y) * 1280 + x] = (x / 64 + y / 64) % 2 ? 255 : 0;
+    ok = WriteBoxFile(dir + "/one_.pcx", one.data(), one.size()) && ok;
+    std::vector<uint8_t> two(size_t(617) * 300, 0);
+    for (size_t i = 0; i < two.size(); ++i) two[i] = (i / 617) % 20 < 10 ? 255 : 0;
+    ok = WriteBoxFile(dir + "/two_.pcx", two.data(), two.size()) && ok;
+    return ok;
+}
+
+}  // namespace kx20pictures
