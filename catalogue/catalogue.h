@@ -9,6 +9,7 @@
 #include <stdio.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "catalogue/message_tables.h"
 #include "catalogue/roman_input.h"
@@ -154,6 +155,14 @@ extern char g_mp3bg_path[256];
 extern char g_mp3_save_name[600];
 extern uint16_t g_mp3bg_count;
 
+// Held while a reload puts a whole settings record in place; threads other than
+// the main loop read the settings they need through Settings_Read_View.
+extern std::mutex g_settings_lock;
+struct Settings_View {
+    char show_msg;  // SetupData VGA_ShowMsg
+    uint8_t wifi_ap_mode, bg_video_clock;  // BasicSetting
+};
+Settings_View Settings_Read_View();
 int Read_BasicSetting();
 int Create_DefaultBasicSetting();
 int Save_BasicSetting();

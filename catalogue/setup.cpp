@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "core/core_services.h"
@@ -38,7 +40,24 @@ char g_mp3bg_path[256];
 char g_mp3_save_name[600];
 uint16_t g_mp3bg_count;
 
+std::mutex g_settings_lock;
+
+Settings_View Settings_Read_View() {
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    return Settings_View{g_SetupData.VGA_ShowMsg, g_basic_setting.wifi_ap_mode, g_basic_setting.bg_video_clock};
+}
+
 namespace {
+
+// Whole-record reloads go in under the settings lock (the strip thread reads).
+void publish_basic(const BasicSetting& b) {
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    g_basic_setting = b;
+}
+void set_audio_effect(char effect) {
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    g_basic_setting.Audio_EffectFlag = effect;
+}
 
 const char kDataDir[] = "/mnt/vod_tarn";
 
@@ -224,7 +243,7 @@ int Read_BasicSetting() {
             printf("create default %s fail!!\n", path);
             return -1;
         }
-        g_basic_setting = b;
+        publish_basic(b);
         Write_COM2(volume_mode_command(b));
         Host_SleepMs(2);
         f = Fopen_Regular_File(path);
@@ -237,7 +256,7 @@ int Read_BasicSetting() {
     if (Box_fstat(fileno(f), &st) != 0 || st.st_size != long(sizeof(BasicSetting))) {
         fclose(f);
         Create_DefaultBasicSetting();
-        g_basic_setting.Audio_EffectFlag = audio_effect;
+        set_audio_effect(audio_effect);
         return 0;
     }
     BasicSetting b;
@@ -247,11 +266,11 @@ int Read_BasicSetting() {
         return -1;
     }
     check_basic(b);
-    g_basic_setting = b;
+    publish_basic(b);
     Write_COM2(volume_mode_command(b));
     Host_SleepMs(2);
     fclose(f);
-    g_basic_setting.Audio_EffectFlag = audio_effect;
+    set_audio_effect(audio_effect);
     if (g_basic_setting.TV_format >= 5) Write_File_Atomic("/tmp/format_480i", "", 0);
     Read_BoxK5RKeyValue();
     return 0;
@@ -266,7 +285,7 @@ int Create_DefaultBasicSetting() {
         printf("create default %s fail!!\n", path);
         return -1;
     }
-    g_basic_setting = b;
+    publish_basic(b);
     return 0;
 }
 
@@ -285,8 +304,23 @@ int Save_BasicSetting() {
 
 // ---- SetupData ---------------------------------------------------------------
 
+namespace {
+int open_setup(SetupData& s);
+}  // namespace
+
+// The record is made in a copy and put in place in one step under the settings
+// lock, so the strip thread never reads it half made.
 int Open_Setup() {
-    SetupData& s = g_SetupData;
+    SetupData s = g_SetupData;
+    const int r = open_setup(s);
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    g_SetupData = s;
+    return r;
+}
+
+namespace {
+
+int open_setup(SetupData& s) {
     s.Language = g_basic_setting.system_language;
     s.Beverage_Flag = '0';
     s.Play99999_Flag = '0';
@@ -363,6 +397,8 @@ int Open_Setup() {
     fclose(f);
     return 0;
 }
+
+}  // namespace
 
 int Save_Setup() {
     SetupData& s = g_SetupData;
@@ -447,7 +483,10 @@ void QVReset_System_Setting() {
     settings_path(path, sizeof path, "basicsetting", ".dat");
     Box_unlink(path);
     Read_BasicSetting();
-    g_basic_setting.play_list_24 = play_list_24;
+    {
+        std::lock_guard<std::mutex> hold(g_settings_lock);
+        g_basic_setting.play_list_24 = play_list_24;
+    }
 
     PlayList_Set_Limit_From_Settings();
     Write_COM2(146);

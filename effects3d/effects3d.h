@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 void init_OpenGL_ES20(int mode);
 void Render_3D_ES20();
 void Quit_3D_API();
@@ -13,12 +15,10 @@ void Change_Render_Mode(int mode);
 void Set_3D_Mode(int mode);
 // Render mode of the 3D layer (0, 1 list slides, 2 singer page, 4 special
 // page, 8 top disks, 9 top-song list, 10 main carousel, 255 release).
-extern uint8_t render_mode;
+extern std::atomic<uint8_t> render_mode;  // the strip thread reads it too
 
 // Effect state the touch lists consult: frame_count is -3 while no effect runs,
 // render_3d_on 1 while one runs (writing 1 starts one).
-#include <atomic>
-#include <stdint.h>
 extern std::atomic<int> frame_count;
 extern std::atomic<uint8_t> render_3d_on;
 // Direction of the next page turn: 0 right, 1 left, 2 down, 3 up (255 none).

@@ -6,7 +6,7 @@
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"
 
-uint8_t render_mode = 1;
+std::atomic<uint8_t> render_mode{1};
 void init_OpenGL_ES20(int) {}
 // No 3D layer draws yet: an effect asked for ends at once, so the interface does
 // not wait for it for ever; a carousel turn ends where it began, at rest.

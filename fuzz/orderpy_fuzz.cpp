@@ -9,19 +9,13 @@
 
 #include "host.h"
 #include "kx20_vga/order_3th.h"
+#include "temp_root.h"
 
 namespace {
 
-char g_root[] = "/tmp/kx20-orderpy-fuzz-XXXXXX";
-
 void set_up() {
-    if (!mkdtemp(g_root)) abort();
-    atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_root, ec);
-    });
-    if (Box_SetRoot(g_root) != 0) abort();
-    std::filesystem::create_directories(std::string(g_root) + "/mnt/prog_tarn");
+    const std::string root = boxtest::UseTempRoot("orderpy-fuzz");
+    std::filesystem::create_directories(root + "/mnt/prog_tarn");
 }
 
 }  // namespace

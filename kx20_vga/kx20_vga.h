@@ -44,7 +44,7 @@ void VGA_3th_Reset_PlayList_BackupData();
 void VGA_3th_Reload_PlayList_BackupData(const SongData* record);
 
 // Screen model: the current screen's touch handler.
-extern void (*KX20_CUR_PROC_MOUSE)();
+extern std::atomic<void (*)()> KX20_CUR_PROC_MOUSE;  // the strip thread reads it too
 // Order list screen: its touch handler and state (state 2: the video window is shown).
 void VGA_3th_Order_Proc();
 // Rectangles of the icon packs: x, y, width, height. A pair's first

@@ -15,7 +15,7 @@
 #include "vga/vga.h"
 
 void (*KX20_CUR_INIT_PROC)(int);
-void (*KX20_CUR_PROC_MOUSE)();
+std::atomic<void (*)()> KX20_CUR_PROC_MOUSE;
 void (*KX20_CUR_PROC)();
 void (*KX20_ESC_PROC)(int);
 void (*KX20_CUR_INIT_PROC_bak)(int);
@@ -203,7 +203,7 @@ void Proc_VGA_3th(int tpflag, int msflag, int key) {
     }
 
     if (comm_state.vol_bar_shown != 1) {
-        if (KX20_CUR_PROC_MOUSE) KX20_CUR_PROC_MOUSE();
+        if (KX20_CUR_PROC_MOUSE) KX20_CUR_PROC_MOUSE.load()();
         if (KX20_CUR_PROC) KX20_CUR_PROC();
     }
     common_tail();

@@ -212,7 +212,7 @@ void release(int x, int y) {
 
 void input_steps() {
     if (!g_page_bar_flag && g_slide_flag == -1 && !g_proc_drinks_flag) KX20_Proc_Common_Mouse();
-    if (KX20_CUR_PROC_MOUSE && g_item_range == 0) KX20_CUR_PROC_MOUSE();
+    if (KX20_CUR_PROC_MOUSE && g_item_range == 0) KX20_CUR_PROC_MOUSE.load()();
     KX20_show_mouse();
     const int x = g_cur_mousex, y = g_cur_mousey;
     if ((mdata[0] & 9) == 9) press(x, y);

@@ -92,7 +92,7 @@ void render(VGA_Surface& s, const char* text, int kind, uint32_t colour = kGreen
 void check_link(Scroll_State& st) {
     const uint64_t now = now_ms();
     if (now - st.ip_time <= 10000) return;
-    if (wlan_exist_flag && g_basic_setting.wifi_ap_mode == 0 && SetupIChoiceCountSub != 1 && thread_flag == 1) {
+    if (wlan_exist_flag && Settings_Read_View().wifi_ap_mode == 0 && SetupIChoiceCountSub != 1 && thread_flag == 1) {
         if (FILE* f = Box_fopen("/sys/class/net/wlan0/operstate", "r")) {
             char state[16] = "";
             if (!fgets(state, sizeof state, f)) state[0] = 0;
@@ -189,7 +189,7 @@ void change_area() {
     g_vga_scoll_width = length;
     VGA_Surface& back = g_vga_msg_scoll[0];
     if (!back.surface) return;
-    if (g_basic_setting.bg_video_clock == 1 && g_vga_picture_index != 3) {
+    if (Settings_Read_View().bg_video_clock == 1 && g_vga_picture_index != 3) {
         // light.pcx covers only the top of the screen; below it the plain picture shows.
         const Rect_3th& lr = comm.light_rect;
         const bool covered = comm.light.surface && x >= lr.x && y >= lr.y && x + length <= lr.x + lr.w &&
@@ -272,14 +272,14 @@ bool cycle(Scroll_State& st) {
     if (g_need_chang_msg == 1) {
         change_area();
         if (g_vga_scoll_x + st.str_length < g_vga_scoll_x_end) g_vga_scoll_x = g_vga_scoll_x_start.load();
-        if (g_SetupData.VGA_ShowMsg == '0') {
+        if (Settings_Read_View().show_msg == '0') {
             g_vga_scoll_x = g_vga_scoll_x_start.load();
             Host_SleepMs(10);
             return true;
         }
     }
     if (g_vga_scoll_x > g_vga_scoll_x_start) g_vga_scoll_x = g_vga_scoll_x_start.load();
-    if (g_SetupData.VGA_ShowMsg == '0' && g_vga_scoll_x == g_vga_scoll_x_start) {
+    if (Settings_Read_View().show_msg == '0' && g_vga_scoll_x == g_vga_scoll_x_start) {
         Host_SleepMs(10);
         return true;
     }

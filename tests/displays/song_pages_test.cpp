@@ -371,7 +371,7 @@ class SongScreen : public SongPages {
         g_cur_mousex = x;
         g_cur_mousey = y;
         g_msflag = status;
-        KX20_CUR_PROC_MOUSE();
+        KX20_CUR_PROC_MOUSE.load()();
     }
     static void drag(int k, int dx) {
         const Rect_3th e = song.pair[0][k].b;
@@ -483,7 +483,7 @@ TEST_F(SongScreen, OnePageDragsAndTheWheel) {
     }
     // The wheel turns nothing on one page; on five it turns, but not while an effect runs.
     g_keyflag = 181;
-    KX20_CUR_PROC_MOUSE();
+    KX20_CUR_PROC_MOUSE.load()();
     EXPECT_EQ(VGA_Current_Page, 0);
     EXPECT_EQ(g_keyflag, 0);
     pthread_mutex_lock(&cloud_local_muex);
@@ -492,14 +492,14 @@ TEST_F(SongScreen, OnePageDragsAndTheWheel) {
     VGA_3th_Init_Song(0);
     frame_count = 5;
     g_keyflag = 181;
-    KX20_CUR_PROC_MOUSE();
+    KX20_CUR_PROC_MOUSE.load()();
     EXPECT_EQ(VGA_Current_Page, 0);
     frame_count = -3;
     g_keyflag = 181;
-    KX20_CUR_PROC_MOUSE();
+    KX20_CUR_PROC_MOUSE.load()();
     EXPECT_EQ(VGA_Current_Page, 1);
     g_keyflag = 178;
-    KX20_CUR_PROC_MOUSE();
+    KX20_CUR_PROC_MOUSE.load()();
     EXPECT_EQ(VGA_Current_Page, 0);
     boxtest::ResetPlayList(200, 0);
 }

@@ -169,7 +169,7 @@ class TouchScreenShots : public ::testing::Test {
         g_msflag = s;
         g_cur_mousex = x;
         g_cur_mousey = y;
-        KX20_CUR_PROC_MOUSE();
+        KX20_CUR_PROC_MOUSE.load()();
         g_msflag = 0;
     }
 };

@@ -113,16 +113,23 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
     if (HasFatalFailure()) return;
     WaitTurns(3);
     const std::vector<uint32_t> want = expected_main();
-    std::vector<uint32_t> got = Vga("classic_main");
+    std::vector<uint32_t> got;
     int wrong = 0, first = -1;
-    for (int y = 0; y < 720; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            if (kStrip.in(x, y) || kClock.in(x, y) || kHole.in(x, y) || kPointer.in(x, y)) continue;
-            if ((got[size_t(y) * 1280 + x] & 0xFFFFFF) != (want[size_t(y) * 1280 + x] & 0xFFFFFF)) {
-                if (first < 0) first = y * 1280 + x;
-                ++wrong;
+    // A loaded host may still be composing the first screen: shots until it stands (bounded).
+    boxtest::WaitFor([&] {
+        got = Vga("classic_main");
+        wrong = 0;
+        first = -1;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                if (kStrip.in(x, y) || kClock.in(x, y) || kHole.in(x, y) || kPointer.in(x, y)) continue;
+                if ((got[size_t(y) * 1280 + x] & 0xFFFFFF) != (want[size_t(y) * 1280 + x] & 0xFFFFFF)) {
+                    if (first < 0) first = y * 1280 + x;
+                    ++wrong;
+                }
             }
-        }
+        return wrong == 0;
+    }, 10000);
     EXPECT_EQ(wrong, 0) << "first at " << first % 1280 << "," << first / 1280 << std::hex << " got "
                         << got[size_t(std::max(first, 0))] << " want " << want[size_t(std::max(first, 0))];
 
