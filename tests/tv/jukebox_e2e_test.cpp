@@ -340,9 +340,9 @@ TEST_F(Jukebox, FullListAndEditsAcrossTheRingEnd) {
 // The service access code opens a 4-second window for "002": the sound reset
 // notice, and only the playing song stays. After the window "002" does nothing.
 TEST_F(Jukebox, ServiceCodeWindow) {
-    // The box clock at a quarter speed: the window is 16 s and the notice 4 s of real
-    // time, room for the keys and the screenshots on a loaded machine.
-    Start('2', false, 0, false, "", 0.25);
+    // The box clock at half speed: the window is 8 s of real time, room for the keys
+    // on a loaded machine.
+    Start('2', false, 0, false, "", 0.5);
     Order("12345");
     Order("23456");
     Order("12345678");
@@ -353,7 +353,7 @@ TEST_F(Jukebox, ServiceCodeWindow) {
     bool shown = boxtest::WaitFor([&] {
         auto p = Shot("en_sound_reset");
         return Count(p, 200, 180, 220, 35, kRed) > 220 * 35 / 2;
-    }, 6000);
+    }, 3000);
     EXPECT_TRUE(shown) << "the sound reset notice";
     // The notice stays a second; then the list holds the playing song only.
     ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot("en_sound_reset_after"), 200, 180, 220, 35, kRed) == 0; }));
@@ -366,7 +366,7 @@ TEST_F(Jukebox, ServiceCodeWindow) {
     // Outside the window: the code, more than 4 s, then "002" orders and resets nothing.
     Order("23456");
     Order("73519864");
-    usleep(18000 * 1000);  // 4.5 s of box time
+    usleep(9000 * 1000);  // 4.5 s of box time
     Order("002");
     Key(1);
     pic = Shot("en_list_window_over");
