@@ -203,7 +203,11 @@ TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
     auto pair_at = [&](size_t from, const char* command, const char* level) {
         size_t at = log.find(std::string("ttyS2 <- ") + command, from);
         if (at == std::string::npos) return at;
+        // The player's mute bytes (0x92/0x93) may land between the two writes.
         size_t next = log.find("ttyS2 <- ", at + 1);
+        while (next != std::string::npos &&
+               (log.compare(next, 13, "ttyS2 <- 0x92") == 0 || log.compare(next, 13, "ttyS2 <- 0x93") == 0))
+            next = log.find("ttyS2 <- ", next + 1);
         return next != std::string::npos && log.compare(next, 13, std::string("ttyS2 <- ") + level) == 0 ? next
                                                                                                        : std::string::npos;
     };
