@@ -87,7 +87,7 @@ class TouchPagesE2e : public tvtest::BoxRig {
 };
 
 TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
-    Start();
+    Start(11);
     const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
     const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
     const kx20packs::Pack& back = PackOf("singer_other.pcx");
@@ -169,8 +169,8 @@ TEST_F(TouchPagesE2e, DanceAnimationEndsOnItsIcons) {
     EXPECT_LT(Differ(first, kx20pictures::DanceFrame(0, 23), &samples) * 100, samples) << "the last frame";
     for (int i = 0; i < 9; ++i) {
         const kx20packs::Rect a = dance.rects[size_t(2 * i)];
+        // The top left corner: a later icon may cover the others.
         EXPECT_EQ(At(first, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "dance icon " << i;
-        EXPECT_EQ(At(first, a.x + a.w - 2, a.y + a.h - 2), kx20packs::BlockColour(12, i)) << "dance icon " << i;
     }
     const kx20packs::Rect goback = back.rects[0];
     Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
