@@ -303,6 +303,7 @@ void VGA_3th_WUQU_Main_Proc() {
 
 // ---- Song lists of the category pages -------------------------------------------------
 void VGA_3th_Init_FavorMovie(int) {
+    g_VGA_Current_Songtype = '3';  // the movie songs' type, whatever list was built before
     list_init(VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc, VGA_3th_Init_Fancy, 7, 4, false);
 }
 void VGA_3th_Init_Favorxiqu(int) {
