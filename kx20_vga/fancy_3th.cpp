@@ -164,6 +164,7 @@ void list_init(void (*init)(int), void (*mouse)(), void (*back)(int), int type, 
     }
     VGA_Make_SongList(type, 0);
     norvo_Show_SongList_3th(0);
+    song.pressed = -1;
 }
 }  // namespace
 
@@ -266,6 +267,11 @@ void show_wuqu_main_icon(int i) {
 
 void VGA_3th_WUQU_Main_Proc() {
     if (g_SetupData.VGA_BG != 2) return;
+    // Without input the page looks at the pointer at most every 100 ms.
+    static uint64_t time_now;
+    const uint64_t now = VGA_3th_Now_Ms();
+    if (g_msflag == 0 && now - time_now < 100) return;
+    time_now = now;
     const int s = g_msflag & 0xF;
     if (s == 9 && wuqu_pressed == -1) {
         const int i = wuqu_under_pointer();
@@ -297,6 +303,7 @@ void VGA_3th_WUQU_Main_Proc() {
 
 // ---- Song lists of the category pages -------------------------------------------------
 void VGA_3th_Init_FavorMovie(int) {
+    g_VGA_Current_Songtype = '3';  // the movie songs' type, whatever list was built before
     list_init(VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc, VGA_3th_Init_Fancy, 7, 4, false);
 }
 void VGA_3th_Init_Favorxiqu(int) {

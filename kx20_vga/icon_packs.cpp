@@ -439,19 +439,28 @@ void vga_3th_read_pybar(int mode) {
 void norvo_vga_3th_read_backicon(int mode) {
     if (mode == 1) {
         destroy_all(singer.back_image);
+        destroy_all(singer.back_more_image);
         return;
     }
     char path[256];
     icon_pack_path('E', "singer_other.pcx", path, sizeof path);
     Pack p(path, false);
     if (!p.open()) return;
-    const int n = p.count(1);
-    if (n != 1) return;  // the pack holds exactly one back icon
-    const Pair_3th back = pair(p.line(kPair));
-    for (int k = 0; k < 2; ++k) p.block(&singer.back_image[k], back.b.w, back.b.h);
+    // Entry 0, the go-back icon, must be there; the main page's entries follow it.
+    const int n = p.count(kBackIcons);
+    if (n < 1) return;
+    Pair_3th entries[kBackIcons];
+    for (int i = 0; i < n; ++i) entries[i] = pair(p.line(kPair));
+    for (int i = 0; i < n; ++i) {
+        VGA_Surface* images = i == 0 ? singer.back_image : singer.back_more_image[i - 1];
+        for (int k = 0; k < 2; ++k) p.block(&images[k], entries[i].b.w, entries[i].b.h);
+    }
     if (!p.ok()) return;
+    // Entries a shorter pack no longer has go with their pictures.
+    destroy_all(singer.back_more_image);
     singer.back_count = n;
-    singer.back = back;
+    singer.back = entries[0];
+    for (int i = 1; i < n; ++i) singer.back_more[i - 1] = entries[i];
     p.read_blocks();
 }
 void vga_3th_read_backicon(int mode) { norvo_vga_3th_read_backicon(mode); }

@@ -79,6 +79,7 @@ extern int g_old_light_index;
 extern int g_old_other_light_index;
 void KX20_Show_Light_Ico(int kind, int index);
 
+constexpr int kBackIcons = 8;  // entries of the back-icon pack
 // Layout of the third-generation singer page; tiles is the number of singer
 // tiles on one page (0 until the page's pictures are loaded).
 struct Singer_Layout {
@@ -96,9 +97,13 @@ struct Singer_Layout {
     Pair_3th letter[26];
     VGA_Surface bar_image[6];
     VGA_Surface letter_image[26];
-    int back_count;  // 1
+    // Back-icon pack: entry 0 is the go-back icon (back, back_image); the main
+    // page shows entries 1.. (back_more[i - 1]; entry 1 the super-search key).
+    int back_count;  // 1..kBackIcons
     Pair_3th back;
     VGA_Surface back_image[2];
+    Pair_3th back_more[kBackIcons - 1];
+    VGA_Surface back_more_image[kBackIcons - 1][2];
 };
 extern Singer_Layout singer;
 // Requests mood sound n (1..4).

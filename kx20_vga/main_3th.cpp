@@ -81,12 +81,12 @@ void vga_3th_init_main(int) {
     comm_state.volume_shown = -1;
 
     // Entry 0 of the back-icon pack is the go-back icon, which the main page does
-    // not show; entry 1 (second picture) is the super-search key; 2 and 3 belong to
-    // other screens.
-    for (int i = 1; i < singer.back_count; ++i) {
+    // not show; entry 1 (second picture) is the super-search key; 2 and 3 are not
+    // shown here.
+    for (int i = 1; i < singer.back_count && i < kBackIcons; ++i) {
         if (i == 2 || i == 3) continue;
-        const Rect_3th r = singer.back.b;
-        VGA_Surface* pic = &singer.back_image[i == 1 ? 1 : 0];
+        const Rect_3th r = singer.back_more[i - 1].b;
+        VGA_Surface* pic = &singer.back_more_image[i - 1][i == 1 ? 1 : 0];
         if (!pic->surface) continue;
         KX20_Graphics2Dx(__FILE__, __LINE__, &pic->surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h,
                          &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);

@@ -319,3 +319,46 @@ TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndEightSongsOfEachTopList) {
 }
 
 }  // namespace
+
+TEST_F(IconPacks, BackIconPackHoldsTheGoBackIconAndTheMainPageEntries) {
+    g_SetupData.Language = '0';
+    const std::string file = "/mnt/vod_tarn/kx20/img_norvo/singer_other.pcx";
+    // The pack maker's: the go-back icon and four entries, two pictures each by the second rectangle.
+    const auto all = kx20packs::Layout('0');
+    const auto& made = find(all, "singer_other.pcx");
+    norvo_vga_3th_read_backicon(0);
+    ASSERT_EQ(singer.back_count, 5);
+    expect_rect(singer.back.a, made.rects[0], "go-back icon");
+    expect_block(singer.back_image[1], made, 1, "go-back highlighted");
+    for (int i = 1; i < 5; ++i) {
+        expect_rect(singer.back_more[i - 1].b, made.rects[size_t(2 * i + 1)], "entry");
+        expect_block(singer.back_more_image[i - 1][0], made, 2 * i, "entry, first picture");
+        expect_block(singer.back_more_image[i - 1][1], made, 2 * i + 1, "entry, second picture");
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int count;                // back_count after the load
+        bool entry1;              // entry 1 has its pictures
+        uint32_t goback_pixel;    // first pixel of the go-back icon's first picture
+    } cases[] = {
+        {"one entry: the go-back icon only", "1\n1,2,3,4,5,6,2,2\n" + std::string(32, '\x21'), 1, false, 0x21212121u},
+        {"two entries", "2\n1,2,3,4,5,6,2,2\n7,8,1,1,7,8,1,1\n" + std::string(32, '\x22') + std::string(8, '\x23'), 2,
+         true, 0x22222222u},
+        {"nine: above the table, refused", "9\n" + std::string(9 * 18, ' '), 2, true, 0x22222222u},
+        {"none: refused", "0\n", 2, true, 0x22222222u},
+    };
+    for (const Case& c : cases) {
+        root_.write(file, c.bytes);
+        norvo_vga_3th_read_backicon(0);
+        EXPECT_EQ(singer.back_count, c.count) << c.what;
+        EXPECT_EQ(probe(singer.back_image[0]), c.goback_pixel) << c.what;
+        EXPECT_EQ(singer.back_more_image[0][1].surface != nullptr, c.entry1) << c.what;
+        EXPECT_EQ(singer.back_more_image[3][0].surface, nullptr) << c.what << ": no picture left of a longer pack";
+    }
+    EXPECT_EQ(probe(singer.back_more_image[0][1]), 0x23232323u);
+    expect_rect(singer.back_more[0].b, {7, 8, 1, 1}, "entry 1 of the two");
+    norvo_vga_3th_read_backicon(1);
+    EXPECT_EQ(singer.back_image[0].surface, nullptr);
+    EXPECT_EQ(singer.back_more_image[0][0].surface, nullptr);
+}

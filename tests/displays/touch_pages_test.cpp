@@ -235,6 +235,127 @@ TEST_F(TouchPages, DancePageAnimationOnceThenItsIcons) {
     EXPECT_EQ(render_mode, 0);
 }
 
+TEST_F(TouchPages, MainPageShowsTheBackIconEntriesButTheGoBackIcon) {
+    ASSERT_EQ(singer.back_count, 5);
+    // Entry 1 with its second picture (block 3), entry 4 with its first (block 8);
+    // the go-back icon and entries 2 and 3 are not drawn.
+    struct Case {
+        const char* what;
+        Rect_3th at;
+        int block;  // -1: none of the entry's blocks there
+        int first_block;
+    } cases[] = {
+        {"go-back icon", singer.back.a, -1, 0},        {"entry 1, the super-search key", singer.back_more[0].b, 3, 2},
+        {"entry 2", singer.back_more[1].b, -1, 4},     {"entry 3", singer.back_more[2].b, -1, 6},
+        {"entry 4", singer.back_more[3].b, 8, 8},
+    };
+    for (const Case& c : cases) {
+        for (auto [x, y] : {std::pair{c.at.x + 1, c.at.y + 1}, std::pair{c.at.x + c.at.w - 2, c.at.y + c.at.h - 2}}) {
+            const uint32_t got = px(g_surface_tbuf, x, y);
+            if (c.block >= 0) {
+                EXPECT_EQ(got, kx20packs::BlockColour(7, c.block)) << c.what;
+            } else {
+                EXPECT_NE(got, kx20packs::BlockColour(7, c.first_block)) << c.what;
+                EXPECT_NE(got, kx20packs::BlockColour(7, c.first_block + 1)) << c.what;
+            }
+        }
+    }
+}
+
+TEST_F(TouchPages, TheGeneratedDanceAnimationEndsOnThePageWithItsIcons) {
+    for (int n = 0; n < kx20pictures::kDanceFrames; ++n) {
+        char path[96];
+        snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/wuqu_ani%02d.pcx", n);
+        const std::vector<uint32_t> f = kx20pictures::DanceFrame(0, n);
+        root_.write(path, std::string(reinterpret_cast<const char*>(f.data()), f.size() * 4));
+    }
+    const std::vector<uint32_t> first = kx20pictures::DanceFrame(0, 0), last = kx20pictures::DanceFrame(0, 23);
+    tap(kItem[3][0], kItem[3][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_WUQU_Main);
+    EXPECT_EQ(px(g_surface_tbuf, 640, 400), last[400 * 1280 + 640]) << "the last frame stays";
+    // The last frame holds every icon whole at its place; the first does not yet.
+    std::vector<std::vector<uint32_t>> icons(9);
+    for (int i = 0; i < 9; ++i) {
+        const Rect_3th a = wuqu.pair[i].a;
+        EXPECT_EQ(px(g_surface_tbuf, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "icon " << i;
+        EXPECT_NE(first[size_t(a.y + 1) * 1280 + size_t(a.x + 1)], kx20packs::BlockColour(12, i)) << "icon " << i;
+        int differ = 0;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                icons[size_t(i)].push_back(px(g_surface_tbuf, x, y));
+                differ += icons[size_t(i)].back() != last[size_t(y) * 1280 + size_t(x)];
+            }
+        EXPECT_EQ(differ, 0) << "icon " << i;
+    }
+    // The next visit draws the icons itself: the same pixels.
+    KX20_ESC_PROC(1);
+    tap(kItem[3][0], kItem[3][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_WUQU_Main);
+    for (int i = 0; i < 9; ++i) {
+        const Rect_3th a = wuqu.pair[i].a;
+        std::vector<uint32_t> again;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x) again.push_back(px(g_surface_tbuf, x, y));
+        EXPECT_EQ(again, icons[size_t(i)]) << "icon " << i;
+    }
+}
+
+TEST_F(TouchPages, DancePageLooksAtThePointerEvery100msWithoutInput) {
+    wuqu_animation_flag = 0;
+    tap(kItem[3][0], kItem[3][1]);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_WUQU_Main_Proc);
+    const double speed = Host_ClockSpeed();
+    Host_SetClockSpeed(0.001);  // box time stands while the rows run
+    struct timeval start;
+    Host_GetTimeOfDay(&start);
+    start.tv_sec += 1;  // past any earlier turn of the page
+    const Rect_3th back = singer.back.a;
+    // The go-back icon lights while the pointer is over it, when the page looks.
+    struct Row {
+        int ms, msflag;
+        bool over;
+        bool lit;
+    } rows[] = {
+        {0, 0, false, false},  {50, 0, true, false},   {99, 0, true, false}, {100, 0, true, true},
+        {150, 0, false, true}, {200, 0, false, false}, {210, 8, true, true},
+    };
+    for (const Row& r : rows) {
+        struct timeval tv = start;
+        tv.tv_usec += r.ms * 1000;
+        tv.tv_sec += tv.tv_usec / 1000000;
+        tv.tv_usec %= 1000000;
+        ASSERT_EQ(Host_SetTimeOfDay(&tv), 0);
+        g_cur_mousex = r.over ? centre_x(back) : 640;
+        g_cur_mousey = r.over ? centre_y(back) : 400;
+        g_msflag = r.msflag;
+        VGA_3th_WUQU_Main_Proc();
+        EXPECT_EQ(px(g_surface_tbuf, back.x + 1, back.y + 1), kx20packs::BlockColour(7, r.lit ? 1 : 0))
+            << "at " << r.ms << " ms";
+    }
+    Host_SetClockSpeed(speed);
+}
+
+TEST_F(TouchPages, CategoryListsStartWithNoRowPressed) {
+    struct Case {
+        const char* what;
+        void (*init)(int);
+        void (*handler)();
+    } cases[] = {
+        {"movie songs", VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc},
+        {"opera songs", VGA_3th_Init_Favorxiqu, VGA_3th_XiQu_Proc},
+        {"dance songs", VGA_3th_Init_WUQU, VGA_3th_WUQU_Proc},
+    };
+    for (const Case& c : cases) {
+        song.pressed = 3;  // a press left over from the list before
+        g_VGA_Current_Songtype = '5';
+        c.init(0);
+        EXPECT_EQ(KX20_CUR_PROC_MOUSE, c.handler) << c.what;
+        EXPECT_EQ(song.pressed, -1) << c.what;
+        if (c.init == VGA_3th_Init_FavorMovie) EXPECT_EQ(g_VGA_Current_Songtype, '3') << "the movie songs' type";
+    }
+    vga_3th_init_main(0);
+}
+
 // ---- Background video -------------------------------------------------------------
 
 class BackgroundVideo : public TouchPages {

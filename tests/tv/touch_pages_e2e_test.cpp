@@ -19,17 +19,34 @@ namespace {
 
 class TouchPagesE2e : public tvtest::BoxRig {
   protected:
-    void Start() {
+    // hold: the dance animation's frames after that one are replaced by it, so
+    // it stays on the screen when the animation ends (-1: the frames as made).
+    void Start(int hold = -1) {
         std::string tool = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
                            Box_ShellQuote(root_.dir());
         ASSERT_EQ(0, system(tool.c_str()));
-        // The last frame of the dance page's opening animation (the others are missing).
-        std::vector<uint32_t> frame(1280u * 720u, 0xFF00C000u);
-        root_.write("/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/wuqu_ani23.pcx",
-                    std::string(reinterpret_cast<const char*>(frame.data()), frame.size() * 4));
         StartBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n",
-                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens");
+                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens dance", {},
+                 [&] {
+                     for (int n = hold + 1; hold >= 0 && n < kx20pictures::kDanceFrames; ++n) {
+                         const std::string from = root_.path(Frame(hold)), to = root_.path(Frame(n));
+                         ASSERT_EQ(0, system(("cp '" + from + "' '" + to + "'").c_str()));
+                     }
+                 });
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+    }
+    static std::string Frame(int n) {
+        char path[96];
+        snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/wuqu_ani%02d.pcx", n);
+        return path;
+    }
+    // Samples of the page band (below the logo, above the bar) that differ from the picture.
+    static int Differ(const std::vector<uint32_t>& shot, const std::vector<uint32_t>& want, int* samples) {
+        int differ = 0;
+        *samples = 0;
+        for (int y = 112; y < 598; y += 3)
+            for (int x = 0; x < 1280; x += 3, ++*samples) differ += At(shot, x, y) != want[size_t(y) * 1280 + size_t(x)];
+        return differ;
     }
     void Turns(int n) {
         const long t = atol(box_->Control("turns").c_str());
@@ -70,16 +87,25 @@ class TouchPagesE2e : public tvtest::BoxRig {
 };
 
 TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
-    Start();
+    Start(11);
     const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
     const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
     const kx20packs::Pack& back = PackOf("singer_other.pcx");
     ASSERT_EQ(fancy.rects.size(), 6u);
     ASSERT_EQ(dance.rects.size(), 18u);
-    ASSERT_EQ(back.rects.size(), 2u);
+    ASSERT_EQ(back.rects.size(), 10u);
 
     // Main page: the bar over the main background, the bar's video window clear, video there.
     std::vector<uint32_t> main = Vga("touch_e2e_main");
+    // The back-icon entries of the main page: the super-search key (entry 1, its
+    // second picture) and entry 4 (its first), each at its second rectangle.
+    for (auto [entry, block] : {std::pair{1, 3}, std::pair{4, 8}}) {
+        const kx20packs::Rect r = back.rects[size_t(2 * entry + 1)];
+        EXPECT_EQ(At(main, r.x + 1, r.y + 1), kx20packs::BlockColour(7, block)) << "entry " << entry;
+        EXPECT_EQ(At(main, r.x + r.w - 2, r.y + r.h - 2), kx20packs::BlockColour(7, block)) << "entry " << entry;
+    }
+    const kx20packs::Rect hidden = back.rects[1];
+    EXPECT_NE(At(main, hidden.x + 1, hidden.y + 1), kx20packs::BlockColour(7, 0)) << "no go-back icon";
     EXPECT_EQ(At(main, 1, 626), kx20packs::BlockColour(22, 0)) << "the bar background";
     EXPECT_EQ(At(main, 140, 670) >> 24, 0u) << "the bar's video window is transparent";
     EXPECT_EQ(At(main, 640, 300) >> 24, 0xFFu) << "the main background";
@@ -114,17 +140,48 @@ TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
     EXPECT_NE(At(main, b1.x + b1.w - 2, b1.y + b1.h - 2), kx20packs::BlockColour(28, 1));
     EXPECT_EQ(At(main, 1, 626), kx20packs::BlockColour(22, 0));
 
-    // Item 3: the dance page, its animation first.
+    // Item 3: the dance page, its animation first (held at frame 11, the icons on their way).
     Tap(774, 272);
-    page = Vga("touch_e2e_dance_first");
-    EXPECT_EQ(At(page, 640, 300), 0xFF00C000u) << "the animation's last frame";
+    page = Vga("touch_e2e_dance_frame");
+    int samples = 0;
+    EXPECT_LT(Differ(page, kx20pictures::DanceFrame(0, 11), &samples) * 100, samples) << "frame 11 on the screen";
+    const int moved = Differ(page, kx20pictures::DanceFrame(0, 23), &samples);
+    EXPECT_GT(moved, 50) << "not the icons at rest";
     Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
     Tap(774, 272);
     page = Vga("touch_e2e_dance");
-    EXPECT_NE(At(page, 640, 300), 0xFF00C000u) << "no animation the second time";
     for (int i = 0; i < 9; ++i) {
         const kx20packs::Rect a = dance.rects[size_t(2 * i)];
         EXPECT_EQ(At(page, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "dance icon " << i;
+    }
+}
+
+// The whole animation: its last frame is the page with the nine icons at rest,
+// as the page draws them itself on the next visit.
+TEST_F(TouchPagesE2e, DanceAnimationEndsOnItsIcons) {
+    Start();
+    const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
+    const kx20packs::Pack& back = PackOf("singer_other.pcx");
+    ASSERT_EQ(dance.rects.size(), 18u);
+    Tap(774, 272);
+    const std::vector<uint32_t> first = Vga("touch_e2e_dance_animated");
+    int samples = 0;
+    EXPECT_LT(Differ(first, kx20pictures::DanceFrame(0, 23), &samples) * 100, samples) << "the last frame";
+    for (int i = 0; i < 9; ++i) {
+        const kx20packs::Rect a = dance.rects[size_t(2 * i)];
+        // The top left corner: a later icon may cover the others.
+        EXPECT_EQ(At(first, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "dance icon " << i;
+    }
+    const kx20packs::Rect goback = back.rects[0];
+    Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
+    Tap(774, 272);
+    const std::vector<uint32_t> again = Vga("touch_e2e_dance_again");
+    for (int i = 0; i < 9; ++i) {
+        const kx20packs::Rect a = dance.rects[size_t(2 * i)];
+        int differ = 0;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x) differ += At(again, x, y) != At(first, x, y);
+        EXPECT_EQ(differ, 0) << "dance icon " << i << " as the animation left it";
     }
 }
 

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     ok = kx20pictures::WriteAll() && ok;  // boot logo, pointers, background pictures
     ok = kx20packs::WriteAll() && ok;     // icon packs of the touch interface, every language
     ok = kx20pictures::WriteSingerPictures({"1001", "2001"}) && ok;  // BEYOND takes the group default
+    ok = kx20pictures::WriteDanceAnimation() && ok;                  // the dance page's opening
     // A blank flash chip behind /dev/brcm0; the box writes its MAC record at start.
     ok = Host_Flash_MakeImage(FLASH_SIZE) == 0 && ok;
     printf("demo root ready: %s\n", Box_Root());

@@ -230,12 +230,22 @@ std::vector<Pack> Layout(char language) {
         for (const Rect& r : seconds) b.blk(r);
         out.push_back(b.p);
     }
-    {  // singer_other.pcx: one back icon
+    {  // singer_other.pcx: the go-back icon, then the main page's entries
+        // 1 the super-search key, under the top buttons beside the member area;
+        // 2 and 3 are not on the main page; 4 above the bar on the right. Both
+        // clear of the carousel's items, the light strip (y < 55) and the bar.
         Builder b("singer_other.pcx", 'E', 7);
-        b.n(1);
-        const Rect second = b.pr(shape(7, 0), shape(7, 1)).second;
-        b.blk(second);
-        b.blk(second);
+        const Rect entries[5][2] = {{shape(7, 0), shape(7, 1)},
+                                    {{740, 62, 240, 40}, {740, 62, 240, 40}},
+                                    {shape(7, 2), shape(7, 3)},
+                                    {shape(7, 4), shape(7, 5)},
+                                    {{1060, 556, 200, 32}, {1060, 556, 200, 32}}};
+        b.n(5);
+        for (const auto& e : entries) b.pr(e[0], e[1]);
+        for (const auto& e : entries) {
+            b.blk(e[1]);
+            b.blk(e[1]);
+        }
         out.push_back(b.p);
     }
     out.push_back(options("song_class.pcx", 8, 13));

@@ -1,5 +1,5 @@
 // Writes the box's raw pictures into a box root:
-//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic]   (none named: all but classic)
+//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic] [dance]   (none named: all but classic and dance)
 #include <stdio.h>
 #include <string.h>
 
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic]\n");
+        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic] [dance]\n");
         return 2;
     }
     if (Box_SetRoot(argv[1]) != 0) {
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(argv[i], "qr")) ok = kx20pictures::WriteQrFrame() && ok;
         else if (!strcmp(argv[i], "songpics")) ok = kx20pictures::WriteSongPictures({1, 2, 3, 4, 5}) && ok;
         else if (!strcmp(argv[i], "classic")) ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && ok;
+        else if (!strcmp(argv[i], "dance")) ok = kx20pictures::WriteDanceAnimation() && ok;
         else {
             fprintf(stderr, "kx20-pictures: unknown picture set %s\n", argv[i]);
             return 2;

@@ -71,6 +71,17 @@ std::string CoordinateFile(int skin);
 // data/{simp,cht,english}/jiaoping.pcx, img1..4/xingxing.pcx and coordinate.txt,
 // img1..4_german/zhuxiao.pcx, img3/search_letter.bmp.
 bool WriteScreens();
+// Colour of the gold lines of wuqu_bg_merge.pcx (rows 108..110 and 600..602, x 40..1239).
+constexpr uint32_t kDanceMergeColour = 0xFFD4AF37u;
+
+// The dance page's opening animation, frame n (0..23) of a language folder (as
+// ScreenBackground): the dance page (background 3 with the merge lines) and the
+// nine first pictures of wuqu_icon.pcx growing from the middle of the screen
+// onto their first rectangles, where the last frame holds them whole.
+// WriteDanceAnimation writes img_norvo*/wuqu_animation/wuqu_ani00..23.pcx.
+constexpr int kDanceFrames = 24;
+std::vector<uint32_t> DanceFrame(int language, int n);
+bool WriteDanceAnimation();
 
 // Song pictures: JPEG streams of the kinds below packed into song_pic.data,
 // the index word of keys[i] pointing at kind i (other keys -1); the four

@@ -145,7 +145,7 @@ bool WriteScreens() {
     {  // wuqu_bg_merge.pcx: clear, with a gold frame line above and below the dance icons
         std::vector<uint32_t> merge(1280u * 720u, 0);
         for (int y : {108, 109, 110, 600, 601, 602})
-            for (int x = 40; x < 1240; ++x) merge[size_t(y) * 1280 + size_t(x)] = 0xFFD4AF37u;
+            for (int x = 40; x < 1240; ++x) merge[size_t(y) * 1280 + size_t(x)] = kDanceMergeColour;
         ok = put_pixels(kBase + "/img_norvo/wuqu_bg_merge.pcx", merge) && ok;
     }
     for (int i = 0; i < 4; ++i)
