@@ -181,6 +181,26 @@ TEST_F(SongPages, LastPageOfTenHasOneEntry) {
     EXPECT_EQ(VGA_SongCLimit, 1);
 }
 
+// Page surfaces are reused for other pages and lists: what their rows held
+// before never shows, and the page keeps the screen's own alpha around its rows.
+TEST_F(SongPages, ReusedPageSurfacesShowNoOldRows) {
+    constexpr uint32_t kOld = 0xFF777777;
+    for (VGA_Surface& p : singer.page) paint(p.surface, kOld);
+    list(10);
+    norvo_Show_SongList_3th(0);
+    for (int k = 1; k < 9; ++k) EXPECT_EQ(count(g_Slide_Dn->surface, entry(k), 0, false), 0) << "empty row " << k;
+    const Rect_3th e = entry(0);
+    const Rect_3th right{e.x + 120, e.y, e.w - 120, e.h};  // beside the picture
+    EXPECT_EQ(count(g_Slide_Current->surface, right, kOld, true), 0) << "old texts of the row";
+    // Between the rows (nothing drawn there) the composition shows through, opaque.
+    for (VGA_Surface& p : singer.page) paint(p.surface, 0);
+    paint(g_surface_tbuf, 0);
+    norvo_Show_SongList_3th(0);
+    const Rect_3th area = song.page_rect;
+    EXPECT_EQ(at(g_surface_tbuf, area.x + area.w - 5, area.y + 200), kBack);
+    EXPECT_EQ(at(g_surface_tbuf, area.x + 640, area.y + area.h - 5), kBack);
+}
+
 TEST_F(SongPages, ListedSongNameInTheListedColour) {
     list(9);
     SongData r = Song(3);
