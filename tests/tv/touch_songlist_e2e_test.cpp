@@ -308,8 +308,15 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     EXPECT_TRUE(KnobAt(movie, kTrack.x));
     EXPECT_NE(At(movie, kTrack.x + kKnob + 2, kTrack.y + kTrack.h - 1), kx20packs::BlockColour(4, 1))
         << "nothing filled";
-    // The page text differs from the "1/1" of the opera list.
-    EXPECT_NE(Cut(movie, Box{600, 587, 80, 16}), Cut(opera, Box{600, 587, 80, 16}));
+    // "0/0": three 8-px cells centred over the track (the 32-px text at half
+    // size). The slash is page 1's ("1/5", over the same empty track), the
+    // first figure is the last one and neither page 1's "1" nor page 2's "2".
+    auto cell = [](const std::vector<uint32_t>& pic, int i) { return Cut(pic, Box{628 + 8 * i, 587, 8, 16}); };
+    EXPECT_EQ(cell(movie, 1), cell(page1, 1)) << "the slash";
+    EXPECT_EQ(cell(movie, 0), cell(movie, 2)) << "the same figure either side";
+    EXPECT_NE(cell(movie, 0), cell(page1, 0));
+    EXPECT_NE(cell(movie, 0), cell(page2, 0));
+    EXPECT_NE(cell(movie, 0), cell(movie, 1));
 
     // The dance page's third dance lists songs 36..40.
     TapIn(goback);
