@@ -146,6 +146,13 @@ class TouchSongListE2e : public tvtest::BoxRig {
                     n += At(pic, x, y) != bg[size_t(y) * 1280 + size_t(x)];
         return n;
     }
+    // The white text pixels of a box (the song pictures under the names hold none).
+    static std::vector<bool> Text(const std::vector<uint32_t>& pic, Box b) {
+        std::vector<bool> out;
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x) out.push_back(tvtest::NearColour(At(pic, x, y), kWhite));
+        return out;
+    }
     static std::vector<uint32_t> Cut(const std::vector<uint32_t>& pic, Box b) {
         std::vector<uint32_t> out;
         for (int y = b.y; y < b.y + b.h; ++y)
@@ -241,7 +248,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     const std::vector<uint32_t> page2 = Vga("songlist_page2");
     EXPECT_EQ(Named(page2), 9);
     for (int k = 0; k < 9; ++k)
-        EXPECT_NE(Cut(page2, NameBox(k)), Cut(page1, NameBox(k))) << "another song in box " << k;
+        EXPECT_NE(Text(page2, NameBox(k)), Text(page1, NameBox(k))) << "another song in box " << k;
     EXPECT_TRUE(KnobAt(page2, KnobX(2, 5)));
     EXPECT_EQ(Plays(), idle_plays) << "the slide ordered nothing";
 
@@ -249,7 +256,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     TapIn(kPrevious);
     Turns(6);
     std::vector<uint32_t> again = Vga("songlist_page1_again");
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(Cut(again, NameBox(k)), Cut(page1, NameBox(k))) << "box " << k;
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(Text(again, NameBox(k)), Text(page1, NameBox(k))) << "box " << k;
     EXPECT_TRUE(KnobAt(again, KnobX(1, 5)));
 
     // A tap on row 1 appends song 10002; the player cuts the idle clip and starts it.
