@@ -105,19 +105,7 @@ class TouchSongListE2e : public tvtest::BoxRig {
         Touch(x + dx, y, 0x84);
         Turns(6);
     }
-    std::vector<uint32_t> Vga(const std::string& name, bool composed = false) {
-        const std::string reply =
-            box_->Control(std::string("shot vga ") + (composed ? "composed " : "") + "/tmp/" + name);
-        EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
-        std::vector<uint32_t> pic;
-        int w = 0, h = 0;
-        EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
-        const std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-        EXPECT_EQ(0, system(("mkdir -p '" + keep + "' && cp '" + root_.path("/tmp/" + name + ".png") + "' '" + keep +
-                             "/" + name + ".png'")
-                                .c_str()));
-        return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
-    }
+    std::vector<uint32_t> Vga(const std::string& name, bool composed = false) { return VgaShot(name, composed); }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
     static int Near(const std::vector<uint32_t>& pic, Box b, uint32_t colour) {
         int n = 0;
@@ -203,13 +191,6 @@ class TouchSongListE2e : public tvtest::BoxRig {
     long Plays() { return atol(box_->Control("media count Playback start").c_str() + 3); }
     // "ok 1" when the song's file is playing; the play ends with a read error.
     bool PullPlaying(int number) { return box_->Control("media pull " + Path(number)) == "ok 1"; }
-    static const kx20packs::Pack& PackOf(const char* file) {
-        static const std::vector<kx20packs::Pack> layout = kx20packs::Layout('0');
-        for (const kx20packs::Pack& p : layout)
-            if (p.file == file) return p;
-        static const kx20packs::Pack none{};
-        return none;
-    }
     static Box Of(const kx20packs::Rect& r) { return Box{r.x, r.y, r.w, r.h}; }
 };
 
@@ -218,9 +199,8 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     const kx20packs::Pack& back = PackOf("singer_other.pcx");
     const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
     const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
-    ASSERT_EQ(back.rects.size(), 2u);
-    ASSERT_EQ(fancy.rects.size(), 6u);
-    ASSERT_EQ(dance.rects.size(), 18u);
+    ASSERT_TRUE(back.rects.size() == 2 && fancy.rects.size() == 6 && dance.rects.size() == 18)
+        << "the pack maker's go-back, Fancy and dance layouts";
     const Box goback = Of(back.rects[0]);
     const long idle_plays = Plays();
     EXPECT_TRUE(CounterShows(Vga("songlist_main"), '0')) << "nothing ordered yet";
