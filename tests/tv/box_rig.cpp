@@ -106,6 +106,28 @@ std::vector<uint32_t> BoxRig::Shot(const std::string& name) {
     return pic.size() == 720u * 480u ? pic : std::vector<uint32_t>(720 * 480, 0);
 }
 
+std::vector<uint32_t> BoxRig::VgaShot(const std::string& name, bool composed) {
+    const std::string reply = box_->Control(std::string("shot vga ") + (composed ? "composed " : "") + "/tmp/" + name);
+    EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
+    std::vector<uint32_t> pic;
+    int w = 0, h = 0;
+    EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
+    const std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
+    mkdir(keep.c_str(), 0755);
+    const std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
+                           Box_ShellQuote(keep + "/" + name + ".png");
+    EXPECT_EQ(0, system(cp.c_str()));
+    return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
+}
+
+const kx20packs::Pack& BoxRig::PackOf(const char* file) {
+    static const std::vector<kx20packs::Pack> layout = kx20packs::Layout('0');
+    for (const kx20packs::Pack& p : layout)
+        if (p.file == file) return p;
+    static const kx20packs::Pack none{};
+    return none;
+}
+
 int BoxRig::Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour) {
     int n = 0;
     for (int yy = y; yy < y + h; ++yy)

@@ -14,6 +14,7 @@
 
 #include "box_test.h"
 #include "mcu_test.h"
+#include "packs.h"
 
 namespace tvtest {
 
@@ -42,6 +43,11 @@ class BoxRig : public ::testing::Test {
     // A screenshot of the TV, kept beside the build for a look, and its pixels.
     std::vector<uint32_t> Shot(const std::string& name);
     static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
+    // A screenshot of the second display (composed: with its video windows),
+    // kept beside the build for a look, and its pixels.
+    std::vector<uint32_t> VgaShot(const std::string& name, bool composed = false);
+    // The pack maker's layout of one pack of the first language; an empty one when absent.
+    static const kx20packs::Pack& PackOf(const char* file);
 
     // mcu-sim, then the box, and the wait for its main loop.
     void Launch();

@@ -64,26 +64,8 @@ class TouchPagesE2e : public tvtest::BoxRig {
         Touch(x, y, 0x84);
         Turns(4);
     }
-    std::vector<uint32_t> Vga(const std::string& name, bool composed = false) {
-        const std::string reply = box_->Control(std::string("shot vga ") + (composed ? "composed " : "") + "/tmp/" + name);
-        EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
-        std::vector<uint32_t> pic;
-        int w = 0, h = 0;
-        EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
-        const std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-        EXPECT_EQ(0, system(("mkdir -p '" + keep + "' && cp '" + root_.path("/tmp/" + name + ".png") + "' '" + keep +
-                             "/" + name + ".png'")
-                                .c_str()));
-        return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
-    }
+    std::vector<uint32_t> Vga(const std::string& name, bool composed = false) { return VgaShot(name, composed); }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
-    static const kx20packs::Pack& PackOf(const char* file) {
-        static const std::vector<kx20packs::Pack> layout = kx20packs::Layout('0');
-        for (const kx20packs::Pack& p : layout)
-            if (p.file == file) return p;
-        static const kx20packs::Pack none{};
-        return none;
-    }
 };
 
 TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
