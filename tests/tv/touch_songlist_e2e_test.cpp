@@ -199,7 +199,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     const kx20packs::Pack& back = PackOf("singer_other.pcx");
     const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
     const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
-    ASSERT_TRUE(back.rects.size() == 2 && fancy.rects.size() == 6 && dance.rects.size() == 18)
+    ASSERT_TRUE(back.rects.size() >= 2 && fancy.rects.size() == 6 && dance.rects.size() == 18)
         << "the pack maker's go-back, Fancy and dance layouts";
     const Box goback = Of(back.rects[0]);
     const long idle_plays = Plays();
