@@ -104,7 +104,7 @@ int order_entry_of_row(int row) {
         return -1;
     }
     const int k = order_song.page * 6 + row;
-    if (row < 0 || row > 5 || k < 0 || k >= vga_3th_played_count || k >= 300) return -1;
+    if (row < 0 || row > 5 || k < 0 || k >= order_song.count || k >= 300) return -1;
     return vga_3th_played_list[k];
 }
 
@@ -368,7 +368,7 @@ void Show_OrderSong_list_3th(int how) {
             else number = 0;
         } else {
             const int k = order_song.page * 6 + row;
-            if (k < vga_3th_played_count && k < 300) {
+            if (k < order_song.count && k < 300) {
                 number = k + 1;
                 s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
                                           : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
@@ -545,7 +545,7 @@ void played_tab_touch(int x, int y) {
     }
     for (int row = 0; row < 6; ++row) {
         const int k = order_song.page * 6 + row;
-        if (k >= vga_3th_played_count) break;
+        if (k >= order_song.count) break;
         if (inside(order_song.pair2[row].b, x, y)) {
             // The order button shows pressed for a moment, then the song is ordered again.
             Draw_ADV_Icon(2, 1);

@@ -144,6 +144,19 @@ std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::s
     return px;
 }
 
+std::vector<uint32_t> PackBlock(const Pack& p, int index) {
+    const auto [w, h] = p.blocks[size_t(index)];
+    std::vector<uint32_t> px = BlockPicture(p.id, index, w, h, p.file + " #" + std::to_string(index));
+    for (const auto& [block, in] : p.insides) {
+        if (block != index) continue;
+        // Only the border keeps the picture; the label would lie in the hole.
+        for (uint32_t& c : px) c = BlockColour(p.id, index);
+        for (int y = in.y; y < in.y + in.h && y < h; ++y)
+            for (int x = in.x; x < in.x + in.w && x < w; ++x) px[size_t(y) * size_t(w) + size_t(x)] = 0;
+    }
+    return px;
+}
+
 std::string Directory(char rule, char language, int skin) {
     const std::string img = "img" + std::to_string(skin);
     switch (rule) {
@@ -180,6 +193,8 @@ std::vector<Pack> Layout(char language) {
         for (int s = 0; s < 4; ++s)
             for (int i = 0; i < n; ++i) sections[size_t(s)].push_back(b.r(boxes[s]));
         for (int i = 0; i < 4; ++i) b.blk(row);
+        b.p.insides.push_back({kSongFrameBlock, Rect{kSongFrameSide, kSongFrameTop, row.w - 2 * kSongFrameSide,
+                                                     row.h - 2 * kSongFrameTop}});
         b.blk(sections[2][0]);
         b.blk(sections[2][1]);
         b.blk(sections[3][0]);
@@ -468,9 +483,7 @@ std::vector<uint8_t> bytes_of(const Pack& p) {
         out.insert(out.end(), line.begin(), line.end());
         out.push_back('\n');
     }
-    for (size_t i = 0; i < p.blocks.size(); ++i)
-        append(out, BlockPicture(p.id, int(i), p.blocks[i].first, p.blocks[i].second,
-                                 p.file + " #" + std::to_string(i)));
+    for (size_t i = 0; i < p.blocks.size(); ++i) append(out, PackBlock(p, int(i)));
     for (const auto& run : p.runs) out.insert(out.end(), run.begin(), run.end());
     return out;
 }
