@@ -10,6 +10,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_graphics2d.h"
 #include "nexus_surface.h"
@@ -148,11 +149,18 @@ int VGA_3th_Slide_Stamp(VGA_Surface* page_surface, VGA_Surface* source, int kind
             const Rect_3th e = song.pair[0][k].b;
             item[k] = Rect_3th{e.x - area.x, e.y - area.y, e.w, e.h};
         }
-    } else {
+    } else if (kind == 0) {
         items = singer.tiles > 12 ? 12 : singer.tiles;
         for (int k = 0; k < items; ++k) {
             const Rect_3th e = singer.tile[k].b;
             item[k] = Rect_3th{e.x - area.x, e.y - area.y, e.w, e.h};
+        }
+    } else {
+        // Every cell of the favourites page, placed in its own slide area.
+        for (int k = 0; k < 6; ++k) {
+            Rect_3th row, slide;
+            if (vga_3th_favor_row_rect(k, &row, &slide) != 0) continue;
+            item[items++] = Rect_3th{row.x - slide.x, row.y - slide.y, row.w, row.h};
         }
     }
     if (items > 12) items = 12;
@@ -274,7 +282,7 @@ void display_turn_singer_page(int offset) {
 void update_display_and_wait_next_page(int mode) {
     const Rect_3th area = list_area();
     blit(H(&g_SingerPicture_Surface[1]), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[0]), area, &g_surface_tbuf,
-         area, KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+         area, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     update_disp(area.x, area.y, area.w, area.h);
     show_page_bar(0);
     wait_for_pic_thread_action_end(51);

@@ -179,7 +179,7 @@ int new_song_slide_proc() {
             KX20_Graphics2Dx(__FILE__, __LINE__, &g_Slide_Current->surface, 0, 0, uint16_t(area.w), uint16_t(area.h),
                              &g_tmp_tbuf[0].surface, int16_t(area.x), int16_t(area.y), uint16_t(area.w),
                              uint16_t(area.h), &g_surface_tbuf, int16_t(area.x), int16_t(area.y), uint16_t(area.w),
-                             uint16_t(area.h), KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+                             uint16_t(area.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
             update_disp(area.x, area.y, area.w, area.h);
         }
         song.pressed = -1;
@@ -188,31 +188,25 @@ int new_song_slide_proc() {
     } else {
         const bool back = last_x > press_x;  // finger moved right: the previous page
         const int start = last_x - press_x;
-        // The page slides out with its neighbour following, then the neighbour becomes the page.
+        // The slide buffers still hold the old pages for the animation.
+        Song_Page_Turn turn{};
+        if (!cloud) turn = VGA_3th_Song_Turn_Begin(back);
+        // The page slides out with its neighbour following; the neighbour's
+        // pictures are read meanwhile.
+        int frames = 0;
         for (int i = 1; i <= 20; ++i) {
             const int offset = back ? start + i * S : start - i * S;
             if (S <= 0 || abs(offset) > W) break;
             display_turn_song_page(offset);
+            frames = i;
+            if (i == 3 && !cloud) VGA_3th_Song_Turn_Request(turn);
         }
+        if (frames < 3 && !cloud) VGA_3th_Song_Turn_Request(turn);
         display_turn_song_page(back ? W + 40 : -(W + 40));
-        if (!cloud) norvo_Show_SongList_3th(back ? 48 : 64);
-        if (cloud) {
+        if (cloud)
             norvo_Show_SongList_3th(back ? 1 : 2);
-        } else {
-            if (wait_for_pic_thread_action_end(0x66) != 0) printf("TIME OUT\n");
-            const Rect_3th a = area;
-            if (g_Song_Page_Current && g_Song_Page_Current->surface)
-                KX20_Graphics2Dx(__FILE__, __LINE__, &g_Slide_Current->surface, 0, 0, uint16_t(a.w), uint16_t(a.h),
-                                 &g_tmp_tbuf[0].surface, int16_t(a.x), int16_t(a.y), uint16_t(a.w), uint16_t(a.h),
-                                 &g_surface_tbuf, int16_t(a.x), int16_t(a.y), uint16_t(a.w), uint16_t(a.h),
-                                 KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
-            update_disp(a.x, a.y, a.w, a.h);
-            const int pages = VGA_SongTPage;
-            const int nb = back ? (VGA_Current_Page - 1 < 0 ? pages - 1 : VGA_Current_Page - 1)
-                                : (VGA_Current_Page + 1 >= pages ? 0 : VGA_Current_Page + 1);
-            norvo_get_song_page(nb, back ? g_Slide_Up : g_Slide_Dn, back ? g_Song_Page_Up : g_Song_Page_Dn);
-            show_page_bar(1);
-        }
+        else
+            VGA_3th_Song_Turn_End(turn);
         song.pressed = -1;
         consumed = 1;
     }
@@ -229,19 +223,20 @@ namespace {
 
 struct Menu {
     int first, last;  // options of the form
-    Pair_3th* pair;   // option k at pair[k - first]
+    Pair_3th* pair;   // entry 0 the menu itself, option k at pair[k]
     VGA_Surface (*image)[2];
     int lit;          // the option drawn lit besides the hover one
 };
 
+int last_option(int count, int most) { return count - 1 < most ? count - 1 : most; }
+
 Menu menu_of_screen() {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong)
-        return Menu{1, cloudmode.count < 11 ? cloudmode.count : 11, cloudmode.pair, cloudmode.image,
-                    g_current_cloud_category + 1};
+        return Menu{1, last_option(cloudmode.count, 11), cloudmode.pair, cloudmode.image, g_current_cloud_category + 1};
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Favorxiqu)
-        return Menu{1, songmode.count < 8 ? songmode.count : 8, songmode.pair, songmode.image, song.cur_class};
-    if (song.opt_page == 1) return Menu{10, song.opt_count < 12 ? song.opt_count : 12, song.opt + 9, song.opt_image + 9, song.cur_class};
-    return Menu{1, song.opt_count < 9 ? song.opt_count : 9, song.opt, song.opt_image, song.cur_class};
+        return Menu{1, last_option(songmode.count, 8), songmode.pair, songmode.image, song.cur_class};
+    if (song.opt_page == 1) return Menu{10, last_option(song.opt_count, 12), song.opt, song.opt_image, song.cur_class};
+    return Menu{1, last_option(song.opt_count, 9), song.opt, song.opt_image, song.cur_class};
 }
 
 void run_option(int k) {
@@ -255,36 +250,62 @@ void run_option(int k) {
     }
 }
 
+bool within(Rect_3th inner, Rect_3th outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Each option over its part of the menu picture; a closed menu only puts the picture back.
 void draw_menu(const Menu& m) {
-    for (int k = m.first; k <= m.last; ++k) {
-        const Rect_3th r = m.pair[k - m.first].a;
-        const bool lit = k == song.opt_hover || k == m.lit;
-        VGA_Surface& img = m.image[k - m.first][lit ? 1 : 0];
-        if (r.w <= 0 || r.h <= 0 || !img.surface || !g_surface_tbuf) continue;
-        KX20_Graphics2Dx(__FILE__, __LINE__, &img.surface, 0, 0, uint16_t(r.w), uint16_t(r.h), &g_tmp_tbuf[0].surface,
-                         int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), &g_surface_tbuf, int16_t(r.x),
-                         int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-        update_disp(r.x, r.y, r.w, r.h);
-    }
     song.opt_drawn = song.opt_hover;
+    const Rect_3th menu = m.pair[0].a;
+    VGA_Surface& picture = m.image[0][0];
+    if (!g_surface_tbuf || menu.w <= 0 || menu.h <= 0) return;
+    auto from_picture = [&](Rect_3th r) {
+        if (!picture.surface || !within(r, menu)) return;
+        KX20_Graphics2Dx(__FILE__, __LINE__, &picture.surface, int16_t(r.x - menu.x), int16_t(r.y - menu.y),
+                         uint16_t(r.w), uint16_t(r.h), nullptr, 0, 0, 0, 0, &g_surface_tbuf, int16_t(r.x),
+                         int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    };
+    if (song.menu_open < 0) {
+        from_picture(menu);
+    } else {
+        for (int k = m.first; k <= m.last; ++k) {
+            const Rect_3th r = m.pair[k].a;
+            const bool lit = k == song.opt_hover || k == m.lit;
+            VGA_Surface& img = m.image[k][lit ? 1 : 0];
+            if (r.w <= 0 || r.h <= 0) continue;
+            from_picture(r);
+            if (img.surface)
+                KX20_Graphics2Dx(__FILE__, __LINE__, &img.surface, 0, 0, uint16_t(r.w), uint16_t(r.h), &g_surface_tbuf,
+                                 int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), &g_surface_tbuf,
+                                 int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_BLEND,
+                                 KX20_ALPHA_KEEP_DEST);
+        }
+    }
+    update_disp(menu.x, menu.y, menu.w, menu.h);
 }
 
 }  // namespace
 
 void norvo_Song_opt_proc() {
-    if (search.cur_index != 0 || song.menu_open < 0) return;
+    if (search.cur_index != 0) return;
     const Menu m = menu_of_screen();
     const int status = g_msflag & 0x0F;
     const int x = g_cur_mousex, y = g_cur_mousey;
     int under = -1;
-    for (int k = m.first; k <= m.last; ++k)
-        if (inside(m.pair[k - m.first].b, x, y)) under = k;
+    // A closed menu shows no options to touch.
+    if (song.menu_open >= 0)
+        for (int k = m.first; k <= m.last; ++k)
+            if (inside(m.pair[k].b, x, y)) under = k;
     if (status == 9 && !press_flag) {
-        press_flag = 1;
         if (under > 0) {
+            press_flag = 1;
             g_chang_mouse_flag = 1;
             run_option(under);
             song.opt_pressed = under;
+        } else if (song.menu_open >= 0 && inside(m.pair[0].a, x, y)) {
+            press_flag = 1;
         }
     } else if (status == 8) {
         press_flag = 0;

@@ -62,6 +62,17 @@ void norvo_vga_3th_read_song_language_pic(char language, const Rect_3th* rect, V
 void norvo_show_song_class_icon(const char* file, int line, const char* caller);
 // Rows of page p of the list (0 outside the list).
 int VGA_3th_Page_Rows(int page);
+// The finger slide's page turn in three steps: the page number and page
+// surfaces before the animation, the new neighbour's picture request during
+// it, and after it the slide buffers, the neighbour's drawing and the bar.
+struct Song_Page_Turn {
+    bool back;      // toward the previous page
+    int neighbour;  // the new neighbour page on the side turned to
+    int rows;       // its rows
+};
+Song_Page_Turn VGA_3th_Song_Turn_Begin(bool back);
+void VGA_3th_Song_Turn_Request(const Song_Page_Turn& t);
+void VGA_3th_Song_Turn_End(const Song_Page_Turn& t);
 // The song is in the play list (from the playing entry on).
 bool VGA_3th_Song_Listed(const char* number);
 // Picture reader of a song page (songs kind 9) into the page surface.

@@ -14,6 +14,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_surface.h"
 #include "player/playlist.h"
@@ -116,17 +117,19 @@ void default_buffers() {
 
 // Back: the previous page becomes the current one, the current the next, and
 // the next page's buffers take the new previous page; on, the other way round.
+void rotate_set(bool back, VGA_Surface** up, VGA_Surface** cur, VGA_Surface** dn) {
+    VGA_Surface* const u = *up;
+    VGA_Surface* const c = *cur;
+    VGA_Surface* const d = *dn;
+    *up = back ? d : c;
+    *cur = back ? u : d;
+    *dn = back ? c : u;
+}
+void rotate_pages(bool back) { rotate_set(back, &g_Song_Page_Up, &g_Song_Page_Current, &g_Song_Page_Dn); }
+void rotate_slides(bool back) { rotate_set(back, &g_Slide_Up, &g_Slide_Current, &g_Slide_Dn); }
 void rotate(bool back) {
-    VGA_Surface** page[3] = {&g_Song_Page_Up, &g_Song_Page_Current, &g_Song_Page_Dn};
-    VGA_Surface** slide[3] = {&g_Slide_Up, &g_Slide_Current, &g_Slide_Dn};
-    for (VGA_Surface** const* set : {page, slide}) {
-        VGA_Surface* up = *set[0];
-        VGA_Surface* cur = *set[1];
-        VGA_Surface* dn = *set[2];
-        *set[0] = back ? dn : cur;
-        *set[1] = back ? up : dn;
-        *set[2] = back ? cur : up;
-    }
+    rotate_pages(back);
+    rotate_slides(back);
 }
 
 // Posts a picture request of the picture thread; the caller then waits for 0x66.
@@ -145,9 +148,44 @@ void remove_tip() {
     update_disp(r.x, r.y, r.w, r.h);
 }
 
+// A page surface is reused for another page (or list) with only its picture
+// areas redrawn: the rest of each row still holds the texts stamped before,
+// which would show through the new texts, and a row the page lacks would show
+// the old row whole.
+void clear_stale_rows(VGA_Surface* page_surface, int rows) {
+    if (!page_surface || !page_surface->surface) return;
+    const Rect_3th area = list_area();
+    for (int k = 0; k < 9; ++k) {
+        const Rect_3th e = song.pair[0][k].b;
+        const Rect_3th r{e.x - area.x, e.y - area.y, e.w, e.h};
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (k >= rows) {
+            vga_3th_surface_fill(page_surface, r.x, r.y, r.w, r.h, 0);
+            continue;
+        }
+        // Around the picture, which the picture reader has just drawn.
+        Rect_3th p = song_pic_area(k);
+        const int px0 = p.x > r.x ? p.x : r.x, py0 = p.y > r.y ? p.y : r.y;
+        const int px1 = p.x + p.w < r.x + r.w ? p.x + p.w : r.x + r.w;
+        const int py1 = p.y + p.h < r.y + r.h ? p.y + p.h : r.y + r.h;
+        if (px0 >= px1 || py0 >= py1) {
+            vga_3th_surface_fill(page_surface, r.x, r.y, r.w, r.h, 0);
+            continue;
+        }
+        const Rect_3th parts[4] = {{r.x, r.y, r.w, py0 - r.y},
+                                   {r.x, py1, r.w, r.y + r.h - py1},
+                                   {r.x, py0, px0 - r.x, py1 - py0},
+                                   {px1, py0, r.x + r.w - px1, py1 - py0}};
+        for (const Rect_3th& f : parts)
+            if (f.w > 0 && f.h > 0) vga_3th_surface_fill(page_surface, f.x, f.y, f.w, f.h, 0);
+    }
+    flush(page_surface);
+}
+
 // Stamps the page's own rows: stamping the empty rows of a short last page
 // would make them opaque.
 void merge(VGA_Surface* page_surface, VGA_Surface* slide, bool cloud, int rows) {
+    if (!cloud) clear_stale_rows(page_surface, rows);
     VGA_3th_Slide_Stamp(page_surface, slide, 1, rows);
     if (cloud || !page_surface || !slide) return;
     const Rect_3th all{0, 0, 1280, 450};
@@ -281,7 +319,7 @@ void norvo_Show_SongList_3th(int mode) {
     if (mode <= 2) {
         if (!panel) {
             blit(H(g_Song_Page_Current), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[0]), &g_surface_tbuf, area,
-                 KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+                 KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
             update_disp(area.x, area.y, area.w, area.h);
         }
         if (!cloud && mode == 1) post(1, up, up_rows);
@@ -372,4 +410,50 @@ void norvo_vga_3th_read_song_language_pic(char language, const Rect_3th* rect, V
 
 void norvo_show_song_class_icon(const char* file, int line, const char* caller) {
     printf("\33[1;30mCALLEE: < %s > => CALLER [File: %s] [L: %d] => (%s)\33[0m\n", __func__, file, line, caller);
+}
+
+// The finger slide's page turn. The page number and the page surfaces move
+// first, so that the picture thread prepares the new neighbour into the right
+// surface while the animation still shows the old pages from the slide buffers.
+Song_Page_Turn VGA_3th_Song_Turn_Begin(bool back) {
+    const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+    auto step = [pages, back](int p) {
+        if (back) return p - 1 < 0 ? pages - 1 : p - 1;
+        return p + 1 >= pages ? 0 : p + 1;
+    };
+    int cur = VGA_Current_Page;
+    if (cur < 0 || cur >= pages) cur = 0;
+    cur = pages > 0 ? step(cur) : 0;
+    VGA_Current_Page = cur;
+    VGA_SongCLimit = VGA_3th_Page_Rows(cur);
+    Song_Page_Turn t{back, pages > 0 ? step(cur) : 0, 0};
+    t.rows = VGA_3th_Page_Rows(t.neighbour);
+    rotate_pages(back);
+    return t;
+}
+
+void VGA_3th_Song_Turn_Request(const Song_Page_Turn& t) {
+    if (!cloud_list()) post(t.back ? 1 : 2, t.neighbour, t.rows);
+}
+
+void VGA_3th_Song_Turn_End(const Song_Page_Turn& t) {
+    if (wait_for_pic_thread_action_end(0x66) != 0) printf("TIME OUT\n");
+    rotate_slides(t.back);
+    const Rect_3th area = list_area();
+    blit(H(g_Song_Page_Current), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[0]), &g_surface_tbuf, area,
+         KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    update_disp(area.x, area.y, area.w, area.h);
+    VGA_Surface* const slide = t.back ? g_Slide_Up : g_Slide_Dn;
+    VGA_Surface* const page = t.back ? g_Song_Page_Up : g_Song_Page_Dn;
+    draw_page(t.neighbour, slide);
+    show_page_bar(1);
+    merge(page, slide, false, t.rows);
+    for (int& w : song.state) w = 0;
+    // Pictures not ready yet: the list-area step completes the page.
+    if (g_songlist_pic_flag != 0x66) {
+        const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+        const int up = VGA_Current_Page - 1 < 0 ? pages - 1 : VGA_Current_Page - 1;
+        const int dn = VGA_Current_Page + 1 >= pages ? 0 : VGA_Current_Page + 1;
+        song_list_prog(t.back ? 1 : 2, up, VGA_3th_Page_Rows(up), dn, VGA_3th_Page_Rows(dn));
+    }
 }

@@ -1,6 +1,10 @@
 // Song list pages of the touch interface: entries drawn into page buffers,
 // paging with its buffer rotation and picture requests, the page bar and its
 // handler, and the finger-slide view.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "box_test.h"
@@ -175,6 +179,26 @@ TEST_F(SongPages, LastPageOfTenHasOneEntry) {
     norvo_Show_SongList_3th(2);
     EXPECT_EQ(VGA_Current_Page, 1);
     EXPECT_EQ(VGA_SongCLimit, 1);
+}
+
+// Page surfaces are reused for other pages and lists: what their rows held
+// before never shows, and the page keeps the screen's own alpha around its rows.
+TEST_F(SongPages, ReusedPageSurfacesShowNoOldRows) {
+    constexpr uint32_t kOld = 0xFF777777;
+    for (VGA_Surface& p : singer.page) paint(p.surface, kOld);
+    list(10);
+    norvo_Show_SongList_3th(0);
+    for (int k = 1; k < 9; ++k) EXPECT_EQ(count(g_Slide_Dn->surface, entry(k), 0, false), 0) << "empty row " << k;
+    const Rect_3th e = entry(0);
+    const Rect_3th right{e.x + 120, e.y, e.w - 120, e.h};  // beside the picture
+    EXPECT_EQ(count(g_Slide_Current->surface, right, kOld, true), 0) << "old texts of the row";
+    // Between the rows (nothing drawn there) the composition shows through, opaque.
+    for (VGA_Surface& p : singer.page) paint(p.surface, 0);
+    paint(g_surface_tbuf, 0);
+    norvo_Show_SongList_3th(0);
+    const Rect_3th area = song.page_rect;
+    EXPECT_EQ(at(g_surface_tbuf, area.x + area.w - 5, area.y + 200), kBack);
+    EXPECT_EQ(at(g_surface_tbuf, area.x + 640, area.y + area.h - 5), kBack);
 }
 
 TEST_F(SongPages, ListedSongNameInTheListedColour) {
@@ -502,6 +526,146 @@ TEST_F(SongScreen, OnePageDragsAndTheWheel) {
     KX20_CUR_PROC_MOUSE.load()();
     EXPECT_EQ(VGA_Current_Page, 0);
     boxtest::ResetPlayList(200, 0);
+}
+
+// Favourites cells are laid out by the favourites page: without its layout
+// nothing is stamped, and no other screen's cells stand in.
+TEST_F(SongPages, FavouritesStampWithoutALayoutStampsNothing) {
+    VGA_Surface* page = &singer.page[0];
+    VGA_Surface* source = &singer.page[1];
+    paint(page->surface, 0xFF112233);
+    paint(source->surface, 0xFFAA0000);
+    EXPECT_EQ(Slide_buf_update(page, source, 2), 0);
+    EXPECT_EQ(count(page->surface, Rect_3th{0, 0, 1280, 450}, 0xFF112233, false), 0);
+    EXPECT_EQ(Slide_buf_update(page, source, 3), 2) << "another kind";
+}
+
+// The finger slide turns the page with the page surfaces first: the picture
+// thread's answer for the new neighbour lands in the surface that ends up
+// beside the page, and the slide buffers follow after the animation.
+TEST_F(SongPages, SlideTurnPreparesTheNewNeighbour) {
+    list(45);  // 5 pages
+    {
+        vtest::Answerer answer(g_songlist_pic_flag, {{0x444, 0x66}});
+        norvo_Show_SongList_3th(0);
+    }
+    ASSERT_EQ(g_reset_data, 0);
+    KX20_CUR_PROC_MOUSE = VGA_3th_Song_Proc;
+    frame_count = -3;
+    VGA_Surface* const old_next_slide = g_Slide_Dn;
+    VGA_Surface* const old_previous_page = g_Song_Page_Up;
+    // The picture thread's part: the request read and the target surface marked.
+    std::atomic<int> mode{-1}, page{-1}, rows{-1}, requests{0};
+    std::atomic<VGA_Surface*> target{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread pictures([&] {
+        while (!stop) {
+            if (g_songlist_pic_flag == 0x444) {
+                mode = g_singer_song_mode.load();
+                page = g_singer_song_page.load();
+                rows = g_singer_song_limit.load();
+                VGA_Surface* s = mode == 1 ? g_Song_Page_Up : g_Song_Page_Dn;
+                target = s;
+                paint(s->surface, 0xFF0000C0);
+                ++requests;
+                g_songlist_pic_flag = 0x66;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const Rect_3th e = song.pair[0][4].b;
+    const int x = e.x + 150, y = e.y + e.h / 2;
+    auto turn = [](int tx, int ty, int status) {
+        g_cur_mousex = tx;
+        g_cur_mousey = ty;
+        g_msflag = status;
+        KX20_CUR_PROC_MOUSE.load()();
+    };
+    turn(x, y, 9);
+    turn(x - 30, y, 9);
+    turn(x - 60, y, 9);
+    turn(x - 60, y, 8);
+    stop = true;
+    pictures.join();
+    EXPECT_EQ(VGA_Current_Page, 1);
+    EXPECT_EQ(VGA_SongCLimit, 9);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(mode, 2) << "the next page";
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(rows, 9);
+    // The old previous page's surfaces take the new next page.
+    EXPECT_EQ(target.load(), old_previous_page);
+    EXPECT_EQ(g_Song_Page_Dn, old_previous_page);
+    EXPECT_EQ(g_Slide_Current, old_next_slide) << "the prepared neighbour is the page";
+    // The new neighbour's texts over its pictures, in its slide buffer.
+    EXPECT_GT(count(g_Slide_Dn->surface, Rect_3th{0, 0, 1280, 450}, 0xFF0000C0, true), 1000);
+    EXPECT_GT(count(g_Slide_Dn->surface, name_box(0), 0xFF0000C0, false), 0);
+    EXPECT_EQ(g_reset_data, 0) << "answered: nothing left pending";
+    KX20_CUR_PROC_MOUSE = nullptr;
+}
+
+// The option menu of the song list: each option over its part of the menu
+// picture, lit under the pointer and when selected; a closed menu shows its
+// picture only and takes no option.
+TEST_F(SongScreen, OptionMenuOverItsPicture) {
+    vtest::Answerer pictures(g_songlist_pic_flag, {{0x444, 0x66}});
+    vga_3gh_read_song_opticon(0);
+    ASSERT_EQ(song.opt_count, 13);
+    VGA_3th_Init_Song(0);
+    search.cur_index = 0;
+    const Rect_3th menu = song.opt[0].a, three = song.opt[3].a, four = song.opt[4].a;
+    ASSERT_GT(menu.w, 0);
+    // The lit picture of option 3 is see-through on its left half.
+    {
+        const VGA_Surface& lit = song.opt_image[3][1];
+        for (int yy = 0; yy < three.h; ++yy) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lit.mem.buffer) + size_t(yy) * lit.mem.pitch);
+            for (int xx = 0; xx < three.w; ++xx) row[xx] = xx < three.w / 2 ? 0u : 0xFF00A000u;
+        }
+        NEXUS_Surface_Flush(lit.surface);
+    }
+    paint(g_surface_tbuf, kBack);
+    const uint32_t picture = kx20packs::BlockColour(8, 0);
+    const int bottom = three.y + three.h - 1;
+    g_cur_mousex = three.x + 2;
+    g_cur_mousey = three.y + 2;
+    g_msflag = 0;
+    norvo_Song_opt_proc();
+    EXPECT_EQ(at(g_surface_tbuf, three.x + 1, bottom), picture) << "the menu picture under the hover option";
+    EXPECT_EQ(at(g_surface_tbuf, three.x + three.w - 2, bottom), 0xFF00A000u) << "its lit image";
+    EXPECT_EQ(at(g_surface_tbuf, four.x + 1, four.y + four.h - 1), kx20packs::BlockColour(8, 8)) << "option 4 plain";
+    EXPECT_EQ(at(g_surface_tbuf, three.x + three.w + 1, bottom), kBack) << "between options nothing is drawn";
+    EXPECT_EQ(song.cur_class, 13);
+    // A press takes the option: class 3 lists none of these songs; the same again rebuilds nothing.
+    g_msflag = 9;
+    norvo_Song_opt_proc();
+    EXPECT_EQ(song.cur_class, 3);
+    EXPECT_EQ(VGA_SongListCount, 0);
+    g_msflag = 8;
+    norvo_Song_opt_proc();
+    list(5);
+    g_msflag = 9;
+    norvo_Song_opt_proc();
+    EXPECT_EQ(VGA_SongListCount, 5) << "the selected option again";
+    g_msflag = 8;
+    norvo_Song_opt_proc();
+    // Closed: the menu picture only, and a press on an option does nothing.
+    song.menu_open = -1;
+    paint(g_surface_tbuf, kBack);
+    g_cur_mousex = four.x + 2;
+    g_cur_mousey = four.y + 2;
+    g_msflag = 9;
+    norvo_Song_opt_proc();
+    EXPECT_EQ(song.cur_class, 3);
+    EXPECT_EQ(press_flag, 0);
+    g_msflag = 0;
+    g_cur_mousex = 5;
+    g_cur_mousey = 5;
+    norvo_Song_opt_proc();
+    EXPECT_EQ(at(g_surface_tbuf, four.x + 1, four.y + four.h - 1), picture);
+    EXPECT_EQ(at(g_surface_tbuf, menu.x + menu.w - 1, menu.y + menu.h - 1), picture);
+    song.menu_open = 1;
+    vga_3gh_read_song_opticon(1);
 }
 
 }  // namespace

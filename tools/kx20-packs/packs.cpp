@@ -45,11 +45,19 @@ Rect shape(int id, int k, int w0 = 24, int h0 = 16) {
 }
 
 // Counted option pack: N pairs; two blocks per option by the first rectangle.
-Pack options(const char* file, int id, int n, bool first_single = false) {
+// A menu pack's entry 0 is the menu with its picture, the options in a row inside it.
+Pack options(const char* file, int id, int n, bool first_single = false, bool menu = false) {
     Builder b(file, 'E', id);
     b.n(n);
     std::vector<Rect> firsts;
-    for (int i = 0; i < n; ++i) firsts.push_back(b.pr(shape(id, 2 * i), shape(id, 2 * i + 1)).first);
+    for (int i = 0; i < n; ++i) {
+        if (menu) {
+            const Rect r = i == 0 ? Rect{280, 56, 720, 56} : Rect{288 + 58 * (i - 1), 64, 54, 40};
+            firsts.push_back(b.pr(r, r).first);
+        } else {
+            firsts.push_back(b.pr(shape(id, 2 * i), shape(id, 2 * i + 1)).first);
+        }
+    }
     for (int i = 0; i < n; ++i) {
         b.blk(firsts[size_t(i)]);
         if (!(first_single && i == 0)) b.blk(firsts[size_t(i)]);
@@ -253,9 +261,9 @@ std::vector<Pack> Layout(char language) {
         b.blk(second);
         out.push_back(b.p);
     }
-    out.push_back(options("song_class.pcx", 8, 13));
-    out.push_back(options("songmode_class.pcx", 9, 11));
-    out.push_back(options("cloudmode_class_new.pcx", 10, 12, true));
+    out.push_back(options("song_class.pcx", 8, 13, false, true));
+    out.push_back(options("songmode_class.pcx", 9, 11, false, true));
+    out.push_back(options("cloudmode_class_new.pcx", 10, 12, true, true));
     for (auto [file, id, n] : {std::tuple{"top_main_icon.pcx", 11, 10}, std::tuple{"wuqu_icon.pcx", 12, 9}}) {
         Builder b(file, 'E', id);
         std::vector<std::pair<Rect, Rect>> l;
