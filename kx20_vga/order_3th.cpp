@@ -212,7 +212,7 @@ void VGA_3th_Order_Proc_pyKey(int k) {
 void VGA_3th_Show_Random_Button(int state) {
     const Rect_3th r = order_song.pair1[5].a;
     if (state == 1) {
-        Draw_ADV_Icon(1, 5);
+        Draw_ADV_Icon(5, 1);
     } else {
         panel_part(r);
         update_disp(r.x, r.y, r.w, r.h);
@@ -510,7 +510,7 @@ void ordered_tab_touch(int x, int y) {
                 panel_part(order_song.pair1[4].a);
             } else if (OrderSongCount >= 7) {
                 g_order_one_page = 1;
-                Draw_ADV_Icon(1, 4);
+                Draw_ADV_Icon(4, 1);
             } else {
                 return;
             }

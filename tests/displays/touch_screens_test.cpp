@@ -240,7 +240,8 @@ TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
         const int key = song_pic_key(s);
         // The middle of the area shows source pixel (42, 43) of the 84 x 86 crop, or (49, 56) of a default.
         const uint32_t got = vtest::Pixel(page, a.x + 49, a.y + 56);
-        // The frame's side, away from its transparent inside; over an empty row it leaves nothing.
+        // The frame's side, away from its transparent inside; over an empty row its colour
+    // waits under the row's alpha.
         const uint32_t side = vtest::Pixel(page, a.x + 1, a.y + 95), inside = vtest::Pixel(page, a.x + 8, a.y + 95);
         if (key >= 1 && key <= 5 && !kx20pictures::kSongPictures[key - 1].shown) {
             EXPECT_EQ(got, 0u) << "row " << row << ": " << kx20pictures::kSongPictures[key - 1].what << " left empty";
@@ -307,17 +308,15 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
     VGA_3th_Iint_order(0);
     EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Order_Proc);
     EXPECT_TRUE(order_panel_open());
-    const std::vector<uint32_t> empty = vtest::ComposedShot("/tmp/order_list_empty.png");
-    ASSERT_EQ(empty.size(), 1280u * 720u);
-    order_song.count = OrderSongCount;  // the view as the list builder makes it
-    for (int i = 0; i < order_song.count; ++i) vga_3th_played_list[i] = uint16_t(g_cur_point + i);
-    Show_OrderSong_list_3th(0);
+    // Opened, it shows the waiting songs of the view the list builder made.
+    EXPECT_EQ(order_song.count, 8);
     shot = vtest::ComposedShot("/tmp/order_list.png");
     ASSERT_EQ(shot.size(), 1280u * 720u);
-    const Rect_3th row1 = order_song.pair2[1].a;
+    const Rect_3th row1 = order_song.pair2[1].a, panel_at = order_song.pair1[0].a;
     int n = 0;
     for (int y = row1.y + 4; y < row1.y + 28; ++y)
-        for (int x = row1.x; x < row1.x + 150; ++x) n += shot[size_t(y) * 1280 + x] != empty[size_t(y) * 1280 + x];
+        for (int x = row1.x; x < row1.x + 150; ++x)
+            n += shot[size_t(y) * 1280 + x] != vtest::Pixel(order_song.image5[0], x - panel_at.x, y - panel_at.y);
     EXPECT_GT(n, 50) << "row 1 shows its song";
     // The time and state line over its header picture, and the playing song's name.
     const Rect_3th h = order_song.pair1[8].a;

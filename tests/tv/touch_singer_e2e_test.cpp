@@ -69,8 +69,9 @@ class TouchSingerE2e : public tvtest::BoxRig {
                         std::string(reinterpret_cast<const char*>(p.data()), p.size() * 4));
         }
         // SINGER00 sings the 400 x 300 picture (key 1), the truncated stream (key 5) and an
-        // 8-digit song with the default picture; SINGER01 the top list.
-        desc += "song 00001|PIC CROP|SINGER00\nsong 00005|PIC CUT|SINGER00\nsong 10000001|PIC DEFAULT|SINGER00\n";
+        // 8-digit dance song of song type 3, which gets the dance picture; SINGER01 the top list.
+        desc += "song 00001|PIC CROP|SINGER00\nsong 00005|PIC CUT|SINGER00\n"
+                "song 10000001|PIC DANCE|SINGER00|dance=3 type=3\n";
         std::string top = "top top1_8.txt|";
         std::vector<std::string> media = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"};
         for (int k = 0; k < kTopSongs; ++k) {
@@ -221,10 +222,10 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
         for (int row = 0; row < 9; ++row) {
             const kx20packs::Rect a = song_pic_area(row);
             if (crop_misses(shot, a, 1, 84, 86) == 0) crop.push_back(row);
-            else if (crop_misses(shot, a, 13, 99, 112) == 0) fallback.push_back(row);
+            else if (crop_misses(shot, a, 10, 99, 112) == 0) fallback.push_back(row);
         }
         return crop.size() == 1 && fallback.size() == 1;
-    }, 15000)) << "one row with the 400 x 300 crop, one with the default picture";
+    }, 15000)) << "one row with the 400 x 300 crop, one with the dance picture";
     ASSERT_EQ(crop.size(), 1u);
     ASSERT_EQ(fallback.size(), 1u);
     // Each picture inside the row's frame, whose inside lets it through.
@@ -235,15 +236,15 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
         EXPECT_EQ(At(shot, a.x + a.w - 2, a.y + 95), frame) << "right edge of row " << row;
         EXPECT_NE(At(shot, a.x + 8, a.y + 95), frame) << "inside of row " << row;
     }
-    // The truncated stream's row keeps the bare background: no picture, no frame.
-    const std::vector<uint32_t> background = kx20pictures::ScreenBackground(0, 2);
+    // The truncated stream's row: its frame round nothing but the row's own empty colour.
     int bare_rows = 0;
     for (int row = 0; row < 3; ++row) {
         if (row == crop[0] || row == fallback[0]) continue;
-        const kx20packs::Rect a = song_pic_area(row);
-        for (auto [px, py] : {std::pair{1, 95}, std::pair{49, 95}, std::pair{20, 100}})
-            EXPECT_EQ(At(shot, a.x + px, a.y + py), background[size_t(a.y + py) * 1280 + size_t(a.x + px)])
-                << "row " << row << " at " << px << "," << py;
+        const kx20packs::Rect a = song_pic_area(row), e = sb.rects[size_t(2 * row + 1)];
+        const uint32_t empty = At(shot, e.x + 200, e.y + 100);
+        for (auto [px, py] : {std::pair{49, 95}, std::pair{20, 100}, std::pair{30, 44}})
+            EXPECT_EQ(At(shot, a.x + px, a.y + py), empty) << "row " << row << " at " << px << "," << py;
+        EXPECT_EQ(At(shot, a.x + 1, a.y + 95), frame) << "row " << row << " keeps its frame";
         ++bare_rows;
     }
     EXPECT_EQ(bare_rows, 1);
@@ -344,7 +345,9 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     const std::vector<uint32_t> unlit = Vga("singer_e2e_order_unlit");
     TapIn(random);
     const std::vector<uint32_t> shuffled_pic = settled("singer_e2e_order_random");
-    EXPECT_GT(Differ(unlit, shuffled_pic, random), 0) << "the random button is on";
+    const uint32_t on = kx20packs::BlockColour(kx20packs::kOrderOnId + 5, 0);
+    EXPECT_NE(At(unlit, random.x + 1, random.y + 1), on);
+    EXPECT_EQ(At(shuffled_pic, random.x + 1, random.y + 1), on) << "the random button is on";
     now = names(shuffled_pic);
     EXPECT_EQ(now[0], sig(0));
     auto sorted = [](std::vector<std::vector<uint32_t>> v) {
@@ -353,7 +356,9 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     };
     EXPECT_EQ(sorted(now), sorted(prioritised)) << "the same songs in some order";
     TapIn(random);
-    now = names(settled("singer_e2e_order_undone"));
+    const std::vector<uint32_t> undone = settled("singer_e2e_order_undone");
+    EXPECT_NE(At(undone, random.x + 1, random.y + 1), on) << "and off again";
+    now = names(undone);
     for (int row = 0; row < 6; ++row) EXPECT_EQ(now[size_t(row)], prioritised[size_t(row)]) << "row " << row << " after the undo";
 
     // Letter key 'm': only the songs spelt with M (TOP SONG 03 and 05), in ring order.

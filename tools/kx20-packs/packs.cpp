@@ -425,14 +425,16 @@ std::vector<Pack> Layout(char language) {
             b.blk(122, 185);
             out.push_back(b.p);
         }
-    // Order list buttons: kind k sized by button k of order_icon.pcx; kind 2 is expand.raw.
+    // Order list buttons: kinds 1..7 sized by the buttons of order_icon.pcx (70 x 40),
+    // their on state (1) a colour of its own; kind 2 is expand.raw.
     for (int kind = 0; kind < 11; ++kind)
         for (int state = 0; state < (kind == 2 ? 1 : 2); ++state) {
             const std::string name =
                 kind == 2 ? std::string("expand.raw") : "order_" + std::to_string(kind) + "_" + std::to_string(state) + ".raw";
-            Builder b(name.c_str(), 'O', 40 + kind);
+            Builder b(name.c_str(), 'O', (state == 1 ? kOrderOnId : 40) + kind);
             const Rect r = shape(15, kind);
             if (kind == 2) b.blk(319, 44);
+            else if (kind >= 1 && kind <= 7) b.blk(70, 40);
             else b.blk(r.w, r.h);
             out.push_back(b.p);
         }

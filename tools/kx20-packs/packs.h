@@ -40,6 +40,8 @@ std::vector<uint32_t> PackBlock(const Pack& p, int index);
 // picture area; its border is thicker across than down so that it comes out
 // about 3 pixels wide on every side.
 constexpr int kSongFrameBlock = 1, kSongFrameSide = 12, kSongFrameTop = 1;
+// Pack number of the order list's button pictures in their on state: kOrderOnId + kind.
+constexpr int kOrderOnId = 70;
 // Box directory of a rule for a language and skin, under /mnt/vod_tarn/kx20.
 std::string Directory(char rule, char language, int skin);
 // Pop-icon frames: 240 x 160, series "pop_close" and "fpop_close", 8 frames each.
