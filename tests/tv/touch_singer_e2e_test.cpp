@@ -86,50 +86,21 @@ class TouchSingerE2e : public tvtest::BoxRig {
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
     long TurnCount() { return atol(box_->Control("turns").c_str()); }
-    void Turns(int n) {
-        const long t = TurnCount();
-        ASSERT_TRUE(boxtest::WaitFor([&] { return TurnCount() > t + n; }, 20000));
-    }
-    size_t Sent() const {
-        const std::string log = sim_->Log();
-        size_t n = 0;
-        for (size_t at = log.find("(touch)"); at != std::string::npos; at = log.find("(touch)", at + 1)) ++n;
-        return n;
-    }
-    // A touch sample at screen (x, y), uncalibrated; flag 0x81 a finger down, 0x84 its release.
-    void Touch(int x, int y, int flag) {
-        char line[64];
-        snprintf(line, sizeof line, "touch %d %d 0x%02X", x * 4096 / 1280 + 1, y * 4096 / 720 + 1, flag);
-        const size_t sent = Sent();
-        sim_->Send(line);
-        ASSERT_TRUE(boxtest::WaitFor([&] { return Sent() > sent; }, 5000)) << sim_->Log();
-        Turns(4);
-    }
+    void Turns(int n) { WaitTurns(n); }
     void Tap(int x, int y) {
-        Touch(x, y, 0x81);
-        Touch(x, y, 0x84);
-        Turns(4);
+        TouchAt(x, y, 0x81);
+        TouchAt(x, y, 0x84);
+        WaitTurns(4);
     }
     void TapIn(const kx20packs::Rect& r) { Tap(r.x + r.w / 2, r.y + r.h / 2); }
     // A finger put down at x0, moved to x1 and lifted there.
     void Slide(int x0, int x1, int y) {
-        Touch(x0, y, 0x81);
-        Touch(x1, y, 0x81);
-        Touch(x1, y, 0x84);
-        Turns(8);
+        TouchAt(x0, y, 0x81);
+        TouchAt(x1, y, 0x81);
+        TouchAt(x1, y, 0x84);
+        WaitTurns(8);
     }
-    std::vector<uint32_t> Vga(const std::string& name) {
-        const std::string reply = box_->Control("shot vga /tmp/" + name);
-        EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
-        std::vector<uint32_t> pic;
-        int w = 0, h = 0;
-        EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
-        const std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-        EXPECT_EQ(0, system(("mkdir -p '" + keep + "' && cp '" + root_.path("/tmp/" + name + ".png") + "' '" + keep +
-                             "/" + name + ".png'")
-                                .c_str()));
-        return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
-    }
+    std::vector<uint32_t> Vga(const std::string& name) { return VgaShot(name); }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
     static int Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const kx20packs::Rect& r) {
         int n = 0;
