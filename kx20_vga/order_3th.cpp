@@ -104,7 +104,7 @@ int order_entry_of_row(int row) {
         return -1;
     }
     const int k = order_song.page * 6 + row;
-    if (row < 0 || row > 5 || k < 0 || k >= vga_3th_played_count || k >= 300) return -1;
+    if (row < 0 || row > 5 || k < 0 || k >= order_song.count || k >= 300) return -1;
     return vga_3th_played_list[k];
 }
 
@@ -212,7 +212,7 @@ void VGA_3th_Order_Proc_pyKey(int k) {
 void VGA_3th_Show_Random_Button(int state) {
     const Rect_3th r = order_song.pair1[5].a;
     if (state == 1) {
-        Draw_ADV_Icon(1, 5);
+        Draw_ADV_Icon(5, 1);
     } else {
         panel_part(r);
         update_disp(r.x, r.y, r.w, r.h);
@@ -368,7 +368,7 @@ void Show_OrderSong_list_3th(int how) {
             else number = 0;
         } else {
             const int k = order_song.page * 6 + row;
-            if (k < vga_3th_played_count && k < 300) {
+            if (k < order_song.count && k < 300) {
                 number = k + 1;
                 s = order_song.state == 0 ? g_Play_List[vga_3th_played_list[k] % limit]
                                           : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
@@ -510,7 +510,7 @@ void ordered_tab_touch(int x, int y) {
                 panel_part(order_song.pair1[4].a);
             } else if (OrderSongCount >= 7) {
                 g_order_one_page = 1;
-                Draw_ADV_Icon(1, 4);
+                Draw_ADV_Icon(4, 1);
             } else {
                 return;
             }
@@ -545,7 +545,7 @@ void played_tab_touch(int x, int y) {
     }
     for (int row = 0; row < 6; ++row) {
         const int k = order_song.page * 6 + row;
-        if (k >= vga_3th_played_count) break;
+        if (k >= order_song.count) break;
         if (inside(order_song.pair2[row].b, x, y)) {
             // The order button shows pressed for a moment, then the song is ordered again.
             Draw_ADV_Icon(2, 1);

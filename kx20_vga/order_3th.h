@@ -7,10 +7,9 @@
 
 extern int g_order_one_page;      // 1: the compact view (first three and last two waiting songs)
 extern Rect_3th g_order_py[27];   // letter keys; x -1 ends the list
-// View list of the tab (built by the list builder): ring slots before wrapping
-// on the ordered tab, played-list indexes on the played tab.
+// View list of the tab (built by the list builder, its length in order_song.count):
+// ring slots on the ordered tab, played-list indexes on the played tab.
 extern uint16_t vga_3th_played_list[300];
-extern int vga_3th_played_count;
 
 // Ring slot (before wrapping) of a touched row, -1 for none.
 int order_entry_of_row(int row);

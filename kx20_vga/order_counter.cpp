@@ -64,11 +64,12 @@ void VGA_3th_Reset_PlayList_BackupData() {
     if (was && KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
 }
 
-// Runs without the play-list lock: the list drawing takes it for its reads.
+// Runs without the play-list lock: the view's build and the list drawing take
+// it for their reads of the ring.
 void VGA_3th_Update_PlayList() {
     if (order_song.state != 0) return;
     order_song.letter = 0;
-    VGA_Make_SongList_3th_Locked();
+    VGA_Make_SongList_3th();
     if (order_song.page > order_song.pages - 1) order_song.page = order_song.pages - 1;
     if (order_song.page < 0) order_song.page = 0;
     Show_OrderSong_list_3th(0);

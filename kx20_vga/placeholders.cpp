@@ -142,7 +142,6 @@ int vga_3th_favor_row_rect(int, Rect_3th*, Rect_3th*) { return -1; }
 int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
 void show_singer_search_icon() {}
 void SingerPage_TransitionEffect(int) {}
-int vga_3th_played_count;
 
 // ---- Screens the main page and the category pages open ---------------------------
 // The super-search key and the member line belong to the search and favourites screens.

@@ -11,9 +11,11 @@
 #include "kx20_vga/draw_3th.h"
 #include "nexus_graphics2d.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/top_3th.h"
 #include "vga/vga.h"
 
@@ -394,32 +396,60 @@ void norvo_Singer_opt_proc() {
     }
 }
 
+namespace {
+// Where the songs of one singer go back to, by the touch procedure that opened
+// them, and the page the return shows again.
+enum class Kept { kNone, kSongPage, kSingerPage };
+struct Singer_Songs_Origin {
+    void (*proc)();
+    void (*back)(int);
+    Kept kept;
+    int tip;
+};
+const Singer_Songs_Origin kOrigins[] = {
+    {VGA_3th_Song_Proc, norvo_VGA_3th_return_song, Kept::kSongPage, 1},
+    {VGA_3th_NewSong_Proc, VGA_3th_return_newsong, Kept::kSongPage, 1},
+    {VGA_3th_WUQU_Proc, VGA_3th_Return_WUQU, Kept::kSongPage, 1},
+    {VGA_3th_Movie_Proc, VGA_3th_Return_FavorMovie, Kept::kSongPage, 1},
+    {VGA_3th_XiQu_Proc, VGA_3th_Return_Favorxiqu, Kept::kSongPage, 1},
+    {VGA_3th_ServerSong_Proc, VGA_3th_Init_ServerSong, Kept::kSongPage, 14},
+    {VGA_3th_TeseSong_Proc, VGA_3th_return_tese_song_list, Kept::kSongPage, 1},
+    {vga_3th_proc_main_mouse, vga_3th_init_main, Kept::kNone, 1},
+    {VGA_3th_Fancy_Proc, vga_3th_init_main, Kept::kNone, 1},
+    {VGA_3th_WUQU_Main_Proc, vga_3th_init_main, Kept::kNone, 1},
+    {VGA_3th_Top_Main_Proc_Entry, vga_3th_init_main, Kept::kNone, 1},
+    {VGA_3th_Toplist_Proc, init_top_song_list, Kept::kSingerPage, 1},
+};
+}  // namespace
+
 void VGA_3th_Init_Singer_Song_List(int) {
     int tip = 1;
     if (KX20_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) {
         if (KX20_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc && KX20_CUR_PROC_MOUSE_Favor_bak)
             KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_Favor_bak;
-        void (*back)(int) = VGA_3th_return_singer;
         void (*const proc)() = KX20_CUR_PROC_MOUSE;
-        if (proc == vga_3th_proc_main_mouse || proc == VGA_3th_Top_Main_Proc_Entry) {
-            back = vga_3th_init_main;
-        } else if (proc == VGA_3th_Toplist_Proc) {
-            back = init_top_song_list;
-            g_search_cur_page_bak = VGA_Current_Page;
-        } else if (proc == VGA_3th_XiQu_Proc || proc == VGA_3th_Favor_Proc || proc == VGA_3th_Cloud_Song_Proc) {
-            g_search_cur_page_bak = VGA_Current_Page;
-        } else {
-            g_search_cur_page_bak = VGA_SingerCurrent_Page;
+        // Any other procedure is the singer page's, whose search inputs the return restores.
+        Singer_Songs_Origin from{proc, VGA_3th_return_singer, Kept::kSingerPage, 1};
+        bool listed = false;
+        for (const Singer_Songs_Origin& o : kOrigins)
+            if (o.proc == proc) {
+                from = o;
+                listed = true;
+            }
+        if (from.kept == Kept::kSongPage) g_search_cur_page_bak = VGA_Current_Page;
+        if (from.kept == Kept::kSingerPage) g_search_cur_page_bak = VGA_SingerCurrent_Page;
+        if (!listed) {
             memcpy(g_VGA_Spare_Input_bak, g_VGA_Spare_Input, sizeof g_VGA_Spare_Input);
             memcpy(g_VGA_Bihua_Input_bak, g_VGA_Bihua_Input, sizeof g_VGA_Bihua_Input);
             g_vga_navigation_flag_bak = g_vga_navigation_flag;
         }
+        tip = from.tip;
         KX20_CUR_PROC_MOUSE_Favor_bak = KX20_CUR_PROC_MOUSE;
         KX20_CUR_INIT_PROC = VGA_3th_Init_Singer_Song_List;
         KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Song_Proc;
-        KX20_ESC_PROC = back;
+        KX20_ESC_PROC = from.back;
         if (render_mode != 0) Change_Render_Mode(0);
-        if (back == init_top_song_list) Load_BG_Image_To_Framebuffer(6, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]);
+        if (from.back == init_top_song_list) Load_BG_Image_To_Framebuffer(6, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]);
     }
     copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
     Show_Logo_impl();

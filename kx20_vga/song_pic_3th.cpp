@@ -155,6 +155,17 @@ void draw_song_picture(const SongData& song, FILE* index, FILE* data, long data_
                      0, 0, 0, &page->surface, area.x, area.y, area.w, area.h, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
 }
 
+// The row's frame picture over its picture area, by its alpha: its inside lets
+// the picture through; over a row left without a picture it leaves nothing.
+void draw_row_frame(VGA_Surface* page, Rect_3th area) {
+    VGA_Surface* frame = &song.image[1];
+    int w = 0, h = 0;
+    vga_surface_size(frame, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &frame->surface, 0, 0, w, h, &page->surface, area.x, area.y, area.w, area.h,
+                     &page->surface, area.x, area.y, area.w, area.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+}
+
 const SongData* listed_song(int k) {
     if (!g_SongBuffer || k < 0 || k >= VGA_SongListCount || k >= SEARCH_RESULT_MAX) return nullptr;
     const int at = search_song_result[k];
@@ -251,6 +262,7 @@ void norvo_vga_3th_read_pic(int rows, int limit, int page, VGA_Surface* surface)
         norvo_vga_3th_read_song_language_pic(record ? record->language : 0, &area, surface);
         if (!record) continue;
         draw_song_picture(*record, files.index, files.data, files.data_size, surface, area, true);
+        draw_row_frame(surface, area);
     }
 }
 

@@ -39,7 +39,7 @@ std::vector<int> listed() {
 void view(std::vector<int> positions = {}) {
     if (positions.empty())
         for (int i = 0; i < OrderSongCount; ++i) positions.push_back(i);
-    vga_3th_played_count = int(positions.size());
+    order_song.count = int(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) vga_3th_played_list[i] = uint16_t(g_cur_point + positions[i]);
 }
 
@@ -61,7 +61,7 @@ class OrderList : public ::testing::Test {
     }
     void TearDown() override {
         order_song.shuffled = 0;
-        vga_3th_played_count = 0;
+        order_song.count = 0;
     }
 };
 

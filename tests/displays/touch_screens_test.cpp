@@ -19,9 +19,11 @@
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/order_3th.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
+#include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/top_3th.h"
 #include "nexus_host.h"
 #include "packs.h"
@@ -238,10 +240,18 @@ TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
         const int key = song_pic_key(s);
         // The middle of the area shows source pixel (42, 43) of the 84 x 86 crop, or (49, 56) of a default.
         const uint32_t got = vtest::Pixel(page, a.x + 49, a.y + 56);
+        // The frame's side, away from its transparent inside; over an empty row its colour
+    // waits under the row's alpha.
+        const uint32_t side = vtest::Pixel(page, a.x + 1, a.y + 95), inside = vtest::Pixel(page, a.x + 8, a.y + 95);
         if (key >= 1 && key <= 5 && !kx20pictures::kSongPictures[key - 1].shown) {
             EXPECT_EQ(got, 0u) << "row " << row << ": " << kx20pictures::kSongPictures[key - 1].what << " left empty";
+            EXPECT_EQ(side, kx20packs::BlockColour(1, kx20packs::kSongFrameBlock) & 0xFFFFFFu)
+                << "row " << row << ": the frame, under the empty row's alpha";
             continue;
         }
+        EXPECT_EQ(side, kx20packs::BlockColour(1, kx20packs::kSongFrameBlock)) << "row " << row << ": its frame";
+        EXPECT_NE(inside, side) << "row " << row << ": the picture inside the frame";
+        EXPECT_EQ(inside >> 24, 0xFFu) << "row " << row;
         const uint32_t want = key >= 1 ? kx20pictures::SongPictureColour(42, 43, kx20pictures::kSongPictures[key - 1].seed)
                                        : kx20pictures::SongPictureColour(49, 56, 13);
         for (int k = 0; k < 3; ++k)
@@ -298,17 +308,15 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
     VGA_3th_Iint_order(0);
     EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Order_Proc);
     EXPECT_TRUE(order_panel_open());
-    const std::vector<uint32_t> empty = vtest::ComposedShot("/tmp/order_list_empty.png");
-    ASSERT_EQ(empty.size(), 1280u * 720u);
-    vga_3th_played_count = OrderSongCount;  // the view as the list builder makes it
-    for (int i = 0; i < vga_3th_played_count; ++i) vga_3th_played_list[i] = uint16_t(g_cur_point + i);
-    Show_OrderSong_list_3th(0);
+    // Opened, it shows the waiting songs of the view the list builder made.
+    EXPECT_EQ(order_song.count, 8);
     shot = vtest::ComposedShot("/tmp/order_list.png");
     ASSERT_EQ(shot.size(), 1280u * 720u);
-    const Rect_3th row1 = order_song.pair2[1].a;
+    const Rect_3th row1 = order_song.pair2[1].a, panel_at = order_song.pair1[0].a;
     int n = 0;
     for (int y = row1.y + 4; y < row1.y + 28; ++y)
-        for (int x = row1.x; x < row1.x + 150; ++x) n += shot[size_t(y) * 1280 + x] != empty[size_t(y) * 1280 + x];
+        for (int x = row1.x; x < row1.x + 150; ++x)
+            n += shot[size_t(y) * 1280 + x] != vtest::Pixel(order_song.image5[0], x - panel_at.x, y - panel_at.y);
     EXPECT_GT(n, 50) << "row 1 shows its song";
     // The time and state line over its header picture, and the playing song's name.
     const Rect_3th h = order_song.pair1[8].a;
@@ -328,7 +336,7 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
     EXPECT_EQ(OrderSongCount, 7);
     EXPECT_EQ(std::string(g_Play_List[PlayList_Next(g_cur_point)].name, 11), "TOP SONG 02");
     for (int i = 0; i < OrderSongCount; ++i) vga_3th_played_list[i] = uint16_t(g_cur_point + i);
-    vga_3th_played_count = OrderSongCount;
+    order_song.count = OrderSongCount;
     const Rect_3th pri{del.x - del.w - 8, order_song.pair2[3].b.y, del.w, del.h};
     touch(9, pri.x + 5, pri.y + 5);
     touch(8, pri.x + 5, pri.y + 5);
@@ -338,7 +346,54 @@ TEST_F(TouchScreenShots, TopListPagesAndTheOrderListPanel) {
     touch(8, 100, 300);
     EXPECT_FALSE(order_panel_open());
     EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Toplist_Proc);
-    vga_3th_played_count = 0;
+    order_song.count = 0;
+}
+
+// The songs of one singer go back where they were opened from, keeping the page the return shows.
+TEST_F(TouchScreenShots, SongsOfASingerReturnWhereTheyWereOpened) {
+    memcpy(g_VGA_NSinger, "SINGER00  ", 11);
+    enum Kept { kNone, kSongPage, kSingerPage };
+    struct Case {
+        const char* what;
+        void (*proc)();
+        void (*back)(int);
+        Kept kept;
+    } cases[] = {
+        {"song list", VGA_3th_Song_Proc, norvo_VGA_3th_return_song, kSongPage},
+        {"new songs", VGA_3th_NewSong_Proc, VGA_3th_return_newsong, kSongPage},
+        {"dances", VGA_3th_WUQU_Proc, VGA_3th_Return_WUQU, kSongPage},
+        {"movies", VGA_3th_Movie_Proc, VGA_3th_Return_FavorMovie, kSongPage},
+        {"opera", VGA_3th_XiQu_Proc, VGA_3th_Return_Favorxiqu, kSongPage},
+        {"cloud songs", VGA_3th_ServerSong_Proc, VGA_3th_Init_ServerSong, kSongPage},
+        {"special songs", VGA_3th_TeseSong_Proc, VGA_3th_return_tese_song_list, kSongPage},
+        {"main page", vga_3th_proc_main_mouse, vga_3th_init_main, kNone},
+        {"fancy page", VGA_3th_Fancy_Proc, vga_3th_init_main, kNone},
+        {"dance page", VGA_3th_WUQU_Main_Proc, vga_3th_init_main, kNone},
+        {"top main page", VGA_3th_Top_Main_Proc_Entry, vga_3th_init_main, kNone},
+        {"top list", VGA_3th_Toplist_Proc, init_top_song_list, kSingerPage},
+        {"singer page", VGA_3th_Singer_Proc, VGA_3th_return_singer, kSingerPage},
+    };
+    for (const Case& c : cases) {
+        KX20_CUR_INIT_PROC = VGA_3th_Init_Singer;
+        KX20_CUR_PROC_MOUSE = c.proc;
+        VGA_Current_Page = 4;
+        VGA_SingerCurrent_Page = 2;
+        g_search_cur_page_bak = -7;
+        VGA_3th_Init_Singer_Song_List(0);
+        EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Song_Proc) << c.what;
+        EXPECT_EQ(KX20_CUR_PROC_MOUSE_Favor_bak, c.proc) << c.what;
+        EXPECT_EQ(KX20_ESC_PROC, c.back) << c.what;
+        EXPECT_EQ(g_search_cur_page_bak, c.kept == kSongPage ? 4 : c.kept == kSingerPage ? 2 : -7) << c.what;
+        EXPECT_EQ(VGA_SongListCount, 6) << c.what << ": that singer's songs";
+    }
+    // Opened again while a pop-up over it holds the Init: the first back target stays.
+    KX20_CUR_INIT_PROC = VGA_3th_Init_Singer;
+    KX20_CUR_PROC_MOUSE = VGA_3th_Song_Proc;
+    VGA_3th_Init_Singer_Song_List(0);
+    KX20_CUR_INIT_PROC = VGA_3th_Iint_order;
+    VGA_3th_Init_Singer_Song_List(0);
+    EXPECT_EQ(KX20_ESC_PROC, norvo_VGA_3th_return_song);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE_Favor_bak, VGA_3th_Song_Proc);
 }
 
 }  // namespace

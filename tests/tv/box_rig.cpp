@@ -92,32 +92,43 @@ void BoxRig::Keys(const char* digits) {
     for (const char* p = digits; *p; ++p) Key(*p);
 }
 
-std::vector<uint32_t> BoxRig::Shot(const std::string& name) {
-    std::string reply = box_->Control("shot tv /tmp/" + name);
-    EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
+std::vector<uint32_t> BoxRig::TakeShot(const std::string& request, const std::string& name, int w, int h) {
+    const std::string file = "/tmp/" + name;
+    EXPECT_EQ(box_->Control(request + " " + file), "ok " + root_.path(file + ".png"));
     std::vector<uint32_t> pic;
-    int w = 0, h = 0;
-    EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
+    int pw = 0, ph = 0;
+    EXPECT_TRUE(NexusHost_ReadPng(root_.path(file + ".png"), &pic, &pw, &ph));
     std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
     mkdir(keep.c_str(), 0755);
-    std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
-                     Box_ShellQuote(keep + "/" + name + ".png");
+    std::string cp = "cp " + Box_ShellQuote(root_.path(file + ".png")) + " " + Box_ShellQuote(keep + "/" + name + ".png");
     EXPECT_EQ(0, system(cp.c_str()));
-    return pic.size() == 720u * 480u ? pic : std::vector<uint32_t>(720 * 480, 0);
+    return pic.size() == size_t(w) * size_t(h) ? pic : std::vector<uint32_t>(size_t(w) * size_t(h), 0);
 }
 
+std::vector<uint32_t> BoxRig::Shot(const std::string& name) { return TakeShot("shot tv", name, 720, 480); }
+
 std::vector<uint32_t> BoxRig::VgaShot(const std::string& name, bool composed) {
-    const std::string reply = box_->Control(std::string("shot vga ") + (composed ? "composed " : "") + "/tmp/" + name);
-    EXPECT_EQ(reply, "ok " + root_.path("/tmp/" + name + ".png"));
-    std::vector<uint32_t> pic;
-    int w = 0, h = 0;
-    EXPECT_TRUE(NexusHost_ReadPng(root_.path("/tmp/" + name + ".png"), &pic, &w, &h));
-    const std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-    mkdir(keep.c_str(), 0755);
-    const std::string cp = "cp " + Box_ShellQuote(root_.path("/tmp/" + name + ".png")) + " " +
-                           Box_ShellQuote(keep + "/" + name + ".png");
-    EXPECT_EQ(0, system(cp.c_str()));
-    return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
+    return TakeShot(composed ? "shot vga composed" : "shot vga", name, 1280, 720);
+}
+
+void BoxRig::WaitTurns(int n) {
+    const long t = atol(box_->Control("turns").c_str());
+    ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > t + n; }, 20000));
+}
+
+void BoxRig::TouchAt(int x, int y, int flag) {
+    auto sent = [&] {
+        const std::string log = sim_->Log();
+        size_t n = 0;
+        for (size_t at = log.find("(touch)"); at != std::string::npos; at = log.find("(touch)", at + 1)) ++n;
+        return n;
+    };
+    char line[64];
+    snprintf(line, sizeof line, "touch %d %d 0x%02X", x * 4096 / 1280 + 1, y * 4096 / 720 + 1, flag);
+    const size_t before = sent();
+    sim_->Send(line);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return sent() > before; }, 5000)) << sim_->Log();
+    WaitTurns(4);
 }
 
 const kx20packs::Pack& BoxRig::PackOf(const char* file) {

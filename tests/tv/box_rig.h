@@ -43,14 +43,21 @@ class BoxRig : public ::testing::Test {
     // A screenshot of the TV, kept beside the build for a look, and its pixels.
     std::vector<uint32_t> Shot(const std::string& name);
     static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
-    // A screenshot of the second display (composed: with its video windows),
-    // kept beside the build for a look, and its pixels.
+    // The second display (1280 x 720; composed: with the video windows), kept beside the build.
     std::vector<uint32_t> VgaShot(const std::string& name, bool composed = false);
+    // More than n further turns of the main loop.
+    void WaitTurns(int n);
+    // One touch sample at screen (x, y) through mcu-sim, uncalibrated (raw x * 4096 / 1280,
+    // y * 4096 / 720); flag 0x81 a finger down, 0x84 its release. Returns once mcu-sim sent
+    // it and the box took a few turns.
+    void TouchAt(int x, int y, int flag);
     // The pack maker's layout of one pack of the first language; an empty one when absent.
     static const kx20packs::Pack& PackOf(const char* file);
 
     // mcu-sim, then the box, and the wait for its main loop.
     void Launch();
+    // A screenshot by the control request ("shot tv ..."), kept beside the build; w x h pixels.
+    std::vector<uint32_t> TakeShot(const std::string& request, const std::string& name, int w, int h);
 
     boxtest::TempRoot root_{false};
     std::map<std::string, std::string> env_;  // kept for a restart

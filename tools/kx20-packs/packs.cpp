@@ -152,6 +152,19 @@ std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::s
     return px;
 }
 
+std::vector<uint32_t> PackBlock(const Pack& p, int index) {
+    const auto [w, h] = p.blocks[size_t(index)];
+    std::vector<uint32_t> px = BlockPicture(p.id, index, w, h, p.file + " #" + std::to_string(index));
+    for (const auto& [block, in] : p.insides) {
+        if (block != index) continue;
+        // Only the border keeps the picture; the label would lie in the hole.
+        for (uint32_t& c : px) c = BlockColour(p.id, index);
+        for (int y = in.y; y < in.y + in.h && y < h; ++y)
+            for (int x = in.x; x < in.x + in.w && x < w; ++x) px[size_t(y) * size_t(w) + size_t(x)] = 0;
+    }
+    return px;
+}
+
 std::string Directory(char rule, char language, int skin) {
     const std::string img = "img" + std::to_string(skin);
     switch (rule) {
@@ -188,6 +201,8 @@ std::vector<Pack> Layout(char language) {
         for (int s = 0; s < 4; ++s)
             for (int i = 0; i < n; ++i) sections[size_t(s)].push_back(b.r(boxes[s]));
         for (int i = 0; i < 4; ++i) b.blk(row);
+        b.p.insides.push_back({kSongFrameBlock, Rect{kSongFrameSide, kSongFrameTop, row.w - 2 * kSongFrameSide,
+                                                     row.h - 2 * kSongFrameTop}});
         b.blk(sections[2][0]);
         b.blk(sections[2][1]);
         b.blk(sections[3][0]);
@@ -420,14 +435,16 @@ std::vector<Pack> Layout(char language) {
             b.blk(122, 185);
             out.push_back(b.p);
         }
-    // Order list buttons: kind k sized by button k of order_icon.pcx; kind 2 is expand.raw.
+    // Order list buttons: kinds 1..7 sized by the buttons of order_icon.pcx (70 x 40),
+    // their on state (1) a colour of its own; kind 2 is expand.raw.
     for (int kind = 0; kind < 11; ++kind)
         for (int state = 0; state < (kind == 2 ? 1 : 2); ++state) {
             const std::string name =
                 kind == 2 ? std::string("expand.raw") : "order_" + std::to_string(kind) + "_" + std::to_string(state) + ".raw";
-            Builder b(name.c_str(), 'O', 40 + kind);
+            Builder b(name.c_str(), 'O', (state == 1 ? kOrderOnId : 40) + kind);
             const Rect r = shape(15, kind);
             if (kind == 2) b.blk(319, 44);
+            else if (kind >= 1 && kind <= 7) b.blk(70, 40);
             else b.blk(r.w, r.h);
             out.push_back(b.p);
         }
@@ -486,9 +503,7 @@ std::vector<uint8_t> bytes_of(const Pack& p) {
         out.insert(out.end(), line.begin(), line.end());
         out.push_back('\n');
     }
-    for (size_t i = 0; i < p.blocks.size(); ++i)
-        append(out, BlockPicture(p.id, int(i), p.blocks[i].first, p.blocks[i].second,
-                                 p.file + " #" + std::to_string(i)));
+    for (size_t i = 0; i < p.blocks.size(); ++i) append(out, PackBlock(p, int(i)));
     for (const auto& run : p.runs) out.insert(out.end(), run.begin(), run.end());
     return out;
 }

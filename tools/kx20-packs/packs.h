@@ -24,6 +24,7 @@ struct Pack {
     std::vector<std::pair<int, int>> blocks;  // w, h in file order
     std::vector<std::vector<uint8_t>> runs;   // byte runs after the blocks (skin top pack)
     int id;                                    // the pack's number in BlockColour
+    std::vector<std::pair<int, Rect>> insides;  // block index, its transparent inside (a frame)
 };
 
 // Every pack of a language byte ('0'..'3'); the English common-bar buttons differ.
@@ -32,6 +33,15 @@ std::vector<Pack> Layout(char language);
 uint32_t BlockColour(int id, int index);
 // Pixels of a block (w x h, 0xAARRGGBB): BlockColour with the label in white.
 std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::string& label);
+// Pixels of block `index` of a pack as written: its BlockPicture, a frame's inside transparent.
+std::vector<uint32_t> PackBlock(const Pack& p, int index);
+// The song row's picture frame, block 1 of song_base.pcx: the row loader sizes it
+// by the first row rectangle, and it is drawn scaled over each row's 99 x 112
+// picture area; its border is thicker across than down so that it comes out
+// about 3 pixels wide on every side.
+constexpr int kSongFrameBlock = 1, kSongFrameSide = 12, kSongFrameTop = 1;
+// Pack number of the order list's button pictures in their on state: kOrderOnId + kind.
+constexpr int kOrderOnId = 70;
 // Box directory of a rule for a language and skin, under /mnt/vod_tarn/kx20.
 std::string Directory(char rule, char language, int skin);
 // Pop-icon frames: 240 x 160, series "pop_close" and "fpop_close", 8 frames each.

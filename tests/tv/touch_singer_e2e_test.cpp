@@ -1,0 +1,350 @@
+// The singer page, the songs of one singer, a top list and the order list end
+// to end: the box on a third-generation root with pictures, thirty singers and
+// a top list, touched through mcu-sim from the main page and looked at
+// through screenshots of the second display.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_rig.h"
+#include "host.h"
+#include "nexus_host.h"
+#include "packs.h"
+#include "pictures.h"
+
+namespace {
+
+constexpr int kSingers = 30, kTopSongs = 17;
+const kx20packs::Rect kListArea{0, 116, 1280, 450};
+
+std::string singer_code(int i) { return std::string(1, "129"[i % 3]) + (i < 10 ? "00" : "0") + std::to_string(i); }
+std::string singer_name(int i) { return "SINGER" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+std::string top_number(int k) { return "200000" + std::string(k < 10 ? "0" : "") + std::to_string(k); }
+// Songs of the top list alternate their first spelling letter: T, M, T, ...
+char top_initial(int k) { return k % 2 == 0 ? 'T' : 'M'; }
+
+// The picture a singer's tile shows: its own file for the even ones, else
+// the default by the code's first character (odd digit: male, '9' group; even: female).
+std::vector<uint32_t> tile_picture(int i) {
+    const std::string code = singer_code(i);
+    if (i % 2 == 0) return kx20pictures::SingerPicture(code);
+    const int c = code[0] - '0';
+    return kx20pictures::SingerPicture(c % 2 == 1 ? (code[0] == '9' ? "Group_Default" : "Male_Default") : "Female_Default");
+}
+
+const kx20packs::Pack& PackOf(const char* file) {
+    static const std::vector<kx20packs::Pack> layout = kx20packs::Layout('0');
+    for (const kx20packs::Pack& p : layout)
+        if (p.file == file) return p;
+    static const kx20packs::Pack none{};
+    return none;
+}
+
+class TouchSingerE2e : public tvtest::BoxRig {
+  protected:
+    void Start() {
+        ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
+                             Box_ShellQuote(root_.dir()) + " >/dev/null")
+                                .c_str()));
+        // Thirty singers, the even ones with a picture file of their own.
+        std::string desc = "sn 123456789\nbasicsetting 2='1'\nsetup 0='0' 7=2\n";
+        // The catalogue lists only singers with songs: one each beyond the two below.
+        for (int i = 0; i < kSingers; ++i) {
+            desc += "singer " + singer_code(i) + "|" + singer_name(i) + "\n";
+            if (i >= 2) desc += "song 300000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "|SONG|" + singer_name(i) + "\n";
+            if (i % 2 == 0) {
+                const std::vector<uint32_t> p = kx20pictures::SingerPicture(singer_code(i));
+                root_.write("/mnt/vod_tarn/kx20/singer/" + singer_code(i) + ".pcx",
+                            std::string(reinterpret_cast<const char*>(p.data()), p.size() * 4));
+            }
+        }
+        for (const char* name : {"Group_Default", "Male_Default", "Female_Default"}) {
+            const std::vector<uint32_t> p = kx20pictures::SingerPicture(name);
+            root_.write(std::string("/mnt/vod_tarn/kx20/img_norvo/") + name + ".pcx",
+                        std::string(reinterpret_cast<const char*>(p.data()), p.size() * 4));
+        }
+        // SINGER00 sings the 400 x 300 picture (key 1), the truncated stream (key 5) and an
+        // 8-digit dance song of song type 3, which gets the dance picture; SINGER01 the top list.
+        desc += "song 00001|PIC CROP|SINGER00\nsong 00005|PIC CUT|SINGER00\n"
+                "song 10000001|PIC DANCE|SINGER00|dance=3 type=3\n";
+        std::string top = "top top1_8.txt|";
+        std::vector<std::string> media = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"};
+        for (int k = 0; k < kTopSongs; ++k) {
+            char name[24];
+            snprintf(name, sizeof name, "TOP SONG %02d", k);
+            desc += "song " + top_number(k) + "|" + name + "|SINGER01|spell=" + top_initial(k) + "S\n";
+            top += (k ? "," : "") + top_number(k);
+            media.push_back("/mnt/net1/song/20/00/00/" + top_number(k) + ".mpg");
+        }
+        desc += top + "\norderpy\n";
+        StartBox(desc, media, "logo pointers backgrounds screens songpics");
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+    }
+    long TurnCount() { return atol(box_->Control("turns").c_str()); }
+    void Turns(int n) { WaitTurns(n); }
+    void Tap(int x, int y) {
+        TouchAt(x, y, 0x81);
+        TouchAt(x, y, 0x84);
+        WaitTurns(4);
+    }
+    void TapIn(const kx20packs::Rect& r) { Tap(r.x + r.w / 2, r.y + r.h / 2); }
+    // A finger put down at x0, moved to x1 and lifted there.
+    void Slide(int x0, int x1, int y) {
+        TouchAt(x0, y, 0x81);
+        TouchAt(x1, y, 0x81);
+        TouchAt(x1, y, 0x84);
+        WaitTurns(8);
+    }
+    std::vector<uint32_t> Vga(const std::string& name) { return VgaShot(name); }
+    static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
+    static int Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const kx20packs::Rect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) n += At(a, x, y) != At(b, x, y);
+        return n;
+    }
+    // Singer tiles of `page` whose picture probes differ from the raw pictures (the
+    // pack puts the 132 x 172 picture unscaled at its offset in the tile).
+    static int WrongTiles(const std::vector<uint32_t>& shot, int page, std::string* why = nullptr) {
+        const kx20packs::Pack& base = PackOf("singer_base.pcx");
+        int wrong = 0;
+        for (int i = 0; i < 12 && page * 12 + i < kSingers; ++i) {
+            const std::vector<uint32_t> want = tile_picture(page * 12 + i);
+            const kx20packs::Rect t = base.rects[size_t(2 * i + 1)], p = base.rects[size_t(24 + i)];
+            for (auto [px, py] : {std::pair{10, 10}, std::pair{66, 60}, std::pair{100, 150}, std::pair{40, 130}}) {
+                const int x = t.x + p.x + px * p.w / 132, y = t.y + p.y + py * p.h / 172;
+                if (At(shot, x, y) == want[size_t(py) * 132 + px]) continue;
+                ++wrong;
+                if (why) *why += " tile " + std::to_string(i);
+                break;
+            }
+        }
+        return wrong;
+    }
+};
+
+// The row's picture area of a song page on the screen.
+kx20packs::Rect song_pic_area(int row) {
+    const kx20packs::Pack& sb = PackOf("song_base.pcx");
+    const kx20packs::Rect e = sb.rects[size_t(2 * row + 1)];
+    return {e.x + 1, e.y + 3, 99, 112};
+}
+
+// Pixels of an area against the 84 x 86 crop of a picture of seed, scaled to 99 x 112,
+// away from the row's texts: the probes that miss it by more than JPEG's steps.
+int crop_misses(const std::vector<uint32_t>& shot, const kx20packs::Rect& a, int seed, int full_w, int full_h) {
+    int misses = 0;
+    for (auto [px, py] : {std::pair{30, 44}, std::pair{70, 44}, std::pair{49, 95}, std::pair{20, 100}, std::pair{85, 90}}) {
+        const uint32_t got = shot[size_t(a.y + py) * 1280 + size_t(a.x + px)];
+        const uint32_t want = kx20pictures::SongPictureColour(px * full_w / 99, py * full_h / 112, seed);
+        bool near = got >> 24 == 0xFF;
+        for (int k = 0; k < 3; ++k) near = near && std::abs(int((got >> (8 * k)) & 0xFF) - int((want >> (8 * k)) & 0xFF)) <= 12;
+        misses += !near;
+    }
+    return misses;
+}
+
+TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
+    Start();
+    const kx20packs::Pack& sb = PackOf("song_base.pcx");
+    const kx20packs::Pack& order = PackOf("order_icon.pcx");
+    const kx20packs::Pack& top = PackOf("top_icon.pcx");
+    const kx20packs::Pack& top_main = PackOf("top_main_icon.pcx");
+    const kx20packs::Rect goback = PackOf("singer_other.pcx").rects[0];
+    ASSERT_EQ(PackOf("singer_base.pcx").rects.size(), 48u);
+
+    // Main item 1: the singer page with the first twelve singers' pictures.
+    Tap(234, 306);
+    std::string why;
+    std::vector<uint32_t> shot;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_page1");
+        why.clear();
+        return WrongTiles(shot, 0, &why) == 0;
+    }, 10000)) << "page 1:" << why;
+
+    // A 60-pixel slide to the left shows page 2, one to the right page 1 again.
+    Slide(700, 640, 300);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_page2");
+        why.clear();
+        return WrongTiles(shot, 1, &why) == 0;
+    }, 10000)) << "page 2:" << why;
+    Slide(640, 700, 300);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_page1_again");
+        why.clear();
+        return WrongTiles(shot, 0, &why) == 0;
+    }, 10000)) << "page 1 again:" << why;
+
+    // The tile of SINGER00 lists that singer's three songs with their pictures.
+    TapIn(PackOf("singer_base.pcx").rects[0]);
+    const long turns = TurnCount();
+    std::vector<int> crop, fallback;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_songs");
+        crop.clear();
+        fallback.clear();
+        for (int row = 0; row < 9; ++row) {
+            const kx20packs::Rect a = song_pic_area(row);
+            if (crop_misses(shot, a, 1, 84, 86) == 0) crop.push_back(row);
+            else if (crop_misses(shot, a, 10, 99, 112) == 0) fallback.push_back(row);
+        }
+        return crop.size() == 1 && fallback.size() == 1;
+    }, 15000)) << "one row with the 400 x 300 crop, one with the dance picture";
+    ASSERT_EQ(crop.size(), 1u);
+    ASSERT_EQ(fallback.size(), 1u);
+    // Each picture inside the row's frame, whose inside lets it through.
+    const uint32_t frame = kx20packs::BlockColour(sb.id, kx20packs::kSongFrameBlock);
+    for (int row : {crop[0], fallback[0]}) {
+        const kx20packs::Rect a = song_pic_area(row);
+        EXPECT_EQ(At(shot, a.x + 1, a.y + 95), frame) << "left edge of row " << row;
+        EXPECT_EQ(At(shot, a.x + a.w - 2, a.y + 95), frame) << "right edge of row " << row;
+        EXPECT_NE(At(shot, a.x + 8, a.y + 95), frame) << "inside of row " << row;
+    }
+    // The truncated stream's row: its frame round nothing but the row's own empty colour.
+    int bare_rows = 0;
+    for (int row = 0; row < 3; ++row) {
+        if (row == crop[0] || row == fallback[0]) continue;
+        const kx20packs::Rect a = song_pic_area(row), e = sb.rects[size_t(2 * row + 1)];
+        const uint32_t empty = At(shot, e.x + 200, e.y + 100);
+        for (auto [px, py] : {std::pair{49, 95}, std::pair{20, 100}, std::pair{30, 44}})
+            EXPECT_EQ(At(shot, a.x + px, a.y + py), empty) << "row " << row << " at " << px << "," << py;
+        EXPECT_EQ(At(shot, a.x + 1, a.y + 95), frame) << "row " << row << " keeps its frame";
+        ++bare_rows;
+    }
+    EXPECT_EQ(bare_rows, 1);
+    EXPECT_TRUE(crop[0] < 3 && fallback[0] < 3) << "the three songs fill rows 0 to 2";
+    Turns(20);
+    EXPECT_GT(TurnCount(), turns + 20) << "the main loop goes on after the truncated picture";
+
+    // Back to the singer page, back to the main page; item 5 and its first category: the top list.
+    TapIn(goback);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return WrongTiles(Vga("singer_e2e_returned"), 0) == 0; }, 10000))
+        << "the singer page again";
+    TapIn(goback);
+    Turns(10);
+    Tap(1115, 420);
+    Turns(10);
+    const std::vector<uint32_t> top_page = Vga("singer_e2e_top_main");
+    const kx20packs::Rect category = top_main.rects[2];  // entry 1, its icon rectangle
+    EXPECT_EQ(At(top_page, top_main.rects[3].x + 1, top_main.rects[3].y + 1),
+              kx20packs::BlockColour(top_main.id, 10 + 1))
+        << "the category icons of the top main page";
+    TapIn(category);
+    Turns(10);
+    const std::vector<uint32_t> list = Vga("singer_e2e_top_list");
+    const std::vector<uint32_t> bg6 = kx20pictures::ScreenBackground(0, 6);
+    for (int r = 0; r < 8; ++r) {
+        const kx20packs::Rect row = top.rects[size_t(2 * (5 + r))];
+        int ink = 0;
+        for (int y = row.y; y < row.y + 28; ++y)
+            for (int x = row.x; x < row.x + 200; ++x) ink += At(list, x, y) != bg6[size_t(y) * 1280 + size_t(x)];
+        EXPECT_GT(ink, 50) << "top row " << r << " has its name";
+    }
+
+    // A tap on each of the first seven rows orders the song: TOP SONG 00 plays, six wait.
+    const kx20packs::Rect counter{332, 627, 86, 93};
+    for (int r = 0; r < 7; ++r) {
+        const std::vector<uint32_t> before = Vga("singer_e2e_before_order");
+        const kx20packs::Rect row = top.rects[size_t(2 * (5 + r))];
+        Tap(row.x + 300, row.y + row.h / 2);
+        EXPECT_TRUE(boxtest::WaitFor([&] { return Differ(before, Vga("singer_e2e_ordered"), counter) > 0; }, 10000))
+            << "the bar's counter after row " << r;
+    }
+
+    // Bar command 13: the order list. Its rows' names, away from the number, as signatures.
+    const std::vector<uint32_t> under = Vga("singer_e2e_under_order");
+    Tap(375, 673);
+    const kx20packs::Rect panel = order.rects[0];
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Differ(under, Vga("singer_e2e_order_open"), panel) > panel.w * panel.h / 2; },
+                                 10000));
+    auto name_box = [&](int row) {
+        const kx20packs::Rect r = order.rects[size_t(2 * (11 + row))];
+        return kx20packs::Rect{r.x + 18, r.y + 2, 245, 24};
+    };
+    auto names = [&](const std::vector<uint32_t>& pic) {
+        std::vector<std::vector<uint32_t>> out;
+        for (int row = 0; row < 6; ++row) {
+            const kx20packs::Rect b = name_box(row);
+            std::vector<uint32_t> px;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) px.push_back(At(pic, x, y));
+            out.push_back(px);
+        }
+        return out;
+    };
+    auto settled = [&](const std::string& name) {
+        // The panel redraws within a few turns; two equal shots in a row are its new state.
+        std::vector<uint32_t> a = Vga(name), b;
+        for (int i = 0; i < 20; ++i) {
+            Turns(3);
+            b = Vga(name);
+            if (a == b) break;
+            a = b;
+        }
+        return b;
+    };
+    const auto first = names(settled("singer_e2e_order"));
+    for (int row = 0; row < 6; ++row)
+        for (int other = 0; other < row; ++other) EXPECT_NE(first[size_t(row)], first[size_t(other)]) << row << " " << other;
+    // Row k shows TOP SONG k: the playing one and five waiting.
+    auto sig = [&](int song) { return first[size_t(song)]; };
+
+    // Delete on row 1 takes TOP SONG 01 out; the rows move up.
+    const kx20packs::Rect del1 = order.rects[size_t(2 * 12 + 1)];
+    TapIn(del1);
+    auto now = names(settled("singer_e2e_order_deleted"));
+    EXPECT_EQ(now[0], sig(0)) << "the playing song stays";
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(now[size_t(row)], sig(row + 1)) << "row " << row << " after the delete";
+    const auto song06 = now[5];
+    EXPECT_NE(song06, sig(5));
+    // Priority on row 3 (TOP SONG 04) moves it next: 00, 04, 02, 03, 05, 06.
+    const kx20packs::Rect d3 = order.rects[size_t(2 * 14 + 1)];
+    Tap(d3.x - d3.w - 8 + d3.w / 2, d3.y + d3.h / 2);
+    now = names(settled("singer_e2e_order_priority"));
+    const std::vector<std::vector<uint32_t>> prioritised = {sig(0), sig(4), sig(2), sig(3), sig(5), song06};
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(now[size_t(row)], prioritised[size_t(row)]) << "row " << row << " after the priority";
+
+    // Random shuffles the five waiting songs and lights its button; again puts them back.
+    const kx20packs::Rect random = order.rects[size_t(2 * 5 + 1)];
+    const std::vector<uint32_t> unlit = Vga("singer_e2e_order_unlit");
+    TapIn(random);
+    const std::vector<uint32_t> shuffled_pic = settled("singer_e2e_order_random");
+    const uint32_t on = kx20packs::BlockColour(kx20packs::kOrderOnId + 5, 0);
+    EXPECT_NE(At(unlit, random.x + 1, random.y + 1), on);
+    EXPECT_EQ(At(shuffled_pic, random.x + 1, random.y + 1), on) << "the random button is on";
+    now = names(shuffled_pic);
+    EXPECT_EQ(now[0], sig(0));
+    auto sorted = [](std::vector<std::vector<uint32_t>> v) {
+        std::sort(v.begin() + 1, v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(now), sorted(prioritised)) << "the same songs in some order";
+    TapIn(random);
+    const std::vector<uint32_t> undone = settled("singer_e2e_order_undone");
+    EXPECT_NE(At(undone, random.x + 1, random.y + 1), on) << "and off again";
+    now = names(undone);
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(now[size_t(row)], prioritised[size_t(row)]) << "row " << row << " after the undo";
+
+    // Letter key 'm': only the songs spelt with M (TOP SONG 03 and 05), in ring order.
+    Tap(720 + 12 * 20 + 9, 565);
+    now = names(settled("singer_e2e_order_letter"));
+    EXPECT_EQ(now[0], sig(3));
+    EXPECT_EQ(now[1], sig(5));
+    for (int row = 2; row < 6; ++row) EXPECT_NE(now[size_t(row)], prioritised[size_t(row)]) << "row " << row << " is empty";
+    EXPECT_EQ(now[2], now[3]) << "empty rows show only the panel";
+
+    // A tap outside the panel closes it and leaves the top list as it was.
+    Tap(300, 300);
+    const kx20packs::Rect inner{panel.x + 40, panel.y + 40, panel.w - 80, panel.h - 110};
+    EXPECT_TRUE(boxtest::WaitFor([&] { return Differ(under, Vga("singer_e2e_order_closed"), inner) == 0; }, 10000))
+        << "the panel slides out";
+}
+
+}  // namespace
