@@ -192,10 +192,20 @@ inline uint64_t div255_lanes(uint64_t t) {
     return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
 }
 
+#if defined(__SSE2__)
+// Div255 of each 16-bit lane (every lane at most 255 * 255).
+inline __m128i div255_epi16(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 // One output pixel: colour c at alpha m over d (BlendChannel per channel);
 // the output alpha is d's when top is 0, else top's.
+// Exact for every m (0 keeps d, 255 gives c) and without branches: scaled
+// pictures change alpha too often for branches to be guessed.
 inline uint32_t over(uint32_t c, uint32_t m, uint32_t d, uint32_t top) {
-    const uint32_t alpha = top ? top : d & 0xFF000000u;
+    const uint32_t alpha = top | (d & 0xFF000000u);
     if (m == 0) return alpha | (d & 0xFFFFFFu);
     if (m == 255) return alpha | (c & 0xFFFFFFu);
     const uint64_t v = div255_lanes(spread(c & 0xFFFFFFu) * m) + div255_lanes(spread(d & 0xFFFFFFu) * (255 - m));
@@ -246,18 +256,42 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
                              _mm_add_epi16(_mm_mullo_epi16(t, w0), _mm_mullo_epi16(b, w1)));
         }
         uint32_t* d = row_of(out, y);
-        for (x = 0; x < out.width; ++x) {
+        // Two output pixels a step: the filter's sums, then the blend in 16-bit lanes.
+        for (x = 0; x + 2 <= out.width; x += 2) {
+            const size_t i = size_t(x);
+            const uint64_t l0 = v[tx.lo[i]], r0 = v[tx.hi[i]], l1 = v[tx.lo[i + 1]], r1 = v[tx.hi[i + 1]];
+            if (((l0 | r0 | l1 | r1) >> 48) == 0 && !top) continue;  // four clear taps each
+            const __m128i l = _mm_set_epi64x(int64_t(l1), int64_t(l0)), r = _mm_set_epi64x(int64_t(r1), int64_t(r0));
+            const int w0 = tx.w[i], w1 = tx.w[i + 1];
+            const __m128i s0 = _mm_srli_epi32(
+                _mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int(uint32_t(w0) << 16 | uint32_t(128 - w0)))),
+                14);
+            const __m128i s1 = _mm_srli_epi32(
+                _mm_madd_epi16(_mm_unpackhi_epi16(l, r), _mm_set1_epi32(int(uint32_t(w1) << 16 | uint32_t(128 - w1)))),
+                14);
+            const __m128i c = _mm_packs_epi32(s0, s1);  // B, G, R, A of both pixels, each at most 255
+            const __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+            uint64_t under;
+            memcpy(&under, d + x, 8);
+            const __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(under)), zero);
+            const __m128i o = _mm_add_epi16(div255_epi16(_mm_mullo_epi16(c, m)),
+                                            div255_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(_mm_set1_epi16(255), m))));
+            uint64_t px = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(o, o)));
+            px = (px & 0x00FFFFFF00FFFFFFull) | (top ? 0xFF000000FF000000ull : under & 0xFF000000FF000000ull);
+            memcpy(d + x, &px, 8);
+        }
+        for (; x < out.width; ++x) {
+            const uint64_t vl = v[tx.lo[size_t(x)]], vr = v[tx.hi[size_t(x)]];
+            // Four clear taps: alpha 0, nothing over d (its alpha kept).
+            if (((vl | vr) >> 48) == 0 && !top) continue;
             const int wx = tx.w[size_t(x)];
-            const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + tx.lo[size_t(x)]));
-            const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + tx.hi[size_t(x)]));
+            const __m128i l = _mm_cvtsi64_si128(int64_t(vl)), r = _mm_cvtsi64_si128(int64_t(vr));
             // (l, r) pairs times (128 - wx, wx): each channel's exact sum, then the one cut.
             const __m128i w = _mm_set1_epi32(int(uint32_t(wx) << 16 | uint32_t(128 - wx)));
             __m128i sum = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(l, r), w), 14);
             sum = _mm_packs_epi32(sum, sum);
             const uint32_t c = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-            const uint32_t m = c >> 24;
-            if (m == 0 && !top) continue;  // nothing over d, its alpha kept
-            d[x] = over(c, m, d[x], top);
+            d[x] = over(c, c >> 24, d[x], top);
         }
     }
 #else
