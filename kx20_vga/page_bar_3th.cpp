@@ -274,7 +274,7 @@ void display_turn_singer_page(int offset) {
 void update_display_and_wait_next_page(int mode) {
     const Rect_3th area = list_area();
     blit(H(&g_SingerPicture_Surface[1]), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[0]), area, &g_surface_tbuf,
-         area, KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+         area, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     update_disp(area.x, area.y, area.w, area.h);
     show_page_bar(0);
     wait_for_pic_thread_action_end(51);

@@ -179,7 +179,7 @@ int new_song_slide_proc() {
             KX20_Graphics2Dx(__FILE__, __LINE__, &g_Slide_Current->surface, 0, 0, uint16_t(area.w), uint16_t(area.h),
                              &g_tmp_tbuf[0].surface, int16_t(area.x), int16_t(area.y), uint16_t(area.w),
                              uint16_t(area.h), &g_surface_tbuf, int16_t(area.x), int16_t(area.y), uint16_t(area.w),
-                             uint16_t(area.h), KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+                             uint16_t(area.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
             update_disp(area.x, area.y, area.w, area.h);
         }
         song.pressed = -1;
@@ -205,7 +205,7 @@ int new_song_slide_proc() {
                 KX20_Graphics2Dx(__FILE__, __LINE__, &g_Slide_Current->surface, 0, 0, uint16_t(a.w), uint16_t(a.h),
                                  &g_tmp_tbuf[0].surface, int16_t(a.x), int16_t(a.y), uint16_t(a.w), uint16_t(a.h),
                                  &g_surface_tbuf, int16_t(a.x), int16_t(a.y), uint16_t(a.w), uint16_t(a.h),
-                                 KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+                                 KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
             update_disp(a.x, a.y, a.w, a.h);
             const int pages = VGA_SongTPage;
             const int nb = back ? (VGA_Current_Page - 1 < 0 ? pages - 1 : VGA_Current_Page - 1)

@@ -281,7 +281,7 @@ void norvo_Show_SongList_3th(int mode) {
     if (mode <= 2) {
         if (!panel) {
             blit(H(g_Song_Page_Current), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[0]), &g_surface_tbuf, area,
-                 KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+                 KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
             update_disp(area.x, area.y, area.w, area.h);
         }
         if (!cloud && mode == 1) post(1, up, up_rows);

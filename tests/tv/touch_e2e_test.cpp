@@ -240,4 +240,28 @@ TEST_F(TouchBox, OrderListOpensFromTheBarAndClosesOnATapOutside) {
     }, 10000)) << "the panel slides out and leaves the screen as it was";
 }
 
+// The song list opened from the carousel keeps the background's alpha in its
+// list area, so the pointer drawn over it shows on the display.
+TEST_F(TouchBox, PointerOverTheSongList) {
+    Start();
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
+        int queued = -1;
+        return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
+    }, 20000));
+    const std::vector<uint32_t> main_page = Composed("touch_list_main");
+    Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
+    Turns(30);
+    std::vector<uint32_t> at_600 = Composed("touch_list_pointer_600");
+    EXPECT_GT(Differ(main_page, at_600, 0, 116, 1280, 450), 1280 * 100) << "another screen is open";
+    const uint8_t packet[4] = {0x08, 40, 0, 0};
+    ASSERT_EQ(4, write(mouse_, packet, 4));
+    Turns(10);
+    std::vector<uint32_t> at_640 = Composed("touch_list_pointer_640");
+    EXPECT_GT(Differ(at_600, at_640, 640, 300, 32, 32), 20) << "the pointer is drawn at its new place";
+    EXPECT_GT(Differ(at_600, at_640, 600, 300, 32, 32), 20) << "and taken away from the old one";
+    const std::vector<uint32_t> plain = Shot("touch_list_plain", false);
+    EXPECT_EQ(plain[450 * 1280 + 900] >> 24, 0xFFu) << "the list area away from the rows is the opaque background";
+}
+
 }  // namespace
