@@ -111,6 +111,14 @@ class TouchBox : public tvtest::BoxRig {
         std::vector<uint32_t> s = Composed("touch_probe");
         return WindowFrame(s, 0, 0) && WindowInside(s, 640, 360);
     }
+    // The mouse FIFO open for writing once the box's mouse thread has read its set-up bytes back.
+    bool MouseOpened() {
+        return boxtest::WaitFor([&] {
+            if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
+            int queued = -1;
+            return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
+        }, 20000);
+    }
     int mouse_ = -1;
 };
 
@@ -161,11 +169,7 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
     EXPECT_GT(Differ(before_volume, volume, 1170, 630, 110, 60), 20) << "with the new volume";
 
     // A USB mouse packet in the FIFO moves the pointer 40 px to the right.
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
-        int queued = -1;
-        return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
-    }, 20000)) << "the mouse thread opens the FIFO and reads its own set-up bytes back";
+    ASSERT_TRUE(MouseOpened()) << "the mouse thread opens the FIFO and reads its own set-up bytes back";
     // Between the carousel's pictures, so the tap opens no screen.
     Tap(raw_x(600), raw_y(560));
     Turns(10);
@@ -244,11 +248,7 @@ TEST_F(TouchBox, OrderListOpensFromTheBarAndClosesOnATapOutside) {
 // list area, so the pointer drawn over it shows on the display.
 TEST_F(TouchBox, PointerOverTheSongList) {
     Start();
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
-        int queued = -1;
-        return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
-    }, 20000));
+    ASSERT_TRUE(MouseOpened());
     const std::vector<uint32_t> main_page = Composed("touch_list_main");
     Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
     Turns(30);
