@@ -119,6 +119,16 @@ class TouchBox : public tvtest::BoxRig {
             return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
         }, 20000);
     }
+    // A USB mouse packet moves the pointer at (600, y) 40 px to the right: both places change on the display.
+    void PointerMoves40(const std::string& name, int y) {
+        std::vector<uint32_t> at_600 = Composed(name + "_600");
+        const uint8_t packet[4] = {0x08, 40, 0, 0};
+        ASSERT_EQ(4, write(mouse_, packet, 4));
+        Turns(10);
+        std::vector<uint32_t> at_640 = Composed(name + "_640");
+        EXPECT_GT(Differ(at_600, at_640, 640, y, 32, 32), 20) << "the pointer is drawn at its new place";
+        EXPECT_GT(Differ(at_600, at_640, 600, y, 32, 32), 20) << "and taken away from the old one";
+    }
     int mouse_ = -1;
 };
 
@@ -173,13 +183,7 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
     // Between the carousel's pictures, so the tap opens no screen.
     Tap(raw_x(600), raw_y(560));
     Turns(10);
-    std::vector<uint32_t> at_600 = Composed("touch_pointer_600");
-    const uint8_t packet[4] = {0x08, 40, 0, 0};
-    ASSERT_EQ(4, write(mouse_, packet, 4));
-    Turns(10);
-    std::vector<uint32_t> at_640 = Composed("touch_pointer_640");
-    EXPECT_GT(Differ(at_600, at_640, 640, 560, 32, 32), 20) << "the pointer is drawn at its new place";
-    EXPECT_GT(Differ(at_600, at_640, 600, 560, 32, 32), 20) << "and taken away from the old one";
+    PointerMoves40("touch_pointer", 560);
 
     // The logo: frame n shows red 40 + 3 (n - 1) at (20, 20); the still frame (30) is held 10 s.
     struct Seen {
@@ -252,14 +256,8 @@ TEST_F(TouchBox, PointerOverTheSongList) {
     const std::vector<uint32_t> main_page = Composed("touch_list_main");
     Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
     Turns(30);
-    std::vector<uint32_t> at_600 = Composed("touch_list_pointer_600");
-    EXPECT_GT(Differ(main_page, at_600, 0, 116, 1280, 450), 1280 * 100) << "another screen is open";
-    const uint8_t packet[4] = {0x08, 40, 0, 0};
-    ASSERT_EQ(4, write(mouse_, packet, 4));
-    Turns(10);
-    std::vector<uint32_t> at_640 = Composed("touch_list_pointer_640");
-    EXPECT_GT(Differ(at_600, at_640, 640, 300, 32, 32), 20) << "the pointer is drawn at its new place";
-    EXPECT_GT(Differ(at_600, at_640, 600, 300, 32, 32), 20) << "and taken away from the old one";
+    EXPECT_GT(Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450), 1280 * 100) << "another screen is open";
+    PointerMoves40("touch_list_pointer", 300);
     const std::vector<uint32_t> plain = Shot("touch_list_plain", false);
     EXPECT_EQ(plain[450 * 1280 + 900] >> 24, 0xFFu) << "the list area away from the rows is the opaque background";
 }
