@@ -198,6 +198,16 @@ inline __m128i div255_epi16(__m128i t) {
     t = _mm_add_epi16(t, _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
+// Two pixels c (16-bit lanes B, G, R, A each) over the two pixels `under`
+// by their own alphas, as over() does one.
+inline uint64_t over_two(__m128i c, uint64_t under, uint32_t top) {
+    const __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(under)), _mm_setzero_si128());
+    const __m128i o = _mm_add_epi16(div255_epi16(_mm_mullo_epi16(c, m)),
+                                    div255_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), m))));
+    const uint64_t px = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(o, o)));
+    return (px & 0x00FFFFFF00FFFFFFull) | (top ? 0xFF000000FF000000ull : under & 0xFF000000FF000000ull);
+}
 #endif
 
 // One output pixel: colour c at alpha m over d (BlendChannel per channel);
@@ -223,7 +233,19 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
         for (int y = 0; y < out.height; ++y) {
             const uint32_t* s = row_of(from, y);
             uint32_t* d = row_of(out, y);
-            for (int x = 0; x < out.width; ++x)
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 2 <= out.width; x += 2) {
+                uint64_t two, under;
+                memcpy(&two, s + x, 8);
+                if (!(two & 0xFF000000FF000000ull) && !top) continue;  // both clear
+                memcpy(&under, d + x, 8);
+                const uint64_t px = over_two(_mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(two)), _mm_setzero_si128()),
+                                             under, top);
+                memcpy(d + x, &px, 8);
+            }
+#endif
+            for (; x < out.width; ++x)
                 if (s[x] >> 24 || top) d[x] = over(s[x], s[x] >> 24, d[x], top);
         }
         return;
@@ -269,15 +291,10 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
             const __m128i s1 = _mm_srli_epi32(
                 _mm_madd_epi16(_mm_unpackhi_epi16(l, r), _mm_set1_epi32(int(uint32_t(w1) << 16 | uint32_t(128 - w1)))),
                 14);
-            const __m128i c = _mm_packs_epi32(s0, s1);  // B, G, R, A of both pixels, each at most 255
-            const __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
             uint64_t under;
             memcpy(&under, d + x, 8);
-            const __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(under)), zero);
-            const __m128i o = _mm_add_epi16(div255_epi16(_mm_mullo_epi16(c, m)),
-                                            div255_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(_mm_set1_epi16(255), m))));
-            uint64_t px = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(o, o)));
-            px = (px & 0x00FFFFFF00FFFFFFull) | (top ? 0xFF000000FF000000ull : under & 0xFF000000FF000000ull);
+            // B, G, R, A of both pixels, each at most 255.
+            const uint64_t px = over_two(_mm_packs_epi32(s0, s1), under, top);
             memcpy(d + x, &px, 8);
         }
         for (; x < out.width; ++x) {

@@ -94,7 +94,7 @@ TEST(EngineScale, BlendMatchesBothReferences) {
     const struct {
         int w, h, ow, oh;
     } sizes[] = {{86, 93, 51, 55}, {32, 32, 32, 32}, {32, 32, 19, 19}, {2, 2, 4, 4},  {7, 5, 3, 9},
-                 {1, 1, 5, 5},     {100, 1, 37, 1},  {3, 40, 3, 17},   {160, 90, 1280, 720}, {9, 9, 8, 8}};
+                 {1, 1, 5, 5},     {100, 1, 37, 1},  {3, 40, 3, 17},   {160, 90, 1280, 720}, {9, 9, 8, 8}, {7, 3, 7, 3}};
     for (auto z : sizes)
         for (int alpha_op : {kAlphaKept, kAlphaConstant, kAlphaFromSource}) {
             SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << " -> " << z.ow << "x" << z.oh << " alpha "
