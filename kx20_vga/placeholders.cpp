@@ -119,8 +119,6 @@ uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
 uint8_t g_registration_flag_prev;
 uint8_t g_song_change;
-// The list screens draw their finished pages themselves.
-void VGA_3th_Show_Ready_Page() {}
 // Pop-ups and lists of the command bar: none opens yet.
 void VGA_3th_SoundCTL_init(int) {}
 void VGA_3th_SoundCTL_esc(int) {}
@@ -149,6 +147,12 @@ void vga_3th_super_search_method(int) {}
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search strip is drawn by the search panel's module.
 void norvo_show_search_icon_impl(int) {}
+// The search panel's parts drawn around a finished page: its module draws them.
+void norvo_show_singer_search_icon_impl(int) {}
+void show_mask_search_icon() {}
+void VGA_3th_Search_input_disp(int) {}
+void VGA_3th_Search_shouxie_disp_Norvo(int) {}
+int g_pingyin_input_ready;
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
 // Least form of the favourites module's release of the Fancy page: its

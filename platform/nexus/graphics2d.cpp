@@ -11,17 +11,31 @@
 // The engine is synchronous: an operation has finished when its call returns.
 #include <pixman.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <vector>
 
+#include "graphics2d_rounding.h"
 #include "nexus_graphics2d.h"
 #include "nexus_striped_surface.h"
 #include "nexus_internal.h"
 
+namespace {
+// Sample taps of one direction of a scaled read, as pixman's bilinear filter takes them.
+struct Taps {
+    std::vector<int> lo, hi;   // source pixels of the two taps
+    std::vector<uint16_t> w;   // weight of hi, 0..127 (lo gets 128 - w)
+};
+}  // namespace
+
 struct NEXUS_Graphics2D {
     NEXUS_Graphics2DSettings settings;
-    std::vector<uint32_t> scratch_src, scratch_dest, mask;
+    std::vector<uint32_t> scratch_src, scratch_dest;
+    Taps taps_x, taps_y;
+    std::vector<uint64_t> rows;  // a filtered source row of a scaled blend
 };
 
 namespace {
@@ -143,26 +157,184 @@ void copy_alpha(const Area& from, const Area& out) {
     pixman_image_unref(alpha_only);
 }
 
-// Colour := source over output by source alpha; output alpha := k when k is 0
-// (kept) or 255 (opaque). Only those two values are exact, see the file head.
-void blend(NEXUS_Graphics2D* e, const Area& from, const Area& out, uint8_t k) {
-    e->mask.resize(size_t(from.width) * from.height);
-    const uint32_t top = uint32_t(k) << 24;
-    for (int row = 0; row < from.height; ++row) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(from.pixels) +
-                                                              size_t(row) * from.stride);
-        uint32_t* m = &e->mask[size_t(row) * from.width];
-        for (int i = 0; i < from.width; ++i) m[i] = top | (s[i] >> 24) * 0x010101u;
+// Taps of one direction: 16.16 steps of from / to starting at the centre of
+// output pixel 0, the position cut to 1/128 pixel, both taps padded into the source.
+void make_taps(int from, int to, Taps& t) {
+    t.lo.resize(size_t(to));
+    t.hi.resize(size_t(to));
+    t.w.resize(size_t(to));
+    const int64_t step = pixman_double_to_fixed(double(from) / to);
+    const int64_t first = (step * 32768 + 32768) >> 16;
+    for (int i = 0; i < to; ++i) {
+        const int64_t p = first + int64_t(i) * step - 32768;
+        int a = int(p >> 16), b = a + 1;
+        t.w[size_t(i)] = uint16_t((p >> 9) & 127);
+        t.lo[size_t(i)] = std::clamp(a, 0, from - 1);
+        t.hi[size_t(i)] = std::clamp(b, 0, from - 1);
     }
-    Area mask_area{e->mask.data(), from.width * 4, from.width, from.height};
-    pixman_image_t* src = image(from, PIXMAN_x8r8g8b8);
-    pixman_image_t* mask = image(mask_area, PIXMAN_a8r8g8b8);
-    pixman_image_set_component_alpha(mask, 1);
-    set_scaling(src, from, out);
-    set_scaling(mask, mask_area, out);
-    composite(PIXMAN_OP_OVER, src, mask, out);
-    pixman_image_unref(mask);
-    pixman_image_unref(src);
+}
+
+const uint32_t* row_of(const Area& a, int y) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(a.pixels) + size_t(y) * a.stride);
+}
+uint32_t* row_of(Area& a, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(a.pixels) + size_t(y) * a.stride);
+}
+
+// Pixels spread into 16-bit lanes of a 64-bit word (B, R, G, A from the
+// bottom), so that the four channels are multiplied and added at once.
+constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+inline uint64_t spread(uint32_t p) { return (uint64_t(p) | uint64_t(p) << 24) & kLanes; }
+inline uint32_t unspread(uint64_t v) { return uint32_t((v & 0x00FF00FFu) | ((v >> 24) & 0xFF00FF00u)); }
+// Div255 of each lane (every lane below 255 * 255 + 1).
+inline uint64_t div255_lanes(uint64_t t) {
+    t += 0x0080008000800080ull;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+#if defined(__SSE2__)
+// Div255 of each 16-bit lane (every lane at most 255 * 255).
+inline __m128i div255_epi16(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// Two pixels c (16-bit lanes B, G, R, A each) over the two pixels `under`
+// by their own alphas, as over() does one.
+inline uint64_t over_two(__m128i c, uint64_t under, uint32_t top) {
+    const __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(under)), _mm_setzero_si128());
+    const __m128i o = _mm_add_epi16(div255_epi16(_mm_mullo_epi16(c, m)),
+                                    div255_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), m))));
+    const uint64_t px = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(o, o)));
+    return (px & 0x00FFFFFF00FFFFFFull) | (top ? 0xFF000000FF000000ull : under & 0xFF000000FF000000ull);
+}
+#endif
+
+// One output pixel: colour c at alpha m over d (BlendChannel per channel);
+// the output alpha is d's when top is 0, else top's.
+// Exact for every m (0 keeps d, 255 gives c) and without branches: scaled
+// pictures change alpha too often for branches to be guessed.
+inline uint32_t over(uint32_t c, uint32_t m, uint32_t d, uint32_t top) {
+    const uint32_t alpha = top | (d & 0xFF000000u);
+    if (m == 0) return alpha | (d & 0xFFFFFFu);
+    if (m == 255) return alpha | (c & 0xFFFFFFu);
+    const uint64_t v = div255_lanes(spread(c & 0xFFFFFFu) * m) + div255_lanes(spread(d & 0xFFFFFFu) * (255 - m));
+    return alpha | (unspread(v) & 0xFFFFFFu);
+}
+
+// Colour := source (scaled to the output's size) over output by source alpha;
+// output alpha := kept (k 0) or opaque (k 255). The same pixels as pixman's
+// OVER of the source read as x8r8g8b8 through the component-alpha mask
+// (k, a, a, a), both filtered bilinearly: the filter's sum is exact before its
+// one cut (>> 14), so rows are filtered first, then columns.
+void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
+    const uint32_t top = k ? 0xFF000000u : 0;
+    if (from.width == out.width && from.height == out.height) {
+        for (int y = 0; y < out.height; ++y) {
+            const uint32_t* s = row_of(from, y);
+            uint32_t* d = row_of(out, y);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 2 <= out.width; x += 2) {
+                uint64_t two, under;
+                memcpy(&two, s + x, 8);
+                if (!(two & 0xFF000000FF000000ull) && !top) continue;  // both clear
+                memcpy(&under, d + x, 8);
+                const uint64_t px = over_two(_mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(two)), _mm_setzero_si128()),
+                                             under, top);
+                memcpy(d + x, &px, 8);
+            }
+#endif
+            for (; x < out.width; ++x)
+                if (s[x] >> 24 || top) d[x] = over(s[x], s[x] >> 24, d[x], top);
+        }
+        return;
+    }
+    make_taps(from.width, out.width, e->taps_x);
+    make_taps(from.height, out.height, e->taps_y);
+    const Taps& tx = e->taps_x;
+#if defined(__SSE2__)
+    // Rows filtered into 16-bit channels (B, G, R, A; at most 255 * 128), two
+    // source pixels a vector; columns by one multiply-add of both taps.
+    e->rows.resize(size_t(from.width) + 1);
+    uint64_t* v = e->rows.data();
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < out.height; ++y) {
+        const uint32_t* r0 = row_of(from, e->taps_y.lo[size_t(y)]);
+        const uint32_t* r1 = row_of(from, e->taps_y.hi[size_t(y)]);
+        const int wy = e->taps_y.w[size_t(y)];
+        const __m128i w0 = _mm_set1_epi16(int16_t(128 - wy)), w1 = _mm_set1_epi16(int16_t(wy));
+        int x = 0;
+        for (; x + 2 <= from.width; x += 2) {
+            const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + x),
+                             _mm_add_epi16(_mm_mullo_epi16(t, w0), _mm_mullo_epi16(b, w1)));
+        }
+        for (; x < from.width; ++x) {
+            const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(r0[x])), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(r1[x])), zero);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x),
+                             _mm_add_epi16(_mm_mullo_epi16(t, w0), _mm_mullo_epi16(b, w1)));
+        }
+        uint32_t* d = row_of(out, y);
+        // Two output pixels a step: the filter's sums, then the blend in 16-bit lanes.
+        for (x = 0; x + 2 <= out.width; x += 2) {
+            const size_t i = size_t(x);
+            const uint64_t l0 = v[tx.lo[i]], r0 = v[tx.hi[i]], l1 = v[tx.lo[i + 1]], r1 = v[tx.hi[i + 1]];
+            if (((l0 | r0 | l1 | r1) >> 48) == 0 && !top) continue;  // four clear taps each
+            const __m128i l = _mm_set_epi64x(int64_t(l1), int64_t(l0)), r = _mm_set_epi64x(int64_t(r1), int64_t(r0));
+            const int w0 = tx.w[i], w1 = tx.w[i + 1];
+            const __m128i s0 = _mm_srli_epi32(
+                _mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int(uint32_t(w0) << 16 | uint32_t(128 - w0)))),
+                14);
+            const __m128i s1 = _mm_srli_epi32(
+                _mm_madd_epi16(_mm_unpackhi_epi16(l, r), _mm_set1_epi32(int(uint32_t(w1) << 16 | uint32_t(128 - w1)))),
+                14);
+            uint64_t under;
+            memcpy(&under, d + x, 8);
+            // B, G, R, A of both pixels, each at most 255.
+            const uint64_t px = over_two(_mm_packs_epi32(s0, s1), under, top);
+            memcpy(d + x, &px, 8);
+        }
+        for (; x < out.width; ++x) {
+            const uint64_t vl = v[tx.lo[size_t(x)]], vr = v[tx.hi[size_t(x)]];
+            // Four clear taps: alpha 0, nothing over d (its alpha kept).
+            if (((vl | vr) >> 48) == 0 && !top) continue;
+            const int wx = tx.w[size_t(x)];
+            const __m128i l = _mm_cvtsi64_si128(int64_t(vl)), r = _mm_cvtsi64_si128(int64_t(vr));
+            // (l, r) pairs times (128 - wx, wx): each channel's exact sum, then the one cut.
+            const __m128i w = _mm_set1_epi32(int(uint32_t(wx) << 16 | uint32_t(128 - wx)));
+            __m128i sum = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(l, r), w), 14);
+            sum = _mm_packs_epi32(sum, sum);
+            const uint32_t c = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+            d[x] = over(c, c >> 24, d[x], top);
+        }
+    }
+#else
+    e->rows.resize(size_t(from.width));
+    uint64_t* v = e->rows.data();
+    constexpr uint64_t kHalves = 0x0000FFFF0000FFFFull;
+    for (int y = 0; y < out.height; ++y) {
+        const uint32_t* r0 = row_of(from, e->taps_y.lo[size_t(y)]);
+        const uint32_t* r1 = row_of(from, e->taps_y.hi[size_t(y)]);
+        const uint32_t wy = e->taps_y.w[size_t(y)], iwy = 128 - wy;
+        // Each lane at most 255 * 128: no carry between lanes.
+        for (int x = 0; x < from.width; ++x) v[x] = spread(r0[x]) * iwy + spread(r1[x]) * wy;
+        uint32_t* d = row_of(out, y);
+        for (int x = 0; x < out.width; ++x) {
+            const uint32_t wx = tx.w[size_t(x)], iwx = 128 - wx;
+            const uint64_t l = v[tx.lo[size_t(x)]], r = v[tx.hi[size_t(x)]];
+            // 32-bit lanes for the second product (at most 255 * 128 * 128).
+            const uint64_t even = ((l & kHalves) * iwx + (r & kHalves) * wx) >> 14 & 0x000000FF000000FFull;
+            const uint64_t odd = (((l >> 16) & kHalves) * iwx + ((r >> 16) & kHalves) * wx) >> 14 &
+                                 0x000000FF000000FFull;
+            // even: B, G; odd: R, A.
+            const uint32_t c = uint32_t(even) | uint32_t(even >> 32) << 8 | uint32_t(odd) << 16;
+            d[x] = over(c, uint32_t(odd >> 32), d[x], top);
+        }
+    }
+#endif
 }
 
 bool engine_ok(NEXUS_Graphics2DHandle h) { return h && h == g_engine; }

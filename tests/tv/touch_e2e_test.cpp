@@ -111,6 +111,24 @@ class TouchBox : public tvtest::BoxRig {
         std::vector<uint32_t> s = Composed("touch_probe");
         return WindowFrame(s, 0, 0) && WindowInside(s, 640, 360);
     }
+    // The mouse FIFO open for writing once the box's mouse thread has read its set-up bytes back.
+    bool MouseOpened() {
+        return boxtest::WaitFor([&] {
+            if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
+            int queued = -1;
+            return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
+        }, 20000);
+    }
+    // A USB mouse packet moves the pointer at (600, y) 40 px to the right: both places change on the display.
+    void PointerMoves40(const std::string& name, int y) {
+        std::vector<uint32_t> at_600 = Composed(name + "_600");
+        const uint8_t packet[4] = {0x08, 40, 0, 0};
+        ASSERT_EQ(4, write(mouse_, packet, 4));
+        Turns(10);
+        std::vector<uint32_t> at_640 = Composed(name + "_640");
+        EXPECT_GT(Differ(at_600, at_640, 640, y, 32, 32), 20) << "the pointer is drawn at its new place";
+        EXPECT_GT(Differ(at_600, at_640, 600, y, 32, 32), 20) << "and taken away from the old one";
+    }
     int mouse_ = -1;
 };
 
@@ -161,21 +179,11 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
     EXPECT_GT(Differ(before_volume, volume, 1170, 630, 110, 60), 20) << "with the new volume";
 
     // A USB mouse packet in the FIFO moves the pointer 40 px to the right.
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        if (mouse_ < 0) mouse_ = open(root_.path("/dev/mouse0").c_str(), O_WRONLY | O_NONBLOCK);
-        int queued = -1;
-        return mouse_ >= 0 && ioctl(mouse_, FIONREAD, &queued) == 0 && queued == 0;
-    }, 20000)) << "the mouse thread opens the FIFO and reads its own set-up bytes back";
+    ASSERT_TRUE(MouseOpened()) << "the mouse thread opens the FIFO and reads its own set-up bytes back";
     // Between the carousel's pictures, so the tap opens no screen.
     Tap(raw_x(600), raw_y(560));
     Turns(10);
-    std::vector<uint32_t> at_600 = Composed("touch_pointer_600");
-    const uint8_t packet[4] = {0x08, 40, 0, 0};
-    ASSERT_EQ(4, write(mouse_, packet, 4));
-    Turns(10);
-    std::vector<uint32_t> at_640 = Composed("touch_pointer_640");
-    EXPECT_GT(Differ(at_600, at_640, 640, 560, 32, 32), 20) << "the pointer is drawn at its new place";
-    EXPECT_GT(Differ(at_600, at_640, 600, 560, 32, 32), 20) << "and taken away from the old one";
+    PointerMoves40("touch_pointer", 560);
 
     // The logo: frame n shows red 40 + 3 (n - 1) at (20, 20); the still frame (30) is held 10 s.
     struct Seen {
@@ -238,6 +246,20 @@ TEST_F(TouchBox, OrderListOpensFromTheBarAndClosesOnATapOutside) {
         closed = Composed("order_closed");
         return Differ(main, closed, 760, 130, 460, 420) == 0;
     }, 10000)) << "the panel slides out and leaves the screen as it was";
+}
+
+// The song list opened from the carousel keeps the background's alpha in its
+// list area, so the pointer drawn over it shows on the display.
+TEST_F(TouchBox, PointerOverTheSongList) {
+    Start();
+    ASSERT_TRUE(MouseOpened());
+    const std::vector<uint32_t> main_page = Composed("touch_list_main");
+    Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
+    Turns(30);
+    EXPECT_GT(Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450), 1280 * 100) << "another screen is open";
+    PointerMoves40("touch_list_pointer", 300);
+    const std::vector<uint32_t> plain = Shot("touch_list_plain", false);
+    EXPECT_EQ(plain[450 * 1280 + 900] >> 24, 0xFFu) << "the list area away from the rows is the opaque background";
 }
 
 }  // namespace
