@@ -24,6 +24,10 @@ std::string Ir(int key);
 bool NearColour(uint32_t p, uint32_t colour);
 
 class BoxRig : public ::testing::Test {
+  public:
+    // The pack maker's layout of one pack of the first language; an empty one when absent.
+    static const kx20packs::Pack& PackOf(const char* file);
+
   protected:
     // Writes the kx20-fixture description into the root, the long song at each
     // box path of media, the built fonts, a connected 720p sink; then starts
@@ -51,8 +55,6 @@ class BoxRig : public ::testing::Test {
     // y * 4096 / 720); flag 0x81 a finger down, 0x84 its release. Returns once mcu-sim sent
     // it and the box took a few turns.
     void TouchAt(int x, int y, int flag);
-    // The pack maker's layout of one pack of the first language; an empty one when absent.
-    static const kx20packs::Pack& PackOf(const char* file);
 
     // mcu-sim, then the box, and the wait for its main loop.
     void Launch();

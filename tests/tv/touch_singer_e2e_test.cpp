@@ -37,14 +37,6 @@ std::vector<uint32_t> tile_picture(int i) {
     return kx20pictures::SingerPicture(c % 2 == 1 ? (code[0] == '9' ? "Group_Default" : "Male_Default") : "Female_Default");
 }
 
-const kx20packs::Pack& PackOf(const char* file) {
-    static const std::vector<kx20packs::Pack> layout = kx20packs::Layout('0');
-    for (const kx20packs::Pack& p : layout)
-        if (p.file == file) return p;
-    static const kx20packs::Pack none{};
-    return none;
-}
-
 class TouchSingerE2e : public tvtest::BoxRig {
   protected:
     void Start() {
@@ -111,7 +103,7 @@ class TouchSingerE2e : public tvtest::BoxRig {
     // Singer tiles of `page` whose picture probes differ from the raw pictures (the
     // pack puts the 132 x 172 picture unscaled at its offset in the tile).
     static int WrongTiles(const std::vector<uint32_t>& shot, int page, std::string* why = nullptr) {
-        const kx20packs::Pack& base = PackOf("singer_base.pcx");
+        const kx20packs::Pack& base = tvtest::BoxRig::PackOf("singer_base.pcx");
         int wrong = 0;
         for (int i = 0; i < 12 && page * 12 + i < kSingers; ++i) {
             const std::vector<uint32_t> want = tile_picture(page * 12 + i);
@@ -130,7 +122,7 @@ class TouchSingerE2e : public tvtest::BoxRig {
 
 // The row's picture area of a song page on the screen.
 kx20packs::Rect song_pic_area(int row) {
-    const kx20packs::Pack& sb = PackOf("song_base.pcx");
+    const kx20packs::Pack& sb = tvtest::BoxRig::PackOf("song_base.pcx");
     const kx20packs::Rect e = sb.rects[size_t(2 * row + 1)];
     return {e.x + 1, e.y + 3, 99, 112};
 }
@@ -151,12 +143,12 @@ int crop_misses(const std::vector<uint32_t>& shot, const kx20packs::Rect& a, int
 
 TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     Start();
-    const kx20packs::Pack& sb = PackOf("song_base.pcx");
-    const kx20packs::Pack& order = PackOf("order_icon.pcx");
-    const kx20packs::Pack& top = PackOf("top_icon.pcx");
-    const kx20packs::Pack& top_main = PackOf("top_main_icon.pcx");
-    const kx20packs::Rect goback = PackOf("singer_other.pcx").rects[0];
-    ASSERT_EQ(PackOf("singer_base.pcx").rects.size(), 48u);
+    const kx20packs::Pack& sb = tvtest::BoxRig::PackOf("song_base.pcx");
+    const kx20packs::Pack& order = tvtest::BoxRig::PackOf("order_icon.pcx");
+    const kx20packs::Pack& top = tvtest::BoxRig::PackOf("top_icon.pcx");
+    const kx20packs::Pack& top_main = tvtest::BoxRig::PackOf("top_main_icon.pcx");
+    const kx20packs::Rect goback = tvtest::BoxRig::PackOf("singer_other.pcx").rects[0];
+    ASSERT_EQ(tvtest::BoxRig::PackOf("singer_base.pcx").rects.size(), 48u);
 
     // Main item 1: the singer page with the first twelve singers' pictures.
     Tap(234, 306);
@@ -183,7 +175,7 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     }, 10000)) << "page 1 again:" << why;
 
     // The tile of SINGER00 lists that singer's three songs with their pictures.
-    TapIn(PackOf("singer_base.pcx").rects[0]);
+    TapIn(tvtest::BoxRig::PackOf("singer_base.pcx").rects[0]);
     const long turns = TurnCount();
     std::vector<int> crop, fallback;
     EXPECT_TRUE(boxtest::WaitFor([&] {

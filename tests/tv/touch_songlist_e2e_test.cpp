@@ -72,38 +72,18 @@ class TouchSongListE2e : public tvtest::BoxRig {
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];
         }, 30000)) << box_->out();
     }
-    void Turns(int n) {
-        const long t = atol(box_->Control("turns").c_str());
-        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) >= t + n; }, 20000));
-    }
-    // Touch samples mcu-sim has sent so far.
-    size_t Sent() const {
-        const std::string log = sim_->Log();
-        size_t n = 0;
-        for (size_t at = log.find("(touch)"); at != std::string::npos; at = log.find("(touch)", at + 1)) ++n;
-        return n;
-    }
-    // A touch sample at screen (x, y), uncalibrated; flag 0x81 press, 0x84 release.
-    void Touch(int x, int y, int flag) {
-        char line[64];
-        snprintf(line, sizeof line, "touch %d %d 0x%02X", x * 4096 / 1280 + 1, y * 4096 / 720 + 1, flag);
-        const size_t sent = Sent();
-        sim_->Send(line);
-        ASSERT_TRUE(boxtest::WaitFor([&] { return Sent() > sent; }, 5000)) << sim_->Log();
-        Turns(4);
-    }
     void Tap(int x, int y) {
-        Touch(x, y, 0x81);
-        Touch(x, y, 0x84);
-        Turns(4);
+        TouchAt(x, y, 0x81);
+        TouchAt(x, y, 0x84);
+        WaitTurns(4);
     }
     void TapIn(Box b) { Tap(b.x + b.w / 2, b.y + b.h / 2); }
     // A finger pressed at (x, y), moved by dx in three steps, lifted there.
     void Slide(int x, int y, int dx) {
-        Touch(x, y, 0x81);
-        for (int i = 1; i <= 3; ++i) Touch(x + dx * i / 3, y, 0x81);
-        Touch(x + dx, y, 0x84);
-        Turns(6);
+        TouchAt(x, y, 0x81);
+        for (int i = 1; i <= 3; ++i) TouchAt(x + dx * i / 3, y, 0x81);
+        TouchAt(x + dx, y, 0x84);
+        WaitTurns(6);
     }
     std::vector<uint32_t> Vga(const std::string& name, bool composed = false) { return VgaShot(name, composed); }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
@@ -207,7 +187,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
 
     // Main item 2: the song list on its first page of five.
     Tap(510, 190);
-    Turns(10);
+    WaitTurns(10);
     const std::vector<uint32_t> page1 = Vga("songlist_page1");
     EXPECT_EQ(Named(page1), 9) << "a name in each of the nine boxes";
     EXPECT_EQ(At(page1, kTrack.x + kTrack.w - 2, kTrack.y + kTrack.h - 1), kx20packs::BlockColour(4, 0))
@@ -234,7 +214,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
 
     // The bar's previous arrow: page 1 again.
     TapIn(kPrevious);
-    Turns(6);
+    WaitTurns(6);
     std::vector<uint32_t> again = Vga("songlist_page1_again");
     for (int k = 0; k < 9; ++k) EXPECT_EQ(Text(again, NameBox(k)), Text(page1, NameBox(k))) << "box " << k;
     EXPECT_TRUE(KnobAt(again, KnobX(1, 5)));
@@ -242,19 +222,19 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     // A tap on row 1 appends song 10002; the player cuts the idle clip and starts it.
     Tap(Entry(1).x + 340, Entry(1).y + 30);
     ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() > idle_plays; }, 20000)) << "the song starts";
-    Turns(10);
+    WaitTurns(10);
     std::vector<uint32_t> ordered = Vga("songlist_ordered");
     EXPECT_TRUE(CounterShows(ordered, '1'));
     // Row 5's priority icon puts song 10006 next, after the playing song.
     TapIn(PriorityBox(5));
-    Turns(10);
+    WaitTurns(10);
     ordered = Vga("songlist_next");
     EXPECT_TRUE(CounterShows(ordered, '2'));
     EXPECT_EQ(Turned(again, ordered, NameBox(1), kWhite, kListed), 0) << "the page is not drawn again yet";
 
     // A tap on the track's first page draws the page again: both names in the listed colour.
     Tap(kTrack.x + 10, kTrack.y + kTrack.h / 2);
-    Turns(10);
+    WaitTurns(10);
     std::vector<uint32_t> redrawn = Vga("songlist_listed");
     EXPECT_GT(Turned(again, redrawn, NameBox(1), kWhite, kListed), 40) << "ordered song";
     EXPECT_GT(Turned(again, redrawn, NameBox(5), kWhite, kListed), 40) << "song put next";
@@ -274,7 +254,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     Tap(153, 464);
     const Box opera_button = Of(fancy.rects[4]);
     TapIn(opera_button);
-    Turns(10);
+    WaitTurns(10);
     const std::vector<uint32_t> opera = Vga("songlist_opera");
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ(Near(opera, NameBox(k), kWhite) > 40, k < 5) << "opera row " << k;
@@ -289,7 +269,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     TapIn(goback);
     const Box movie_button = Of(fancy.rects[2]);
     TapIn(movie_button);
-    Turns(10);
+    WaitTurns(10);
     const std::vector<uint32_t> movie = Vga("songlist_movie");
     EXPECT_EQ(Unlike(movie, bg4, Box{0, 116, 1280, 450}, movie_button), 0) << "the list area shows the background";
     EXPECT_TRUE(KnobAt(movie, kTrack.x));
@@ -309,9 +289,9 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     TapIn(goback);
     TapIn(goback);
     Tap(774, 272);
-    Turns(10);
+    WaitTurns(10);
     TapIn(Of(dance.rects[5]));
-    Turns(10);
+    WaitTurns(10);
     const std::vector<uint32_t> dances = Vga("songlist_dance");
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ(Near(dances, NameBox(k), kWhite) > 40, k < 5) << "dance row " << k;
