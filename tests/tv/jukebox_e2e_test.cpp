@@ -357,7 +357,7 @@ TEST_F(Jukebox, ServiceCodeWindow) {
     bool shown = boxtest::WaitFor([&] {
         auto p = Shot("en_sound_reset");
         return Count(p, 200, 180, 220, 35, kRed) > 220 * 35 / 2;
-    }, 3000);
+    }, 10000);  // a loaded machine may take the Enter key late; the notice then stands 2 s
     EXPECT_TRUE(shown) << "the sound reset notice";
     // The notice stays a second; then the list holds the playing song only.
     ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot("en_sound_reset_after"), 200, 180, 220, 35, kRed) == 0; }));
