@@ -104,10 +104,13 @@ void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const 
 
 // Plain copy of an area (scaled to the output's size), alpha included.
 void copy_area(const Area& from, const Area& out, pixman_format_code_t read_as = PIXMAN_a8r8g8b8) {
-    if (read_as == PIXMAN_a8r8g8b8 && from.width == out.width && from.height == out.height &&
-        pixman_blt(from.pixels, out.pixels, from.stride / 4, out.stride / 4, 32, 32, 0, 0, 0, 0, out.width,
-                   out.height))
+    if (read_as == PIXMAN_a8r8g8b8 && from.width == out.width && from.height == out.height) {
+        // Row by row: on rows out of the cache this is about twice as fast as pixman_blt.
+        for (int row = 0; row < out.height; ++row)
+            memmove(reinterpret_cast<uint8_t*>(out.pixels) + size_t(row) * out.stride,
+                    reinterpret_cast<const uint8_t*>(from.pixels) + size_t(row) * from.stride, size_t(out.width) * 4);
         return;
+    }
     pixman_image_t* src = image(from, read_as);
     set_scaling(src, from, out);
     composite(PIXMAN_OP_SRC, src, nullptr, out);
