@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics2d_rounding.h"
 #include "nexus_graphics2d.h"
 #include "nexus_striped_surface.h"
 #include "nexus_internal.h"
@@ -104,13 +103,10 @@ void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const 
 
 // Plain copy of an area (scaled to the output's size), alpha included.
 void copy_area(const Area& from, const Area& out, pixman_format_code_t read_as = PIXMAN_a8r8g8b8) {
-    if (read_as == PIXMAN_a8r8g8b8 && from.width == out.width && from.height == out.height) {
-        // Row by row: on rows out of the cache this is about twice as fast as pixman_blt.
-        for (int row = 0; row < out.height; ++row)
-            memmove(reinterpret_cast<uint8_t*>(out.pixels) + size_t(row) * out.stride,
-                    reinterpret_cast<const uint8_t*>(from.pixels) + size_t(row) * from.stride, size_t(out.width) * 4);
+    if (read_as == PIXMAN_a8r8g8b8 && from.width == out.width && from.height == out.height &&
+        pixman_blt(from.pixels, out.pixels, from.stride / 4, out.stride / 4, 32, 32, 0, 0, 0, 0, out.width,
+                   out.height))
         return;
-    }
     pixman_image_t* src = image(from, read_as);
     set_scaling(src, from, out);
     composite(PIXMAN_OP_SRC, src, nullptr, out);
@@ -147,31 +143,9 @@ void copy_alpha(const Area& from, const Area& out) {
     pixman_image_unref(alpha_only);
 }
 
-// The same blend for areas of one size, pixel by pixel in the fixed arithmetic:
-// pixman's component-alpha path costs about 18 cycles a pixel, which every
-// frame of the scrolling strip and the logo animation paid.
-void blend_same_size(const Area& from, const Area& out, uint8_t k) {
-    for (int row = 0; row < out.height; ++row) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(from.pixels) +
-                                                              size_t(row) * from.stride);
-        uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out.pixels) + size_t(row) * out.stride);
-        for (int i = 0; i < out.width; ++i) {
-            const uint32_t a = s[i] >> 24;
-            const uint32_t alpha = k ? 0xFF000000u : d[i] & 0xFF000000u;
-            if (a == 255) d[i] = alpha | (s[i] & 0xFFFFFFu);
-            else if (a == 0) d[i] = alpha | (d[i] & 0xFFFFFFu);
-            else d[i] = alpha | g2d_rounding::BlendColour(s[i], d[i]);
-        }
-    }
-}
-
 // Colour := source over output by source alpha; output alpha := k when k is 0
 // (kept) or 255 (opaque). Only those two values are exact, see the file head.
 void blend(NEXUS_Graphics2D* e, const Area& from, const Area& out, uint8_t k) {
-    if (from.width == out.width && from.height == out.height && (k == 0 || k == 255)) {
-        blend_same_size(from, out, k);
-        return;
-    }
     e->mask.resize(size_t(from.width) * from.height);
     const uint32_t top = uint32_t(k) << 24;
     for (int row = 0; row < from.height; ++row) {
