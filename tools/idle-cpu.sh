@@ -14,6 +14,8 @@ seconds=${2:-10}
 # that wake every millisecond), and the thread ids, to see one end meanwhile.
 runtime() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%d\n", t}'; }
 threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
+# Run time of each live thread, one "TID NS" line each.
+per_thread() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done; }
 
 measure() {
     local name=$1 clip=$2 root pids=()
@@ -37,18 +39,26 @@ measure() {
     local b0 f0 b1 f1 t0 t1
     t0=$(threads "$box")
     b0=$(runtime "$box"); f0=$(runtime "$floor")
+    per_thread "$box" >"$root/threads0"
     sleep "$seconds"
     b1=$(runtime "$box"); f1=$(runtime "$floor")
+    per_thread "$box" >"$root/threads1"
     t1=$(threads "$box")
     [ "$t0" = "$t1" ] || echo "$name: the box started or ended threads meanwhile: its figure is not exact" >&2
     kill "${pids[@]}" 2>/dev/null || true
     wait "${pids[@]}" 2>/dev/null || true
+    # The busiest threads of the box (the main loop is the one whose id is the box's).
+    local per
+    per=$(awk -v s="$seconds" -v main="$box" 'NR == FNR {t0[$1] = $2; next}
+        ($1 in t0) && $2 > t0[$1] {printf "%.2f %s%s\n", 100 * ($2 - t0[$1]) / 1e9 / s, $1, ($1 == main ? "(main)" : "")}' \
+        "$root/threads0" "$root/threads1" | sort -rn | head -6 | awk '{printf "  %s %s %%", $2, $1}')
     rm -rf "$root"
     awk -v n="$name" -v b=$((b1 - b0)) -v f=$((f1 - f0)) -v s="$seconds" 'BEGIN {
         bp = 100 * b / 1e9 / s; fp = 100 * f / 1e9 / s
         printf "%-16s box %5.1f %% of a core   floor %5.1f %%   box/floor %s\n", n, bp, fp,
                (fp > 0 ? sprintf("%.2f", bp / fp) : "n/a")
     }'
+    echo "  threads:$per"
 }
 
 measure "idle clip" yes

@@ -210,11 +210,17 @@ void compose_frame(const Scroll_State& st) {
     VGA_Surface& back = g_vga_msg_scoll[0];
     if (!out.surface || !back.surface) return;
     const int left = g_vga_scoll_x_end, length = g_vga_scoll_width, x = g_vga_scoll_x;
-    copy(back, 0, 0, length, 32, &out.surface, 32, 32);
     const int from = std::max(x, left), to = std::min({x + st.str_length, left + length, x + kStripWidth});
-    if (to > from)
-        blend(&g_vga_msg_scoll[1].surface, from - x, 0, &back.surface, from - left, 0, &out.surface, 32 + from - left, 32,
-              to - from, 32);
+    if (to <= from || !g_vga_msg_scoll[1].surface) {
+        copy(back, 0, 0, length, 32, &out.surface, 32, 32);
+        return;
+    }
+    // The blend writes its columns from the background itself: only the columns
+    // beside the text are copied.
+    copy(back, 0, 0, from - left, 32, &out.surface, 32, 32);
+    copy(back, to - left, 0, left + length - to, 32, &out.surface, 32 + to - left, 32);
+    blend(&g_vga_msg_scoll[1].surface, from - x, 0, &back.surface, from - left, 0, &out.surface, 32 + from - left, 32,
+          to - from, 32);
 }
 
 // The pointer over the area stays on top of the moving text.

@@ -119,13 +119,12 @@ namespace media {
 bool ReachesOutput(const NEXUS_AudioInputObject* input) {
     for (int depth = 0; input && depth < 8; ++depth) {
         const NEXUS_AudioInputObject* next = nullptr;
-        for (Object* o : All()) {
-            if (o->kind == Kind::AudioOutput && static_cast<NEXUS_AudioOutputObject*>(o)->input == input) return true;
-            if (o->kind == Kind::AudioMixer) {
-                auto* m = static_cast<NEXUS_AudioMixer*>(o);
-                for (auto* in : m->inputs)
-                    if (in == input) next = m->connector;
-            }
+        for (Object* o : AllOf(Kind::AudioOutput))
+            if (static_cast<NEXUS_AudioOutputObject*>(o)->input == input) return true;
+        for (Object* o : AllOf(Kind::AudioMixer)) {
+            auto* m = static_cast<NEXUS_AudioMixer*>(o);
+            for (auto* in : m->inputs)
+                if (in == input) next = m->connector;
         }
         input = next;
     }
@@ -154,8 +153,7 @@ void Disconnect(NEXUS_AudioInputObject* input, const char* why) {
 }
 
 void AdvanceAudio(uint64_t elapsed_us) {
-    for (Object* o : All()) {
-        if (o->kind != Kind::AudioPlayback) continue;
+    for (Object* o : AllOf(Kind::AudioPlayback)) {
         auto* p = static_cast<NEXUS_AudioPlayback*>(o);
         if (!p->started || p->settings.paused || p->queued == 0 || !ReachesOutput(p->connector)) {
             p->drain_carry = 0;
@@ -173,8 +171,7 @@ void AdvanceAudio(uint64_t elapsed_us) {
 
 uint64_t AudioNextUs() {
     uint64_t next = UINT64_MAX;
-    for (Object* o : All()) {
-        if (o->kind != Kind::AudioPlayback) continue;
+    for (Object* o : AllOf(Kind::AudioPlayback)) {
         auto* p = static_cast<NEXUS_AudioPlayback*>(o);
         uint64_t rate = pcm_rate(p);
         if (!p->started || p->settings.paused || p->queued == 0 || rate == 0 || !ReachesOutput(p->connector)) continue;
@@ -191,8 +188,7 @@ uint64_t AudioNextUs() {
 }
 
 bool AudioActive() {
-    for (Object* o : All()) {
-        if (o->kind != Kind::AudioPlayback) continue;
+    for (Object* o : AllOf(Kind::AudioPlayback)) {
         auto* p = static_cast<NEXUS_AudioPlayback*>(o);
         if (p->started && !p->settings.paused && p->queued > 0) return true;
     }

@@ -28,6 +28,7 @@ struct Core {
     std::condition_variable clock_cv;
     std::unordered_set<const void*> known;
     std::vector<Object*> live;
+    std::vector<Object*> live_of[int(Kind::HdmiOutput) + 1];  // live, by kind
     std::deque<NexusMediaHost_Event> events;
     std::vector<NexusMediaHost_Violation> violations;
     // Callback queue.
@@ -164,9 +165,12 @@ void Register(Object* o, int index) {
     o->name += "#" + std::to_string(o->id);
     core().known.insert(o);
     core().live.push_back(o);
+    core().live_of[int(o->kind)].push_back(o);
 }
 
 std::vector<Object*>& All() { return core().live; }
+
+const std::vector<Object*>& AllOf(Kind kind) { return core().live_of[int(kind)]; }
 
 void Violation(const char* kind, const char* call, const std::string& object) {
     fprintf(stderr, "nexus: %s: %s%s%s\n", kind, call, object.empty() ? "" : " on ", object.c_str());
@@ -271,12 +275,12 @@ void Settle(bool read_only) {
 
 void MarkClosed(Object* o) {
     o->closed = true;
-    auto& live = core().live;
-    for (size_t i = 0; i < live.size(); ++i)
-        if (live[i] == o) {
-            live.erase(live.begin() + long(i));
-            break;
-        }
+    for (auto* list : {&core().live, &core().live_of[int(o->kind)]})
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i] == o) {
+                list->erase(list->begin() + long(i));
+                break;
+            }
 }
 
 }  // namespace media
@@ -324,6 +328,8 @@ void NexusMediaHost_Reset() {
     for (Object* o : core().live)
         if (!o->closed) keep.push_back(o);
     core().live = keep;
+    for (auto& list : core().live_of) list.clear();
+    for (Object* o : keep) core().live_of[int(o->kind)].push_back(o);
     ResetStreams();
     ResetAudio();
     core().events.clear();

@@ -253,6 +253,22 @@ void Wake();
 
 // Every object ever created (for the simulation and the host queries).
 std::vector<Object*>& All();
+// The live objects of one kind, in the order they were made: the clock's
+// steps and the 1 ms position polls look at a few objects, not at all of them.
+const std::vector<Object*>& AllOf(Kind kind);
+// Calls f on the live objects of two kinds in the order they were made; f
+// returning true stops the walk (and ForEachOf returns true).
+template <class F>
+bool ForEachOf(Kind a, Kind b, F f) {
+    const std::vector<Object*>& x = AllOf(a);
+    const std::vector<Object*>& y = AllOf(b);
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+        Object* o = j == y.size() || (i < x.size() && x[i]->id < y[j]->id) ? x[i++] : y[j++];
+        if (f(o)) return true;
+    }
+    return false;
+}
 
 // Where a decoder's data comes from.
 struct Source {

@@ -73,16 +73,15 @@ std::string handle_name(const void* h) {
 // A started decoder of the playback's stream is paused (rate 0): it holds the stream.
 bool halted(const NEXUS_Playback* pb) {
     DecoderRun run;
-    for (Object* o : All())
-        if (DecoderOf(o, &run) && run.started && run.rate == 0 && run.pid && run.pid->playback == pb) return true;
-    return false;
+    return ForEachOf(Kind::VideoDecoder, Kind::AudioDecoder, [&](Object* o) {
+        return DecoderOf(o, &run) && run.started && run.rate == 0 && run.pid && run.pid->playback == pb;
+    });
 }
 
 bool decoder_uses(const NEXUS_PidChannel* pid) {
     DecoderRun run;
-    for (Object* o : All())
-        if (DecoderOf(o, &run) && run.started && run.pid == pid) return true;
-    return false;
+    return ForEachOf(Kind::VideoDecoder, Kind::AudioDecoder,
+                     [&](Object* o) { return DecoderOf(o, &run) && run.started && run.pid == pid; });
 }
 
 void end_of_stream(NEXUS_Playback* pb) {
@@ -147,27 +146,27 @@ void close_pid(NEXUS_PidChannel* pc, const char* call, const char* why) {
 }
 
 uint32_t stc_value(const NEXUS_StcChannel* stc) {
-    for (Object* o : All())
-        if (o->kind == Kind::Playback) {
-            auto* pb = static_cast<NEXUS_Playback*>(o);
-            if (pb->settings.stcChannel == stc && pb->state != NEXUS_PlaybackState_eStopped && pb->file)
-                return pb->file->first_pts + uint32_t(pb->pos_ms * 45);
-        }
-    for (Object* o : All()) {
+    for (Object* o : AllOf(Kind::Playback)) {
+        auto* pb = static_cast<NEXUS_Playback*>(o);
+        if (pb->settings.stcChannel == stc && pb->state != NEXUS_PlaybackState_eStopped && pb->file)
+            return pb->file->first_pts + uint32_t(pb->pos_ms * 45);
+    }
+    uint32_t value = stc->held;
+    ForEachOf(Kind::VideoDecoder, Kind::AudioDecoder, [&](Object* o) {
         NEXUS_PidChannel* pid = nullptr;
         if (o->kind == Kind::VideoDecoder) {
             auto* d = static_cast<NEXUS_VideoDecoder*>(o);
             if (d->started && d->start.stcChannel == stc) pid = d->start.pidChannel;
-        } else if (o->kind == Kind::AudioDecoder) {
+        } else {
             auto* d = static_cast<NEXUS_AudioDecoder*>(o);
             if (d->started && d->start.stcChannel == stc) pid = d->start.pidChannel;
         }
-        if (pid) {
-            Source s = SourceOf(pid);
-            if (s.started) return PtsOf(s);
-        }
-    }
-    return stc->held;
+        if (!pid) return false;
+        Source s = SourceOf(pid);
+        if (s.started) value = PtsOf(s);
+        return s.started;
+    });
+    return value;
 }
 
 }  // namespace
@@ -227,19 +226,19 @@ Source SourceOf(NEXUS_PidChannel* pid) {
 uint32_t PtsOf(const Source& s) { return s.first_pts + uint32_t(s.pos_ms * 45); }
 
 void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
-    for (Object* o : All()) {
+    ForEachOf(Kind::Playback, Kind::Playpump, [&](Object* o) {
         if (o->kind == Kind::Playback) {
             auto* pb = static_cast<NEXUS_Playback*>(o);
             if (pb->state != NEXUS_PlaybackState_ePlaying || pb->eos_hold || !file_readable(pb->file) || halted(pb))
-                continue;
+                return false;
             pb->pos_ms += double(elapsed_us) / 1000.0;
             if (pb->pos_ms >= double(pb->file->duration_ms)) end_of_stream(pb);
-        } else if (o->kind == Kind::Playpump) {
+        } else {
             auto* p = static_cast<NEXUS_Playpump*>(o);
-            if (!p->started || p->paused || p->owner) continue;
+            if (!p->started || p->paused || p->owner) return false;
             if (p->queued == 0) {
                 p->drain_carry = 0;
-                continue;
+                return false;
             }
             double d = double(elapsed_us) * double(g_pump_rate) / 1e6 + p->drain_carry;
             size_t take = size_t(d);
@@ -249,9 +248,9 @@ void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
             p->consumed += take;
             pump_callbacks(p);
         }
-    }
-    for (Object* o : All()) {
-        if (o->kind != Kind::VideoDecoder) continue;
+        return false;
+    });
+    for (Object* o : AllOf(Kind::VideoDecoder)) {
         auto* d = static_cast<NEXUS_VideoDecoder*>(o);
         if (!d->started || d->first_pts_done) continue;
         Source s = SourceOf(d->start.pidChannel);
@@ -270,36 +269,34 @@ void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
 
 uint64_t StreamsNextUs() {
     uint64_t next = UINT64_MAX;
-    for (Object* o : All()) {
-        if (o->kind == Kind::Playback) {
-            auto* pb = static_cast<NEXUS_Playback*>(o);
-            if (pb->state != NEXUS_PlaybackState_ePlaying || pb->eos_hold || !file_readable(pb->file) || halted(pb))
-                continue;
-            double left_ms = double(pb->file->duration_ms) - pb->pos_ms;
-            next = std::min(next, left_ms <= 0 ? uint64_t(0) : uint64_t(left_ms * 1000.0) + 1);
-        } else if (o->kind == Kind::Playpump) {
-            auto* p = static_cast<NEXUS_Playpump*>(o);
-            if (!p->started || p->paused || p->owner || p->queued == 0) continue;
-            // Until the next data callback: enough space freed, or the FIFO empty.
-            size_t threshold = p->open.fifoSize / 8 ? p->open.fifoSize / 8 : 1;
-            size_t free = pump_free(p);
-            size_t bytes = p->queued;
-            if (p->cb_free_mark + threshold > free) bytes = std::min(bytes, p->cb_free_mark + threshold - free);
-            next = std::min(next, uint64_t(double(bytes) * 1e6 / double(g_pump_rate)) + 1);
-        }
+    for (Object* o : AllOf(Kind::Playback)) {
+        auto* pb = static_cast<NEXUS_Playback*>(o);
+        if (pb->state != NEXUS_PlaybackState_ePlaying || pb->eos_hold || !file_readable(pb->file) || halted(pb))
+            continue;
+        double left_ms = double(pb->file->duration_ms) - pb->pos_ms;
+        next = std::min(next, left_ms <= 0 ? uint64_t(0) : uint64_t(left_ms * 1000.0) + 1);
+    }
+    for (Object* o : AllOf(Kind::Playpump)) {
+        auto* p = static_cast<NEXUS_Playpump*>(o);
+        if (!p->started || p->paused || p->owner || p->queued == 0) continue;
+        // Until the next data callback: enough space freed, or the FIFO empty.
+        size_t threshold = p->open.fifoSize / 8 ? p->open.fifoSize / 8 : 1;
+        size_t free = pump_free(p);
+        size_t bytes = p->queued;
+        if (p->cb_free_mark + threshold > free) bytes = std::min(bytes, p->cb_free_mark + threshold - free);
+        next = std::min(next, uint64_t(double(bytes) * 1e6 / double(g_pump_rate)) + 1);
     }
     return next;
 }
 
 bool StreamsActive() {
-    for (Object* o : All()) {
-        if (o->kind == Kind::Playback && static_cast<NEXUS_Playback*>(o)->state == NEXUS_PlaybackState_ePlaying)
-            return true;
-        if (o->kind == Kind::Playpump && static_cast<NEXUS_Playpump*>(o)->started) return true;
-        if (o->kind == Kind::VideoDecoder) {
-            auto* d = static_cast<NEXUS_VideoDecoder*>(o);
-            if (d->started && !d->first_pts_done) return true;
-        }
+    for (Object* o : AllOf(Kind::Playback))
+        if (static_cast<NEXUS_Playback*>(o)->state == NEXUS_PlaybackState_ePlaying) return true;
+    for (Object* o : AllOf(Kind::Playpump))
+        if (static_cast<NEXUS_Playpump*>(o)->started) return true;
+    for (Object* o : AllOf(Kind::VideoDecoder)) {
+        auto* d = static_cast<NEXUS_VideoDecoder*>(o);
+        if (d->started && !d->first_pts_done) return true;
     }
     return false;
 }

@@ -2,7 +2,7 @@
 // surfaces, so a stale handle reaching the engine is refused, not followed.
 #include <string.h>
 
-#include <set>
+#include <unordered_set>
 
 #include "nexus_internal.h"
 #include "nexus_memory.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-std::set<NEXUS_Surface*>& live() {
-    static auto* s = new std::set<NEXUS_Surface*>;
+std::unordered_set<NEXUS_Surface*>& live() {
+    static auto* s = new std::unordered_set<NEXUS_Surface*>;
     return *s;
 }
 

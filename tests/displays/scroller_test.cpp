@@ -192,8 +192,9 @@ TEST_F(Scroller, FramesShiftTheTextLeftInsideTheAreaOnly) {
     // Inside, the earlier frame moved left by the step count (the last frame may still
     // show it one step behind: allow the text's edge columns).
     EXPECT_LT(shifted, 2 * 32);
-    // Where no text lies, the captured background shows.
-    EXPECT_EQ(Screen(433, 565), kBack);
+    // Where no text lies, the captured background shows (in the paused frame: the
+    // thread draws again once resumed).
+    EXPECT_EQ(second[565 * 1280 + 433], kBack);
 }
 
 TEST_F(Scroller, AHandwritingMessageRunsItsPassesBeforeASongChangeShows) {
