@@ -87,13 +87,13 @@ TEST_F(Score, FramesTakeTheirTimeAndAKeyEndsTheWait) {
     ms = Host_MonotonicMs() - t0;
     EXPECT_GE(ms, 3350u);
     EXPECT_LT(ms, 5000u);
-    // A key during the wait ends it.
+    // A key during the wait ends it (the clock read first: the key comes 2 s after it at the earliest).
+    t0 = Host_MonotonicMs();
     std::thread key([] {
         uint32_t start = Host_MonotonicMs();
         while (Host_MonotonicMs() - start < 2000) Host_SleepMs(10);
         g_ir_key_received = 5;
     });
-    t0 = Host_MonotonicMs();
     CalculateScore(__FILE__, __LINE__, __func__, 1);
     ms = Host_MonotonicMs() - t0;
     key.join();
