@@ -86,10 +86,14 @@ void VGA_DrawLogoAnimation() {
     if (!file || !g_tmp_tbuf[0].surface) return;
     if (now >= draw_time) draw_time = now + 33;
     if (changed && comm.light.surface) {
-        // The frames are opaque: the light strip under them is enough of a base.
-        const Rect_3th r{kLogoX, kLogoY, kLogoW, kLogoH};
-        KX20_Graphics2Dx(__FILE__, __LINE__, &comm.light.surface, r.x, r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y,
-                         r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        // The frames are opaque: the light strip under them is enough of a base. The strip
+        // is shorter than the logo's rectangle reaches: only its own rows are blended.
+        const int strip_h = comm.light_rect.y + comm.light_rect.h - kLogoY;
+        const Rect_3th r{kLogoX, kLogoY, kLogoW, strip_h < kLogoH ? strip_h : kLogoH};
+        if (r.h > 0)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &comm.light.surface, r.x, r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x,
+                             r.y, r.w, r.h, &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND,
+                             KX20_ALPHA_KEEP_DEST);
     }
     bool ok;
     if (index <= kFrames && !(changed && index == 1)) {

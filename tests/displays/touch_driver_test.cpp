@@ -598,6 +598,17 @@ uint32_t work_pixel(int x, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
 }
 
+// The first draw on a new screen lays the bar's light strip (55 rows) under the logo's
+// rectangle (rows 10..59): only the strip's own rows are blended, no blit is refused.
+TEST_F(InterfaceStart, LogoOnANewScreenTakesOnlyTheLightStripsRows) {
+    vga_3th_init(0);
+    ASSERT_NE(comm.light.surface, nullptr);
+    KX20_CUR_INIT_PROC = [](int) {};
+    testing::internal::CaptureStderr();
+    VGA_DrawLogoAnimation();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Frames 1..70 at 33 ms, then the still frame (30) held 10 s; a new screen starts with the still frame.
 TEST_F(InterfaceStart, LogoAnimationAndItsStillFrame) {
     Host_SetClockSpeed(50);
