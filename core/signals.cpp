@@ -34,6 +34,13 @@ std::atomic<int> g_cleanup_entered{0};
 // then runs outside signal context.
 int forward_signal() { return SIGRTMIN + 2; }
 
+// Signal context: the signal reaches the clean-up thread, or the process ends.
+void hand_to_cleanup(int signal) {
+    union sigval value;
+    value.sival_int = signal;
+    if (sigqueue(getpid(), forward_signal(), value) != 0) _exit(128 + signal);
+}
+
 // Box time clean-up may take before a faulting thread ends the process itself.
 constexpr int kFaultWaitMs = 20000;
 // Real time the other threads get to reach a safe point.
@@ -85,6 +92,19 @@ void* signal_wait_thread(void*) {
     return nullptr;
 }
 
+// Signal context. A fault signal sent by another process (kill, tgkill) may
+// land while this thread is inside a device call holding its lock: waiting
+// here would hold that lock through clean-up for ever. Such a signal is only
+// handed to the clean-up thread, which stops this thread at its next safe
+// point. A fault of the thread itself (a bad access, abort) cannot go on.
+void take_signal(int signal, siginfo_t* info, void*) {
+    const bool sent_from_outside = info && info->si_code <= 0 && info->si_pid != getpid();
+    if (!sent_from_outside) sig_handler(signal);
+    int saved_errno = errno;
+    hand_to_cleanup(signal);
+    errno = saved_errno;
+}
+
 void free_platform(uint8_t*& p) {
     if (p) {
         NEXUS_Memory_Free(p);
@@ -95,9 +115,11 @@ void free_platform(uint8_t*& p) {
 }  // namespace
 
 void Signal_Initial() {
+    // With the sender's details: a signal sent by another process is handed
+    // on and the thread goes on to its next safe point (see take_signal).
     struct sigaction action{};
-    action.sa_handler = sig_handler;
-    action.sa_flags = 0;
+    action.sa_sigaction = take_signal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
 
     struct {
@@ -134,9 +156,7 @@ void Signal_Initial() {
 void sig_handler(int signal) {
     int saved_errno = errno;
     Host_MarkThisThreadStopped();
-    union sigval value;
-    value.sival_int = signal;
-    if (sigqueue(getpid(), forward_signal(), value) != 0) _exit(128 + signal);
+    hand_to_cleanup(signal);
     for (int waited = 0; waited < kFaultWaitMs; waited += 10) {
         struct timespec ts{0, 10000000L};
         nanosleep(&ts, nullptr);

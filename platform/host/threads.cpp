@@ -1,6 +1,8 @@
 // Threads of the box and their safe points: clean-up stops every other box
 // thread where it touches nothing shared before anything is freed.
 #include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sched.h>
 #include <time.h>
 #include <unistd.h>
@@ -166,13 +168,27 @@ void Host_Wait_End() {
     if (must_stop(r)) stop_here(r);
 }
 
+namespace {
+// A signal the main loop raises on itself at its next turn, as a fault of its
+// own would be raised (the control port's "raise <n>").
+std::atomic<int> g_raise_at_turn{0};
+}  // namespace
+
 void Host_LoopTurn() {
     static const bool registered = [] {
         Host_Control_Register("turns", [](const std::string&) { return std::to_string(g_loop_turns.load()); });
+        Host_Control_Register("raise", [](const std::string& args) -> std::string {
+            char* end = nullptr;
+            long sig = strtol(args.c_str(), &end, 10);
+            if (end == args.c_str() || sig <= 0 || sig >= NSIG) return "error: raise <signal>";
+            g_raise_at_turn.store(int(sig));
+            return "ok";
+        });
         return true;
     }();
     (void)registered;
     g_loop_turns.fetch_add(1);
+    if (int sig = g_raise_at_turn.exchange(0)) raise(sig);
     Host_SafePoint();
 }
 

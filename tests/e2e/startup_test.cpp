@@ -97,19 +97,21 @@ TEST(Startup, SigintDuringStartUpCleansUpAndExitsZero) {
 }
 
 // A fault signal is handed from its handler to the clean-up thread; the
-// process ends with clean-up's status. Sent to the process, and to the main
-// thread alone as a fault of its own would be.
+// process ends with clean-up's status. Raised by the main loop on itself, as
+// a fault of its own would be; sent by another process to the process or to
+// the main thread alone, at any moment (inside a blit too: many rounds).
 TEST(Startup, FaultSignalsRunCleanUpThroughTheCleanUpThread) {
-    for (bool to_main_thread : {false, true}) {
+    enum class How { Raised, ToProcess, ToMainThread };
+    for (How how : {How::Raised, How::ToProcess, How::ToMainThread}) {
         for (int sig : {SIGABRT, SIGSEGV, SIGILL}) {
             TempRoot root(false);
             prepare(root);
             BoxProcess box(root);
             ASSERT_TRUE(loop_running(box)) << sig;
-            if (to_main_thread) syscall(SYS_tgkill, box.pid(), box.pid(), sig);
+            if (how == How::Raised) ASSERT_EQ(box.Control("raise " + std::to_string(sig)), "ok");
+            else if (how == How::ToMainThread) syscall(SYS_tgkill, box.pid(), box.pid(), sig);
             else box.Signal(sig);
-            EXPECT_EQ(box.Wait(30000), 0) << "signal " << sig << (to_main_thread ? " to the main thread" : "") << "\n"
-                                          << box.err();
+            EXPECT_EQ(box.Wait(30000), 0) << "signal " << sig << " case " << int(how) << "\n" << box.err();
             EXPECT_NE(box.out().find("Heap  free = "), std::string::npos) << sig;
             EXPECT_EQ(box.err().find("signal-unsafe"), std::string::npos) << box.err();
         }
