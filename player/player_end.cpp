@@ -25,6 +25,15 @@ namespace player_item {
 // ---------------------------------------------------------------------------
 // End of an item.
 
+namespace {
+// Between items (none chosen yet, or none to play) the touch screen still asks
+// for its background clip on every main-loop turn and waits for the answer.
+void serve_second_path_and_sleep() {
+    if (g_vga_preview_flag == 1 || g_vga_preview_flag == 2) Proc_PlayerPreview();
+    Host_SleepMs(1);
+}
+}  // namespace
+
 void end_item() {
     const bool scene = g_prev_scene > 0;
     if (g_show_score != 0) {
@@ -152,11 +161,15 @@ void end_item() {
     // playable (a corrupt file ends at once).
     g_item_failed = !g_item_started || g_SongPlaySec == 0;
     if (stop_flag == 1) {
-        while (g_song_play_status == 4) Host_SleepMs(1);
+        while (g_song_play_status == 4) serve_second_path_and_sleep();
         g_song_play_status = 1;
-        while (g_song_play_status != 3) Host_SleepMs(1);
+        wait_for_next_item();
     }
     stop_flag = 0;
+}
+
+void wait_for_next_item() {
+    while (g_song_play_status != 3) serve_second_path_and_sleep();
 }
 
 }  // namespace player_item

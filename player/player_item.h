@@ -26,6 +26,8 @@ void thread_setup();
 // Returns false when the item cannot be played; it then ends with stop_flag 1.
 bool start_item();
 void end_item();
+// Waits for the next-song thread to hand over an item (PlayStatus 3).
+void wait_for_next_item();
 
 // Shared steps.
 void must(bool ok, const char* what, int line);

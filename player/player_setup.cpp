@@ -78,7 +78,7 @@ void thread_setup() {
 
     debug_Set_DefaultAudioDacVolume(__func__, __LINE__, 0);
 
-    while (g_song_play_status != 3) Host_SleepMs(1);
+    wait_for_next_item();
     g_prev_scene = 0;
 }
 

@@ -630,3 +630,32 @@ TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real player thread with no idle clip: nothing ever plays, yet the touch
+// screen's background clip, asked for on every main-loop turn, is started and
+// stopped (the main loop waits for these answers).
+TEST(PlayerThreadsEffects, BackgroundClipIsServedWhileNothingPlays) {
+    PLAYER_CASE_IN_OWN_PROCESS();
+    ptest::PlayerRig rig;
+    rig.Place("mpeg1.mpg", "/mnt/net_bs/img4/BG.mpg");
+    rig.Start();
+    // The idle clip is missing: the next-song thread keeps handing it over and the player keeps failing it.
+    ASSERT_TRUE(boxtest::WaitFor([] { return play_count >= 2; })) << play_count;
+    g_BG_play_flag = 1;
+    snprintf(g_play_preview_path, sizeof g_play_preview_path, "%s", "/mnt/net_bs/img4/BG.mpg");
+    g_vga_preview_flag = 1;
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 1; }, 2000)) << "no answer";
+    EXPECT_EQ(g_vga_preview_flag, 3);
+    EXPECT_EQ(g_preview_playing, 1);
+    g_vga_preview_flag = 2;
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 2; }, 2000)) << "no answer to the stop";
+    EXPECT_EQ(g_vga_preview_flag, 0);
+    EXPECT_EQ(g_preview_playing, 0);
+    g_BG_play_flag = 0;
+    EXPECT_TRUE(rig.Hold());
+    EXPECT_EQ(ptest::Violations(), "");
+}
+
+}  // namespace
