@@ -99,7 +99,10 @@ void* signal_wait_thread(void*) {
 // point. A fault of the thread itself (a bad access, abort) cannot go on.
 void take_signal(int signal, siginfo_t* info, void*) {
     const bool sent_from_outside = info && info->si_code <= 0 && info->si_pid != getpid();
-    if (!sent_from_outside) sig_handler(signal);
+    if (!sent_from_outside) {
+        sig_handler(signal);  // does not return
+        return;
+    }
     int saved_errno = errno;
     hand_to_cleanup(signal);
     errno = saved_errno;

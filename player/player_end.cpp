@@ -29,7 +29,7 @@ namespace {
 // Between items (none chosen yet, or none to play) the touch screen still asks
 // for its background clip on every main-loop turn and waits for the answer.
 void serve_second_path_and_sleep() {
-    if (g_vga_preview_flag == 1 || g_vga_preview_flag == 2) Proc_PlayerPreview();
+    Player_Serve_Second_Path();
     Host_SleepMs(1);
 }
 }  // namespace

@@ -196,7 +196,7 @@ void update_play_time() {
         }
     }
     if (g_DVD_Mode != 0 && JOBFlag1 != 0 && g_USB_Mode == 0) DVDCheck_Job();
-    if (g_vga_preview_flag == 1 || g_vga_preview_flag == 2) Proc_PlayerPreview();
+    Player_Serve_Second_Path();
 }
 
 }  // namespace

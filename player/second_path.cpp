@@ -10,6 +10,7 @@
 #include "core/kx20.h"
 #include "host_port.h"
 #include "player/player.h"
+#include "player/player_internal.h"
 #include "player/player_item.h"
 
 using namespace player_item;
@@ -280,6 +281,10 @@ void Proc_PlayerPreview() {
     } else if (request == 1) {
         start_clip();
     }
+}
+
+void Player_Serve_Second_Path() {
+    if (g_vga_preview_flag == 1 || g_vga_preview_flag == 2) Proc_PlayerPreview();
 }
 
 void vga_BG_video_stop_() {
