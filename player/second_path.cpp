@@ -252,8 +252,9 @@ void start_clip() {
     NEXUS_VideoDecoder_Start(videoDecoder1, &program);
     NEXUS_Playback_Start(playback2, file2, nullptr);
     g_BG_paused_flag = 0;
-    g_vga_preview_flag = 3;
+    // The answer last: a requester that sees 3 sees the clip's state too.
     g_preview_playing = 1;
+    g_vga_preview_flag = 3;
 }
 
 void trick(int rate, bool paused) {
@@ -276,8 +277,8 @@ void Proc_PlayerPreview() {
     const int request = g_vga_preview_flag;
     if (request == 2) {
         if (!mp3_song_playing()) release_clip();
-        g_vga_preview_flag = 0;
         g_preview_playing = 0;
+        g_vga_preview_flag = 0;
     } else if (request == 1) {
         start_clip();
     }
