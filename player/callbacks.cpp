@@ -19,7 +19,7 @@ std::atomic<uint8_t> hdmi_in_use;
 
 void playend_callback(void* context, int) {
     BKNI_SetEvent(static_cast<BKNI_EventHandle>(context));
-    if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder();
+    if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder_From_Callback();
     const bool usb = g_USB_Mode > 0;
     const bool scene = !usb && g_SceneMode > 0;
     if (usb) {
@@ -52,7 +52,7 @@ void playend_callback(void* context, int) {
 
 void playend_callback2(void* context, int) {
     BKNI_SetEvent(static_cast<BKNI_EventHandle>(context));
-    if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder();
+    if (Device_Effect_Flag == 15) Stop_Second_AudioDecoder_From_Callback();
 }
 
 void playend_callback3(void* context, int) {

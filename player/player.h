@@ -177,6 +177,10 @@ void CalculateScore(const char* file, int line, const char* function, int level)
 void FillDataForAudioPlayback_Second();
 // Ends an effect sound and releases the second playback path.
 void Stop_Second_AudioDecoder();
+// The same from a media callback, which runs holding the media layer's callback
+// lock: when another thread holds the second path (and may be closing one of its
+// objects, which waits for that lock) the stop is left to the player thread.
+void Stop_Second_AudioDecoder_From_Callback();
 // Starts a compressed effect (effect0<n>.mp3 / effect1<n>.mp3, n = Device_Effect_Flag)
 // on the second playback path.
 void Start_Second_AudioDecoder();
@@ -189,6 +193,9 @@ extern std::mutex g_effect_path_mutex;
 extern std::recursive_mutex g_second_path_mutex;
 // Serves g_vga_preview_flag 1 (start) and 2 (stop) of the second display's clip.
 void Proc_PlayerPreview();
+// The player thread's turn on the second path: a pending start (1) or stop (2)
+// of the clip, and an effect end a callback left to it.
+void Player_Serve_Second_Path();
 // Stops and releases the second display's clip at once.
 void vga_BG_video_stop_();
 // Pause and resume the background video while a touch page covers it.

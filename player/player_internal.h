@@ -14,8 +14,6 @@ NEXUS_AudioPlaybackStartSettings& Player_Pcm_Start_Settings();
 void Player_Reset_Feeder();
 // The playing loop; returns once stop_flag is set.
 void Player_Loop();
-// A pending start (1) or stop (2) of the second display's clip, served.
-void Player_Serve_Second_Path();
 // An eject key taken by the playing loop, kept for the tear-down; the take also
 // accepts one still in the mailbox, clearing it in the same step.
 void Player_Keep_Eject();

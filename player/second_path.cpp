@@ -4,13 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "host_port.h"
 #include "player/player.h"
-#include "player/player_internal.h"
 #include "player/player_item.h"
 
 using namespace player_item;
@@ -115,6 +115,19 @@ void Start_Second_AudioDecoder() {
     g_second_decoder_start = 1;
     Device_Effect_Flag = 15;
     if (audioDecoder2) NEXUS_AudioDecoder_Start(audioDecoder2, &program);
+}
+
+namespace {
+std::atomic<bool> g_effect_stop_pending{false};
+}
+
+void Stop_Second_AudioDecoder_From_Callback() {
+    std::unique_lock<std::recursive_mutex> hold(g_second_path_mutex, std::try_to_lock);
+    if (!hold.owns_lock()) {
+        g_effect_stop_pending = true;
+        return;
+    }
+    Stop_Second_AudioDecoder();
 }
 
 void Stop_Second_AudioDecoder() {
@@ -285,6 +298,10 @@ void Proc_PlayerPreview() {
 }
 
 void Player_Serve_Second_Path() {
+    // Only the effect whose end was seen: a newer request (1) is not dropped.
+    if (g_effect_stop_pending.load(std::memory_order_relaxed) && g_effect_stop_pending.exchange(false) &&
+        Device_Effect_Flag == 15)
+        Stop_Second_AudioDecoder();
     if (g_vga_preview_flag == 1 || g_vga_preview_flag == 2) Proc_PlayerPreview();
 }
 

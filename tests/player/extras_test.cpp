@@ -248,6 +248,25 @@ TEST_F(Extras, CompressedEffectOnTheSecondPathAndItsRelease) {
     EXPECT_EQ(NexusMediaHost_LiveObjects(), before);
     ASSERT_TRUE(NexusMediaHost_AudioDecoder(1, &d));
     EXPECT_FALSE(d.started);
+
+    // Its end while another thread holds the path (as a clip's release does, whose
+    // closes wait for the running callback): the callback does not wait for the
+    // path; the player's next turn releases it.
+    Device_Effect_Flag = 2;
+    Start_Second_AudioDecoder();
+    ASSERT_EQ(Device_Effect_Flag, 15);
+    {
+        std::lock_guard<std::recursive_mutex> busy(g_second_path_mutex);
+        ASSERT_TRUE(NexusMediaHost_EndOfStream(1));
+        ASSERT_TRUE(NexusMediaHost_DrainCallbacks(2000)) << "the callback waited for the path";
+        EXPECT_EQ(Device_Effect_Flag, 15);
+    }
+    Player_Serve_Second_Path();
+    EXPECT_EQ(Device_Effect_Flag, 0);
+    EXPECT_EQ(g_second_decoder_start, 0);
+    EXPECT_EQ(NexusMediaHost_LiveObjects(), before);
+    Player_Serve_Second_Path();  // served once
+    EXPECT_EQ(Device_Effect_Flag, 0);
 }
 
 // ---------------------------------------------------------------------------
