@@ -260,7 +260,9 @@ bool cycle(Scroll_State& st) {
             if (g_msg_scolling_exit) return false;
             Host_SleepMs(1);
         }
-        g_control_msg = 0;
+        // Only the resume is cleared: a pause asked for since then is answered next cycle.
+        int resumed = 2;
+        g_control_msg.compare_exchange_strong(resumed, 0);
     }
     if (g_vga_msg_start_flag == 0) {
         Host_SleepMs(10);
