@@ -16,15 +16,15 @@ constexpr size_t kBufferSize = 256 * 1024;  // a few thousand lines per read
 
 }  // namespace
 
-ListLines::ListLines(int fd, int length, bool lf_only_fixed)
-    : fd_(fd), length_(length), lf_only_fixed_(lf_only_fixed), buf_(new char[kBufferSize]) {
-    if (length_ < 3 || length_ > int(sizeof line_)) eof_ = true, length_ = 3;
+ListLines::ListLines(int fd, int length, Check check, bool line_end_fixed)
+    : fd_(fd), length_(size_t(length)), check_(check), line_end_fixed_(line_end_fixed), buf_(new char[kBufferSize]) {
+    if (length < 3 || length > int(sizeof line_) || !check) eof_ = true, length_ = 3;
 }
 
 ListLines::~ListLines() { delete[] buf_; }
 
 bool ListLines::fill() {
-    const size_t need = 2 * size_t(length_);  // a line and the one behind it
+    const size_t need = 2 * length_;  // a record and the one behind it
     if (size_ - at_ >= need) return true;
     if (eof_) return size_ > at_;
     memmove(buf_, buf_ + at_, size_ - at_);
@@ -42,42 +42,62 @@ bool ListLines::fill() {
     return size_ > at_;
 }
 
+bool ListLines::lf_only_last_at(size_t off) const {
+    const char* p = buf_ + at_ + off;
+    return eof_ && at_ + off + length_ - 1 == size_ && p[length_ - 2] == '\n' && check_(p);
+}
+
+bool ListLines::passes_at(size_t off) const {
+    if (at_ + off + length_ <= size_) return check_(buf_ + at_ + off);
+    return lf_only_last_at(off);
+}
+
+const char* ListLines::lf_only(size_t line_length) {
+    memcpy(line_, buf_ + at_, length_ - 2);
+    line_[length_ - 2] = '\r';
+    line_[length_ - 1] = '\n';
+    at_ += line_length;
+    return line_;
+}
+
+size_t ListLines::resync() const {
+    // Places in step and places right after an LF, in file order; the first
+    // where a record passes. Where the last bytes are free, an LF among them
+    // is no line end: the record in step goes first. Without a place in what
+    // is buffered, the reader goes on at the first place it could not check.
+    const char* p = buf_ + at_;
+    const size_t avail = size_ - at_;
+    if (!line_end_fixed_ && passes_at(length_)) return length_;
+    const size_t checkable = eof_ ? avail + 1 : avail;  // at the end, an LF-only last line too
+    size_t x = 1;
+    for (; x + length_ <= checkable; ++x)
+        if ((x % length_ == 0 || p[x - 1] == '\n') && passes_at(x)) return x;
+    for (; x < avail; ++x)
+        if (x % length_ == 0 || p[x - 1] == '\n') return x;
+    return avail;
+}
+
 const char* ListLines::next() {
-    const size_t length = size_t(length_);
+    const size_t length = length_;
     while (rejected_ < kMaxRejected && fill()) {
         const char* p = buf_ + at_;
         const size_t avail = size_ - at_;
         ++rejected_;  // until the caller keeps it
-        if (avail >= length && (lf_only_fixed_ || p[length - 2] == '\r') && p[length - 1] == '\n') {
+        if (avail >= length && check_(p)) {
+            // An LF-only line: its LF where the CR belongs and the record right
+            // after its LF passes (where the last bytes are free, only when the
+            // one in step fails).
+            if (p[length - 2] == '\n' && passes_at(length - 1) && (line_end_fixed_ || !passes_at(length)))
+                return lf_only(length - 1);
             at_ += length;
             return p;
         }
-        if (avail >= length - 1 && p[length - 2] == '\n') {
-            memcpy(line_, p, length - 2);
-            line_[length - 2] = '\r';
-            line_[length - 1] = '\n';
-            at_ += length - 1;
-            return line_;
-        }
-        // A record-sized piece without a line end, with a record in step right
-        // behind it: only the piece is lost.
-        if (avail >= 2 * length && (lf_only_fixed_ || p[2 * length - 2] == '\r') && p[2 * length - 1] == '\n' &&
-            !memchr(p, '\n', length)) {
-            at_ += length;
-            continue;
-        }
-        // A malformed line: skipped through its LF.
-        const void* lf = memchr(p, '\n', avail);
-        if (lf) {
-            size_t span = size_t(static_cast<const char*>(lf) - p) + 1;
-            rejected_ += int(span / length);
-            at_ += span;
-            continue;
-        }
-        if (eof_) break;  // a last line without LF is not a line
-        // No LF in the whole buffer: drop it and go on looking.
-        rejected_ += int(avail / length);
-        at_ = size_;
+        if (lf_only_last_at(0)) return lf_only(length - 1);
+        if (avail < length) break;  // a short last record ends the file
+        // A rejected record: on at the next place a record passes.
+        const size_t step = resync();
+        rejected_ += int((step - 1) / length);
+        at_ += step;
     }
     return nullptr;
 }

@@ -1,12 +1,18 @@
-// The lines of a list file of fixed-width records, one at a time. A record
-// line ends in CR LF at its fixed place (a binary byte inside may be anything,
-// even LF); a line of the right length ending in LF alone is taken as well and
-// handed on with CR LF. Any other line (too short, too long, CR CR LF) is
-// skipped up to its LF, so it costs only itself and the next line is read in
-// step; a record-sized piece without any LF that is followed by a record in
-// step costs only itself too. Hostile files are bounded: the reader stops after kMaxRejected lines
-// in a row that were malformed or that the caller did not keep (a line with no
-// LF counts once per record length it spans).
+// The records of a list file of fixed-width records, one at a time, read as
+// the box has always read them: one record length after the other, whatever
+// the bytes of a record hold past the fields the check reads (free bytes, a
+// line end other than CR LF, a binary byte that happens to be LF). Only a
+// record that fails the check (its number not digits, its code invalid) makes
+// the reader look for where the next record starts: the first place behind it,
+// in step or right after a line end, where a record passes the check (in a
+// format whose last bytes are free, the record in step first). So a broken
+// line costs only itself and the reader goes on in step. A line of one byte
+// less that ends in LF alone, with a record passing right after its LF, is
+// taken with CR LF in place of its LF (as is such a last line): always in a
+// format whose line end is fixed, and in one whose last bytes are free only
+// where the record in step behind it fails. Hostile files are bounded: the
+// reader stops after kMaxRejected records in a row that failed the check or
+// that the caller did not keep.
 #pragma once
 
 #include <stddef.h>
@@ -15,27 +21,38 @@
 class ListLines {
   public:
     static constexpr int kMaxRejected = 10000;
+    // Whether the record at the pointer is one the format accepts; it reads
+    // only its first length - 1 bytes.
+    using Check = bool (*)(const char* record);
 
-    // fd is read, not closed. length counts the CR LF. lf_only_fixed: only
-    // the LF is fixed, the byte before it is data (68-byte records, whose byte
-    // 66 is also the cloud song's mark).
-    ListLines(int fd, int length, bool lf_only_fixed = false);
+    // fd is read, not closed. length counts the line end. line_end_fixed:
+    // the last two bytes are always CR LF (an LF where the CR belongs is an
+    // LF-only line), not free bytes or data.
+    ListLines(int fd, int length, Check check, bool line_end_fixed);
     ~ListLines();
     ListLines(const ListLines&) = delete;
     ListLines& operator=(const ListLines&) = delete;
 
-    // The next record line (length bytes), or null at the end of the file, at a
-    // last line without LF, or when too many lines in a row were rejected.
+    // The next record (length bytes) that passed the check, or null at the end
+    // of the file, at a short last record, or when too many records in a row
+    // were rejected.
     const char* next();
-    // The caller stored the line next() gave: the run of rejected lines ends.
+    // The caller stored the record next() gave: the run of rejected ones ends.
     void kept() { rejected_ = 0; }
 
   private:
-    bool fill();  // two lines' worth buffered, unless the file ends first
+    bool fill();  // two records' worth buffered, unless the file ends first
+    // Whether a record that passes the check starts off bytes past the read
+    // position: a whole one, or an LF-only last line.
+    bool passes_at(size_t off) const;
+    bool lf_only_last_at(size_t off) const;
+    const char* lf_only(size_t line_length);  // the line with CR LF, consumed
+    size_t resync() const;  // where the next record starts behind a rejected one
 
     int fd_;
-    int length_;
-    bool lf_only_fixed_;
+    size_t length_;
+    Check check_;
+    bool line_end_fixed_;
     char* buf_;
     size_t size_ = 0;  // bytes in buf_
     size_t at_ = 0;    // read position in buf_

@@ -34,6 +34,13 @@ bool valid_code(const char* code) {
            is_digit(code[3]);
 }
 
+// A "999" line with an empty name is read and skipped, not a broken record.
+bool skipped_line(const char* record) { return memcmp(record + 1, "999", 3) == 0 && empty_name(record + 4); }
+
+// A record of the file as the loader reads it: 17 bytes, whatever the three
+// last hold.
+bool singer_record(const char* record) { return skipped_line(record) || valid_code(record); }
+
 int compare_names(const char* a, const char* b) { return memcmp(a, b, 10); }
 
 // Category character of a singer added from a song, and its counter slot.
@@ -149,14 +156,13 @@ int Open_Singer() {
     g_TotalSinger = 0;
     int count = 0;
     {
-        ListLines lines(fileno(f), SINGER_TXT_LEN);
+        ListLines lines(fileno(f), SINGER_TXT_LEN, singer_record, false);
         while (count < SINGER_FILE_MAX) {
             const char* line = lines.next();
             if (!line) break;
+            if (skipped_line(line)) continue;
             SingerData& r = s[count];
             memcpy(&r, line, SINGER_TXT_LEN);
-            if (memcmp(r.code + 1, "999", 3) == 0 && empty_name(r.name)) continue;
-            if (!valid_code(r.code)) continue;
             lines.kept();
             string_to_upper(r.name, 10);
             memcpy(r.crlf, "\r\n", 2);

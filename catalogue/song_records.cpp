@@ -49,16 +49,25 @@ void complete_68(SongData* s) {
     string_to_upper(s->singer, sizeof s->singer);
 }
 
+bool number_5(const char* record) { return song_no_legal(record, 5); }
+bool number_8(const char* record) { return song_no_legal(record, 8); }
+
 constexpr off_t kLongestBadLine = 256 * 1024;
 
-// Backward reading of a list file: the last record first. Every line, good
-// or malformed, costs one of the n reads, so only the file's tail is read:
-// n + 2 record lines and room for one long malformed line.
+// Backward reading of a list file, the last record first: one record length
+// before the end, then each time one record length further back, the record
+// that starts within the first record length being the last. Every record
+// read, good or bad, costs one of the n reads, so only the file's tail is read:
+// n + 2 records and room for one long broken line. A bad record makes the
+// reader look for the nearest place before it, in step or at a line end, where
+// a record ends that passes (a broken line costs one read however long it is);
+// an LF-only line, found that way, is taken with CR LF. A record that passes
+// where the reader stands is always taken as it is.
 int read_reverse(const char* path, SongData* out, int n, int length, bool five) {
     int fd = Open_Regular_File(path);
     if (fd < 0) return -1;
     struct stat st;
-    if (n <= 0 || Box_fstat(fd, &st) != 0 || st.st_size < length) {
+    if (n <= 0 || Box_fstat(fd, &st) != 0 || st.st_size < length - 1) {
         Box_close(fd);
         return 0;
     }
@@ -75,62 +84,73 @@ int read_reverse(const char* path, SongData* out, int n, int length, bool five) 
     tail.resize(got);
     const char* b = tail.data();
     const long L = length;
-    // A line starts at the file's start or right after an LF.
-    auto starts_line = [&](long at) { return (at == 0 && base == 0) || (at > 0 && b[at - 1] == '\n'); };
+    auto passes = [&](const char* record) { return five ? number_5(record) : number_8(record); };
+    // A whole record ending at y passes.
+    auto record_ends = [&](long y) { return y >= L && passes(b + y - L); };
+    // An LF-only line ends at y: one byte short, at the file's start or after
+    // an LF.
+    auto lf_only_ends = [&](long y) {
+        const long start = y - (L - 1);
+        return start >= 0 && b[y - 1] == '\n' && ((start == 0 && base == 0) || (start > 0 && b[start - 1] == '\n')) &&
+               passes(b + start);
+    };
 
-    int read = 0, bad = 0;
+    int read = 0, good = 0;
     char line[SONG_TXT5_LEN > sizeof(SongData) ? SONG_TXT5_LEN : sizeof(SongData)];
     long e = long(got);
-    while (read < n && e > 0) {
+    while (read < n) {
         const char* record = nullptr;
-        // A record ending in CR LF (a 68-byte one: in LF, byte 66 is data) that
-        // begins a line, or that a record-sized piece without any LF comes
-        // before (as the forward reader sees it).
-        if (e >= L && b[e - 1] == '\n' && (!five || b[e - 2] == '\r') &&
-            (starts_line(e - L) || (e >= 2 * L && starts_line(e - 2 * L) && !memchr(b + e - 2 * L, '\n', size_t(L))))) {
+        if (record_ends(e)) {
             record = b + e - L;
             e -= L;
-        } else if (e >= L - 1 && b[e - 1] == '\n' && starts_line(e - (L - 1))) {
+        } else if (lf_only_ends(e)) {
             memcpy(line, b + e - (L - 1), size_t(L - 2));
             line[L - 2] = '\r';
             line[L - 1] = '\n';
             record = line;
             e -= L - 1;
-        } else {
-            // A malformed line, back to the LF before it.
-            long at = e - 1;
-            while (at > 0 && b[at - 1] != '\n') --at;
-            if (at == 0 && base != 0) break;  // longer than any line worth skipping
-            e = at;
+        } else if (e < L) {
+            break;  // stray bytes before the first record
         }
         ++read;
-        SongData* slot = out + (read - 1 - bad);
-        if (record && five && song_no_legal(record, 5)) {
+        if (!record) {
+            // A bad record: back to the nearest place a passing record ends.
+            // The places in step it passes over are the reader's reads too.
+            // The 68-byte record's last bytes may be data, with an LF among
+            // them: the record in step goes first.
+            long y = !five && record_ends(e - L) ? e - L : e - 1;
+            while (y >= L - 1 && !(((e - y) % L == 0 || b[y - 1] == '\n') && (record_ends(y) || lf_only_ends(y)))) --y;
+            if (y < L - 1) break;
+            if (b[y - 1] != '\n') read += int((e - y) / L) - 1;
+            e = y;
+            continue;
+        }
+        SongData* slot = out + good++;
+        if (five) {
             memcpy(bytes(slot) + 3, record, SONG_TXT5_LEN);
             complete_5(slot);
-        } else if (record && !five && song_no_legal(record, 8)) {
+        } else {
             memcpy(slot, record, sizeof(SongData));
             complete_68(slot);
-        } else {
-            ++bad;
         }
     }
-    return read - bad > 0 ? read - bad : 0;
+    return good;
 }
 
-// Forward reading: each record line into the next free slot, kept by take.
+// Forward reading: each record that passes into the next free slot, kept by
+// take.
 template <typename Take>
-int read_forward(const char* path, int length, int n, Take take) {
+int read_forward(const char* path, int length, ListLines::Check check, int n, Take take) {
     int fd = Open_Regular_File(path);
     if (fd < 0) return -1;
     int count = 0;
     {
-        // Byte 66 of a 68-byte record may be data (the cloud mark).
-        ListLines lines(fd, length, length == int(sizeof(SongData)));
+        // The 68-byte record's bytes 66-67 may hold data (the cloud mark).
+        ListLines lines(fd, length, check, length != int(sizeof(SongData)));
         while (count < n) {
             const char* line = lines.next();
             if (!line) break;
-            if (!take(line, count)) continue;
+            take(line, count);
             lines.kept();
             ++count;
         }
@@ -163,29 +183,23 @@ void string_to_upper(char* field, int width) {
 }
 
 int read_song_txt_5(const char* path, SongData* out, int n) {
-    return read_forward(path, SONG_TXT5_LEN, n, [&](const char* line, int at) {
-        if (!song_no_legal(line, 5)) return false;
+    return read_forward(path, SONG_TXT5_LEN, number_5, n, [&](const char* line, int at) {
         memcpy(bytes(out + at) + 3, line, SONG_TXT5_LEN);
         complete_5(out + at);
-        return true;
     });
 }
 
 int read_song_txt_8(const char* path, SongData* out, int n) {
-    return read_forward(path, SONG_TXT8_LEN, n, [&](const char* line, int at) {
-        if (!song_no_legal(line, 8)) return false;
+    return read_forward(path, SONG_TXT8_LEN, number_8, n, [&](const char* line, int at) {
         song_txt_8_2_medium(out + at, line);
         string_to_upper(out[at].singer, sizeof out[at].singer);
-        return true;
     });
 }
 
 int read_song_txt(const char* path, SongData* out, int n) {
-    return read_forward(path, int(sizeof(SongData)), n, [&](const char* line, int at) {
-        if (!song_no_legal(line, 8)) return false;
+    return read_forward(path, int(sizeof(SongData)), number_8, n, [&](const char* line, int at) {
         memcpy(out + at, line, sizeof(SongData));
         complete_68(out + at);
-        return true;
     });
 }
 

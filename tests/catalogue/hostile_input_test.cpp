@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -157,7 +158,8 @@ TEST_F(Hostile, LiteralLinesOfTheLayoutsReadFieldByField) {
 }
 
 // One table over the three forward readers and the two backward ones: a bad
-// line costs only its own record, well-formed ones around it stay.
+// line costs at most its own record (a CR CR LF line read forward is read in
+// step, with CR CR as its last bytes), well-formed ones around it stay.
 TEST_F(Hostile, LineEndsOtherThanCrLfCostAtMostTheirOwnRecord) {
     auto lf_only = [](std::string l) { return l.substr(0, l.size() - 2) + "\n"; };
     auto cr_cr_lf = [](std::string l) { return l.substr(0, l.size() - 2) + "\r\r\n"; };
@@ -165,48 +167,157 @@ TEST_F(Hostile, LineEndsOtherThanCrLfCostAtMostTheirOwnRecord) {
     struct Format {
         const char* name;
         std::vector<std::string> lines;  // three good lines
-        std::vector<std::string> numbers;
         int (*read)(const char*, SongData*, int);
         bool backward;
     } formats[] = {
-        {"5 digits", {kLine5, kLine5b, kLine5.substr(0, 4) + "7" + kLine5.substr(5)},
-         {"00012345", "00012346", "00012347"}, read_song_txt_5, false},
-        {"8 digits", {Line8("50012345", 100), Line8("50012346", 10), Line8("50012347", 13)},
-         {"50012345", "50012346", "50012347"}, read_song_txt_8, false},
-        {"68 bytes", {kRecord68, "50099998" + kRecord68.substr(8), "50099997" + kRecord68.substr(8)},
-         {"50099999", "50099998", "50099997"}, read_song_txt, false},
+        {"5 digits", {kLine5, kLine5b, kLine5.substr(0, 4) + "7" + kLine5.substr(5)}, read_song_txt_5, false},
+        {"8 digits", {Line8("50012345", 100), Line8("50012346", 10), Line8("50012347", 13)}, read_song_txt_8, false},
+        {"68 bytes", {kRecord68, "50099998" + kRecord68.substr(8), "50099997" + kRecord68.substr(8)}, read_song_txt,
+         false},
         {"5 digits backward", {kLine5, kLine5b, kLine5.substr(0, 4) + "7" + kLine5.substr(5)},
-         {"00012347", "00012346", "00012345"}, read_song_txt_5_reverse, true},
+         read_song_txt_5_reverse, true},
         {"68 bytes backward", {kRecord68, "50099998" + kRecord68.substr(8), "50099997" + kRecord68.substr(8)},
-         {"50099997", "50099998", "50099999"}, read_song_txt_reverse, true},
+         read_song_txt_reverse, true},
     };
+    const std::string crlf = "\r\n";
     for (auto& f : formats) {
         const auto& l = f.lines;
-        // Numbers expected when the middle line is lost.
-        std::vector<std::string> ends = {f.numbers[0], f.numbers[2]};
-        const std::string first = f.backward ? f.numbers[2] : f.numbers[0];  // the number of l[0]
+        auto number = [&](int i) { return (f.name[0] == '5' ? "000" : "") + l[size_t(i)].substr(0, f.name[0] == '5' ? 5 : 8); };
+        // A record expected: which line, and its last two bytes as read.
+        struct Want {
+            int line;
+            std::string end;
+        };
         struct Case {
             const char* what;
             std::string file;
-            std::vector<std::string> numbers;
+            std::vector<Want> forward, backward;  // in file order
         } cases[] = {
-            {"well formed", l[0] + l[1] + l[2], f.numbers},
-            {"every line LF only", lf_only(l[0]) + lf_only(l[1]) + lf_only(l[2]), f.numbers},
-            {"one line LF only", l[0] + lf_only(l[1]) + l[2], f.numbers},
-            {"CR CR LF", l[0] + cr_cr_lf(l[1]) + l[2], ends},
-            {"a 100 kB line", l[0] + long_line + l[2], ends},
-            {"a short line", l[0] + "12\r\n" + l[2], ends},
-            // It runs into the next line: the two are one malformed line.
+            {"well formed", l[0] + l[1] + l[2], {{0, crlf}, {1, crlf}, {2, crlf}}, {{0, crlf}, {1, crlf}, {2, crlf}}},
+            {"every line LF only", lf_only(l[0]) + lf_only(l[1]) + lf_only(l[2]), {{0, crlf}, {1, crlf}, {2, crlf}},
+             {{0, crlf}, {1, crlf}, {2, crlf}}},
+            {"one line LF only", l[0] + lf_only(l[1]) + l[2], {{0, crlf}, {1, crlf}, {2, crlf}},
+             {{0, crlf}, {1, crlf}, {2, crlf}}},
+            {"CR CR LF", l[0] + cr_cr_lf(l[1]) + l[2], {{0, crlf}, {1, "\r\r"}, {2, crlf}}, {{0, crlf}, {2, crlf}}},
+            {"a 100 kB line", l[0] + long_line + l[2], {{0, crlf}, {2, crlf}}, {{0, crlf}, {2, crlf}}},
+            {"a short line", l[0] + "12\r\n" + l[2], {{0, crlf}, {2, crlf}}, {{0, crlf}, {2, crlf}}},
+            // Read forward, it takes the next line's first two bytes, and that
+            // line, read two bytes late, is lost; backward, it is the broken one.
             {"a record without its CR LF", l[0] + l[1].substr(0, l[1].size() - 2) + l[2] + l[0],
-             {first, first}},
+             {{0, crlf}, {1, l[2].substr(0, 2)}, {0, crlf}}, {{0, crlf}, {2, crlf}, {0, crlf}}},
         };
         for (auto& c : cases) {
             SCOPED_TRACE(std::string(f.name) + ": " + c.what);
             root.write(path, c.file);
+            std::vector<Want> want = f.backward ? c.backward : c.forward;
+            if (f.backward) std::reverse(want.begin(), want.end());
             int n = f.read(path, out.data(), 16);
-            ASSERT_EQ(n, int(c.numbers.size()));
-            EXPECT_EQ(numbers(n), c.numbers);
-            for (int i = 0; i < n; ++i) EXPECT_EQ(Bytes(out[size_t(i)].crlf, 2), "\r\n");
+            ASSERT_EQ(n, int(want.size()));
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(Bytes(out[size_t(i)].number, 8), number(want[size_t(i)].line)) << i;
+                EXPECT_EQ(Bytes(out[size_t(i)].crlf, 2), want[size_t(i)].end) << i;
+            }
+        }
+    }
+}
+
+// The box's own fixed-width reading, typed from the list formats: forward one
+// record length after the other from the start; backward from one record
+// length before the end, then one record length further back each time, the
+// record that starts within the first record length being the last. A record
+// whose number is not all digits is dropped. The byte offsets of the records
+// taken.
+std::vector<size_t> fixed_width(const std::string& file, size_t length, int digits, bool backward) {
+    auto digits_at = [&](size_t at) {
+        for (int i = 0; i < digits; ++i)
+            if (file[at + size_t(i)] < '0' || file[at + size_t(i)] > '9') return false;
+        return true;
+    };
+    std::vector<size_t> at;
+    if (!backward) {
+        for (size_t p = 0; p + length <= file.size(); p += length)
+            if (digits_at(p)) at.push_back(p);
+        return at;
+    }
+    for (long p = long(file.size()) - long(length); p >= 0; p -= long(length)) {
+        if (digits_at(size_t(p))) at.push_back(size_t(p));
+        if (p < long(length)) break;
+    }
+    return at;
+}
+
+// Files the list formats allow, typed byte by byte: the readers give exactly
+// the records, at the offsets and with the bytes, that the fixed-width reading
+// gives: free and line-end bytes that are not CR LF (an LF CR end, a binary 0x0A
+// or 0xFF, two blanks), and stray bytes before the first record of a list read
+// backward.
+TEST_F(Hostile, FilesTheFormatsAllowReadRecordByRecordAsTheFixedWidthReadingGivesThem) {
+    auto with_end = [](std::string l, const std::string& end) { return l.replace(l.size() - 2, 2, end); };
+    auto renumber = [](std::string l, const std::string& number) { return l.replace(0, number.size(), number); };
+    const std::string a5 = kLine5, b5 = kLine5b, c5 = renumber(kLine5, "12347");
+    const std::string a68 = kRecord68, b68 = renumber(kRecord68, "50099998"), c68 = renumber(kRecord68, "50099997");
+    const std::string a8 = Line8("50012345", 100), b8 = Line8("50012346", 10), c8 = Line8("50012347", 13);
+    struct Case {
+        const char* what;
+        std::string file;
+        size_t length;
+        int (*read)(const char*, SongData*, int);
+        bool backward;
+        size_t records;  // what the reading must give
+    } cases[] = {
+        // The 68-byte records' bytes 66-67: an LF CR end, the cloud mark and
+        // an index byte, a 0x0A that is no line end, blanks.
+        {"68: LF CR, FF 01, 0A 0A, blanks",
+         with_end(a68, "\n\r") + with_end(b68, "\xFF\x01") + with_end(c68, "\n\n") + with_end(a68, "  ") + b68, 68,
+         read_song_txt, false, 5},
+        {"68 backward: the same",
+         with_end(a68, "\n\r") + with_end(b68, "\xFF\x01") + with_end(c68, "\n\n") + with_end(a68, "  ") + b68, 68,
+         read_song_txt_reverse, true, 5},
+        // An LF CR last record, and one whose bytes 66-67 are a digit and LF.
+        {"68: LF CR last", a68 + with_end(b68, "9\n") + with_end(c68, "\n\r"), 68, read_song_txt, false, 3},
+        {"68 backward: LF CR last", a68 + with_end(b68, "9\n") + with_end(c68, "\n\r"), 68, read_song_txt_reverse,
+         true, 3},
+        // A few stray bytes before the first record (no line end among them).
+        {"68 backward: stray bytes", "xyz" + a68 + b68 + c68, 68, read_song_txt_reverse, true, 3},
+        {"68 backward: a stray line", "xy\n" + a68 + with_end(b68, "\n\r") + c68, 68, read_song_txt_reverse, true, 3},
+        {"65 backward: stray bytes", "1\r\n\x05" + a5 + with_end(b5, "\n\r") + c5, 65, read_song_txt_5_reverse, true,
+         3},
+        {"65: LF CR, two blanks", with_end(a5, "\n\r") + with_end(b5, "  ") + c5, 65, read_song_txt_5, false, 3},
+        {"65 backward: LF CR, two blanks", with_end(a5, "\n\r") + with_end(b5, "  ") + c5, 65,
+         read_song_txt_5_reverse, true, 3},
+        {"173: LF CR, blanks", with_end(a8, "\n\r") + with_end(b8, "  ") + c8, 173, read_song_txt_8, false, 3},
+        // A record with a bad number among them: dropped, the others in step.
+        {"68: a bad number", with_end(a68, "\xFF\x01") + renumber(b68, "5009999X") + with_end(c68, "\n\r"), 68,
+         read_song_txt, false, 2},
+        {"65 backward: a bad number", with_end(a5, "\n\r") + renumber(b5, "1234X") + c5, 65, read_song_txt_5_reverse,
+         true, 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.write(path, c.file);
+        const int digits = c.length == 65 ? 5 : 8;
+        std::vector<size_t> at = fixed_width(c.file, c.length, digits, c.backward);
+        ASSERT_EQ(at.size(), c.records) << "the case's file is as typed";
+        ASSERT_EQ(c.read(path, out.data(), 16), int(at.size()));
+        for (size_t i = 0; i < at.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string record = c.file.substr(at[i], c.length);
+            const SongData& r = out[i];
+            if (c.length == 65) {
+                // Bytes 3..67 as the line, the singer upper-cased.
+                EXPECT_EQ(Bytes(r.number, 3), "000");
+                EXPECT_EQ(field(r, 3, 27) + field(r, 40, 28), record.substr(0, 27) + record.substr(37));
+                EXPECT_EQ(field(r, 30, 10), record[27] == 'j' ? "JAY CHOU  " : "ANNA      ");
+            } else if (c.length == 68) {
+                // As the record, the singer upper-cased, the cloud mark cleared.
+                EXPECT_EQ(field(r, 0, 30) + field(r, 40, 22) + field(r, 63, 5),
+                          record.substr(0, 30) + record.substr(40, 22) + record.substr(63));
+                EXPECT_EQ(field(r, 30, 10), "MIXED CASE");
+                EXPECT_EQ(r.background[2], 0);
+            } else {
+                EXPECT_EQ(Bytes(r.number, 8), record.substr(0, 8));
+                EXPECT_EQ(Bytes(r.crlf, 2), record.substr(171));
+            }
         }
     }
 }

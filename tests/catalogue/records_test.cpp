@@ -86,9 +86,10 @@ TEST_F(Records, ShortAndMisalignedRecordsEndOrSkip) {
     } cases[] = {
         {"last line without CR LF is short", la + lb + lc.substr(0, 63), {"00012345", "00022222"}},
         {"empty", "", {}},
-        // A line that lost its CR LF runs into the next one: that one line is
-        // lost, the lines after it are read in step.
-        {"CR LF missing inside", la.substr(0, 63) + lb + lc + la, {"00033333", "00012345"}},
+        // A line that lost its CR LF is read in step with the next line's
+        // first two bytes; that next line, read two bytes late, is lost, and
+        // the lines after it are read in step.
+        {"CR LF missing inside", la.substr(0, 63) + lb + lc + la, {"00012345", "00033333", "00012345"}},
         {"lines after a bad line are read", la + std::string(65, 'x') + lc, {"00012345", "00033333"}},
     };
     for (auto& c : cases) {

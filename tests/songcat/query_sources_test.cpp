@@ -210,6 +210,30 @@ TEST_F(Sources, PadNewSongListHoldsTheListNewestFirst) {
     EXPECT_EQ(root.read("/mnt/vod_tarn/pad_NewAddSong.txt"), pad);
 }
 
+// The new-song lists as the formats allow them: a few stray bytes before the
+// first record, line-end bytes that are not CR LF (an LF CR end, a cloud mark
+// and an index byte). The pad list takes every record, newest first, with
+// those bytes as they are.
+TEST_F(Sources, PadNewSongListTakesEveryRecordTheListsHold) {
+    mount_disks(1);
+    write_list(1, "song_kx20.txt", "");
+    auto ended = [](std::string r, const char* end) { return r.replace(r.size() - 2, 2, end); };
+    write_list(1, "NewAddSong_8.txt",
+               "ab" + ended(Records({Numbered(1)}), "\n\r") + ended(Records({Numbered(2)}), "\xFF\x01"));
+    write_list(1, "NewAddSong.txt", "x" + ended(Lines5({Five(3)}), "\n\r") + Lines5({Five(4)}));
+    Host_SetFreeSpace("/mnt/net1", 100LL << 20, 1LL << 40);
+    ASSERT_EQ(make_pad_NewAddSong_file(), 0);
+    std::string pad = root.read("/mnt/vod_tarn/pad_NewAddSong.txt");
+    ASSERT_EQ(pad.size(), 4 * sizeof(SongData));
+    std::vector<std::string> numbers, ends;
+    for (size_t at = 0; at < pad.size(); at += sizeof(SongData)) {
+        numbers.push_back(pad.substr(at, 8));
+        ends.push_back(pad.substr(at + 66, 2));
+    }
+    EXPECT_EQ(numbers, NumbersOf({Numbered(2), Numbered(1), Five(4), Five(3)}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"\xFF\x01", "\n\r", "\r\n", "\n\r"}));
+}
+
 TEST_F(Sources, FavouritesInTheirOrder) {
     for (int i = 0; i < COLLECTION_MAX; ++i)
         VGA_Collection_Song_List[i] = Record(Numbered(i, i % 3 == 0 ? "QA" : i % 3 == 1 ? "PB" : "QC"));

@@ -218,7 +218,8 @@ namespace {
 // Singer lines typed from the layout (code 4, name 10, three bytes the loader
 // overwrites; here a blank and CR LF), and song lists with line ends other
 // than CR LF: every good line is loaded and no singer is made from pieces of
-// misaligned lines.
+// misaligned lines (the mode byte '1' of the songs makes a line read one byte
+// late look like a number).
 TEST_F(SingerCatalogue, LineEndsOtherThanCrLfMakeNoPhantomSinger) {
     const std::string jay = std::string("1001") + "jay       " + " \r\n";
     const std::string ann = std::string("2002") + "ANN       " + " \r\n";
@@ -230,16 +231,105 @@ TEST_F(SingerCatalogue, LineEndsOtherThanCrLfMakeNoPhantomSinger) {
     std::string eight;
     for (size_t i = 0; i < list.size(); ++i) {
         std::string l = fixture::Line8(list[i]);
-        eight += i == 1 ? cr_cr_lf(l) : lf_only(l);  // the CR CR LF line is lost
+        // The CR CR LF line is read in step; the extra LF after it is skipped.
+        eight += i == 1 ? cr_cr_lf(l) : lf_only(l);
     }
     write_list(1, "song_kx20_8.txt", eight);
     root.write("/mnt/vod_tarn/singer_kx20.txt", lf_only(jay) + cr_cr_lf(ann) + jay + std::string(5000, 'x') + "\n");
     Open_Song();
-    EXPECT_EQ(g_TotalSong, 3);
-    EXPECT_EQ(find("10000002"), nullptr);
+    ASSERT_EQ(g_TotalSong, 4);
+    for (auto& s : list) {
+        SCOPED_TRACE(s.number);
+        const SongData* r = find(s.number);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(std::string(r->singer, 10), (s.singer + "          ").substr(0, 10));
+    }
     Open_Singer();
-    EXPECT_EQ(names(), (std::vector<std::string>{"JAY", "DELE"})) << "ANN has no song left; nothing else appears";
-    EXPECT_EQ(code_of(g_SingerData[0]), "1001");
+    // The last line of a name stays, in file order: ANN (line 2), JAY (line 3).
+    EXPECT_EQ(names(), (std::vector<std::string>{"ANN", "JAY", "DELE"})) << "nothing else appears";
+    EXPECT_EQ(code_of(g_SingerData[0]), "2002");
+    EXPECT_EQ(code_of(g_SingerData[1]), "1001");
+}
+
+}  // namespace
+
+namespace {
+
+// Singer records typed from the layout: code (4), name (10) and three bytes
+// the loader overwrites, here anything at all, LF and CR included, with no
+// line end anywhere. The file is read 17 bytes a record: every file singer
+// with songs keeps its code; a record with an invalid code is dropped (its
+// singer gets a generated code) and the records behind it stay in step.
+TEST_F(SingerCatalogue, TheThreeLastBytesOfASingerRecordMayHoldAnything) {
+    load({by("10000001", "JAY"), by("10000002", "ANN"), by("10000003", "BOB"), by("10000004", "CHO"),
+          by("10000005", "DEE"), by("10000006", "BADCODE", '5'), by("10000007", "EVE"), by("10000008", "FAY")});
+    struct Record {
+        const char* code;
+        const char* name;
+        std::string free;  // bytes 14-16
+    } records[] = {
+        {"1001", "jay       ", "\n\n\n"},
+        {"2002", "ANN       ", std::string("\r\0\xFF", 3)},
+        {"3003", "BOB       ", "15\n"},  // an LF where CR LF would end it
+        {"4004", "CHO       ", "9\nz"},  // an LF at the CR's place; read one byte on, "z599" is a code
+        {"5999", "          ", "\r\n\r"},  // read and skipped
+        {"6006", "DEE       ", "\n55"},
+        {"A123", "BADCODE   ", "\n55"},  // an invalid code, an LF among its free bytes
+        {"r777", "EVE       ", "   "},
+        {"8008", "FAY       ", "x\n\r"},  // an LF CR end
+    };
+    std::string file;
+    for (auto& r : records) {
+        std::string line = std::string(r.code) + r.name + r.free;
+        ASSERT_EQ(line.size(), 17u);
+        file += line;
+    }
+    root.write("/mnt/vod_tarn/singer_kx20.txt", file);
+    Open_Singer();
+    struct Want {
+        const char* name;
+        const char* code;
+    } want[] = {{"JAY", "1001"}, {"ANN", "2002"}, {"BOB", "3003"}, {"CHO", "4004"},
+                {"DEE", "6006"}, {"EVE", "r777"}, {"FAY", "8008"}, {"BADCODE", "5@@@"}};
+    ASSERT_EQ(g_TotalSinger, 8);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(name_of(g_SingerData[i]), want[i].name);
+        EXPECT_EQ(code_of(g_SingerData[i]), want[i].code);
+        EXPECT_EQ(Bytes(g_SingerData[i].crlf, 2), "\r\n");
+    }
+}
+
+// A full-size catalogue whose singer file has junk in every record's three
+// last bytes loads exactly as with blanks and CR LF there: every file singer
+// keeps its code, none is added.
+TEST_F(SingerCatalogue, AFullCatalogueWithJunkInTheSingersFreeBytesKeepsEveryCode) {
+    std::vector<Song> list;
+    std::vector<Singer> file;
+    fixture::Synthetic(MAX_SONGS, SINGER_FILE_MAX, 11, list, file);
+    ASSERT_EQ(fixture::WriteCatalogue(1, list, file, nullptr), 0);
+    Open_Song();
+    ASSERT_EQ(g_TotalSong, MAX_SONGS);
+    Open_Singer();
+    const std::vector<SingerData> clean = singers();
+    ASSERT_GT(clean.size(), 10000u);
+    for (auto& s : clean) ASSERT_TRUE(s.code[1] >= '0' && s.code[1] <= '9') << "no singer added: " << code_of(s);
+
+    std::string text = root.read("/mnt/vod_tarn/singer_kx20.txt");
+    ASSERT_EQ(text.size(), file.size() * SINGER_TXT_LEN);
+    uint32_t state = 5;
+    for (size_t at = 0; at < text.size(); at += SINGER_TXT_LEN)
+        for (size_t k = 14; k < 17; ++k) {
+            state = state * 1664525u + 1013904223u;
+            // Every byte value, with LF and CR ten times as often.
+            const uint32_t pick = (state >> 8) % 276;
+            text[at + k] = pick < 256 ? char(pick) : pick < 266 ? '\n' : '\r';
+        }
+    root.write("/mnt/vod_tarn/singer_kx20.txt", text);
+    Open_Singer();
+    const std::vector<SingerData> junk = singers();
+    ASSERT_EQ(junk.size(), clean.size());
+    EXPECT_EQ(Bytes(junk.data(), junk.size() * sizeof(SingerData)), Bytes(clean.data(), clean.size() * sizeof(SingerData)));
 }
 
 }  // namespace
