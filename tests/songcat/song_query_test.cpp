@@ -280,6 +280,34 @@ TEST_F(SongQuery, CatalogueScanWaitsForTheCloudMerge) {
     EXPECT_EQ(VGA_SongListCount, 12);
 }
 
+// A cloud merge beside repeated queries: the merge changes the catalogue's
+// last record and count under the merge lock, and every scan of the
+// catalogue reads them under that lock too (ThreadSanitizer reports a scan
+// that does not).
+TEST_F(SongQuery, CatalogueScansBesideACloudMergeReadAWholeCatalogue) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> merges{0};
+    std::thread merge([&] {
+        for (int k = 0; !stop; ++k) {
+            pthread_mutex_lock(&cloud_local_muex);
+            g_SongData[12] = g_SongData[k % 12];
+            memcpy(g_SongData[12].number, "4000000", 7);
+            g_SongData[12].number[7] = char('2' + k % 8);
+            g_TotalSong = 12 + (k & 1);
+            pthread_mutex_unlock(&cloud_local_muex);
+            ++merges;
+        }
+    });
+    ASSERT_TRUE(boxtest::WaitFor([&] { return merges.load() > 0; }));
+    for (int k = 0; k < 300 || merges.load() < 100; ++k) {
+        VGA_Make_SongList(2, 0);
+        ASSERT_TRUE(VGA_SongListCount == 12 || VGA_SongListCount == 13) << VGA_SongListCount;
+    }
+    stop = true;
+    merge.join();
+    g_TotalSong = 12;
+}
+
 }  // namespace
 
 namespace {

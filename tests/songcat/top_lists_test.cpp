@@ -86,6 +86,27 @@ TEST_F(TopLists, EachListTakesItsSongsUpToItsLimit) {
     EXPECT_EQ(vod("top5_8.txt").substr(0, 68), record_of("40000002"));
 }
 
+// More counted songs than the whole list holds (1200 counts, all in the
+// catalogue, of language '7' so no other list takes them): it keeps the
+// first 1000 in count order.
+TEST_F(TopLists, TheWholeListStopsAtAThousandSongs) {
+    std::vector<fixture::Song> songs;
+    std::vector<TopRecord> records(1200);
+    for (int i = 0; i < 1200; ++i) {
+        char number[9];
+        snprintf(number, sizeof number, "%08d", 50000000 + i);
+        songs.push_back(Song8(number, '7'));
+        std::string r = TopRec("00000001", number);
+        memcpy(&records[size_t(i)], r.data(), sizeof(TopRecord));
+    }
+    catalogue(songs);
+    ASSERT_EQ(Make_Top(records.data(), int(records.size())), 0);
+    std::vector<std::string> all = numbers68("top_8.txt");
+    ASSERT_EQ(all.size(), 1000u);
+    EXPECT_EQ(all.front(), "50000000");
+    EXPECT_EQ(all.back(), "50000999");
+}
+
 TEST_F(TopLists, AnOldCountsFileIsConvertedAndRebuildsWithoutALog) {
     catalogue({Song8("00012345"), Song8("00023456")});
     put("totaltop.txt", std::string("00000004") + "12345" + " \r\n" + "00000007" + "23456" + " \r\n" +

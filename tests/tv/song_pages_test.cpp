@@ -492,12 +492,23 @@ TEST_F(SongPages, CollectingRefusesAtTheLimitAndDuplicates) {
     g_registration_flag = 1;
     g_collection_song_count = 0;
     Box_mkdir("/mnt/vod_tarn/collection", 0755);
+    // Row 3 ordered before collecting is switched on.
+    Proc_TVSongList('3');
+    ASSERT_EQ(1, OrderSongCount);
     Proc_TVSongList(KEY_LEFT);
     ASSERT_EQ(1, MyLove_Collect);
     EXPECT_EQ(111, TVMenu) << "logged in: the page stays";
     Proc_TVSongList('1');
     EXPECT_EQ(1, g_collection_song_count);
-    EXPECT_EQ(0, OrderSongCount) << "nothing ordered";
+    EXPECT_EQ(1, OrderSongCount) << "nothing ordered";
+    // The collected row in yellow like the ordered one beside it; the row
+    // between them, neither, in blue.
+    const uint32_t yellow = 0xFFFFFF00, blue = 0xFF0000FF;
+    EXPECT_GT(Near(83, 75, 200, 32, yellow), 30) << "row 1, collected";
+    EXPECT_EQ(Near(83, 75, 200, 32, blue), 0) << "row 1, collected";
+    EXPECT_GT(Near(83, 110, 200, 32, blue), 30) << "row 2";
+    EXPECT_EQ(Near(83, 110, 200, 32, yellow), 0) << "row 2";
+    EXPECT_GT(Near(83, 145, 200, 32, yellow), 30) << "row 3, ordered";
     EXPECT_EQ(sizeof(SongData), root_.read("/mnt/vod_tarn/collection/love5551_8.txt").size());
     Proc_TVSongList('1');
     EXPECT_EQ(1, g_collection_song_count) << "a duplicate";
