@@ -19,6 +19,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/pages_3th.h"
 #include "nexus_memory.h"
+#include "vga/vga.h"
 
 Comm_Icons comm;
 Song_Icons song;
@@ -235,6 +236,12 @@ void icon_pack_path(char rule, const char* file, char* out, size_t size) {
     snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule), file);
 }
 
+Rect_3th pinyin_bar_rect_3th() {
+    NEXUS_Rect r{};
+    get_pinyin_bar_rect(&r);
+    return {r.x, r.y, r.width, r.height};
+}
+
 // ---- Common bar ---------------------------------------------------------------
 void vga_3th_read_comm_icon(int mode) {
     if (mode == 1) {
@@ -402,8 +409,7 @@ void vga_3th_read_pybar(int mode) {
                 p.read_blocks();
                 if (make(&singer.bar_image[0], uint16_t(bar.a.w), uint16_t(bar.a.h)))
                     memset(singer.bar_image[0].mem.buffer, 0, singer.bar_image[0].mem.bufferSize);
-                Rect_3th r{};
-                get_pinyin_bar_rect(&r);
+                const Rect_3th r = pinyin_bar_rect_3th();
                 const int top = r.y + 10, step = r.h - 20;
                 for (int k = 0; k < 13; ++k) {
                     letters[k].a.x = r.x;
