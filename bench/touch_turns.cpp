@@ -2,7 +2,7 @@
 // pacing sleep of the screen's per-turn procedure: a quiet turn (no input) and
 // a turn with a press on a command-bar icon; each beside one full-screen copy
 // through the locked 2D engine in the same run. The summary prints turn / copy
-// (goal 0.25). The root gets the full fonts, so the turn draws its texts as the
+// (goal 0.25). The root has the full fonts, so the turn draws its texts as the
 // box does.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
@@ -47,14 +47,19 @@ struct Setup {
         video_format_switch(4);
         Create_Surface();
         if (!kx20packs::WriteAll() || !kx20pictures::WriteAll()) fprintf(stderr, "pictures or packs not written\n");
+        const std::string font_dir = Box_Path("/mnt/net1/vod_tarn/font");
+#ifdef KX20_FONT_DIR
+        std::filesystem::create_symlink(KX20_FONT_DIR, font_dir);
+#else
         kx20font::Options fonts;
-        fonts.dir = Box_Path("/mnt/net1/vod_tarn/font");
+        fonts.dir = font_dir;
         std::filesystem::create_directories(fonts.dir);
         std::string error;
         if (kx20font::WriteAll(fonts, &error) != 0) {
             fprintf(stderr, "fonts not written: %s\n", error.c_str());
             exit(1);
         }
+#endif
         Open_FNT();
         Open_VGA_FNT();
         g_SetupData.VGA_BG = 2;
