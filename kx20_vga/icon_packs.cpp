@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -94,6 +95,8 @@ class Pack {
         snprintf(path_, sizeof path_, "%s", path);
         f_ = Box_fopen(path_, "rb");
         if (!f_ && report) perror(path_);
+        // Most blocks are a few kilobytes: one large buffer reads a pack in a few reads.
+        if (f_) setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     }
     ~Pack() {
         if (f_) fclose(f_);
@@ -168,7 +171,9 @@ class Pack {
         int w, h, surface_w, fill;
         bool skip;
     };
+    static constexpr size_t kBuffer = 64 << 10;
     char path_[256];
+    std::unique_ptr<char[]> buffer_{new char[kBuffer]};  // outlives f_: fclose comes first
     FILE* f_ = nullptr;
     bool bad_ = false;
     std::vector<Block> blocks_;
