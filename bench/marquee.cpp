@@ -2,7 +2,10 @@
 // one-column clear and the second display's refresh) against the marquee's
 // 20-ms period measured in the same run: plain, and with the full-screen
 // mirror of the setup mode (the whole TV scaled onto the second display).
-// Goals: plain at most 1/20 of the period, mirrored at most 1/4.
+// Goals: plain at most 1/20 of the period, mirrored at most 1/4. The second
+// display's scroller runs beside it, as on the box, and answers the pause the
+// mirror's first step asks for; that first step is taken before the timing,
+// so the mirrored figure is the step itself.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -38,6 +41,14 @@ struct Setup {
         NEXUS_Surface_GetMemory(strip, &mem);
         uint32_t* px = static_cast<uint32_t*>(mem.buffer);
         for (int i = 0; i < kMarqueeStripWidth * kMarqueeHeight; ++i) px[i] = i % 7 ? 0 : 0xFF0000FFu;
+        // Nothing to scroll: the thread only answers pause requests.
+        g_vga_msg_start_flag = 0;
+        g_msg_scolling_exit = 0;
+        pthread_t t;
+        if (Host_CreateThread(&t, kx20_vga_scolling, nullptr, false) != 0) {
+            fprintf(stderr, "no scroller thread\n");
+            exit(1);
+        }
     }
 };
 
@@ -50,13 +61,23 @@ void step(benchmark::State& state, bool mirrored) {
     Setup& s = setup();
     g_SetupFlag = mirrored ? 2 : 0;
     g_pip_status = 0;
+    g_control_msg = 0;
     int k = 0;
+    // The mirror's first step puts the video full screen and pauses the scroller.
+    if (mirrored) {
+        Marquee_Step(&s.strip, k, kBandWidth - 1, kBandX, kBandX + kBandWidth - 1);
+        if (g_control_msg != 3) {
+            state.SkipWithError("the scroller did not answer the full screen's pause");
+            return;
+        }
+    }
     for (auto _ : state) {
         // A leaving step: 519 columns at the band's left edge, the column after them cleared.
         Marquee_Step(&s.strip, k, kBandWidth - 1, kBandX, kBandX + kBandWidth - 1);
         k = (k + 1) % 1000;
     }
     g_SetupFlag = 0;
+    g_control_msg = 2;  // the scroller goes on
 }
 
 void Step_Plain(benchmark::State& state) { step(state, false); }
@@ -96,6 +117,8 @@ int main(int argc, char** argv) {
         ok = ok && ratio <= goal;
     }
     printf("%s\n", ok ? "all within" : "not all within");
+    g_msg_scolling_exit = 1;  // the scroller ends within its cycle
+    for (int i = 0; i < 1000 && g_msg_scolling_exit != 2; ++i) Host_SleepMs(10);
     benchmark::Shutdown();
     return 0;
 }

@@ -42,7 +42,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             ok = ok && ratio <= goal_;
         }
         if (compared == 0) printf("nothing compared\n");
-        else printf("%s %.1f x\n", ok ? "all within" : "not all within", goal_);
+        else printf("%s %g x\n", ok ? "all within" : "not all within", goal_);
     }
 
   private:

@@ -2,20 +2,24 @@
 // pacing sleep of the screen's per-turn procedure: a quiet turn (no input) and
 // a turn with a press on a command-bar icon; each beside one full-screen copy
 // through the locked 2D engine in the same run. The summary prints turn / copy
-// (goal 0.25).
+// (goal 0.25). The root has the full fonts, so the turn draws its texts as the
+// box does.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
+#include "core/fonts.h"
 #include "core/kx20.h"
 #include "host.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
+#include "font_maker.h"
 #include "nexus_host.h"
 #include "packs.h"
 #include "pictures.h"
@@ -43,6 +47,21 @@ struct Setup {
         video_format_switch(4);
         Create_Surface();
         if (!kx20packs::WriteAll() || !kx20pictures::WriteAll()) fprintf(stderr, "pictures or packs not written\n");
+        const std::string font_dir = Box_Path("/mnt/net1/vod_tarn/font");
+#ifdef KX20_FONT_DIR
+        std::filesystem::create_symlink(KX20_FONT_DIR, font_dir);
+#else
+        kx20font::Options fonts;
+        fonts.dir = font_dir;
+        std::filesystem::create_directories(fonts.dir);
+        std::string error;
+        if (kx20font::WriteAll(fonts, &error) != 0) {
+            fprintf(stderr, "fonts not written: %s\n", error.c_str());
+            exit(1);
+        }
+#endif
+        Open_FNT();
+        Open_VGA_FNT();
         g_SetupData.VGA_BG = 2;
         VGA_BG[2] = 4;  // the touch interface's pictures lie in img4
         if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
@@ -53,7 +72,8 @@ struct Setup {
         Set_Time_Mouse(1);
         g_basic_setting.byte17 = 1;
         g_basic_setting.peripheral_device = '1';
-        Rs232_touch_type1 = Rs232_touch_type = 2;
+        Rs232_touch_type = 2;
+        Rs232_touch_type1 = 2;
         const Rect_3th r = comm.button[1].rect;
         press_x = (r.x + r.w / 2) * 4096 / 1280 + 1;
         press_y = (r.y + r.h / 2) * 4096 / 720 + 1;

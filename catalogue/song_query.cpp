@@ -59,6 +59,9 @@ constexpr Field kName{10, 20}, kSinger{30, 10}, kSongInitials{50, 10}, kSingerIn
 // Category filter: up to two record bytes each within a set, or the singer field.
 struct Filter {
     bool singer = false;
+    // Few records pass (one song type): the scan skips the others before the
+    // input rule, a branch that is nearly always taken.
+    bool skip_first = false;
     int offset = 0, offset2 = 0;
     bool accept[256], accept2[256];
     uint8_t singer_name[10];
@@ -186,9 +189,9 @@ struct Mask {
     }
 };
 
-template <class Rule>
-int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rule, const Mask& mask,
-         uint32_t& bits) {
+template <bool kSkipFirst, class Rule>
+int scan_records(const uint8_t* source, int count, const Filter& filter, const Rule& rule, const Mask& mask,
+                 uint32_t& bits) {
     int n = 0;
     // The index is stored whether or not the record passes and the count moves
     // by the result: half the records of a category passing would otherwise
@@ -196,7 +199,9 @@ int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rul
     const bool masked = mask.kind != Mask::kNone;
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = source + size_t(i) * kRecord;
-        const bool ok = filter.pass(r) & rule(i, r);
+        if constexpr (kSkipFirst)
+            if (!filter.pass(r)) continue;
+        const bool ok = (kSkipFirst || filter.pass(r)) & rule(i, r);
         search_song_result[n] = i;
         if (masked) bits |= mask.bit(r) & (0u - uint32_t(ok));
         n += ok;
@@ -204,6 +209,13 @@ int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rul
     // Only the entry after the list can hold a record that failed.
     if (n < count) search_song_result[n] = 0;
     return n;
+}
+
+template <class Rule>
+int scan(const uint8_t* source, int count, const Filter& filter, const Rule& rule, const Mask& mask,
+         uint32_t& bits) {
+    if (filter.skip_first) return scan_records<true>(source, count, filter, rule, mask, bits);
+    return scan_records<false>(source, count, filter, rule, mask, bits);
 }
 
 bool rebuilds(int type) {
@@ -346,10 +358,12 @@ Filter category_filter(int type) {
         case 20:
             f.only(49);
             f.accept[uint8_t(g_VGA_Current_Songtype)] = true;
+            f.skip_first = true;
             break;
         case 8:
             f.only(49);
             f.accept['3'] = true;
+            f.skip_first = true;
             break;
         case 9:
             f.only(48);

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -19,6 +20,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/pages_3th.h"
 #include "nexus_memory.h"
+#include "vga/vga.h"
 
 Comm_Icons comm;
 Song_Icons song;
@@ -93,6 +95,8 @@ class Pack {
         snprintf(path_, sizeof path_, "%s", path);
         f_ = Box_fopen(path_, "rb");
         if (!f_ && report) perror(path_);
+        // Most blocks are a few kilobytes: one large buffer reads a pack in a few reads.
+        if (f_) setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     }
     ~Pack() {
         if (f_) fclose(f_);
@@ -167,7 +171,9 @@ class Pack {
         int w, h, surface_w, fill;
         bool skip;
     };
+    static constexpr size_t kBuffer = 64 << 10;
     char path_[256];
+    std::unique_ptr<char[]> buffer_{new char[kBuffer]};  // outlives f_: fclose comes first
     FILE* f_ = nullptr;
     bool bad_ = false;
     std::vector<Block> blocks_;
@@ -233,6 +239,12 @@ void icon_pack_path(char rule, const char* file, char* out, size_t size) {
         return;
     }
     snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule), file);
+}
+
+Rect_3th pinyin_bar_rect_3th() {
+    NEXUS_Rect r{};
+    get_pinyin_bar_rect(&r);
+    return {r.x, r.y, r.width, r.height};
 }
 
 // ---- Common bar ---------------------------------------------------------------
@@ -402,8 +414,7 @@ void vga_3th_read_pybar(int mode) {
                 p.read_blocks();
                 if (make(&singer.bar_image[0], uint16_t(bar.a.w), uint16_t(bar.a.h)))
                     memset(singer.bar_image[0].mem.buffer, 0, singer.bar_image[0].mem.bufferSize);
-                Rect_3th r{};
-                get_pinyin_bar_rect(&r);
+                const Rect_3th r = pinyin_bar_rect_3th();
                 const int top = r.y + 10, step = r.h - 20;
                 for (int k = 0; k < 13; ++k) {
                     letters[k].a.x = r.x;

@@ -195,5 +195,5 @@ void vga_3th_read_main_icon(int mode);
 // Writes "/mnt/vod_tarn/kx20/<dir>/<file>" into out (256 bytes).
 void icon_pack_path(char rule, const char* file, char* out, size_t size);
 
-// Letter-bar rectangle of the singer page.
-void get_pinyin_bar_rect(Rect_3th* out);
+// Letter-bar rectangle of the singer page (get_pinyin_bar_rect) in the packs' form.
+Rect_3th pinyin_bar_rect_3th();

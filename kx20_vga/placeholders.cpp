@@ -28,8 +28,6 @@ void VGA_3th_Favor_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
-// No search button is laid out yet: an empty letter-bar rectangle.
-void get_pinyin_bar_rect(Rect_3th* out) { *out = Rect_3th{}; }
 // Page surfaces of the singer page and the main carousel; their screens make them.
 VGA_Surface g_SingerPicture_Surface[3];
 // Cloud songs are queued by the download list, pad-remote numbers by the remote's

@@ -471,8 +471,7 @@ void VGA_3th_Init_Singer_Song_List(int) {
 
 int Singer_pingyin_proc_Rect(int k, Rect_3th* r) {
     if (k < 0 || k > 25 || !r) return -1;
-    Rect_3th bar{};
-    get_pinyin_bar_rect(&bar);
+    const Rect_3th bar = pinyin_bar_rect_3th();
     if (bar.w <= 0 || bar.h <= 0) return -1;
     if (k <= 12)
         *r = Rect_3th{bar.x, bar.y + k * bar.h / 13, bar.w / 2, bar.h / 13};
@@ -516,7 +515,8 @@ int new_singer_slide_proc() {
     }
     if (s != 8 || !g_singer_slide_held) return 0;
     const int press = g_save_mousex, last = g_singer_last_x;
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1;
+    g_save_mousey = -1;
     g_singer_slide_held = 0;
     g_singer_last_x = 0;
     if (last == press) {

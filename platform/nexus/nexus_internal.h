@@ -8,6 +8,7 @@
 
 #include "nexus_display.h"
 #include "nexus_host.h"
+#include "nexus_memory.h"
 #include "nexus_platform.h"
 #include "nexus_surface.h"
 
@@ -17,6 +18,8 @@ void NexusHost_FillVideoOutputs(NEXUS_PlatformConfiguration* config);
 // One lock for everything that touches pixels or the links between surfaces and
 // displays: 2D operations, surface life, frame buffers and screenshots.
 std::mutex& NexusHost_GfxMutex();
+// NEXUS_Memory_Allocate of a block whose bytes are all 0 (a new surface's memory).
+NEXUS_Error NexusHost_AllocateCleared(size_t size, const NEXUS_MemoryAllocationSettings* settings, void** memory);
 
 struct NEXUS_Surface {
     NEXUS_SurfaceCreateSettings settings;

@@ -1,6 +1,8 @@
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include <map>
 #include <mutex>
@@ -18,7 +20,11 @@
 struct NEXUS_Heap {
     size_t size = 256u << 20;
     size_t used = 0;
-    std::map<void*, size_t> blocks;
+    struct Block {
+        size_t size;
+        bool mapped;  // a mapping of its own, given back with munmap
+    };
+    std::map<void*, Block> blocks;
 };
 
 namespace {
@@ -89,19 +95,51 @@ void NEXUS_Memory_GetDefaultAllocationSettings(NEXUS_MemoryAllocationSettings* s
     if (settings) memset(settings, 0, sizeof *settings);
 }
 
-NEXUS_Error NEXUS_Memory_Allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings, void** memory) {
+namespace {
+
+// Cleared blocks of a megabyte and more (page and screen surfaces) are fresh
+// anonymous mappings: the kernel gives them zeroed, page by page as they are first
+// touched, so a page made at start-up costs nothing until it is drawn and is never
+// cleared twice. Smaller blocks come from the heap, whose freed blocks are reused
+// without new page faults, and are cleared here. Under AddressSanitizer every block
+// comes from its allocator, which checks the bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedFrom = SIZE_MAX;
+#else
+constexpr size_t kMappedFrom = 1u << 20;
+#endif
+
+NEXUS_Error allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings, bool cleared, void** memory) {
     if (!memory) return NEXUS_INVALID_PARAMETER;
     *memory = nullptr;
     std::lock_guard<std::mutex> lock(g_mutex);
     NEXUS_Heap* heap = settings && settings->heap ? settings->heap : main_heap_locked();
     if (size == 0 || size > heap->size - heap->used) return NEXUS_OUT_OF_DEVICE_MEMORY;
     size_t align = settings && settings->alignment > 16 ? settings->alignment : 16;
-    void* p = aligned_alloc(align, (size + align - 1) / align * align);
-    if (!p) return NEXUS_OUT_OF_SYSTEM_MEMORY;
-    heap->blocks[p] = size;
+    void* p = nullptr;
+    const bool mapped = cleared && size >= kMappedFrom && align <= 4096;
+    if (mapped) {
+        p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return NEXUS_OUT_OF_SYSTEM_MEMORY;
+    } else {
+        p = aligned_alloc(align, (size + align - 1) / align * align);
+        if (!p) return NEXUS_OUT_OF_SYSTEM_MEMORY;
+        if (cleared) memset(p, 0, size);
+    }
+    heap->blocks[p] = {size, mapped};
     heap->used += size;
     *memory = p;
     return NEXUS_SUCCESS;
+}
+
+}  // namespace
+
+NEXUS_Error NEXUS_Memory_Allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings, void** memory) {
+    return allocate(size, settings, false, memory);
+}
+
+NEXUS_Error NexusHost_AllocateCleared(size_t size, const NEXUS_MemoryAllocationSettings* settings, void** memory) {
+    return allocate(size, settings, true, memory);
 }
 
 void NEXUS_Memory_Free(void* memory) {
@@ -113,9 +151,11 @@ void NEXUS_Memory_Free(void* memory) {
         fprintf(stderr, "nexus: NEXUS_Memory_Free of unknown block %p\n", memory);
         return;
     }
-    heap->used -= it->second;
+    const NEXUS_Heap::Block b = it->second;
+    heap->used -= b.size;
     heap->blocks.erase(it);
-    free(memory);
+    if (b.mapped) munmap(memory, b.size);
+    else free(memory);
 }
 
 NEXUS_Error NEXUS_Heap_GetStatus(NEXUS_HeapHandle heap, NEXUS_MemoryStatus* status) {

@@ -61,8 +61,7 @@ NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* sett
     alloc.heap = settings->heap;
     alloc.alignment = 64;
     void* buffer = nullptr;
-    if (NEXUS_Memory_Allocate(size, &alloc, &buffer) != NEXUS_SUCCESS || !buffer) return nullptr;
-    memset(buffer, 0, size);
+    if (NexusHost_AllocateCleared(size, &alloc, &buffer) != NEXUS_SUCCESS || !buffer) return nullptr;
     auto* s = new NEXUS_Surface{*settings, buffer, pitch, size};
     std::lock_guard<std::mutex> lock(NexusHost_GfxMutex());
     live().insert(s);

@@ -12,8 +12,10 @@
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/singer_3th.h"
 #include "nexus_host.h"
 #include "packs.h"
+#include "pictures.h"
 #include "program_fixture.h"
 
 namespace {
@@ -294,7 +296,9 @@ TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndEightSongsOfEachTopList) {
         EXPECT_EQ(top_song.size[i], int(skin->runs[size_t(i)].size()));
         ASSERT_TRUE(top_song.picture[i]);
         EXPECT_EQ(memcmp(top_song.picture[i], skin->runs[size_t(i)].data(), skin->runs[size_t(i)].size()), 0);
-        if (i > 0) EXPECT_EQ(top_song.name[i][0][0], 0);  // no songs: the first slot is cleared
+        if (i > 0) {
+            EXPECT_EQ(top_song.name[i][0][0], 0);  // no songs: the first slot is cleared
+        }
     }
     // List '1' (the first of "12384567"): its first 8 names, at most 20 characters, and languages.
     for (int k = 0; k < 8; ++k) {
@@ -361,4 +365,57 @@ TEST_F(IconPacks, BackIconPackHoldsTheGoBackIconAndTheMainPageEntries) {
     norvo_vga_3th_read_backicon(1);
     EXPECT_EQ(singer.back_image[0].surface, nullptr);
     EXPECT_EQ(singer.back_more_image[0][0].surface, nullptr);
+}
+
+// The letter bar's place: the search button's rectangle moved 60 left and 15 down,
+// sized by the bar picture; the 26 keys in two columns of 13 and the pack's letters
+// laid out from the same rectangle.
+TEST_F(IconPacks, LetterBarKeysAndLettersTakeTheBarPicturesPlaceAndSize) {
+    g_SetupData.Language = '0';
+    const std::vector<uint8_t> bmp = kx20pictures::LetterBarBmp();
+    ASSERT_GE(bmp.size(), 26u);
+    root_.write("/mnt/vod_tarn/kx20/img3/search_letter.bmp", std::string(bmp.begin(), bmp.end()));
+    auto le32 = [&](size_t at) { return int(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24); };
+    const int w = le32(18), h = le32(22);  // BITMAPINFOHEADER width and height
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 20);
+    g_singer_search_button_rect = NEXUS_Rect{1000, 130, 90, 40};
+    const int x = 940, y = 145;
+
+    Rect_3th r{};
+    EXPECT_EQ(Singer_pingyin_proc_Rect(-1, &r), -1);
+    EXPECT_EQ(Singer_pingyin_proc_Rect(26, &r), -1);
+    EXPECT_EQ(Singer_pingyin_proc_Rect(0, nullptr), -1);
+    struct Key {
+        int k;
+        Rect_3th want;
+    } keys[] = {
+        {0, {x, y, w / 2, h / 13}},
+        {5, {x, y + 5 * h / 13, w / 2, h / 13}},
+        {12, {x, y + 12 * h / 13, w / 2, h / 13}},
+        {13, {x + w / 2, y, w / 2, h / 13}},
+        {25, {x + w / 2, y + h * 12 / 13, w / 2, h / 13}},
+    };
+    for (const Key& key : keys) {
+        ASSERT_EQ(Singer_pingyin_proc_Rect(key.k, &r), 0) << "key " << key.k;
+        expect_rect(r, {key.want.x, key.want.y, key.want.w, key.want.h}, ("key " + std::to_string(key.k)).c_str());
+    }
+
+    const auto all = kx20packs::Layout('0');
+    const auto& py = find(all, "singer_pingyin.pcx");
+    vga_3th_read_pybar(0);
+    const int top = y + 10, step = h - 20;
+    for (int k : {0, 7, 12}) {
+        SCOPED_TRACE("letter " + std::to_string(k));
+        const kx20packs::Rect left = py.rects[size_t(2 + 2 * k + 1)], right = py.rects[size_t(2 + 2 * (13 + k) + 1)];
+        const int ly = top + k * step / 13;
+        expect_rect(singer.letter[k].a, {x, ly, singer.letter[k].a.w, singer.letter[k].a.h}, "left letter");
+        expect_rect(singer.letter[13 + k].a, {x + w / 2, ly, singer.letter[13 + k].a.w, singer.letter[13 + k].a.h},
+                    "right letter");
+        expect_rect(singer.letter[k].b, {x - left.w + 6, ly - left.h + 20, left.w, left.h}, "left letter's picture");
+        expect_rect(singer.letter[13 + k].b, {x + w / 2 - right.w + 6, ly - right.h + 20, right.w, right.h},
+                    "right letter's picture");
+    }
+    vga_3th_read_pybar(1);
+    g_singer_search_button_rect = NEXUS_Rect{};
 }

@@ -1,5 +1,6 @@
 // The host layer: box root, shell hook, clock, threads, control port, BKNI.
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "host.h"
 #include "nexus_memory.h"
 #include "nexus_platform.h"
+#include "nexus_surface.h"
 
 namespace fs = std::filesystem;
 using boxtest::TempRoot;
@@ -247,4 +249,39 @@ TEST(Heap, AllocationsCountAgainstTheHeapAndFailPastIt) {
     NEXUS_Memory_Free(p);
     NEXUS_Heap_GetStatus(config.heap[0], &during);
     EXPECT_EQ(during.free, before.free);
+}
+
+// A new surface is all 0 whatever its memory held before, a small one from the
+// heap as much as a screen-sized one, and its memory counts against the heap
+// until it is destroyed.
+TEST(Heap, NewSurfacesAreClearedAndCountAgainstTheHeap) {
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    for (auto [w, h] : {std::pair{132, 172}, std::pair{1280, 450}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        NEXUS_MemoryStatus before, during;
+        ASSERT_EQ(NEXUS_Heap_GetStatus(config.heap[0], &before), NEXUS_SUCCESS);
+        NEXUS_SurfaceCreateSettings cs;
+        NEXUS_Surface_GetDefaultCreateSettings(&cs);
+        cs.width = uint16_t(w);
+        cs.height = uint16_t(h);
+        for (int round = 0; round < 3; ++round) {
+            NEXUS_SurfaceHandle s = NEXUS_Surface_Create(&cs);
+            ASSERT_NE(s, nullptr);
+            NEXUS_SurfaceMemory m;
+            ASSERT_EQ(NEXUS_Surface_GetMemory(s, &m), NEXUS_SUCCESS);
+            ASSERT_EQ(m.bufferSize, size_t(w) * size_t(h) * 4);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(m.buffer) % 64, 0u);
+            NEXUS_Heap_GetStatus(config.heap[0], &during);
+            EXPECT_EQ(before.free - during.free, m.bufferSize);
+            const auto* bytes = static_cast<const uint8_t*>(m.buffer);
+            size_t set = 0;
+            for (size_t i = 0; i < m.bufferSize; ++i) set += bytes[i] != 0;
+            EXPECT_EQ(set, 0u) << "round " << round;
+            memset(m.buffer, 0xA5, m.bufferSize);  // what the next surface must not show
+            NEXUS_Surface_Destroy(s);
+        }
+        NEXUS_Heap_GetStatus(config.heap[0], &during);
+        EXPECT_EQ(during.free, before.free);
+    }
 }
