@@ -516,7 +516,7 @@ int new_singer_slide_proc() {
     }
     if (s != 8 || !g_singer_slide_held) return 0;
     const int press = g_save_mousex, last = g_singer_last_x;
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
     g_singer_slide_held = 0;
     g_singer_last_x = 0;
     if (last == press) {

@@ -294,7 +294,9 @@ TEST_F(IconPacks, SkinTopPackHoldsItsPicturesAndEightSongsOfEachTopList) {
         EXPECT_EQ(top_song.size[i], int(skin->runs[size_t(i)].size()));
         ASSERT_TRUE(top_song.picture[i]);
         EXPECT_EQ(memcmp(top_song.picture[i], skin->runs[size_t(i)].data(), skin->runs[size_t(i)].size()), 0);
-        if (i > 0) EXPECT_EQ(top_song.name[i][0][0], 0);  // no songs: the first slot is cleared
+        if (i > 0) {  // no songs: the first slot is cleared
+            EXPECT_EQ(top_song.name[i][0][0], 0);
+        }
     }
     // List '1' (the first of "12384567"): its first 8 names, at most 20 characters, and languages.
     for (int k = 0; k < 8; ++k) {
