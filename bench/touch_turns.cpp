@@ -53,7 +53,8 @@ struct Setup {
         Set_Time_Mouse(1);
         g_basic_setting.byte17 = 1;
         g_basic_setting.peripheral_device = '1';
-        Rs232_touch_type1 = Rs232_touch_type = 2;
+        Rs232_touch_type1 = 2;
+        Rs232_touch_type = 2;
         const Rect_3th r = comm.button[1].rect;
         press_x = (r.x + r.w / 2) * 4096 / 1280 + 1;
         press_y = (r.y + r.h / 2) * 4096 / 720 + 1;
