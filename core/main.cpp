@@ -223,7 +223,7 @@ int main() {
     if (fd <= 0) fd = Box_open("/dev/sr1", O_RDONLY | O_NONBLOCK);
     if (fd <= 0) {
         g_N_Cdrom = 1;
-        perror("");
+        perror("no optical drive: /dev/sr0, /dev/sr1");
     } else {
         Box_close(fd);
     }

@@ -100,7 +100,7 @@ void vga_3th_init_main(int) {
     for (int i = 9; i <= 11; ++i) show_comm_icon(i);
     g_need_chang_msg = 1;
     Change_Render_Mode(10);
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
 }
 
 void vga_3th_proc_main_mouse() {
@@ -124,7 +124,7 @@ void Main_slide_proc() {
     if (s == 8) {
         if (main_3th.pressed == get_icon_index(1) && render_3d_on == 0) vga_3th_proc_main(0, unsigned(main_3th.pressed));
         main_3th.pressed = -2;
-        g_save_mousex = g_save_mousey = -1;
+        g_save_mousex = -1; g_save_mousey = -1;
         first_press_region = 0;
         if (ChangeMainBG_Clean_Sec != 0) {
             JOBStep10 = JOBFlag10 = 0;

@@ -44,12 +44,6 @@ void push(Rect_3th r) {
     if (r.w > 0 && r.h > 0) update_disp(r.x, r.y, r.w, r.h);
 }
 
-int pages_of(int kind) {
-    int total = 0, current = 0;
-    Get_Current_Page_By_Frame(kind == 1 ? 1 : kind == 0 ? 0 : kind, &total, &current);
-    return total;
-}
-
 void draw_bar(int total, int current) {
     if (h_bar.count < 3) return;
     const Rect_3th t = track();

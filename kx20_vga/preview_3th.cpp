@@ -143,7 +143,7 @@ void vga_3th_preview_proc() {
                        x < g_preview_tipx + 256) {
                 g_chang_mouse_flag = 1;
             }
-            g_save_mousex = g_save_mousey = -1;
+            g_save_mousex = -1; g_save_mousey = -1;
         }
     }
     // 6. Right button: stop and go back.

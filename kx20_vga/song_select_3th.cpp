@@ -210,7 +210,7 @@ int new_song_slide_proc() {
         song.pressed = -1;
         consumed = 1;
     }
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
     last_x = -1;
     pressed = false;
     // A release the slide takes ends the entry press too, or the next touch would find it latched.

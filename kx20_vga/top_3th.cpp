@@ -371,7 +371,7 @@ void VGA_3th_Top_Proc_SL() {
     }
     const int dx = x - g_save_mousex, dy = y - g_save_mousey;
     g_top_kept = false;
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
     press_flag = 0;
     if (dx > 29 || dx < -29 || dy > 29 || dy < -29) {
         page_icons_normal();
@@ -432,7 +432,7 @@ int new_toplist_slide_proc() {
     const int d = press > last ? press - last : last - press;
     if (d <= 5) return 0;
     g_top_kept = false;
-    g_save_mousex = g_save_mousey = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
     if (d <= 50 || VGA_SongTPage < 2) {
         draw_band(0);
         g_page_bar_flag = 0;

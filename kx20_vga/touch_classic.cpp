@@ -89,7 +89,7 @@ void press(int x, int y) {
             if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery && g_item_index >= 0 && g_item_index <= 8)
                 Inquery_Slid(1, 0);
         } else {
-            g_item_index_bak = g_item_range_bak = -2;
+            g_item_index_bak = -2; g_item_range_bak = -2;
         }
     }
     if (g_slide_area_flag == 0) return;
@@ -201,8 +201,8 @@ void release(int x, int y) {
         if (list_preview_plays()) preview_buttons(x, y);
     }
     if (g_stroke_flag == 1) g_stroke_flag = 2;
-    g_item_index_bak = g_item_range_bak = -1;
-    g_save_mousex = g_save_mousey = -1;
+    g_item_index_bak = -1; g_item_range_bak = -1;
+    g_save_mousex = -1; g_save_mousey = -1;
     g_slide_area_flag_bak = -1;
     g_mouse_release_flag = 0;
     g_preview_slide_flag = 0;
@@ -291,7 +291,8 @@ void bar_icon_frames() {
                          uint16_t(r[2]), uint16_t(r[3]), &g_surface_tbuf, r[0], r[1], uint16_t(r[2]), uint16_t(r[3]),
                          KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
         update_disp(r[0], r[1], r[2], r[3]);
-        if (--g_mouse_effect[i] == 0) g_mouse_effect_time_out[i] = 0;
+        g_mouse_effect[i] = g_mouse_effect[i] - 1;
+        if (g_mouse_effect[i] == 0) g_mouse_effect_time_out[i] = 0;
     }
     if (any) g_last_effect_ms = now;
 }
@@ -433,7 +434,7 @@ void Touch_Classic_Reset() {
     g_bg_disarmed = false;
     g_last_effect_ms = g_last_growth_ms = 0;
     g_slide_flag = -1;
-    g_item_index_bak = g_item_range_bak = -1;
+    g_item_index_bak = -1; g_item_range_bak = -1;
     g_slide_area_flag_bak = -1;
     g_mouse_release_flag = 0;
     g_mouse_move_dist = 0;

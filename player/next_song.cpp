@@ -258,9 +258,14 @@ int search_file_suffix_case_insensitive(const char* base, int count, const char*
         const char* ext = name + stem_len + 1;
         for (int i = 0; i < count; ++i) {
             if (strcasecmp(ext, extensions[i]) == 0) {
-                // The last matching entry of the directory wins, with its own spelling.
-                snprintf(out, 256, "%s.%s", base, ext);
-                found = i;
+                // The last matching entry of the directory wins, with its own spelling;
+                // a name too long for the path buffer is no path.
+                char path[256];
+                const int n = snprintf(path, sizeof path, "%s.%s", base, ext);
+                if (n > 0 && n < int(sizeof path)) {
+                    memcpy(out, path, size_t(n) + 1);
+                    found = i;
+                }
                 break;
             }
         }

@@ -7,14 +7,15 @@ root=$2
 # Bitmap fonts and code tables made at build time (sparse files: holes stay holes).
 mkdir -p "$root/mnt/net1/vod_tarn/font"
 if [ -d "$build/data/font" ]; then cp --sparse=always "$build/data/font/"* "$root/mnt/net1/vod_tarn/font/"; fi
-# Media for the demo catalogue and the idle clip, from the generated test media.
-media="$build/media_fixtures"
+# The demo's media (build target demo_media): three-minute songs, a one-minute
+# idle clip and background video.
+media="$build/demo_media"
 put() { mkdir -p "$(dirname "$root/$2")"; cp "$media/$1" "$root/$2"; }
-put mpeg1.mpg mnt/net1/vod_tarn/conti0.mpg
+put idle.mpg  mnt/net1/vod_tarn/conti0.mpg
 put bg.mpg    mnt/net_bs/img4/BG.mpg
-put mpeg1.mpg mnt/net1/song/0/00/00001.mpg
-put mpeg2.mpg mnt/net1/song/0/00/00002.mpg
-put avi.avi   mnt/net1/song/0/00/00003.avi
-put mkv.mkv   mnt/net1/song/10/00/00/10000001.mkv
-put mp4.mp4   mnt/net1/song/10/00/00/10000002.mp4
-put mp3.mp3   mnt/net1/song/10/00/00/10000003.mp3
+put song1.mpg mnt/net1/song/0/00/00001.mpg
+put song2.mpg mnt/net1/song/0/00/00002.mpg
+put song3.avi mnt/net1/song/0/00/00003.avi
+put song4.mkv mnt/net1/song/10/00/00/10000001.mkv
+put song5.mp4 mnt/net1/song/10/00/00/10000002.mp4
+put song6.mp3 mnt/net1/song/10/00/00/10000003.mp3

@@ -8,8 +8,8 @@ jobs=$(nproc)
 
 asan="$top/build-test"
 tsan="$top/build-tsan"
-cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_SANITIZE=ON -DKX20_BENCH=OFF >/dev/null
-cmake -S "$top" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_TSAN=ON -DKX20_BENCH=OFF >/dev/null
+cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_SANITIZE=ON -DKX20_BENCH=OFF -DKX20_WERROR=ON >/dev/null
+cmake -S "$top" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX20_TSAN=ON -DKX20_BENCH=OFF -DKX20_WERROR=ON >/dev/null
 cmake --build "$asan" -j"$jobs"
 cmake --build "$tsan" -j"$jobs"
 

@@ -3,7 +3,7 @@
 # beside the floor: two bare 1 ms sleep loops (kx20-idle-floor) measured in the
 # same run. Usage: tools/idle-cpu.sh [BUILD] [SECONDS]; BUILD is a build folder
 # without sanitizers (default build/), with kx20, mcu-sim, kx20-demo-root,
-# kx20-idle-floor and the media fixtures built.
+# kx20-idle-floor and the demo media (target demo_media) built.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)

@@ -113,7 +113,7 @@ void TVShow_InqueryList(int mode) {
     }
     if (IPage > pages - 1) IPage = pages - 1;
     SongCLimit = (IPage == pages - 1 && OrderSongCount % 6) ? OrderSongCount % 6 : 6;
-    char number[16];
+    char number[24];
     snprintf(number, sizeof number, "%d/%d", IPage + 1, pages);
     show_str32(345, 43, kBlue, kWhite, number);
     for (int d = 1; d <= SongCLimit; ++d) draw_row(d, kBlue, kWhite);

@@ -284,7 +284,7 @@ void TVShow_SongTypeMenu() {
 void TVShow_DanceMenu() {
     frame(Title(MainMenu1[4]));
     const bool p = picker();
-    two_columns(DanceMenu, 0, p ? Columns{180, 320, 150, 36} : Columns{90, 230, 120, 37}, 0);
+    two_columns(DanceMenu, 0, p ? Columns{180, 320, 150, 36} : Columns{90, 230, 120, 37}, 8);
 }
 
 void TVShow_SingerList(int category, int type) {

@@ -48,7 +48,7 @@ void draw_name(int x, int y, uint32_t fg, uint32_t bg, const SongData& s, const 
 void draw_row(int d, uint32_t fg, uint32_t bg) {
     int e = entry_of(d);
     if (e < 0) return;
-    char prefix[8];
+    char prefix[16];
     snprintf(prefix, sizeof prefix, "%d.", d);
     draw_name(83, 75 + 35 * (d - 1), fg, bg, g_SongList[e], prefix);
 }
@@ -61,7 +61,7 @@ void draw_picker_row(int d) {
     if (e < 0) return;
     const SongData& s = g_SongList[e];
     const int y = 127 + 35 * (d - 1);
-    char number[8];
+    char number[16];
     snprintf(number, sizeof number, "%d.", d);
     show_str32(uint16_t(singer_list() ? 165 : 100), uint16_t(y), kBlue, kWhite, number);
     draw_name(picker_name_x(), y, kBlue, kWhite, s, "");

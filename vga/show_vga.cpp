@@ -422,7 +422,10 @@ void draw_bar() {
 // ---- Rotating menu ---------------------------------------------------------------------
 void draw_rotation_frame() {
     int index = g_pic_name_index;
-    if (index < 0) index = g_pic_name_index = 249;
+    if (index < 0) {
+        g_pic_name_index = 249;
+        index = 249;
+    }
     const char* lang = g_SetupData.Language == '1' ? "cht/" : g_SetupData.Language == '2' ? "english/" : "";
     char path[256];
     snprintf(path, sizeof path, "%s/img%d/%srotation/aa1_00%03d.png", kKx20, skin(), lang, index);
@@ -444,7 +447,7 @@ void draw_rotation_frame() {
 
 void reset_screen_state() {
     g_preview_needed_auto_slide = 0;
-    g_save_background_flag1 = g_save_background_flag2 = g_save_background_flag3 = g_save_background_flag4 = 0;
+    g_save_background_flag1 = 0; g_save_background_flag2 = 0; g_save_background_flag3 = 0; g_save_background_flag4 = 0;
     g_show_page_save_background_flag = 0;
     g_show_song_list_type = 0;
     g_entry_or_leave_main_flag = 0;
@@ -455,7 +458,10 @@ void reset_screen_state() {
     g_tip_time_out = 0;
     g_search_singer_flag = 0;
     g_Rotation_Element_Flag = 0;
-    for (int i = 0; i < 10; ++i) g_mouse_effect[i] = 0, g_mouse_effect_time_out[i] = 0;
+    for (int i = 0; i < 10; ++i) {
+        g_mouse_effect[i] = 0;
+        g_mouse_effect_time_out[i] = 0;
+    }
 }
 
 }  // namespace

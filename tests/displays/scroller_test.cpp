@@ -152,7 +152,9 @@ TEST_F(Scroller, StripLayoutsByTheOrderedSongs) {
         // The shared texts keep their blanks; only the copies are trimmed.
         {
             std::lock_guard<std::mutex> hold(g_marquee_text_lock);
-            if (c.current_kind == 1) EXPECT_EQ(g_current_play_string[20], ' ');
+            if (c.current_kind == 1) {
+                EXPECT_EQ(g_current_play_string[20], ' ');
+            }
         }
         // A new strip starts at the right edge (the first one before its area was taken).
         if (&c != &cases[0]) {

@@ -133,7 +133,7 @@ TEST_F(Skin, StatusIconsFollowPauseChannelAndMute) {
         g_paused_flag = uint8_t(c.paused);
         g_audio_flag = c.audio;
         MuteFlag = uint8_t(c.mute);
-        g_mouse_effect[1] = g_mouse_effect[3] = 5;
+        g_mouse_effect[1] = 5; g_mouse_effect[3] = 5;
         g_needed_show_flag = c.bits;
         KX20_ReShow_Vga_Status();
         EXPECT_EQ(g_needed_show_flag, 0);
@@ -143,7 +143,9 @@ TEST_F(Skin, StatusIconsFollowPauseChannelAndMute) {
             EXPECT_EQ(tip(1), c.paused ? 0xFF000010u : 0xFF000091u);
             EXPECT_EQ(g_mouse_effect[1], 0);
         }
-        if (c.which == 3) EXPECT_EQ(g_mouse_effect[3], 0);
+        if (c.which == 3) {
+            EXPECT_EQ(g_mouse_effect[3], 0);
+        }
         // Shown on the display too.
         const int16_t* r = c.which == 4 ? common_bar_tip[4] : common_bar[c.which];
         EXPECT_EQ(g_VGA_surface_addr[(r[1] + 10) * 1280 + r[0] + 20], vtest::Pixel(g_tmp_tbuf[0], r[0] + 20, r[1] + 10));

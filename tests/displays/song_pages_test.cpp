@@ -61,7 +61,7 @@ int count(NEXUS_SurfaceHandle s, Rect_3th r, uint32_t colour, bool equal) {
 SongData Song(int i) {
     SongData r;
     memset(&r, ' ', sizeof r);
-    char number[9];
+    char number[16];
     snprintf(number, sizeof number, "%08d", 10000000 + i);
     memcpy(r.number, number, 8);
     char name[21];

@@ -48,7 +48,7 @@ class ClassicDriver : public ::testing::Test {
         g_basic_setting.byte17 = 1;
         g_basic_setting.peripheral_device = '1';
         g_basic_setting.bg_video_clock = 0;
-        Rs232_touch_type1 = Rs232_touch_type = 2;
+        Rs232_touch_type1 = 2; Rs232_touch_type = 2;
         Touch_Classic_Reset();
         Set_Time_Mouse(VGA_3th_Now_Ms());
         g_time_mouse_auto_chang_to_fullscreen = VGA_3th_Now_Ms();
@@ -114,7 +114,9 @@ TEST_F(ClassicDriver, ASlideBeginsPastFortyPixels) {
         Touch(600 + c.move / 2, 300);
         Touch(600 + c.move, 300);
         EXPECT_EQ(g_slide_flag == 1, c.slides);
-        if (c.slides) EXPECT_EQ(g_begin_slide_start_x, abs(c.move));
+        if (c.slides) {
+            EXPECT_EQ(g_begin_slide_start_x, abs(c.move));
+        }
         Touch(600 + c.move, 300, true);
         EXPECT_EQ(g_slide_flag, -1) << "a release resets the press state";
         EXPECT_EQ(g_procs, 0) << "a slide is not a click";
@@ -158,7 +160,9 @@ TEST_F(ClassicDriver, TheRightButtonGoesBackUnlessNothingToGoBackTo) {
         Box_Mouse[0] = 10;
         Turn();
         EXPECT_EQ(g_escs, c.goes_back ? 1 : 0);
-        if (c.goes_back) EXPECT_EQ(g_esc_arg, 1);
+        if (c.goes_back) {
+            EXPECT_EQ(g_esc_arg, 1);
+        }
     }
     g_DataIndex = 0;
 }
@@ -185,7 +189,9 @@ TEST_F(ClassicDriver, ThePreviewTipsFavouritesButtonWithoutAMemberOpensTheLogin)
         Touch(c.x, c.y);
         Touch(c.x, c.y, true);
         EXPECT_EQ(g_registration_mode, c.opens ? 1 : 0);
-        if (c.opens) EXPECT_EQ(g_collection_tmp_index, 2 * 9 + 13 - 11);
+        if (c.opens) {
+            EXPECT_EQ(g_collection_tmp_index, 2 * 9 + 13 - 11);
+        }
     }
 }
 

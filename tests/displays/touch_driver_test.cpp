@@ -43,7 +43,7 @@ class TouchDriver : public ::testing::Test {
         g_basic_setting.peripheral_device = '1';
         if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
         cal_ = {Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y, Rs232_touch_y_y, Rs232_touch_type1, Rs232_touch_type};
-        Rs232_touch_type1 = Rs232_touch_type = 2;
+        Rs232_touch_type1 = 2; Rs232_touch_type = 2;
         Set_Time_Mouse(1);
         g_pip_status = 1;
         g_pip_mode_back = 1;
@@ -124,7 +124,7 @@ TEST_F(TouchDriver, MappingOfTouchSamples) {
         EXPECT_EQ(g_tpflag, 1);
     }
     int x = 5, y = 6;
-    Rs232_touch_type1 = Rs232_touch_type = 2;
+    Rs232_touch_type1 = 2; Rs232_touch_type = 2;
     Touch_Map_Sample(4095, 4095, &x, &y);
     EXPECT_EQ(x, 1279);
     EXPECT_EQ(y, 719);
@@ -672,7 +672,7 @@ TEST_F(InterfaceStart, ScreensOfTheBarAndTheFullScreenVideo) {
     EXPECT_NE(shot[20 * 1280 + 20], shot[20 * 1280 + 640]) << "logo drawn";
 
     // Touch on icon 0 and its release: the video goes full screen.
-    Rs232_touch_type1 = Rs232_touch_type = 2;
+    Rs232_touch_type1 = 2; Rs232_touch_type = 2;
     const int raw_x = 142 * 4096 / 1280 + 1, raw_y = 670 * 4096 / 720 + 1;
     DataX = int16_t(raw_x);
     DataY = int16_t(raw_y);

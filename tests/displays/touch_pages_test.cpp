@@ -351,7 +351,9 @@ TEST_F(TouchPages, CategoryListsStartWithNoRowPressed) {
         c.init(0);
         EXPECT_EQ(KX20_CUR_PROC_MOUSE, c.handler) << c.what;
         EXPECT_EQ(song.pressed, -1) << c.what;
-        if (c.init == VGA_3th_Init_FavorMovie) EXPECT_EQ(g_VGA_Current_Songtype, '3') << "the movie songs' type";
+        if (c.init == VGA_3th_Init_FavorMovie) {
+            EXPECT_EQ(g_VGA_Current_Songtype, '3') << "the movie songs' type";
+        }
     }
     vga_3th_init_main(0);
 }

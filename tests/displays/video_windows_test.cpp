@@ -381,7 +381,7 @@ TEST_F(Preview, TouchPreviewGrowsDragsAndDocksToOrder) {
         ASSERT_EQ(KX20_Set_Vga_Preview("12345678", 0, row), 3);
         g_preview_time_out = 0;
         press_flag = 0;
-        g_save_mousex = g_save_mousey = -1;
+        g_save_mousex = -1; g_save_mousey = -1;
         // The page turns after the start: the preview keeps the index it began with.
         for (int steps = 0; g_preview_width_step < 80 && steps < 40; ++steps) {
             turn(0, 0, 0);

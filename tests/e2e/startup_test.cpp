@@ -69,6 +69,9 @@ TEST(Startup, RunsInOrderThenTheMainLoopAndCleansUpOnSigterm) {
     ExpectInOrder(out, {"----\n", "SN:987654321 ===================\n", "memory: size = ", "Heap size = 0, free = ",
                         "core/main.cpp", ": Heap size = 0, free = ", "Heap free = ", "Heap  free = "});
     EXPECT_EQ(out.find("Heap free = "), out.rfind("Heap free = ")) << "clean-up ran twice";
+    // No optical drive in the root: the error names the devices it tried.
+    EXPECT_NE(box.err().find("no optical drive: /dev/sr0, /dev/sr1: No such file or directory\n"), std::string::npos)
+        << box.err();
 
     std::string log = root.read("/tmp/shell.log");
     EXPECT_NE(log.find("ifconfig 'eth0' 192.168.7.20 up\nroute add default gw 192.168.7.1\n"), std::string::npos) << log;

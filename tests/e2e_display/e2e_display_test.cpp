@@ -186,7 +186,9 @@ TEST(DisplayEndToEnd, TheSkinsCoordinateFileIsReadAtStartUpOrTheBuiltInLayoutSer
         const char* want = with_file ? "Read the Coordinate.txt ok" : "Read the Coordinate.txt failue";
         ASSERT_TRUE(box.WaitForOutput(want, 20000)) << box.out() << box.err();
         EXPECT_NE(box.out().find("/mnt/vod_tarn/kx20/img1/coordinate.txt"), std::string::npos);
-        if (with_file) EXPECT_NE(box.out().find("read coordinate.txt 36 bytes"), std::string::npos) << box.out();
+        if (with_file) {
+            EXPECT_NE(box.out().find("read coordinate.txt 36 bytes"), std::string::npos) << box.out();
+        }
         // Start-up goes on to the main loop either way.
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::string t = box.Control("turns");

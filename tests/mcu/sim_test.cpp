@@ -1,6 +1,7 @@
 // Against tools/mcu-sim as a child process: the real reader thread, GPIO
 // callback and I2C link in this process, and the real box program.
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -161,6 +162,38 @@ TEST(McuSim, BoxProgramStarts) {
         EXPECT_EQ(0, box.Wait(20000));
     }
     EXPECT_FALSE(root.exists("/tmp/MachineSN"));
+}
+
+// A simulator whose terminal is not at hand: its log in a file (standard output keeps
+// only what a user reads), and command lines from another shell with --send.
+TEST(McuSim, LogFileAndCommandsFromAnotherShell) {
+    boxtest::TempRoot root(false);
+    root.write("/sys/kx20/hdmi_sink", "connected 720p\n");
+    const std::string trace = root.path("/tmp/mcu-sim.log");
+    mcutest::Sim sim(root.dir(), {"--log", trace});
+    ASSERT_TRUE(sim.ready()) << sim.Log();
+    boxtest::BoxProcess box(root);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return root.read("/tmp/mcu-sim.log").find("switch to I2C mode") != std::string::npos; },
+                                 20000))
+        << root.read("/tmp/mcu-sim.log");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return box.Control("turns") != "0" && box.Control("turns")[0] != 'e'; }));
+    const std::string send = Box_ShellQuote(boxtest::BuiltProgram("tools/mcu-sim/mcu-sim")) + " " +
+                             Box_ShellQuote(root.dir()) + " --send ";
+    EXPECT_EQ(0, system((send + "'ir next' 'touch 100 200 0x81' 'touch 100 200 0x84'").c_str()));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "1 95"; })) << box.Control("keys");
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        return root.read("/tmp/mcu-sim.log").find("ttyS2 -> 93 64 00 C8 00 84") != std::string::npos;
+    })) << root.read("/tmp/mcu-sim.log");
+    // A wrong line fails the call and names itself; the lines before it were sent.
+    const std::string err = root.path("/tmp/send.err");
+    EXPECT_NE(0, system((send + "'ir pause' 'touch 1' 2>" + Box_ShellQuote(err)).c_str()));
+    EXPECT_NE(root.read("/tmp/send.err").find("touch 1: error: usage: touch X Y"), std::string::npos)
+        << root.read("/tmp/send.err");
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "2 13"; })) << box.Control("keys");
+    EXPECT_EQ(sim.Log().find("i2c read"), std::string::npos) << "the transfers go to the file";
+    EXPECT_NE(sim.Log().find("mcu-sim ready"), std::string::npos);
+    box.Signal(SIGTERM);
+    EXPECT_EQ(0, box.Wait(20000));
 }
 
 // SIGINT while start-up still waits for the serial number, before the

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -115,12 +116,15 @@ TEST_F(MachineSn, BlockOverTheSerialLine) {
     // The line repeats garbage, a damaged block and then the good one until it is taken.
     std::thread pic([&] {
         while (!stop) {
-            std::vector<uint8_t> bytes = {0x00, 0x13, 0x8D};
-            bytes.insert(bytes.end(), damaged.begin(), damaged.end());
+            // Each burst in one write, built in place (g++ 12 misreads an insert into
+            // a short vector at -O3 as out of bounds).
+            std::vector<uint8_t> bytes(3 + damaged.size());
+            bytes[0] = 0x00, bytes[1] = 0x13, bytes[2] = 0x8D;
+            std::copy(damaged.begin(), damaged.end(), bytes.begin() + 3);
             mcutest::WriteBytes(s2.master, bytes);
             usleep(20000);
-            bytes = {0x8D};
-            bytes.insert(bytes.end(), good.begin(), good.end());
+            bytes.assign(1 + good.size(), 0x8D);
+            std::copy(good.begin(), good.end(), bytes.begin() + 1);
             if (SN[0] == 0) mcutest::WriteBytes(s2.master, bytes);
             usleep(20000);
         }

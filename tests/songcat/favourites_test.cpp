@@ -11,12 +11,12 @@ namespace {
 using namespace lists;
 
 std::string Five(int i) {
-    char n[9];
+    char n[16];
     snprintf(n, sizeof n, "000%05d", 10000 + i);
     return n;
 }
 std::string Eight(int i) {
-    char n[9];
+    char n[16];
     snprintf(n, sizeof n, "%08d", 60000000 + i);
     return n;
 }

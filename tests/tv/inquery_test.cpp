@@ -25,8 +25,8 @@ class Inquery : public TvRig {
     void List(int limit, int cur, int n) {
         ResetList(limit, cur);
         for (int i = 1; i <= n; ++i) {
-            char number[9];
-            snprintf(number, sizeof number, "0000000%d", i);
+            char number[16];
+            snprintf(number, sizeof number, "%08d", i);
             Order({number});
         }
     }

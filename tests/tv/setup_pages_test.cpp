@@ -66,7 +66,9 @@ TEST_F(SetupPages, PasswordFileCreatedRepairedAndRead) {
         EXPECT_EQ(root_.read(kFile), c.after);
         struct stat st;
         ASSERT_EQ(0, stat(root_.path(kFile).c_str(), &st));
-        if (c.recreated) EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner-only";
+        if (c.recreated) {
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner-only";
+        }
         EXPECT_EQ(IPass_Count, 0);
         EXPECT_EQ(TVMenu, 0);
     }
@@ -155,7 +157,7 @@ class SmartDelete : public SetupPages {
     void Review(const std::vector<uint8_t>& flags) {
         std::vector<SongData> songs;
         for (size_t i = 0; i < flags.size(); ++i) {
-            char n[9];
+            char n[16];
             snprintf(n, sizeof n, "%08d", 20000000 + int(i));
             SongData r = Record(n, ("Del " + std::to_string(i)).c_str());
             r.flag = flags[i];

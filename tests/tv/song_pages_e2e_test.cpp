@@ -184,6 +184,13 @@ TEST_P(SongPagesBox, MenusListsAndOrdering) {
     Key('5');
     pic = Shot(tag + "_dance");
     ExpectMenu(pic, {{90, 120, 100, 32}, {230, 231, 100, 32}}, true, "dance menu");
+    if (GetParam() != '3') {
+        // The fixed-width font: each entry cut to the 8 characters of its column
+        // ("1.Hit Da", "8.Slow D"), so no text runs into the next column.
+        EXPECT_EQ(0, Count(pic, 90 + 8 * 16, 120, 230 - 90 - 8 * 16, 4 * 37, kBlue)) << "left column ends at 8";
+        EXPECT_EQ(0, Count(pic, 230 + 8 * 16, 120, 460 - 230 - 8 * 16, 4 * 37, kBlue)) << "right column ends at 8";
+        EXPECT_GT(Count(pic, 90 + 6 * 16, 120, 2 * 16, 32, kBlue), 20) << "the 7th and 8th characters of entry 1";
+    }
     Key(KEY_RETURN);
     Key('2');
     pic = Shot(tag + "_spelling");

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,23 @@ class TouchPagesE2e : public tvtest::BoxRig {
         Turns(4);
     }
     std::vector<uint32_t> Vga(const std::string& name, bool composed = false) { return VgaShot(name, composed); }
+    // Where a picture of one colour shows on the second display: the bounding box of
+    // its pixels (w 0 when none).
+    static kx20packs::Rect Drawn(const std::vector<uint32_t>& shot, uint32_t colour) {
+        int x0 = 1280, y0 = 720, x1 = -1, y1 = -1;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x)
+                if (At(shot, x, y) == colour) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? kx20packs::Rect{0, 0, 0, 0} : kx20packs::Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    // A tap in the middle of the picture of that colour, as a user aims.
+    void TapDrawn(const std::vector<uint32_t>& shot, uint32_t colour, const char* what) {
+        const kx20packs::Rect r = Drawn(shot, colour);
+        ASSERT_GT(r.w, 0) << what << " is on the screen";
+        Tap(r.x + r.w / 2, r.y + r.h / 2);
+    }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
 };
 
@@ -136,6 +154,64 @@ TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
         const kx20packs::Rect a = dance.rects[size_t(2 * i)];
         EXPECT_EQ(At(page, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "dance icon " << i;
     }
+}
+
+// A user touches what is drawn: the middle of the go-back icon, of a dance, of a top-list
+// category, found on the screen by its colour, does what the icon says.
+TEST_F(TouchPagesE2e, ATouchOnADrawnIconDoesWhatTheIconSays) {
+    Start();
+    const kx20packs::Pack& back = PackOf("singer_other.pcx");
+    const kx20packs::Pack& top_main = PackOf("top_main_icon.pcx");
+    const kx20packs::Pack& top = PackOf("top_icon.pcx");
+    const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
+    const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
+    ASSERT_EQ(top_main.rects.size(), 20u);
+    ASSERT_EQ(top.rects.size(), 26u);
+    const uint32_t search_key = kx20packs::BlockColour(back.id, 3);
+    // The go-back icon in either picture: the pointer left over it highlights it.
+    auto go_back = [&](const std::vector<uint32_t>& shot) {
+        const bool plain = Drawn(shot, kx20packs::BlockColour(back.id, 0)).w > 0;
+        TapDrawn(shot, kx20packs::BlockColour(back.id, plain ? 0 : 1), "the go-back icon");
+    };
+    EXPECT_GT(Drawn(Vga("drawn_main"), search_key).w, 0) << "the main page";
+
+    // The Fancy page's go-back icon shows whole: every pixel of its picture.
+    Tap(153, 464);
+    std::vector<uint32_t> page = Vga("drawn_fancy");
+    const kx20packs::Rect at = back.rects[0];
+    const std::vector<uint32_t> picture = kx20packs::PackBlock(back, 0);
+    const auto [pw, ph] = back.blocks[0];
+    int wrong = 0;
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) wrong += At(page, at.x + x, at.y + y) != picture[size_t(y * pw + x)];
+    EXPECT_EQ(wrong, 0) << "of " << pw * ph << " pixels of the go-back icon";
+    go_back(page);
+    page = Vga("drawn_fancy_back");
+    EXPECT_GT(Drawn(page, search_key).w, 0) << "the main page again";
+    EXPECT_EQ(Drawn(page, kx20packs::BlockColour(fancy.id, 0)).w, 0) << "the Fancy page is gone";
+
+    // The dance page: the middle of the fifth dance's picture lists its songs (the page bar shows).
+    Tap(774, 272);
+    page = Vga("drawn_dance");
+    EXPECT_EQ(Drawn(page, kx20packs::BlockColour(4, 0)).w, 0) << "no list yet";
+    TapDrawn(page, kx20packs::BlockColour(dance.id, 4), "dance 5");
+    page = Vga("drawn_dance_list");
+    EXPECT_GT(Drawn(page, kx20packs::BlockColour(4, 0)).w, 0) << "the song list of dance 5, its page bar";
+    EXPECT_EQ(Drawn(page, kx20packs::BlockColour(dance.id, 4)).w, 0) << "the dance page is gone";
+    go_back(page);
+    page = Vga("drawn_dance_again");
+    EXPECT_GT(Drawn(page, kx20packs::BlockColour(dance.id, 4)).w, 0) << "back on the dance page";
+    go_back(page);
+
+    // The top main page: the middle of the third category's picture opens its top list,
+    // whose title is the third of the list titles (blocks 5..12 of top_icon.pcx).
+    Tap(1115, 420);
+    page = Vga("drawn_top_main");
+    TapDrawn(page, kx20packs::BlockColour(top_main.id, 10 + 3), "category 3");
+    page = Vga("drawn_top_list");
+    const kx20packs::Rect title = top.rects[2];
+    EXPECT_EQ(At(page, title.x + 1, title.y + 1), kx20packs::BlockColour(top.id, 5 + 2)) << "the third list";
+    EXPECT_EQ(Drawn(page, kx20packs::BlockColour(top_main.id, 10 + 3)).w, 0) << "the top main page is gone";
 }
 
 // The whole animation: its last frame is the page with the nine icons at rest,

@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     ok = kx20packs::WriteAll() && ok;     // icon packs of the touch interface, every language
     ok = kx20pictures::WriteSingerPictures({"1001", "2001"}) && ok;  // BEYOND takes the group default
     ok = kx20pictures::WriteDanceAnimation() && ok;                  // the dance page's opening
+    // The classic interface's pictures of skins 1 and 2 (a root with only these two skins starts it).
+    ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && ok;
     // A blank flash chip behind /dev/brcm0; the box writes its MAC record at start.
     ok = Host_Flash_MakeImage(FLASH_SIZE) == 0 && ok;
     printf("demo root ready: %s\n", Box_Root());

@@ -44,6 +44,9 @@ Rect shape(int id, int k, int w0 = 24, int h0 = 16) {
                 h0 + (k * 3 + id) % 17};
 }
 
+// r with a margin of m on every side.
+Rect grown(const Rect& r, int m) { return Rect{r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
+
 // Counted option pack: N pairs; two blocks per option by the first rectangle.
 // A menu pack's entry 0 is the menu with its picture, the options in a row inside it.
 Pack options(const char* file, int id, int n, bool first_single = false, bool menu = false) {
@@ -257,8 +260,12 @@ std::vector<Pack> Layout(char language) {
         // 1 the super-search key, under the top buttons beside the member area;
         // 2 and 3 are not on the main page; 4 above the bar on the right. Both
         // clear of the carousel's items, the light strip (y < 55) and the bar.
+        // The go-back icon is drawn at its first rectangle from pictures sized by its
+        // second, so both are one rectangle: at the right under the top buttons (its
+        // touch reaches 15 pixels higher), clear of the tip line and every page's list.
         Builder b("singer_other.pcx", 'E', 7);
-        const Rect entries[5][2] = {{shape(7, 0), shape(7, 1)},
+        const Rect goback{1150, 72, 110, 34};
+        const Rect entries[5][2] = {{goback, goback},
                                     {{740, 62, 240, 40}, {740, 62, 240, 40}},
                                     {shape(7, 2), shape(7, 3)},
                                     {shape(7, 4), shape(7, 5)},
@@ -274,10 +281,31 @@ std::vector<Pack> Layout(char language) {
     out.push_back(options("song_class.pcx", 8, 13, false, true));
     out.push_back(options("songmode_class.pcx", 9, 11, false, true));
     out.push_back(options("cloudmode_class_new.pcx", 10, 12, true, true));
-    for (auto [file, id, n] : {std::tuple{"top_main_icon.pcx", 11, 10}, std::tuple{"wuqu_icon.pcx", 12, 9}}) {
-        Builder b(file, 'E', id);
+    {  // top_main_icon.pcx: a title (entry 0), the eight categories in two rows of four
+        // and a foot line (entry 9). The page touches the icon rectangle (first) and
+        // draws the normal picture over the normal-icon rectangle (second), which holds
+        // it with a margin: restoring the normal rectangle clears the highlight too.
+        Builder b("top_main_icon.pcx", 'E', 11);
         std::vector<std::pair<Rect, Rect>> l;
-        for (int i = 0; i < n; ++i) l.push_back(b.pr(shape(id, i), shape(id, 20 + i)));
+        for (int i = 0; i < 10; ++i) {
+            const Rect icon = i == 0   ? Rect{446, 72, 388, 52}
+                              : i == 9 ? Rect{446, 576, 388, 36}
+                                       : Rect{136 + 260 * ((i - 1) % 4), 156 + 210 * ((i - 1) / 4), 228, 188};
+            l.push_back(b.pr(icon, grown(icon, 6)));
+        }
+        for (auto& p : l) b.blk(p.first);
+        for (auto& p : l) b.blk(p.second);
+        out.push_back(b.p);
+    }
+    {  // wuqu_icon.pcx: nine dances in three rows of three between the gold lines. The
+        // page draws the first picture at the first rectangle and touches the second,
+        // which holds it with a margin (its restore clears the picture).
+        Builder b("wuqu_icon.pcx", 'E', 12);
+        std::vector<std::pair<Rect, Rect>> l;
+        for (int i = 0; i < 9; ++i) {
+            const Rect picture{170 + 340 * (i % 3), 132 + 158 * (i / 3), 260, 134};
+            l.push_back(b.pr(picture, grown(picture, 8)));
+        }
         for (auto& p : l) b.blk(p.first);
         for (auto& p : l) b.blk(p.second);
         out.push_back(b.p);

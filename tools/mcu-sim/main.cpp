@@ -3,7 +3,9 @@
 // serves the I2C registers and the data-ready line through <root>/dev/nexus-link,
 // and turns keys typed in its terminal, or lines on its standard input, into
 // the microcontroller's packets and registers. Every byte and register write
-// it receives is logged on standard output.
+// it receives is logged on standard output, or with --log into a file (the
+// demo's terminal stays for the keys). Another shell sends command lines to a
+// running simulator with --send, over the link socket.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,17 +34,26 @@ void on_signal(int) { g_quit = 1; }
 struct Client {
     int fd;
     std::string in;
-    enum { kNew, kTransfer, kEvents } role = kNew;
+    enum { kNew, kTransfer, kEvents, kCommands } role = kNew;
 };
 
 std::vector<Client> g_clients;
 bool g_interactive = false;
 struct termios g_saved_tio;
+FILE* g_trace = nullptr;  // --log: the byte and transfer log; null: standard output
 
+// What the user reads: the ready line, help, command errors.
 void log_line(const std::string& s) {
     if (g_interactive) printf("\r%s\n", s.c_str());
     else printf("%s\n", s.c_str());
     fflush(stdout);
+}
+
+// The log of what the box sent and asked.
+void trace_line(const std::string& s) {
+    if (!g_trace) return log_line(s);
+    fprintf(g_trace, "%s\n", s.c_str());
+    fflush(g_trace);
 }
 
 uint64_t now_ms() {
@@ -107,6 +118,8 @@ void client_lines(Mcu& mcu, Client& c) {
         if (c.role == Client::kNew) {
             if (line == "transfer") {
                 c.role = Client::kTransfer;
+            } else if (line == "commands") {
+                c.role = Client::kCommands;
             } else if (line == "events") {
                 c.role = Client::kEvents;
                 send_to(c, std::string("gpio 79 ") + (mcu.line_high() ? "1" : "0"));
@@ -116,6 +129,11 @@ void client_lines(Mcu& mcu, Client& c) {
             }
         } else if (c.role == Client::kTransfer) {
             send_to(c, transfer(mcu, line));
+        } else if (c.role == Client::kCommands) {
+            // quit and help belong to the simulator's own terminal.
+            const std::string err = line == "quit" || line == "q" || line == "help" ? "not over the socket"
+                                                                                   : mcu.Command(line);
+            send_to(c, err.empty() ? "ok" : "error: " + err);
         }
     }
     if (c.in.size() > 4096 && c.fd >= 0) {
@@ -236,8 +254,52 @@ int listen_socket(const std::string& path) {
 int usage() {
     fprintf(stderr,
             "usage: mcu-sim ROOT [--sn DIGITS] [--name NAME] [--version BYTE] [--type BYTE] [--no-sn] "
-            "[--clock-unset]\n");
+            "[--clock-unset] [--log FILE]\n"
+            "       mcu-sim ROOT --send COMMAND...   (to the simulator running on ROOT)\n");
     return 2;
+}
+
+// --send: each command line to the simulator running on the root, over its
+// link socket; its answer ("ok" or "error: ...") printed. 0 when all were ok.
+int send_commands(const std::vector<std::string>& lines) {
+    const std::string path = NexusLink_SocketPath();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        fprintf(stderr, "mcu-sim: socket path too long: %s\n", path.c_str());
+        return 1;
+    }
+    strcpy(addr.sun_path, path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        fprintf(stderr, "mcu-sim: no simulator on %s: %s\n", path.c_str(), strerror(errno));
+        if (fd >= 0) close(fd);
+        return 1;
+    }
+    std::string out = "commands\n";
+    for (const std::string& l : lines) out += l + "\n";
+    bool ok = send(fd, out.data(), out.size(), MSG_NOSIGNAL) == ssize_t(out.size());
+    std::string in;
+    size_t answers = 0;
+    char buf[512];
+    while (ok && answers < lines.size()) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            fprintf(stderr, "mcu-sim: the simulator closed the connection\n");
+            ok = false;
+            break;
+        }
+        in.append(buf, size_t(n));
+        for (size_t nl; (nl = in.find('\n')) != std::string::npos; in.erase(0, nl + 1), ++answers) {
+            const std::string answer = in.substr(0, nl);
+            if (answer != "ok") {
+                fprintf(stderr, "mcu-sim: %s: %s\n", lines[answers].c_str(), answer.c_str());
+                ok = false;
+            }
+        }
+    }
+    close(fd);
+    return ok ? 0 : 1;
 }
 
 bool parse_byte(const char* s, uint8_t* out) {
@@ -254,10 +316,17 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     McuOptions options;
     const char* root = argv[1];
+    const char* log_file = nullptr;
+    if (argc >= 3 && std::string(argv[2]) == "--send") {
+        if (argc < 4 || Box_SetRoot(root) != 0) return usage();
+        return send_commands(std::vector<std::string>(argv + 3, argv + argc));
+    }
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         bool has_value = i + 1 < argc;
-        if (a == "--sn" && has_value) {
+        if (a == "--log" && has_value) {
+            log_file = argv[++i];
+        } else if (a == "--sn" && has_value) {
             options.sn = argv[++i];
             bool ok = options.sn.size() == 9;
             for (char c : options.sn) ok = ok && c >= '0' && c <= '9';
@@ -287,6 +356,11 @@ int main(int argc, char** argv) {
     }
     if (Box_SetRoot(root) != 0) {
         fprintf(stderr, "mcu-sim: cannot use the box root %s\n", root);
+        return 1;
+    }
+
+    if (log_file && !(g_trace = fopen(log_file, "a"))) {
+        fprintf(stderr, "mcu-sim: cannot write %s: %s\n", log_file, strerror(errno));
         return 1;
     }
 
@@ -324,10 +398,10 @@ int main(int argc, char** argv) {
     }
 
     Mcu mcu(options);
-    mcu.log = log_line;
+    mcu.log = trace_line;
     mcu.send_serial = [&](const std::vector<uint8_t>& bytes) {
         ssize_t n = write(tty2.master, bytes.data(), bytes.size());
-        if (n != ssize_t(bytes.size())) log_line("ttyS2: the box side does not read, packet dropped");
+        if (n != ssize_t(bytes.size())) trace_line("ttyS2: the box side does not read, packet dropped");
     };
     mcu.set_line = [&](unsigned pin, bool high) {
         std::string line = "gpio " + std::to_string(pin) + (high ? " 1" : " 0");
@@ -410,5 +484,6 @@ int main(int argc, char** argv) {
     Host_Pty_Close(&tty2);
     Host_Pty_Close(&tty1);
     log_line("mcu-sim: stopped");
+    if (g_trace) fclose(g_trace);
     return 0;
 }

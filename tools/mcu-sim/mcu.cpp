@@ -342,13 +342,9 @@ std::string Mcu::PanelKey(uint8_t code) {
 }
 
 std::string Mcu::Amp(const std::vector<uint8_t>& bytes, bool serial) {
-    if (!switched_) {
-        std::vector<uint8_t> p = {0x8E};
-        p.insert(p.end(), bytes.begin(), bytes.end());
-        Send(p, "amplifier-remote data");
-    } else if (serial) {
-        std::vector<uint8_t> p = {0xDA};
-        p.insert(p.end(), bytes.begin(), bytes.end());
+    if (!switched_ || serial) {
+        std::vector<uint8_t> p(bytes);
+        p.insert(p.begin(), switched_ ? 0xDA : 0x8E);
         Send(p, "amplifier-remote data");
     } else {
         memcpy(amp_, bytes.data(), 4);
