@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "catalogue/message_tables.h"
 #include "catalogue/roman_input.h"
@@ -241,6 +242,12 @@ int Read_PublicSetting();
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();
+std::string Play_Log_Path();
+// For a fold: moves the play log to `staged` (0), or finds no log (1); -1 when
+// the rename fails. Takes turns with QVRec_Song.
+int Play_Log_Stage(const char* staged);
+// Gives a staged log its name back, unless plays made a new log meanwhile.
+void Play_Log_Unstage(const char* staged);
 
 // Public play (public<SN>_8.dat).
 extern uint8_t Multi_PublicPlayFlag;              // 1 while on
