@@ -184,6 +184,9 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode 
 // pad copies): nothing is written when the file already holds these bytes,
 // and it is not flushed to the disk (a lost copy is rebuilt at the next boot).
 int Write_Derived_File(const char* path, const void* data, size_t size);
+// Write_File_Atomic, skipped when the file already holds exactly these bytes
+// (a setting saved again unchanged costs the disk nothing).
+int Write_Changed_File(const char* path, const void* data, size_t size, int mode = 0644);
 
 // ---------------------------------------------------------------------------
 // Song and singer records and the catalogue list files.

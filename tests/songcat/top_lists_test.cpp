@@ -195,9 +195,13 @@ TEST_F(TopLists, AFoldCountsEachPlayOnceWhateverStepFailsOrWhereTheBoxDies) {
         put("totaltop_8.txt", TopRec("00000002", "23456789"));
         log("12345678" "12345678" "12345678");
     };
-    const HostCall kinds[] = {HostCall::Open,  HostCall::Read,  HostCall::Write,    HostCall::Close,
-                              HostCall::Fstat, HostCall::Fchmod, HostCall::Fsync, HostCall::FsyncDir,
-                              HostCall::Rename, HostCall::Link, HostCall::Unlink};
+    const std::map<HostCall, const char*> names = {
+        {HostCall::Open, "open"},   {HostCall::Read, "read"},     {HostCall::Write, "write"},
+        {HostCall::Close, "close"}, {HostCall::Fstat, "fstat"},   {HostCall::Fchmod, "fchmod"},
+        {HostCall::Fsync, "fsync"}, {HostCall::FsyncDir, "directory fsync"}, {HostCall::Rename, "rename"},
+        {HostCall::Link, "link"},   {HostCall::Unlink, "unlink"}};
+    std::vector<HostCall> kinds;
+    for (auto& [k, name] : names) kinds.push_back(k);
     // The calls of each kind one fold makes.
     std::map<HostCall, unsigned long> calls;
     start();
@@ -210,7 +214,7 @@ TEST_F(TopLists, AFoldCountsEachPlayOnceWhateverStepFailsOrWhereTheBoxDies) {
     for (HostCall k : kinds) {
         for (unsigned long pass = 0; pass < calls[k]; ++pass) {
             for (bool dies : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "call kind " << int(k) << ", after " << pass
+                SCOPED_TRACE(testing::Message() << names.at(k) << " call " << pass + 1
                                                 << (dies ? ", the box dies" : ", the call fails"));
                 start();
                 if (dies) {
