@@ -325,20 +325,22 @@ int Read_TopData(int force) {
 
     int count = Open_TotalTop(records.data());
     if (count < 0) return -1;
-    // A log left staged by a fold cut short, then the plays since.
-    bool folded = false;
-    for (int round = 0; round < 2; ++round) {
+    // A log left staged by a fold cut short, then the plays since. The lists
+    // follow the counts that were written, even when a later round failed.
+    bool folded = false, failed = false;
+    for (int round = 0; round < 2 && !failed; ++round) {
         int rc = fold_round(records, count);
-        if (rc < 0) return -1;
+        failed = rc < 0;
         folded = folded || rc > 0;
     }
     if (!folded) {
-        if (!converted) return 0;
+        if (failed || !converted) return failed ? -1 : 0;
         qsort(records.data(), size_t(count), sizeof(TopRecord), cmp_top);
         if (Write_TotalTop(records.data(), count) != 0) return -1;
     }
     Box_sync();
-    return Make_Top(records.data(), count);
+    int rc = Make_Top(records.data(), count);
+    return failed ? -1 : rc;
 }
 
 int write_top_file(const char* path, const SongData* record) {
