@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU of an idle demo box, playing its idle clip, with nothing playing and with
-# an idle clip that does not play (64 KiB of one byte), beside the floor: two
+# an idle clip that does not play (4 MiB of random bytes), beside the floor: two
 # bare 1 ms sleep loops (kx20-idle-floor) measured in the same run. Usage: tools/idle-cpu.sh [BUILD] [SECONDS]; BUILD is a build folder
 # without sanitizers (default build/), with kx20, mcu-sim, kx20-demo-root,
 # kx20-idle-floor and the media fixtures built.
@@ -23,7 +23,7 @@ measure() {
     bash "$top/scripts/demo-root.sh" "$build" "$root" >/dev/null
     case $clip in
         no) rm -f "$root/mnt/net1/vod_tarn/conti0.mpg" ;;
-        corrupt) head -c 65536 /dev/zero | tr '\0' 'Z' >"$root/mnt/net1/vod_tarn/conti0.mpg" ;;
+        corrupt) head -c 4194304 /dev/urandom >"$root/mnt/net1/vod_tarn/conti0.mpg" ;;
     esac
     rm -f "$root/dev/ttyS2"
     # mcu-sim goes on serving at the end of its input: no open stdin is kept
