@@ -102,3 +102,8 @@ int Write_Derived_File(const char* path, const void* data, size_t size) {
     if (path && (data || !size) && same_bytes(path, data, size)) return 0;
     return replace_file(path, data, size, 0644, false);
 }
+
+int Write_Changed_File(const char* path, const void* data, size_t size, int mode) {
+    if (path && (data || !size) && same_bytes(path, data, size)) return 0;
+    return Write_File_Atomic(path, data, size, mode);
+}

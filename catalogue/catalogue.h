@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "catalogue/message_tables.h"
 #include "catalogue/roman_input.h"
@@ -183,6 +184,9 @@ int Write_File_Atomic(const char* path, const void* data, size_t size, int mode 
 // pad copies): nothing is written when the file already holds these bytes,
 // and it is not flushed to the disk (a lost copy is rebuilt at the next boot).
 int Write_Derived_File(const char* path, const void* data, size_t size);
+// Write_File_Atomic, skipped when the file already holds exactly these bytes
+// (a setting saved again unchanged costs the disk nothing).
+int Write_Changed_File(const char* path, const void* data, size_t size, int mode = 0644);
 
 // ---------------------------------------------------------------------------
 // Song and singer records and the catalogue list files.
@@ -241,6 +245,12 @@ int Read_PublicSetting();
 
 // Appends the number of the playing play-list entry to the play log song<SN>_8.txt.
 void QVRec_Song();
+std::string Play_Log_Path();
+// For a fold: moves the play log to `staged` (0), or finds no log (1); -1 when
+// the rename fails. Takes turns with QVRec_Song.
+int Play_Log_Stage(const char* staged);
+// Gives a staged log its name back, unless plays made a new log meanwhile.
+void Play_Log_Unstage(const char* staged);
 
 // Public play (public<SN>_8.dat).
 extern uint8_t Multi_PublicPlayFlag;              // 1 while on

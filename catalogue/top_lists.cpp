@@ -1,6 +1,14 @@
 // Play counts and top lists: the play log is folded into totaltop_8.txt, and
 // the top lists the query engine shows are rebuilt from the counts. Every file
 // is replaced whole, so a failed write leaves the counts and lists of before.
+//
+// A fold counts each play once wherever it stops. The log is staged under
+// song<SN>_8.txt.fold; the new counts are written aside as totaltop_8.txt.next,
+// which from then on holds the staged log's plays; the staged log is removed
+// and that removal flushed before the counts take totaltop_8.txt's place. A
+// start finding the counts aside finishes those steps; one finding a staged log
+// and no counts aside folds it.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 
 namespace {
@@ -18,6 +27,7 @@ namespace {
 const char kDir[] = "/mnt/vod_tarn";
 const char kTotalTop[] = "/mnt/vod_tarn/totaltop_8.txt";
 const char kTotalTopOld[] = "/mnt/vod_tarn/totaltop.txt";
+const char kTotalTopNext[] = "/mnt/vod_tarn/totaltop_8.txt.next";  // a fold's counts, set aside
 
 bool all_digits(const char* p, int n) {
     for (int i = 0; i < n; ++i)
@@ -25,10 +35,73 @@ bool all_digits(const char* p, int n) {
     return true;
 }
 
-std::string play_log_path() {
-    char path[64];
-    snprintf(path, sizeof path, "%s/song%s_8.txt", kDir, SN);
-    return path;
+std::string staged_log_path() { return Play_Log_Path() + ".fold"; }
+
+// Fixed-size pieces of a regular box file read through the seam, where a failed
+// read is told apart from the end (a fold must not take an unread rest for an
+// empty one). A short piece at the end is not a piece.
+class PieceReader {
+public:
+    explicit PieceReader(const char* path) : fd_(Open_Regular_File(path)) {
+        missing_ = fd_ < 0 && errno == ENOENT;
+        failed_ = fd_ < 0 && !missing_;
+    }
+    ~PieceReader() {
+        if (fd_ >= 0) Box_close(fd_);
+    }
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    bool missing() const { return missing_; }
+    bool failed() const { return failed_; }
+    // False at the end of the file or on a failure.
+    bool next(void* out, size_t n) {
+        while (size_ - at_ < n) {
+            if (fd_ < 0 || eof_) return false;
+            memmove(buf_, buf_ + at_, size_ - at_);
+            size_ -= at_;
+            at_ = 0;
+            ssize_t r = Box_read(fd_, buf_ + size_, sizeof buf_ - size_);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) failed_ = true;
+            if (r <= 0) {
+                eof_ = true;
+                return false;
+            }
+            size_ += size_t(r);
+        }
+        memcpy(out, buf_ + at_, n);
+        at_ += n;
+        return true;
+    }
+
+private:
+    int fd_;
+    bool missing_ = false, failed_ = false, eof_ = false;
+    char buf_[4096];
+    size_t at_ = 0, size_ = 0;
+};
+
+// Reads the 8-digit numbers of a log (at most PLAY_LOG_MAXIMUM: further ones
+// stay unread and go with the log) and counts them: the numbers kept, or -1
+// when the log cannot be read.
+int fold_log(const char* path, TopRecord* records, int* count) {
+    PieceReader log(path);
+    if (log.missing()) return 0;
+    std::vector<char> entries(size_t(PLAY_LOG_MAXIMUM) * 9, 0);
+    int n = 0;
+    char number[8];
+    while (n < PLAY_LOG_MAXIMUM && log.next(number, 8)) {
+        if (!all_digits(number, 8)) continue;
+        memcpy(&entries[size_t(n) * 9], number, 8);
+        ++n;
+    }
+    if (log.failed()) {
+        KX20_LOG(2, "read %s failed", path);
+        return -1;
+    }
+    *count = Proc_TopData(n, entries.data(), records, *count);
+    return n;
 }
 
 
@@ -59,21 +132,25 @@ int Search_no(const char* number, const TopRecord* records, int count) {
 }
 
 int Open_TotalTop(TopRecord* records) {
-    FILE* f = Box_fopen(kTotalTop, "rb");
-    if (!f) {
+    PieceReader f(kTotalTop);
+    if (f.missing()) {
         if (Write_File_Atomic(kTotalTop, "", 0) != 0) {
             KX20_LOG(2, "create %s failed", kTotalTop);
             return -1;
         }
         return 0;
     }
+    // A file that is there but cannot be read is not replaced by fewer counts.
     int count = 0;
-    while (count < SONG_IN_TOTALTOP_MAXIMUM && fread(&records[count], sizeof(TopRecord), 1, f) == 1) {
+    while (count < SONG_IN_TOTALTOP_MAXIMUM && f.next(&records[count], sizeof(TopRecord))) {
         const TopRecord& r = records[count];
         if (!all_digits(r.number, 8) || Search_no(r.number, records, count) >= 0) continue;
         ++count;
     }
-    fclose(f);
+    if (f.failed()) {
+        KX20_LOG(2, "read %s failed", kTotalTop);
+        return -1;
+    }
     return count;
 }
 
@@ -98,19 +175,7 @@ int Proc_TopData(int n, const char* entries, TopRecord* records, int count) {
 }
 
 int Proc_SongSN(TopRecord* records, int* count) {
-    FILE* f = Box_fopen(play_log_path().c_str(), "rb");
-    if (!f) return 0;
-    std::vector<char> entries(size_t(PLAY_LOG_MAXIMUM) * 9, 0);
-    int n = 0;
-    char number[8];
-    while (n < PLAY_LOG_MAXIMUM && fread(number, 1, 8, f) == 8) {
-        if (!all_digits(number, 8)) continue;
-        memcpy(&entries[size_t(n) * 9], number, 8);
-        ++n;
-    }
-    fclose(f);
-    *count = Proc_TopData(n, entries.data(), records, *count);
-    return n > 0 ? 1 : 0;
+    return fold_log(Play_Log_Path().c_str(), records, count) > 0 ? 1 : 0;
 }
 
 int Write_TotalTop(const TopRecord* records, int count) {
@@ -180,7 +245,70 @@ int read_total_top_5(TopRecord* records) {
     return count;
 }
 
+namespace {
+
+// Finishes a fold whose counts are set aside: 0 none was, 1 finished, -1 a step
+// failed (the next rebuild goes on from there).
+int finish_fold() {
+    if (!Box_Exists(kTotalTopNext)) return 0;
+    const std::string staged = staged_log_path();
+    if (Box_unlink(staged.c_str()) != 0 && errno != ENOENT) {
+        KX20_LOG(2, "remove %s failed", staged.c_str());
+        return -1;
+    }
+    // The log's removal reaches the disk before the counts that hold it.
+    if (Box_fsyncdir(kDir) != 0 || Box_rename(kTotalTopNext, kTotalTop) != 0) {
+        KX20_LOG(2, "write %s failed", kTotalTop);
+        return -1;
+    }
+    // A rename the disk loses is made again by the next start.
+    Box_fsyncdir(kDir);
+    return 1;
+}
+
+// After a failure before the counts were set aside for good: the staged log
+// gets its name back once no counts aside can outlive the failure; else it
+// waits, staged, for the next fold.
+void give_back(const char* staged) {
+    if ((Box_unlink(kTotalTopNext) == 0 || errno == ENOENT) && Box_fsyncdir(kDir) == 0) Play_Log_Unstage(staged);
+}
+
+// One log into the counts (in and out): the log a fold cut short left staged,
+// else the play log. 1 folded; 0 no log, or one without a number (it goes);
+// -1 failed, with the counts on the disk and in memory as before.
+int fold_round(std::vector<TopRecord>& records, int& count) {
+    const std::string staged = staged_log_path();
+    if (!Box_Exists(staged.c_str())) {
+        int rc = Play_Log_Stage(staged.c_str());
+        if (rc != 0) return rc < 0 ? -1 : 0;
+    }
+    std::vector<TopRecord> next(records);
+    int n = count;
+    int found = fold_log(staged.c_str(), next.data(), &n);
+    if (found == 0) {
+        Box_unlink(staged.c_str());  // nothing in it to count
+        return 0;
+    }
+    if (found < 0) {
+        give_back(staged.c_str());
+        return -1;
+    }
+    qsort(next.data(), size_t(n), sizeof(TopRecord), cmp_top);
+    if (Write_File_Atomic(kTotalTopNext, next.data(), size_t(n) * sizeof(TopRecord)) != 0) {
+        KX20_LOG(2, "write %s failed", kTotalTopNext);
+        give_back(staged.c_str());
+        return -1;
+    }
+    if (finish_fold() < 0) return -1;
+    records.swap(next);
+    count = n;
+    return 1;
+}
+
+}  // namespace
+
 int Read_TopData(int force) {
+    if (finish_fold() < 0) return -1;
     std::vector<TopRecord> records(SONG_IN_TOTALTOP_MAXIMUM);
     bool converted = false;
     if (!Box_Exists(kTotalTop)) {
@@ -192,19 +320,27 @@ int Read_TopData(int force) {
             converted = true;
         }
     }
-    std::string log = play_log_path();
-    if (!Box_Exists(log.c_str()) && force == 0 && !converted) return 0;
+    const bool logged = Box_Exists(Play_Log_Path().c_str()) || Box_Exists(staged_log_path().c_str());
+    if (!logged && force == 0 && !converted) return 0;
 
     int count = Open_TotalTop(records.data());
     if (count < 0) return -1;
-    if (Proc_SongSN(records.data(), &count) == 0 && !converted) return 0;
-
-    qsort(records.data(), size_t(count), sizeof(TopRecord), cmp_top);
-    // The log goes only once its numbers are in the counts file.
-    if (Write_TotalTop(records.data(), count) != 0) return -1;
-    Box_unlink(log.c_str());
+    // A log left staged by a fold cut short, then the plays since. The lists
+    // follow the counts that were written, even when a later round failed.
+    bool folded = false, failed = false;
+    for (int round = 0; round < 2 && !failed; ++round) {
+        int rc = fold_round(records, count);
+        failed = rc < 0;
+        folded = folded || rc > 0;
+    }
+    if (!folded) {
+        if (failed || !converted) return failed ? -1 : 0;
+        qsort(records.data(), size_t(count), sizeof(TopRecord), cmp_top);
+        if (Write_TotalTop(records.data(), count) != 0) return -1;
+    }
     Box_sync();
-    return Make_Top(records.data(), count);
+    int rc = Make_Top(records.data(), count);
+    return failed ? -1 : rc;
 }
 
 int write_top_file(const char* path, const SongData* record) {

@@ -118,13 +118,30 @@ bool listed_entry(const SongData& record) {
     return true;
 }
 
-// The idle clip is handed over unchecked; when it is missing, or the player
-// could not start it last time (a corrupt file), the player fails at once, so
-// wait a little first rather than spin between the two threads.
+// The idle clip is handed over unchecked; when it is missing the player fails
+// at once, so wait a second first rather than spin between the two threads. A
+// clip that is there but played nothing last time (a corrupt file) costs the
+// player a start at every try: the wait doubles with each failure in a row, up
+// to 16 s. A change of the list (an order) or a key sent to the player ends
+// it, and the choice starts again without the clip (false: no item).
+int g_idle_clip_failures;  // in a row; the next-song thread's own
+
 bool idle_clip() {
     const char* path = "/mnt/vod_tarn/conti0.mpg";
-    bool failing = g_idle_clip_last && Player_Item_Failed();
-    if (failing || !Box_Exists(path)) Host_SleepMs(1000);
+    const bool failing = g_idle_clip_last && Player_Item_Failed();
+    if (!Box_Exists(path)) {
+        g_idle_clip_failures = 0;
+        Host_SleepMs(1000);
+    } else if (failing) {
+        const int64_t wait_ms = int64_t(1000) << g_idle_clip_failures;  // 1, 2, 4, 8, 16 s
+        if (g_idle_clip_failures < 4) ++g_idle_clip_failures;
+        const uint16_t orders = OrderSongCount;
+        const uint32_t keys = g_player_keys_posted;
+        auto news = [orders, keys] { return OrderSongCount != orders || g_player_keys_posted != keys; };
+        if (g_play_list_notice.Wait(news, wait_ms)) return false;
+    } else {
+        g_idle_clip_failures = 0;
+    }
     clip(path);
     g_idle_clip_last = true;
     return true;

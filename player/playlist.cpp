@@ -33,6 +33,8 @@ std::atomic<int32_t> g_dance_flag;
 std::atomic<int32_t> stop_flag;
 
 std::atomic<uint8_t> g_ir_key_received;
+Host_Notice g_play_list_notice;
+std::atomic<uint32_t> g_player_keys_posted;
 
 static pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
 // An order posted key 95 to cut a filler (under the lock).
@@ -97,6 +99,7 @@ void PlayList_Lock() {
 void PlayList_Unlock() {
     pthread_mutex_unlock(&g_inquery_mutex);
     Host_LockReleased();
+    g_play_list_notice.Raise();
 }
 
 int PlayList_Append_Locked(const SongData* record) {

@@ -42,6 +42,10 @@ extern std::atomic<int32_t> stop_flag;        // 0 playing, 1 next item, 2 repla
 // PlayerKeyHandoff: one key for the player thread. Every reader takes it and
 // clears it with one exchange, so no key posted meanwhile is lost.
 extern std::atomic<uint8_t> g_ir_key_received;
+// Raised after every release of the play-list lock and every key posted to the
+// player (SendIR counts them): a thread waiting for an order or a key sleeps on it.
+extern Host_Notice g_play_list_notice;
+extern std::atomic<uint32_t> g_player_keys_posted;
 
 // ---- Ring arithmetic: every caller wraps and tests fullness through these.
 int PlayList_Next(int slot);   // one step forward modulo SONG_LIMIT

@@ -1,11 +1,14 @@
 // The factory-default setup password is a setting of the box, not a value
 // built into the program: /etc/kx20/factory_password holds six ASCII digits
-// (a line end after them is allowed), owner-only (mode 0600). Without a usable
+// (a line end after them is allowed), owner-only (mode 0600; a file open to
+// other users is made so, and one that cannot be is not used). Without a usable
 // file the default 590182 applies. The value is never printed.
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/list_lines.h"
+#include "core/kx20.h"
 #include "setup/setup.h"
 
 char Password[7];
@@ -20,14 +23,33 @@ bool six_digits(const char* p) {
     return true;
 }
 
+// A file other users may read is made owner-only before it is used; one that
+// cannot be is not used.
+bool owner_only(int fd) {
+    struct stat st;
+    if (Box_fstat(fd, &st) != 0) return false;
+    if ((st.st_mode & 077) == 0) return true;
+    if (Box_fchmod(fd, 0600) == 0) {
+        printf("%s was open to other users: now owner-only (0600)\n", kFactoryPasswordFile);
+        return true;
+    }
+    printf("%s is open to other users and cannot be made owner-only, the factory default applies\n",
+           kFactoryPasswordFile);
+    return false;
+}
+
 }  // namespace
 
 int Read_Factory_Password() {
     char buf[9] = {0};
     size_t n = 0;
-    if (FILE* f = Fopen_Regular_File(kFactoryPasswordFile)) {
-        n = fread(buf, 1, sizeof buf - 1, f);
-        fclose(f);
+    int fd = Open_Regular_File(kFactoryPasswordFile);
+    if (fd >= 0) {
+        if (owner_only(fd)) {
+            ssize_t r;
+            while (n < sizeof buf - 1 && (r = Box_read(fd, buf + n, sizeof buf - 1 - n)) > 0) n += size_t(r);
+        }
+        Box_close(fd);
     }
     const bool usable = (n == 6 || (n == 7 && buf[6] == '\n') || (n == 8 && !memcmp(buf + 6, "\r\n", 2))) &&
                         six_digits(buf);

@@ -17,5 +17,5 @@ void Save_PublicSetting(int mode) {
     record[0] = Multi_PublicPlayFlag;
     record[1] = uint8_t(Multi_PublicPlayVolume);
     memcpy(record + 2, MultiPlayList, sizeof MultiPlayList);
-    if (Write_File_Atomic(path, record, sizeof record) != 0) printf("save %s fail !!!\n", path);
+    if (Write_Changed_File(path, record, sizeof record) != 0) printf("save %s fail !!!\n", path);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# CPU of an idle demo box, playing its idle clip and with nothing playing,
-# beside the floor: two bare 1 ms sleep loops (kx20-idle-floor) measured in the
-# same run. Usage: tools/idle-cpu.sh [BUILD] [SECONDS]; BUILD is a build folder
+# CPU of an idle demo box, playing its idle clip, with nothing playing and with
+# an idle clip that does not play (4 MiB of random bytes), beside the floor: two
+# bare 1 ms sleep loops (kx20-idle-floor) measured in the same run. Usage: tools/idle-cpu.sh [BUILD] [SECONDS]; BUILD is a build folder
 # without sanitizers (default build/), with kx20, mcu-sim, kx20-demo-root,
 # kx20-idle-floor and the demo media (target demo_media) built.
 set -euo pipefail
@@ -21,7 +21,10 @@ measure() {
     local name=$1 clip=$2 root pids=()
     root=$(mktemp -d "${TMPDIR:-/tmp}/kx20-idle-XXXXXX")
     bash "$top/scripts/demo-root.sh" "$build" "$root" >/dev/null
-    [ "$clip" = yes ] || rm -f "$root/mnt/net1/vod_tarn/conti0.mpg"
+    case $clip in
+        no) rm -f "$root/mnt/net1/vod_tarn/conti0.mpg" ;;
+        corrupt) head -c 4194304 /dev/urandom >"$root/mnt/net1/vod_tarn/conti0.mpg" ;;
+    esac
     rm -f "$root/dev/ttyS2"
     # mcu-sim goes on serving at the end of its input: no open stdin is kept
     # (a helper holding it would also hold this script's output open).
@@ -63,3 +66,4 @@ measure() {
 
 measure "idle clip" yes
 measure "nothing playing" no
+measure "corrupt clip" corrupt

@@ -577,6 +577,8 @@ void BBE_Volume_Down_dummy() {}
 int SendIR(uint8_t key) {
     g_ir_key_received = key;
     if (key) {
+        ++g_player_keys_posted;
+        g_play_list_notice.Raise();
         // The player takes one key per turn of its loop; between items it waits.
         for (int i = 0; i < 500 && g_ir_key_received != 0; ++i) Host_SleepMs(2);
     }

@@ -253,7 +253,10 @@ int QVSearch_Song(const char* number, int mode, int cut) {
     if (index >= 0) memcpy(&record, &g_SongData[index], sizeof record);
     pthread_mutex_unlock(&cloud_local_muex);
     if (index < 0) {
-        fprintf(stderr, "Can't find song %.8s in %s\n", number, "song_kx20.txt");
+        // The service code is looked up like a number too; it is a secret, so
+        // its miss leaves no trace on the console.
+        if (!g_Service_Code[0] || strncmp(number, g_Service_Code, 8) != 0)
+            fprintf(stderr, "Can't find song %.8s in %s\n", number, "song_kx20.txt");
         return -1;
     }
     record.crlf[0] = char(index & 0xFF);  // the catalogue index rides in the last two bytes

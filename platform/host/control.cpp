@@ -1,6 +1,9 @@
 // The control port: how a test or a person reaches the simulated devices of a
 // running box (IR codes, screenshots, ...). One text line in, one line out.
+// Clients are served one at a time, so a client that goes silent is closed after
+// a while and a line has a bound: neither can keep the port from the others.
 #include <errno.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +15,9 @@
 #include "host.h"
 
 namespace {
+
+constexpr size_t kMaxLine = 4096;       // bytes of a request line, its line end included
+constexpr int kClientSilenceMs = 2000;  // real time a client may send nothing
 
 std::mutex g_control_mutex;
 bool g_started = false;
@@ -52,7 +58,17 @@ void serve(int fd) {
             std::string reply = dispatch(line) + "\n";
             if (send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
         }
+        if (buf.size() >= kMaxLine) {
+            static const char kTooLong[] = "error: line too long\n";
+            send(fd, kTooLong, sizeof kTooLong - 1, MSG_NOSIGNAL);
+            return;
+        }
+        pollfd p{fd, POLLIN, 0};
+        int ready = poll(&p, 1, kClientSilenceMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
         ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         buf.append(chunk, size_t(n));
     }

@@ -34,6 +34,11 @@ void Host_SetWriteError(const char* box_path, int error);
 // Rename and Link the path of either name matches; Sync matches the root.
 enum class HostCall { Open, Read, Write, Close, Fstat, Fchmod, Fsync, FsyncDir, Rename, Link, Opendir, Sync, Unlink };
 void Host_SetFault(HostCall call, const char* box_path, int error, int pass = 0);
+// A death point in the same table: the call that would fail ends the process
+// at once (_exit with kHostDeathStatus), as a power cut between two calls would,
+// for tests that run the box in a child process.
+constexpr int kHostDeathStatus = 86;
+void Host_SetDeathPoint(HostCall call, const char* box_path, int pass = 0);
 void Host_ClearFaults();
 // Calls of a kind that reached the seam since the start (faulted ones included).
 unsigned long Host_SeamCalls(HostCall call);
@@ -56,7 +61,9 @@ void Box_Shell_Register(const char* name, Box_ShellSimulator sim);
 // The control port: a Unix stream socket <root>/tmp/kx20.ctl taking one text
 // line per request, "verb arguments", and answering one line. Platform modules
 // register their verbs ("ir", "shot", "turns", ...); the server thread starts
-// with the first registration.
+// with the first registration. One client at a time: a line longer than 4096
+// bytes is answered "error: line too long" and ends the connection; a client
+// that sends nothing for 2 s of real time is disconnected.
 using Host_ControlHandler = std::function<std::string(const std::string& args)>;
 void Host_Control_Register(const char* verb, Host_ControlHandler handler);
 std::string Host_Control_Path();

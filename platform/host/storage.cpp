@@ -25,7 +25,8 @@ struct FreeSpace {
 
 struct Fault {
     int error;
-    int pass;  // calls still let through
+    int pass;          // calls still let through
+    bool die = false;  // the process ends at the call instead
 };
 
 constexpr int kCallKinds = int(HostCall::Unlink) + 1;
@@ -92,6 +93,7 @@ bool faulted_locked(HostCall call, const std::string& host_path) {
         --it->second.pass;
         return false;
     }
+    if (it->second.die) _exit(kHostDeathStatus);  // nothing flushed, nothing cleaned up
     errno = it->second.error;
     return true;
 }
@@ -125,6 +127,12 @@ void Host_SetFault(HostCall call, const char* box_path, int error, int pass) {
     auto& table = g_faults[int(call)];
     if (error == 0) table.erase(box_path);
     else table[box_path] = Fault{error, pass < 0 ? 0 : pass};
+    update_active();
+}
+
+void Host_SetDeathPoint(HostCall call, const char* box_path, int pass) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_faults[int(call)][box_path] = Fault{0, pass < 0 ? 0 : pass, true};
     update_active();
 }
 

@@ -1,4 +1,5 @@
 // IR receiver 0, fed from the control port ("ir 0xA05FF708", "ir 0x... repeat").
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -20,12 +21,31 @@ std::mutex g_ir_mutex;
 NEXUS_IrInput* g_open = nullptr;     // receiver 0 while open
 std::mutex g_callback_mutex;         // one callback at a time, as the platform's scheduler does
 
+// "CODE" or "CODE repeat"; CODE a 32-bit number, 0x... hexadecimal or decimal,
+// written out whole ("0x", "-1", "12ab" and a code past 32 bits are refused).
+bool parse_ir(const std::string& args, uint32_t* code, bool* repeat) {
+    const bool hex = args.size() >= 2 && args[0] == '0' && (args[1] == 'x' || args[1] == 'X');
+    const unsigned base = hex ? 16 : 10;
+    size_t at = hex ? 2 : 0, first = at;
+    uint64_t v = 0;
+    for (; at < args.size() && args[at] != ' '; ++at) {
+        const int c = (unsigned char)args[at];
+        const unsigned d = isdigit(c) ? unsigned(c - '0') : hex && isxdigit(c) ? unsigned(tolower(c) - 'a' + 10) : 99;
+        if (d >= base) return false;
+        v = v * base + d;
+        if (v > 0xFFFFFFFFu) return false;
+    }
+    if (at == first) return false;
+    *code = uint32_t(v);
+    *repeat = args.compare(at, std::string::npos, " repeat") == 0;
+    return at == args.size() || *repeat;
+}
+
 std::string control_ir(const std::string& args) {
-    char* end = nullptr;
-    unsigned long code = strtoul(args.c_str(), &end, 0);
-    if (end == args.c_str()) return "error: usage: ir CODE [repeat]";
-    bool repeat = strstr(end, "repeat") != nullptr;
-    return NexusHost_InjectIr(uint32_t(code), repeat) ? "ok" : "error: no IR receiver open";
+    uint32_t code;
+    bool repeat;
+    if (!parse_ir(args, &code, &repeat)) return "error: usage: ir CODE [repeat]";
+    return NexusHost_InjectIr(code, repeat) ? "ok" : "error: no IR receiver open";
 }
 
 }  // namespace

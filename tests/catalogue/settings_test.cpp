@@ -465,4 +465,48 @@ TEST_F(Settings, FactoryPasswordIsABoxSettingNeverPrinted) {
     EXPECT_EQ(printed.find("246810"), std::string::npos);
 }
 
+// A password file other users may read is made owner-only and used, with a
+// console line; one that cannot be made so is not used. Neither line holds it.
+TEST_F(Settings, FactoryPasswordOpenToOthersIsRepairedOrRefused) {
+    struct Case {
+        mode_t mode;
+        bool chmod_fails;
+        const char* want;
+        const char* line;  // part of the console line, or "" for none
+        mode_t mode_after;
+    } cases[] = {
+        {0600, false, "735184", "", 0600},
+        {0400, false, "735184", "", 0400},
+        {0644, false, "735184", "now owner-only (0600)", 0600},
+        {0606, false, "735184", "now owner-only (0600)", 0600},
+        {0640, true, "590182", "cannot be made owner-only, the factory default applies", 0640},
+    };
+    std::filesystem::create_directories(root.path("/etc/kx20"));
+    const std::string host = root.path(kFactoryPasswordFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+        unlink(host.c_str());
+        root.write(kFactoryPasswordFile, "735184\n");
+        ASSERT_EQ(chmod(host.c_str(), c.mode), 0);
+        if (c.chmod_fails) Host_SetFault(HostCall::Fchmod, kFactoryPasswordFile, EPERM);
+        memcpy(Password, "000000", 7);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Read_Factory_Password();
+        std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        Host_ClearFaults();
+        EXPECT_STREQ(Password, c.want);
+        if (*c.line) {
+            EXPECT_NE(printed.find(std::string(kFactoryPasswordFile) + " "), std::string::npos) << printed;
+            EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+        } else {
+            EXPECT_EQ(printed, "");
+        }
+        EXPECT_EQ(printed.find("73518"), std::string::npos) << printed;
+        struct stat st;
+        ASSERT_EQ(stat(host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode_after);
+    }
+}
+
 }  // namespace

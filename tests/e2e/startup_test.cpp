@@ -1,10 +1,15 @@
 // The real program in a temporary root: start-up order, the main loop, and the
 // clean-up on SIGTERM and SIGINT.
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -134,6 +139,69 @@ TEST(Startup, IrKeyThroughTheControlPortReachesTheLoop) {
     const long turns = std::stol(box.Control("turns"));
     EXPECT_TRUE(boxtest::WaitFor([&] { return std::stol(box.Control("turns")) > turns + 20; }));
     EXPECT_EQ(box.Control("keys"), "1 95");
+    box.Signal(SIGTERM);
+    EXPECT_EQ(box.Wait(20000), 0) << box.err();
+}
+
+// A raw client of the control port, connected or -1.
+int connect_control(const std::string& root) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = root + "/tmp/kx20.ctl";
+    if (path.size() >= sizeof addr.sun_path) return -1;
+    strcpy(addr.sun_path, path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// What the port sends before it closes, waiting at most timeout_ms for each byte.
+std::string read_until_closed(int fd, int timeout_ms) {
+    std::string got;
+    char c;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, timeout_ms) == 1 && read(fd, &c, 1) == 1) got += c;
+    return got;
+}
+
+// Neither a silent client nor an endless line keeps the port from the others,
+// and an IR code not written out whole is refused, injecting nothing.
+TEST(Startup, ControlPortBoundsClientsAndRefusesHalfIrCodes) {
+    TempRoot root(false);
+    prepare(root);
+    BoxProcess box(root);
+    ASSERT_TRUE(loop_running(box)) << box.out();
+
+    for (const char* bad : {"ir 0x", "ir 0X", "ir", "ir -1", "ir 0x1A05FF708", "ir 0xA05FF708x", "ir 95 again",
+                            "ir 0xA05FF70G", "ir 12ab"}) {
+        EXPECT_EQ(box.Control(bad).rfind("error: usage", 0), 0u) << bad;
+    }
+    EXPECT_EQ(box.Control("keys"), "0 0") << "nothing was injected";
+    EXPECT_EQ(box.Control("ir 2690643720"), "ok");  // 0xA05FF708 in decimal
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box.Control("keys") == "1 95"; })) << box.Control("keys");
+
+    // A client that connects and says nothing.
+    int silent = connect_control(root.dir());
+    ASSERT_GE(silent, 0);
+    auto answer = std::async(std::launch::async, [&] { return box.Control("keys"); });
+    const bool served = answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(served) << "a silent client holds the port";
+    EXPECT_EQ(read_until_closed(silent, served ? 10000 : 0), "") << "the silent client is closed unanswered";
+    close(silent);
+    EXPECT_EQ(answer.get(), "1 95");
+
+    // A line without end: refused once past the bound, and the port goes on.
+    int endless = connect_control(root.dir());
+    ASSERT_GE(endless, 0);
+    const std::string chunk(4096, 'x');
+    for (int i = 0; i < 2; ++i) send(endless, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(read_until_closed(endless, 10000), "error: line too long\n");
+    close(endless);
+    EXPECT_EQ(box.Control("keys"), "1 95");
+
     box.Signal(SIGTERM);
     EXPECT_EQ(box.Wait(20000), 0) << box.err();
 }

@@ -195,21 +195,39 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     EXPECT_EQ(ptest::Violations(), "");
 }
 
-// A corrupt idle clip plays nothing and ends at once; it is handed over again about once a
-// second of box time, as a missing one is, not as fast as the player fails.
-TEST(PlayerThreads, ACorruptIdleClipIsRetriedAboutOnceASecond) {
+// A corrupt idle clip plays nothing and ends at once. Each failure in a row
+// doubles the wait before the next try (1, 2, 4, 8, then 16 s of box time), so
+// the player is not kept starting it; an order ends the wait at once.
+TEST(PlayerThreads, ACorruptIdleClipIsTriedLessAndLessOftenAndAnOrderEndsTheWait) {
     PLAYER_CASE_IN_OWN_PROCESS();
     PlayerRig rig;
     rig.root.write(kIdle, std::string(64 * 1024, '\x5a'));
+    SongData record = rig.Song("00012345", '1');
+    std::string song = rig.SongPath("00012345", "mpg");
+    rig.Place("mpeg1.mpg", song);
     rig.Start();
-    ASSERT_TRUE(boxtest::WaitFor([] { return ptest::CountDetail("FilePlay", "open", kIdle) >= 1; }));
-    const size_t first = ptest::CountDetail("FilePlay", "open", kIdle);
-    const uint32_t start = Host_MonotonicMs();
-    ASSERT_TRUE(boxtest::WaitFor([&] { return Host_MonotonicMs() - start >= 6000; }, 30000));
-    const size_t opens = ptest::CountDetail("FilePlay", "open", kIdle) - first;
-    EXPECT_GE(opens, 3u) << "the clip is still tried";
-    EXPECT_LE(opens, 7u) << "about one try a second in six seconds";
+    std::vector<uint32_t> tried_at;  // box ms of the first six tries
+    for (size_t n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(boxtest::WaitFor([n] { return ptest::CountDetail("FilePlay", "open", kIdle) >= n; }, 60000))
+            << "try " << n;
+        tried_at.push_back(Host_MonotonicMs());
+    }
+    // The first try follows the start's own item; the waits grow from the second.
+    for (size_t i = 2; i < tried_at.size(); ++i) {
+        const uint32_t gap = tried_at[i] - tried_at[i - 1], wait = 1000u << (i - 2);
+        EXPECT_GE(gap, wait * 9 / 10) << "before try " << i + 1;
+        EXPECT_LE(gap, wait * 2 + 3000) << "before try " << i + 1;
+    }
     EXPECT_TRUE(Player_Item_Failed());
+    // Well into the 16 s wait after the sixth try (the player idle, asking for
+    // an item), an order plays long before the wait would end.
+    ASSERT_TRUE(boxtest::WaitFor(
+        [&] { return g_song_play_status == 1 && Host_MonotonicMs() - tried_at.back() >= 3000; }, 30000));
+    const uint32_t ordered = Host_MonotonicMs();
+    rig.Order(record);
+    ASSERT_TRUE(rig.WaitPlaying(song));
+    EXPECT_LT(Host_MonotonicMs() - ordered, 6000u);
+    EXPECT_EQ(ptest::CountDetail("FilePlay", "open", kIdle), tried_at.size()) << "no try in between";
 }
 
 // While a song plays: pause and resume, mute, volume up and down, the vocal

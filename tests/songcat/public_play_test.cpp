@@ -1,6 +1,7 @@
 // The 99999 list files and the public-play settings file: sources, limits,
 // conversions of the old forms, and songs gone from the catalogue.
 #include "lists_test.h"
+#include "setup/setup.h"
 
 namespace {
 
@@ -130,6 +131,26 @@ TEST_F(PublicPlay, AFailedSettingsWriteKeepsTheOldFile) {
     Read_PublicSetting();
     EXPECT_EQ(vod(own()), "short");
     EXPECT_EQ(Multi_PublicPlayFlag, 1);
+}
+
+// Saving the settings again unchanged writes nothing; a change is saved.
+TEST_F(PublicPlay, ASaveOfUnchangedSettingsLeavesTheFileAlone) {
+    put("999999.txt", "00012345\r\n");
+    Open_99999();
+    Read_PublicSetting();  // seeds the file from the list
+    const std::string seeded = Setting(1, 100, {Entry("00012345")});
+    ASSERT_EQ(vod(own()), seeded);
+    const unsigned long renames = Host_SeamCalls(HostCall::Rename), fsyncs = Host_SeamCalls(HostCall::Fsync);
+    Save_PublicSetting(0);
+    Save_PublicSetting(1);
+    Read_PublicSetting();  // its own file: nothing to write either
+    EXPECT_EQ(Host_SeamCalls(HostCall::Rename), renames);
+    EXPECT_EQ(Host_SeamCalls(HostCall::Fsync), fsyncs);
+    EXPECT_EQ(vod(own()), seeded);
+    Multi_PublicPlayFlag = 0;
+    Save_PublicSetting(0);
+    EXPECT_EQ(vod(own()), Setting(0, 100, {Entry("00012345")}));
+    EXPECT_EQ(Host_SeamCalls(HostCall::Rename), renames + 1);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // Play counts and top lists: the play log folded into totaltop_8.txt, the
 // seven lists rebuilt from the counts, the old counts file, and failing disks.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <thread>
+
 #include "lists_test.h"
+#include "player/playlist.h"
 
 namespace {
 
@@ -195,6 +202,106 @@ TEST_F(TopLists, AFailingDiskLosesNoCountAndNoList) {
     EXPECT_EQ(vod("top3_8.txt"), "old top3");
     EXPECT_EQ(vod("top4_8.txt"), "old top4");
     EXPECT_TRUE(has("top6_8.txt"));
+}
+
+// Each seam call of a fold failing in turn, and the box dying at each of them
+// (in a child process): the next start, with a play logged since, counts every
+// play once and leaves no staged file behind.
+TEST_F(TopLists, AFoldCountsEachPlayOnceWhateverStepFailsOrWhereTheBoxDies) {
+    catalogue({Song8("12345678"), Song8("23456789", '3')});
+    const std::string staged = log_name() + ".fold", aside = "totaltop_8.txt.next";
+    auto start = [&] {
+        for (const std::string& name : {log_name(), staged, aside})
+            unlink(root.path("/mnt/vod_tarn/" + name).c_str());
+        put("totaltop_8.txt", TopRec("00000002", "23456789"));
+        log("12345678" "12345678" "12345678");
+    };
+    const std::map<HostCall, const char*> names = {
+        {HostCall::Open, "open"},   {HostCall::Read, "read"},     {HostCall::Write, "write"},
+        {HostCall::Close, "close"}, {HostCall::Fstat, "fstat"},   {HostCall::Fchmod, "fchmod"},
+        {HostCall::Fsync, "fsync"}, {HostCall::FsyncDir, "directory fsync"}, {HostCall::Rename, "rename"},
+        {HostCall::Link, "link"},   {HostCall::Unlink, "unlink"}};
+    std::vector<HostCall> kinds;
+    for (auto& [k, name] : names) kinds.push_back(k);
+    // The calls of each kind one fold makes.
+    std::map<HostCall, unsigned long> calls;
+    start();
+    for (HostCall k : kinds) calls[k] = Host_SeamCalls(k);
+    ASSERT_EQ(Read_TopData(0), 0);
+    for (HostCall k : kinds) calls[k] = Host_SeamCalls(k) - calls[k];
+    ASSERT_GT(calls[HostCall::Unlink], 0u);
+    ASSERT_GT(calls[HostCall::Rename], 1u);
+
+    for (HostCall k : kinds) {
+        for (unsigned long pass = 0; pass < calls[k]; ++pass) {
+            for (bool dies : {false, true}) {
+                SCOPED_TRACE(testing::Message() << names.at(k) << " call " << pass + 1
+                                                << (dies ? ", the box dies" : ", the call fails"));
+                start();
+                if (dies) {
+                    pid_t pid = fork();
+                    ASSERT_GE(pid, 0);
+                    if (pid == 0) {
+                        Host_SetDeathPoint(k, "/mnt/vod_tarn", int(pass));
+                        Read_TopData(0);
+                        _exit(0);
+                    }
+                    int status = 0;
+                    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+                    ASSERT_TRUE(WIFEXITED(status));
+                    EXPECT_EQ(WEXITSTATUS(status), kHostDeathStatus) << "the box died at that call";
+                } else {
+                    Host_SetFault(k, "/mnt/vod_tarn", EIO, int(pass));
+                    Read_TopData(0);
+                    Host_ClearFaults();
+                }
+                // A play since, into the log under its own name.
+                std::string since = has(log_name()) ? vod(log_name()) : "";
+                log(since + "23456789");
+                EXPECT_EQ(Read_TopData(0), 0);
+                EXPECT_EQ(counts(), (std::vector<std::string>{"00000003:23456789", "00000003:12345678"}));
+                EXPECT_FALSE(has(log_name()));
+                EXPECT_FALSE(has(staged));
+                EXPECT_FALSE(has(aside));
+                EXPECT_EQ(numbers68("top_8.txt"), (std::vector<std::string>{"23456789", "12345678"}));
+                EXPECT_EQ(Read_TopData(0), 0);  // and nothing more at the start after
+                EXPECT_EQ(counts(), (std::vector<std::string>{"00000003:23456789", "00000003:12345678"}));
+            }
+        }
+    }
+}
+
+// A counts file there but unreadable is not taken for an empty one.
+TEST_F(TopLists, UnreadableCountsStopTheFoldAndKeepTheLog) {
+    const std::string total = TopRec("00000002", "23456789");
+    put("totaltop_8.txt", total);
+    log("12345678");
+    for (HostCall k : {HostCall::Open, HostCall::Read}) {
+        Host_SetFault(k, "/mnt/vod_tarn/totaltop_8.txt", EIO);
+        EXPECT_EQ(Read_TopData(0), -1);
+        Host_ClearFaults();
+        EXPECT_EQ(vod("totaltop_8.txt"), total);
+        EXPECT_EQ(vod(log_name()), "12345678");
+    }
+}
+
+// Songs ending while folds run (the setup menu left during a song): each
+// play is counted once.
+TEST_F(TopLists, PlaysLoggedDuringFoldsAreCountedOnce) {
+    catalogue({Song8("12345678")});
+    PlayList_Lock();
+    memcpy(g_Play_List[0].number, "12345678", 8);
+    g_cur_point = 0;
+    PlayList_Unlock();
+    constexpr int kPlays = 60;
+    std::thread player([] {
+        for (int i = 0; i < kPlays; ++i) QVRec_Song();
+    });
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Read_TopData(1), 0);
+    player.join();
+    EXPECT_EQ(Read_TopData(0), 0);
+    EXPECT_EQ(counts(), (std::vector<std::string>{"00000060:12345678"}));
+    EXPECT_FALSE(has(log_name()));
 }
 
 TEST_F(TopLists, TopFileKeepsFiveHundredRecordsAndNoRepeat) {

@@ -171,13 +171,28 @@ TEST_F(Entry, CodesAreSettingsWithDefaultsAndNeverPrinted) {
     EXPECT_EQ(1, Read_Service_Codes());
     EXPECT_STREQ(g_Service_Code, "73519864");
     EXPECT_STREQ(g_Random_Play_Code, "31457");
+    // The default code with no song of its number: looked up, missed, and the
+    // miss never prints it, with either order key.
+    Catalogue({Record("12345678", "Yesterday")});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Keys("73519864");
+    Proc_NOInput(KEY_ENTER);
+    EXPECT_EQ(set_service_flag, 1);
+    Keys("73519864");
+    Proc_NOInput(KEY_PRIORITY);
+    std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(set_service_flag, 0);
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(out.find("73519864"), std::string::npos) << out;
+
     Box_mkdir("/etc/kx20", 0755);
     root_.write(kServiceCodeFile, "24681357\n");
     root_.write(kRandomPlayCodeFile, "1234x");  // not five digits: the default
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, Read_Service_Codes());
-    Catalogue({Record("24681357", "Other"), Record("73519864", "Service Song")});
+    Catalogue({Record("73519864", "Service Song")});  // the custom code is no song
     Keys("73519864");
     Proc_NOInput(KEY_ENTER);  // no longer the code: an ordinary number
     EXPECT_EQ(set_service_flag, 0);
@@ -186,7 +201,7 @@ TEST_F(Entry, CodesAreSettingsWithDefaultsAndNeverPrinted) {
     EXPECT_EQ(set_service_flag, 1);
     Keys("12121212");
     Proc_NOInput(KEY_ENTER);  // not found: the number is printed, the code never
-    std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_STREQ(g_Service_Code, "24681357");
     EXPECT_STREQ(g_Random_Play_Code, "31457");
     EXPECT_EQ(out.find("24681357"), std::string::npos) << out;
