@@ -15,16 +15,12 @@
 
 #include "host.h"
 #include "host_control.h"
+#include "fuzz_support.h"
 #include "temp_root.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "control_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
 sockaddr_un g_address;
 
@@ -32,7 +28,7 @@ void set_up() {
     boxtest::UseMemoryRoot("control-fuzz");
     Host_Control_Register("echo", [](const std::string& args) { return "echo:" + args; });
     const std::string path = Host_Control_Path();
-    check(path.size() < sizeof g_address.sun_path, "control path too long");
+    Check(path.size() < sizeof g_address.sun_path, "control path too long");
     g_address.sun_family = AF_UNIX;
     strcpy(g_address.sun_path, path.c_str());
 }
@@ -54,11 +50,10 @@ std::vector<std::string> expected(const std::string& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (set_up(), true);
-    (void)ready;
+    fuzz::Once(set_up);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    check(fd >= 0, "no socket");
-    check(connect(fd, reinterpret_cast<const sockaddr*>(&g_address), sizeof g_address) == 0, "port not listening");
+    Check(fd >= 0, "no socket");
+    Check(connect(fd, reinterpret_cast<const sockaddr*>(&g_address), sizeof g_address) == 0, "port not listening");
     const std::string in(reinterpret_cast<const char*>(data), size);
     // The replies are read while sending, so that neither side's buffer fills.
     std::string replies;
@@ -87,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     close(fd);
 
     const std::vector<std::string> want = expected(in);
-    check(replies.empty() || replies.back() == '\n', "a reply not closed by a line end");
+    Check(replies.empty() || replies.back() == '\n', "a reply not closed by a line end");
     size_t k = 0;
     for (size_t at = 0, nl; (nl = replies.find('\n', at)) != std::string::npos; at = nl + 1, ++k) {
-        check(k < want.size(), "a reply without a line");
+        Check(k < want.size(), "a reply without a line");
         const std::string got = replies.substr(at, nl - at);
-        check(got == want[k] || got.rfind("error", 0) == 0, "a reply that is not the line's");
+        Check(got == want[k] || got.rfind("error", 0) == 0, "a reply that is not the line's");
     }
-    check(closed || k == want.size(), "a line without a reply");
+    Check(closed || k == want.size(), "a line without a reply");
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 #include "host.h"
+#include "fuzz_support.h"
 #include "temp_root.h"
 
 namespace {
@@ -178,10 +179,7 @@ void edits(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (set_up(), true);
-    (void)ready;
-    static bool quiet = freopen("/dev/null", "w", stdout) != nullptr;
-    (void)quiet;
+    fuzz::Once(set_up);
     if (size == 0) return 0;
     void (*const readers[])(const uint8_t*, size_t) = {counts, public_play, favourites, edits, rebuild};
     remove_all_lists();

@@ -10,7 +10,6 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,35 +17,27 @@
 #include "core/core_services.h"
 #include "host.h"
 #include "nexus_surface.h"
+#include "fuzz_support.h"
 #include "temp_root.h"
 #include "vga/classic.h"
 #include "vga/vga.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "pictures_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
 const char kFile[] = "/mnt/vod_tarn/picture";
 
-void write_file(std::string_view bytes) {
-    std::ofstream out(Box_Path(kFile), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    check(bool(out), "cannot write the picture");
-}
+void write_file(std::string_view bytes) { fuzz::WriteBoxFile(kFile, bytes); }
 
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 void bmp(const uint8_t* data, size_t size) {
-    write_file(std::string_view(reinterpret_cast<const char*>(data), size));
+    write_file(fuzz::Bytes(data, size));
     NEXUS_SurfaceHandle s = bmp_to_surface(kFile);
     constexpr size_t kHeader = sizeof(BMP_Header);
     if (size < kHeader) {
-        check(s == nullptr, "a surface from a file shorter than its header");
+        Check(s == nullptr, "a surface from a file shorter than its header");
         return;
     }
     BMP_Header h;
@@ -56,18 +47,18 @@ void bmp(const uint8_t* data, size_t size) {
                        h.offset <= size && h.width > 0 && h.width <= 0xFFFF && height > 0 && height <= 0xFFFF &&
                        (h.bits == 24 || h.bits == 32);
     if (!sound) {
-        check(s == nullptr, "a surface from a header the file contradicts");
+        Check(s == nullptr, "a surface from a header the file contradicts");
         return;
     }
     const uint64_t row = h.bits == 24 ? (uint64_t(h.width) * 3 + 3) / 4 * 4 : uint64_t(h.width) * 4;
     if (row * height > size - h.offset) {
-        check(s == nullptr, "a surface from rows the file does not hold");
+        Check(s == nullptr, "a surface from rows the file does not hold");
         return;
     }
-    check(s != nullptr, "a sound bitmap refused");
+    Check(s != nullptr, "a sound bitmap refused");
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetCreateSettings(s, &cs);
-    check(cs.width == h.width && cs.height == height, "a surface not of the header's size");
+    Check(cs.width == h.width && cs.height == height, "a surface not of the header's size");
     NEXUS_SurfaceMemory mem;
     NEXUS_Surface_GetMemory(s, &mem);
     // The first and last pixel of the first file row.
@@ -76,7 +67,7 @@ void bmp(const uint8_t* data, size_t size) {
     for (uint32_t x : {0u, uint32_t(h.width - 1)}) {
         const uint8_t* p = data + h.offset + x * (h.bits / 8);
         const uint32_t want = h.bits == 24 ? 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0] : le32(p);
-        check(line[x] == want, "a pixel not the file's");
+        Check(line[x] == want, "a pixel not the file's");
     }
     NEXUS_Surface_Destroy(s);
 }
@@ -89,12 +80,12 @@ struct Raw {
     const uint8_t* row(int y) const { return static_cast<const uint8_t*>(s.mem.buffer) + size_t(y) * s.mem.pitch; }
     // The surface holds the bytes from the start, or is all 0xFF.
     void check_picture(const uint8_t* bytes, size_t size) const {
-        check(s.surface && s.mem.buffer, "no surface");
+        Check(s.surface && s.mem.buffer, "no surface");
         const size_t row_bytes = size_t(w) * 4;
         const bool whole = size >= row_bytes * size_t(h);
         for (int y = 0; y < h; ++y)
             for (size_t i = 0; i < row_bytes; ++i)
-                check(row(y)[i] == (whole ? bytes[size_t(y) * row_bytes + i] : 0xFF), "a raw picture byte wrong");
+                Check(row(y)[i] == (whole ? bytes[size_t(y) * row_bytes + i] : 0xFF), "a raw picture byte wrong");
     }
 };
 
@@ -132,11 +123,11 @@ void pointer(const uint8_t* data, size_t size) {
         const uint32_t* px = reinterpret_cast<const uint32_t*>(r.row(y));
         for (int x = 0; x < 32; ++x) {
             if (size != 32 * 32 * 4) {
-                check(px[x] == 0xFFFFFFFFu, "a short pointer file not white");
+                Check(px[x] == 0xFFFFFFFFu, "a short pointer file not white");
                 continue;
             }
             const uint8_t* p = data + (y * 32 + x) * 4;
-            check(px[x] == (uint32_t(uint8_t(254 - 2 * p[0])) << 24 | p[1] << 16 | p[2] << 8 | p[3]),
+            Check(px[x] == (uint32_t(uint8_t(254 - 2 * p[0])) << 24 | p[1] << 16 | p[2] << 8 | p[3]),
                   "a pointer pixel wrong");
         }
     }
@@ -146,11 +137,11 @@ void piece(int w, int h, const uint8_t* data, size_t size) {
     if (size < 2) return;
     const long offset = long(data[0]) << 4 | (data[1] >> 4);
     const long bytes = long(data[1] & 15) * 97;
-    write_file(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+    write_file(fuzz::Bytes(data + 2, size - 2));
     Raw r(w, h);
     const long got = VGA_Read_Raw(&r.s, kFile, bytes, offset);
     const long there = long(size - 2) > offset ? long(size - 2) - offset : 0;
-    check(got >= 0 && got <= bytes && got <= long(w) * h * 4 && got <= there, "a raw piece larger than asked or held");
+    Check(got >= 0 && got <= bytes && got <= long(w) * h * 4 && got <= there, "a raw piece larger than asked or held");
 }
 
 void set_up() { boxtest::UseMemoryRoot("pictures-fuzz"); }
@@ -158,10 +149,7 @@ void set_up() { boxtest::UseMemoryRoot("pictures-fuzz"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (set_up(), true);
-    (void)ready;
-    static bool quiet = freopen("/dev/null", "w", stdout) != nullptr;
-    (void)quiet;
+    fuzz::Once(set_up);
     if (size == 0) return 0;
     const int kind = data[0] % 5;
     if (kind == 0) {
@@ -172,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int w = 1 + data[1] % 64, h = 1 + data[2] % 64;
     const uint8_t* body = data + 3;
     const size_t n = size - 3;
-    if (kind != 4) write_file(std::string_view(reinterpret_cast<const char*>(body), n));
+    if (kind != 4) write_file(fuzz::Bytes(body, n));
     switch (kind) {
         case 1: picture(w, h, body, n); break;
         case 2: blocks(w, h, body, n); break;

@@ -15,22 +15,14 @@
 #include "core/kx20_uart.h"
 #include "core/pic.h"
 #include "core/rtc.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "serial_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
 void reset_all() {
-    Input_Lock();
-    memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
-    g_current_save_index = g_current_read_index = 0;
-    Input_Unlock();
-    Reset_Key_Parsers();
+    fuzz::ResetSerialInput();
     memset(PIC_Magic, 0, sizeof PIC_Magic);
     memset(RTC_TIME, 0, sizeof RTC_TIME);
     memset(const_cast<uint8_t*>(Box_Mouse), 0, 3);
@@ -46,10 +38,10 @@ void sn_block(const uint8_t* block) {
     if (Decode_SN_Block(block, sn, &version, name) != 0) return;
     uint8_t sum = 0;
     for (int i = 0; i < 12; ++i) sum = uint8_t(sum + block[i]);
-    check(block[0] == 0xA5 && block[11] == 0 && sum == block[12], "a block taken with a bad frame or sum");
-    check(Valid_Machine_SN(sn, strlen(sn)), "a serial number that is not nine digits");
-    check(version == block[6] && strlen(name) == 4 && memcmp(name, block + 7, 4) == 0, "version or name not the block's");
-    for (int i = 0; i < 4; ++i) check(name[i] >= 0x20 && name[i] < 0x7F, "a name that is not printable");
+    Check(block[0] == 0xA5 && block[11] == 0 && sum == block[12], "a block taken with a bad frame or sum");
+    Check(Valid_Machine_SN(sn, strlen(sn)), "a serial number that is not nine digits");
+    Check(version == block[6] && strlen(name) == 4 && memcmp(name, block + 7, 4) == 0, "version or name not the block's");
+    for (int i = 0; i < 4; ++i) Check(name[i] >= 0x20 && name[i] < 0x7F, "a name that is not printable");
 }
 
 // The clock reading as the system time: within the span its digits can give,
@@ -58,7 +50,7 @@ void clock_reading(const uint8_t* reading) {
     const time_t t = RTC_Seconds(reading);
     const time_t y2000 = 946684800;
     const time_t most = time_t(165 + 1) * 366 * 86400 + 166L * 31 * 86400 + 166L * 86400 + 166L * 3600 + 166L * 60 + 165;
-    check(t >= y2000 - 62L * 86400 && t <= y2000 + most, "a clock reading outside its span");
+    Check(t >= y2000 - 62L * 86400 && t <= y2000 + most, "a clock reading outside its span");
 }
 
 void stream(const uint8_t* data, size_t size) {
@@ -79,9 +71,9 @@ void mouse(const uint8_t* data, size_t size) {
         Usb_Mouse_Take_Packet(p);
         KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
         const bool wheel = p[3] == 0x01 || p[3] == 0xFF;
-        if (wheel) check(Box_Mouse[0] == 92 && Box_Mouse[1] == 0 && Box_Mouse[2] == p[3], "a wheel step lost");
-        else check(Box_Mouse[0] == p[0] && Box_Mouse[1] == p[1] && Box_Mouse[2] == p[2], "a mouse move lost");
-        check(Usb_Mouse[4] == 0, "a mouse sample taken twice");
+        if (wheel) Check(Box_Mouse[0] == 92 && Box_Mouse[1] == 0 && Box_Mouse[2] == p[3], "a wheel step lost");
+        else Check(Box_Mouse[0] == p[0] && Box_Mouse[1] == p[1] && Box_Mouse[2] == p[2], "a mouse move lost");
+        Check(Usb_Mouse[4] == 0, "a mouse sample taken twice");
         memset(const_cast<uint8_t*>(Box_Mouse), 0, 3);
     }
 }
@@ -90,8 +82,7 @@ void mouse(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The clock packet prints each of its bytes.
-    static bool quiet = freopen("/dev/null", "w", stdout) != nullptr;
-    (void)quiet;
+    fuzz::Once([] {});
     if (size == 0) return 0;
     reset_all();
     const uint8_t* body = data + 1;
