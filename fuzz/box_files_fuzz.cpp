@@ -9,6 +9,7 @@
 //  11 mp3bgdir.txt, mp3bgfile.txt
 //  12 /proc/partitions, /etc/mtab, /tmp/mount_count
 //  13 the .sha256 file of a flash image
+//  14 password<SN>.dat of the setup pages
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -216,6 +217,17 @@ void flash_checksum(std::string_view bytes) {
     }
 }
 
+void private_password(std::string_view bytes) {
+    const char path[] = "/mnt/vod_tarn/password123456789.dat";
+    fuzz::WriteBoxFile(path, bytes);
+    memset(Private_Password, 0, sizeof Private_Password);
+    Read_Private_Password();
+    Check(strlen(Private_Password) == 6 && digits(Private_Password, 6), "setup password not six digits");
+    const bool usable = bytes.size() >= 6 && digits(bytes.data(), 6);
+    Check(memcmp(Private_Password, usable ? bytes.data() : Password, 6) == 0, "setup password not the file's or the default");
+    Check(fuzz::ReadBoxFile(path).substr(0, 6) == Private_Password, "setup password file not what is used");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -223,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     void (*const readers[])(std::string_view) = {basic,    setup_own, setup_common, volume,    bbe,
                                                  audio_effect, factory_password, codes, version, message,
-                                                 palmip,   mp3_lists, disks,        flash_checksum};
+                                                 palmip,   mp3_lists, disks,        flash_checksum, private_password};
     constexpr size_t kReaders = sizeof readers / sizeof readers[0];
     readers[data[0] % kReaders](fuzz::Bytes(data + 1, size - 1));
     return 0;
