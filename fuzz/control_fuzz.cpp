@@ -47,6 +47,15 @@ std::vector<std::string> expected(const std::string& in) {
     return out;
 }
 
+// libFuzzer's timer signal may interrupt a wait of this thread.
+template <typename Call>
+ssize_t retried(Call call) {
+    ssize_t n;
+    do n = call();
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool closed = false;
     char chunk[4096];
     while (sent < in.size()) {
-        const ssize_t n = send(fd, in.data() + sent, in.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = retried([&] { return send(fd, in.data() + sent, in.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT); });
         if (n > 0) {
             sent += size_t(n);
             continue;
@@ -70,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             closed = true;  // the port may refuse a client and hang up
             break;
         }
-        const ssize_t r = recv(fd, chunk, sizeof chunk, 0);
+        const ssize_t r = retried([&] { return recv(fd, chunk, sizeof chunk, 0); });
         if (r <= 0) {
             closed = true;
             break;
@@ -78,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         replies.append(chunk, size_t(r));
     }
     if (!closed) shutdown(fd, SHUT_WR);
-    for (ssize_t r; (r = recv(fd, chunk, sizeof chunk, 0)) > 0;) replies.append(chunk, size_t(r));
+    for (ssize_t r; (r = retried([&] { return recv(fd, chunk, sizeof chunk, 0); })) > 0;) replies.append(chunk, size_t(r));
     close(fd);
 
     const std::vector<std::string> want = expected(in);
