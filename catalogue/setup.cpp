@@ -321,7 +321,12 @@ int Open_Setup() {
 namespace {
 
 int open_setup(SetupData& s) {
+    // The basic settings' language byte is not checked where it is read.
     s.Language = g_basic_setting.system_language;
+    if (s.Language < '0' || s.Language > '3') {
+        bad_value("Language", uint8_t(s.Language), "Set to Simplified Chinese");
+        s.Language = '0';
+    }
     s.Beverage_Flag = '0';
     s.Play99999_Flag = '0';
     s.VGA_ShowMsg = '1';

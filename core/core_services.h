@@ -88,6 +88,8 @@ void show_system_time(int force);
 
 // USB mouse thread body.
 void* kx20_usbmouse_data(void* argument);
+// One 4-byte wheel-protocol packet of the mouse as the latest sample.
+void Usb_Mouse_Take_Packet(const uint8_t packet[4]);
 
 // Flash maintenance.
 void Flash_MAC_set();

@@ -112,30 +112,6 @@ std::string sha256_hex(const std::vector<uint8_t>& data) {
     return out;
 }
 
-// The checksum of "<path>.sha256": its first line starts with 64 hex digits
-// followed by the end of the line or a blank (then the file name). Empty with
-// a printed reason when the file is missing or not in that form.
-std::string expected_sha256(const char* path) {
-    std::string sum_path = std::string(path) + ".sha256";
-    FILE* f = Box_fopen(sum_path.c_str(), "r");
-    if (!f) {
-        printf("no checksum file %s: image refused\n", sum_path.c_str());
-        return "";
-    }
-    char line[512] = {0};
-    bool got = fgets(line, sizeof line, f) != nullptr;
-    fclose(f);
-    std::string hex;
-    for (int i = 0; got && i < 64 && isxdigit(static_cast<unsigned char>(line[i])); ++i)
-        hex += char(tolower(static_cast<unsigned char>(line[i])));
-    char next = got && hex.size() == 64 ? line[64] : 'x';
-    if (hex.size() != 64 || !(next == 0 || next == ' ' || next == '\t' || next == '\n' || next == '\r')) {
-        printf("checksum file %s is not a sha256sum line: image refused\n", sum_path.c_str());
-        return "";
-    }
-    return hex;
-}
-
 bool read_whole(int fd, std::vector<uint8_t>* out, size_t size) {
     out->resize(size);
     size_t got = 0;
@@ -200,7 +176,7 @@ int write_image(const char* path, const FlashArea& area) {
         printf("image %s is %zu bytes, its area holds %zu: image refused\n", path, size, area.largest);
         return refuse();
     }
-    std::string want = expected_sha256(path);
+    std::string want = Flash_Image_Checksum(path);
     if (want.empty()) return refuse();
     std::vector<uint8_t> data;
     if (!read_whole(file, &data, size)) {
@@ -252,6 +228,27 @@ void mac_entry(const char* sn, uint8_t entry[8]) {
 }
 
 }  // namespace
+
+std::string Flash_Image_Checksum(const char* path) {
+    std::string sum_path = std::string(path) + ".sha256";
+    FILE* f = Box_fopen(sum_path.c_str(), "r");
+    if (!f) {
+        printf("no checksum file %s: image refused\n", sum_path.c_str());
+        return "";
+    }
+    char line[512] = {0};
+    bool got = fgets(line, sizeof line, f) != nullptr;
+    fclose(f);
+    std::string hex;
+    for (int i = 0; got && i < 64 && isxdigit(static_cast<unsigned char>(line[i])); ++i)
+        hex += char(tolower(static_cast<unsigned char>(line[i])));
+    char next = got && hex.size() == 64 ? line[64] : 'x';
+    if (hex.size() != 64 || !(next == 0 || next == ' ' || next == '\t' || next == '\n' || next == '\r')) {
+        printf("checksum file %s is not a sha256sum line: image refused\n", sum_path.c_str());
+        return "";
+    }
+    return hex;
+}
 
 int Flash_kernel_update(const char* path) { return write_image(path, kKernel); }
 int Flash_Logo_update(const char* path) { return write_image(path, kLogo); }

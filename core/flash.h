@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #define FLASH_SIZE 0x1000000u  // the board's flash chip, 16 MB
 #define FLASH_LOADER_ADDRESS 0x000000u
 #define FLASH_MAC_ADDRESS 0x080000u
@@ -29,6 +31,11 @@ extern char BCM_Driver_VER[11];
 int Flash_kernel_update(const char* path);
 int Flash_Logo_update(const char* path);
 int Flash_CFE_update(const char* path);
+// The checksum an image must match: the 64 hex digits (lower case) that start
+// the first line of "<path>.sha256", followed by the end of the line or a
+// blank; empty, with the reason printed, when the file is missing or not in
+// that form.
+std::string Flash_Image_Checksum(const char* path);
 
 // Bench routines, not called: size bytes of page `page` of the area at
 // FLASH_TEST_ADDRESS; 100 bytes of a serial descriptor never opened.

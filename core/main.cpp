@@ -40,26 +40,6 @@ bool allocate(T*& out, size_t bytes, int line) {
     return true;
 }
 
-// Reads the first line of palmip.txt; only a dotted IPv4 address reaches eth0.
-void set_eth0_from_palmip() {
-    FILE* f = Fopen_Regular_File("/mnt/prog_tarn/palmip.txt");
-    if (!f) return;
-    char line[64] = {0};
-    if (fgets(line, sizeof line, f)) {
-        line[strcspn(line, "\r\n")] = 0;
-        char first[16];
-        snprintf(first, sizeof first, "%s", line);  // at most 15 characters
-        if (Is_Dotted_IPv4(first)) {
-            memcpy(host_ip, first, sizeof first);
-            fclose(f);
-            SetLocalIp(host_ip, "eth0");
-            return;
-        }
-        printf("palmip.txt: \"%s\" is not an IPv4 address, eth0 keeps its address\n", first);
-    }
-    fclose(f);
-}
-
 }  // namespace
 
 int main() {
@@ -228,7 +208,7 @@ int main() {
         Box_close(fd);
     }
 
-    set_eth0_from_palmip();
+    Set_Eth0_From_Palmip();
 
     JOBStep10 = 0;
     ChangeMainBG_Clean_Sec = 60000;

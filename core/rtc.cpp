@@ -120,17 +120,21 @@ void RTC_Process_Command(int command, uint8_t value) {
     print_rtc(__FILE__, __LINE__);
 }
 
-void set_system_time() {
+time_t RTC_Seconds(const uint8_t clock[7]) {
     struct tm tm;
     memset(&tm, 0, sizeof tm);
-    tm.tm_sec = bcd_value(RTC_TIME[RTC_SECONDS]);
-    tm.tm_min = bcd_value(RTC_TIME[RTC_MINUTES]);
-    tm.tm_hour = bcd_value(RTC_TIME[RTC_HOURS]);
-    tm.tm_mday = bcd_value(RTC_TIME[RTC_DAY]);
-    tm.tm_mon = bcd_value(RTC_TIME[RTC_MONTH]) - 1;
-    tm.tm_year = 2000 + bcd_value(RTC_TIME[RTC_YEAR]) - 1900;
+    tm.tm_sec = bcd_value(clock[RTC_SECONDS]);
+    tm.tm_min = bcd_value(clock[RTC_MINUTES]);
+    tm.tm_hour = bcd_value(clock[RTC_HOURS]);
+    tm.tm_mday = bcd_value(clock[RTC_DAY]);
+    tm.tm_mon = bcd_value(clock[RTC_MONTH]) - 1;
+    tm.tm_year = 2000 + bcd_value(clock[RTC_YEAR]) - 1900;
+    return timegm(&tm);
+}
+
+void set_system_time() {
     struct timeval tv;
-    tv.tv_sec = timegm(&tm);
+    tv.tv_sec = RTC_Seconds(RTC_TIME);
     tv.tv_usec = 0;
     if (Host_SetTimeOfDay(&tv) != 0) perror("set system time error");
 }

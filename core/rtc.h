@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <time.h>
 
 // RTC_TIME bytes, two BCD digits each.
 enum {
@@ -29,6 +30,8 @@ extern int back_sec;
 
 // Command 1..7: that field over I2C, then 10 ms. Command 0: resynchronise.
 void RTC_Process_Command(int command, uint8_t value);
+// The clock as UTC seconds; fields out of range carry over as timegm does.
+time_t RTC_Seconds(const uint8_t clock[7]);
 void set_system_time();
 void get_system_time();
 int Norvo_Send_RTC_Ask();

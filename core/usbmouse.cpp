@@ -18,6 +18,18 @@ bool mouse_present() { return Box_Exists(kPresent); }
 
 }  // namespace
 
+void Usb_Mouse_Take_Packet(const uint8_t packet[4]) {
+    // Only single wheel steps are passed on.
+    uint8_t wheel = (packet[3] == 0x01 || packet[3] == 0xFF) ? packet[3] : 0;
+    Input_Lock();
+    Usb_Mouse[0] = packet[0];
+    Usb_Mouse[1] = packet[1];
+    Usb_Mouse[2] = packet[2];
+    Usb_Mouse[3] = wheel;
+    Usb_Mouse[4] = 1;
+    Input_Unlock();
+}
+
 void* kx20_usbmouse_data(void*) {
     Host_SleepMs(5000);
     Box_System("mknod /dev/mouse0 c 13 63;sync");
@@ -47,17 +59,7 @@ void* kx20_usbmouse_data(void*) {
                 Host_SleepMs(2000);
                 break;
             }
-            if (n == 4) {
-                // Only single wheel steps are passed on.
-                uint8_t wheel = (packet[3] == 0x01 || packet[3] == 0xFF) ? packet[3] : 0;
-                Input_Lock();
-                Usb_Mouse[0] = packet[0];
-                Usb_Mouse[1] = packet[1];
-                Usb_Mouse[2] = packet[2];
-                Usb_Mouse[3] = wheel;
-                Usb_Mouse[4] = 1;
-                Input_Unlock();
-            }
+            if (n == 4) Usb_Mouse_Take_Packet(packet);
             Host_SleepMs(10);
             if (!mouse_present()) {
                 Box_close(fd);

@@ -64,7 +64,7 @@ const Loader kLoaders[] = {
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 
 void set_up() {
-    boxtest::UseTempRoot("pack-fuzz");
+    boxtest::UseMemoryRoot("pack-fuzz");
     VGA_BG[0] = 2;
     g_SetupData.VGA_BG = 0;
 }

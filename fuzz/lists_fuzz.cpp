@@ -1,6 +1,9 @@
 // The list files of play counts, public play and favourites, and the record
 // edits, on arbitrary bytes: every reader stays within its limits, keeps only
-// valid entries, and what it writes back is well formed and stable.
+// valid entries, and what it writes back is well formed and stable. The first
+// byte picks the reader (0 counts, 1 public play, 2 favourites, 3 record
+// edits, 4 the rebuild of the counts from a play log); the rest are the
+// file's bytes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,6 +18,7 @@
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 #include "host.h"
+#include "fuzz_support.h"
 #include "temp_root.h"
 
 namespace {
@@ -29,7 +33,7 @@ void check(bool ok, const char* what) {
 SongData g_songs[4];
 
 void set_up() {
-    boxtest::UseTempRoot("lists-fuzz");
+    boxtest::UseMemoryRoot("lists-fuzz");
     check(mkdir(Box_Path("/mnt/vod_tarn/collection").c_str(), 0755) == 0, "no collection folder");
     strcpy(SN, "123456789");
     // A catalogue of four songs, two of them with numbers a corpus file uses.
@@ -81,8 +85,11 @@ void counts(const uint8_t* data, size_t size) {
     check(n >= 0 && n <= SONG_IN_TOTALTOP_MAXIMUM && size_t(n) * 16 <= size, "old counts out of range");
     for (int i = 0; i < n; ++i)
         check(memcmp(r[size_t(i)].number, "000", 3) == 0 && digits(r[size_t(i)].number, 8), "bad old record kept");
+}
 
-    // The same bytes as the play log over the converted counts.
+// The bytes as old counts and as the play log folded into them.
+void rebuild(const uint8_t* data, size_t size) {
+    put("totaltop.txt", data, size);
     put("song123456789_8.txt", data, size);
     Read_TopData(1);
     std::string total = read("totaltop_8.txt");
@@ -172,17 +179,10 @@ void edits(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (set_up(), true);
-    (void)ready;
-    static bool quiet = freopen("/dev/null", "w", stdout) != nullptr;
-    (void)quiet;
+    fuzz::Once(set_up);
+    if (size == 0) return 0;
+    void (*const readers[])(const uint8_t*, size_t) = {counts, public_play, favourites, edits, rebuild};
     remove_all_lists();
-    counts(data, size);
-    remove_all_lists();
-    public_play(data, size);
-    remove_all_lists();
-    favourites(data, size);
-    remove_all_lists();
-    edits(data, size);
+    readers[data[0] % 5](data + 1, size - 1);
     return 0;
 }

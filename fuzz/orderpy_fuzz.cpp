@@ -14,7 +14,7 @@
 namespace {
 
 void set_up() {
-    const std::string root = boxtest::UseTempRoot("orderpy-fuzz");
+    const std::string root = boxtest::UseMemoryRoot("orderpy-fuzz");
     std::filesystem::create_directories(root + "/mnt/prog_tarn");
 }
 

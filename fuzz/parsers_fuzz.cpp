@@ -6,29 +6,19 @@
 
 #include "core/kx20.h"
 #include "core/kx20_uart.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "parsers_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
-void reset_all() {
-    Input_Lock();
-    memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
-    g_current_save_index = g_current_read_index = 0;
-    Input_Unlock();
-    Reset_Key_Parsers();
-}
+void reset_all() { fuzz::ResetSerialInput(); }
 
 void check_state(const KeyParser& p, int max_packet) {
-    check(p.DataCount >= 0 && p.DataCount < max_packet, "packet position out of range");
-    check(p.DataCount == 0 || p.CodeType != 0, "a packet open without its type");
-    check(g_current_save_index >= 0 && g_current_save_index < TOUCH_RING_SIZE, "ring write index out of range");
-    check(g_current_read_index >= 0 && g_current_read_index < TOUCH_RING_SIZE, "ring read index out of range");
+    Check(p.DataCount >= 0 && p.DataCount < max_packet, "packet position out of range");
+    Check(p.DataCount == 0 || p.CodeType != 0, "a packet open without its type");
+    Check(g_current_save_index >= 0 && g_current_save_index < TOUCH_RING_SIZE, "ring write index out of range");
+    Check(g_current_read_index >= 0 && g_current_read_index < TOUCH_RING_SIZE, "ring read index out of range");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ NEXUS_SurfaceHandle surface(int w, int h, uint32_t** pixels) {
 }
 
 void set_up() {
-    boxtest::UseTempRoot("text-fuzz");
+    boxtest::UseMemoryRoot("text-fuzz");
     std::string dir = Box_Path("/mnt/vod_tarn/font");
     check(system(("mkdir -p '" + dir + "'").c_str()) == 0, "no font folder");
     using namespace fontlayout;

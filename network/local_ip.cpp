@@ -1,6 +1,10 @@
 // The wired interface's address from palmip.txt, with its default route.
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
 
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "network/network.h"
 
@@ -13,4 +17,24 @@ int SetLocalIp(const char* address, const char* interface_name) {
     gw = gw.substr(0, gw.rfind('.')) + ".1";
     cmd = "route add default gw " + gw;
     return Box_System(cmd.c_str()) == 0 ? 0 : -1;
+}
+
+// Reads the first line of palmip.txt; only a dotted IPv4 address reaches eth0.
+void Set_Eth0_From_Palmip() {
+    FILE* f = Fopen_Regular_File("/mnt/prog_tarn/palmip.txt");
+    if (!f) return;
+    char line[64] = {0};
+    if (fgets(line, sizeof line, f)) {
+        line[strcspn(line, "\r\n")] = 0;
+        char first[16];
+        snprintf(first, sizeof first, "%s", line);  // at most 15 characters
+        if (Is_Dotted_IPv4(first)) {
+            memcpy(host_ip, first, sizeof first);
+            fclose(f);
+            SetLocalIp(host_ip, "eth0");
+            return;
+        }
+        printf("palmip.txt: \"%s\" is not an IPv4 address, eth0 keeps its address\n", first);
+    }
+    fclose(f);
 }

@@ -6,6 +6,9 @@
 void* Ftp_thread_run(void* argument);
 void in_single_inpad_service(int port);
 int SetLocalIp(const char* address, const char* interface_name);
+// eth0 from the first line of /mnt/prog_tarn/palmip.txt: only a dotted IPv4
+// address (at most 15 characters) reaches it, and host_ip.
+void Set_Eth0_From_Palmip();
 void palm();
 
 // 1 once the download thread has brought up the wired interface.

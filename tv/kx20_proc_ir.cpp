@@ -266,7 +266,8 @@ void key_light(uint8_t key) {
 }
 
 void key_microphone(uint8_t key) {
-    if (Mic1_Value > 8) return;
+    // The level may come from the operator's karaoke sound file unchecked.
+    if (Mic1_Value < 0 || Mic1_Value > 8) return;
     int before = Mic1_Value;
     if (key == KEY_MIC_UP && Mic1_Value < 8) Mic1_Value = Mic1_Value + 1;
     if (key == KEY_MIC_DOWN && Mic1_Value > 0) Mic1_Value = Mic1_Value - 1;

@@ -46,7 +46,9 @@ bool read_password(const std::string& path, char* out, size_t* got) {
     return true;
 }
 
-void load_password() {
+}  // namespace
+
+void Read_Private_Password() {
     const std::string path = password_path();
     char buf[6] = {0};
     size_t n = 0;
@@ -77,8 +79,6 @@ void load_password() {
     memset(buf, 0, sizeof buf);
     Box_sync();
 }
-
-}  // namespace
 
 void TVShow_Password() {
     TV_FillSurface(0, 0, 720, 480, 0xFF000000);
@@ -117,7 +117,7 @@ void TVShow_Password() {
 
     memset(IPass_NO, 0, sizeof IPass_NO);
     IPass_Count = 0;
-    load_password();
+    Read_Private_Password();
 }
 
 NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {

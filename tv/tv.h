@@ -267,5 +267,8 @@ int KX20_TV_Collection_Save();
 void KX20_TV_Del_Collection_List(uint8_t key);
 // Setup password page: the stored password (6 digits) and the digits typed.
 extern char Private_Password[7];
+// Private_Password from password<SN>.dat; a missing or damaged file (not six
+// digits first) is made anew from the factory password.
+void Read_Private_Password();
 extern char IPass_NO[7];
 extern int IPass_Count;

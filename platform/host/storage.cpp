@@ -18,6 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A fuzz build (KX20_FUZZ) writes into a throw-away root a thousand times a
+// second: flushes to the disk would cost more than the parsing under test.
+// The fault table still answers for them.
+#ifdef KX20_FUZZ_BUILD
+constexpr bool kFlushToDisk = false;
+#else
+constexpr bool kFlushToDisk = true;
+#endif
+
 struct FreeSpace {
     long long free_bytes;
     long long total_bytes;
@@ -273,14 +282,14 @@ int Box_fchmod(int fd, mode_t mode) {
 int Box_fsync(int fd) {
     Host_SafePoint();
     if (fd_faulted(HostCall::Fsync, fd)) return -1;
-    return fsync(fd);
+    return kFlushToDisk ? fsync(fd) : 0;
 }
 
 int Box_fsyncdir(const char* path) {
     std::string host = Box_Path(path);
     int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return -1;
-    int rc = fd_faulted(HostCall::FsyncDir, fd) ? -1 : fsync(fd);
+    int rc = fd_faulted(HostCall::FsyncDir, fd) ? -1 : kFlushToDisk ? fsync(fd) : 0;
     int saved = errno;
     close(fd);
     errno = saved;
@@ -290,6 +299,7 @@ int Box_fsyncdir(const char* path) {
 void Box_sync() {
     const char* root = Box_Root();
     if (faulted(HostCall::Sync, root[0] ? std::string(root) : std::string("/"))) return;
+    if (!kFlushToDisk) return;
     int fd = open(root[0] ? root : "/", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     syncfs(fd);

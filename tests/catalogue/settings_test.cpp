@@ -111,6 +111,22 @@ TEST_F(Settings, SetupMissingIsCreatedAlongWithTheBoxWideFile) {
     EXPECT_EQ(Bytes(g_SetupData), new_setup('1'));
 }
 
+// The language of a new record comes from byte 0 of the basic settings, which
+// their reader leaves unchecked: a language no table has falls back as in a
+// read record.
+TEST_F(Settings, SetupMadeFromABasicLanguageOutOfRangeTakesTheFallback) {
+    for (char language : {'4', '/', char(0), char(0xC4)}) {
+        SCOPED_TRACE(int(uint8_t(language)));
+        unlink(root.path(kSetup).c_str());
+        unlink(root.path(kCommonSetup).c_str());
+        g_basic_setting.system_language = language;
+        Open_Setup();
+        EXPECT_EQ(g_SetupData.Language, '0');
+        EXPECT_EQ(root.read(kSetup), new_setup('0'));
+        EXPECT_EQ(root.read(kCommonSetup), new_setup('0'));
+    }
+}
+
 TEST_F(Settings, SetupChecksCorrectBadValuesInMemory) {
     SetupData s = fixture::DefaultSetup();
     const std::string good = Bytes(s);

@@ -226,10 +226,16 @@ TEST_F(Dispatch, NoticesOfLightModeAndMicrophone) {
         EXPECT_GT(Count(470, 110, 138, 38, c.colour), 138 * 38 / 2) << c.step;
         EXPECT_EQ(Drawn(608, 110, 32, 38), 0);
     }
-    Mic1_Value = 9;  // out of range: nothing at all
-    ClearTv();
-    Press(KEY_MIC_UP);
-    EXPECT_EQ(Drawn(0, 0, 720, 480), 0);
+    // Out of range (the karaoke sound file sets the level unchecked): nothing at all.
+    for (int level : {9, -1, -2147483647}) {
+        SCOPED_TRACE(level);
+        Mic1_Value = level;
+        ClearTv();
+        Press(KEY_MIC_UP);
+        Press(KEY_MIC_DOWN);
+        EXPECT_EQ(Drawn(0, 0, 720, 480), 0);
+        EXPECT_EQ(Mic1_Value, level);
+    }
     Mic1_Value = 4;
 }
 

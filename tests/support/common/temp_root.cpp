@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -23,11 +24,8 @@ void remove_roots() {
     g_roots->clear();
 }
 
-}  // namespace
-
-std::string UseTempRoot(const char* name) {
-    const char* tmp = getenv("TMPDIR");
-    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kx20-" + name + "-XXXXXX";
+std::string use_root_under(const std::string& parent, const char* name) {
+    std::string dir = parent + "/kx20-" + name + "-XXXXXX";
     if (!mkdtemp(dir.data()) || Box_SetRoot(dir.c_str()) != 0) {
         fprintf(stderr, "%s: no temporary box root\n", name);
         exit(1);
@@ -38,6 +36,18 @@ std::string UseTempRoot(const char* name) {
     }
     g_roots->push_back(dir);
     return dir;
+}
+
+}  // namespace
+
+std::string UseTempRoot(const char* name) {
+    const char* tmp = getenv("TMPDIR");
+    return use_root_under(tmp && *tmp ? tmp : "/tmp", name);
+}
+
+std::string UseMemoryRoot(const char* name) {
+    if (access("/dev/shm", W_OK | X_OK) == 0) return use_root_under("/dev/shm", name);
+    return UseTempRoot(name);
 }
 
 }  // namespace boxtest
