@@ -124,8 +124,11 @@ class TouchBox : public tvtest::BoxRig {
         std::vector<uint32_t> at_600 = Composed(name + "_600");
         const uint8_t packet[4] = {0x08, 40, 0, 0};
         ASSERT_EQ(4, write(mouse_, packet, 4));
-        Turns(10);
-        std::vector<uint32_t> at_640 = Composed(name + "_640");
+        std::vector<uint32_t> at_640;
+        boxtest::WaitFor([&] {
+            at_640 = Composed(name + "_640");
+            return Differ(at_600, at_640, 640, y, 32, 32) > 20 && Differ(at_600, at_640, 600, y, 32, 32) > 20;
+        }, 10000);
         EXPECT_GT(Differ(at_600, at_640, 640, y, 32, 32), 20) << "the pointer is drawn at its new place";
         EXPECT_GT(Differ(at_600, at_640, 600, y, 32, 32), 20) << "and taken away from the old one";
     }
@@ -173,8 +176,12 @@ TEST_F(TouchBox, IconZeroFullScreenVolumePointerAndLogo) {
 
     // The volume-up half redraws the volume bar.
     Tap(raw_x(1129), raw_y(655));
-    Turns(20);
-    std::vector<uint32_t> volume = Composed("touch_volume");
+    std::vector<uint32_t> volume;
+    boxtest::WaitFor([&] {
+        volume = Composed("touch_volume");
+        return Differ(before_volume, volume, 900, 560, 380, 160) > 200 &&
+               Differ(before_volume, volume, 1170, 630, 110, 60) > 20;
+    }, 10000);
     EXPECT_GT(Differ(before_volume, volume, 900, 560, 380, 160), 200) << "the volume bar is drawn";
     EXPECT_GT(Differ(before_volume, volume, 1170, 630, 110, 60), 20) << "with the new volume";
 
@@ -255,8 +262,9 @@ TEST_F(TouchBox, PointerOverTheSongList) {
     ASSERT_TRUE(MouseOpened());
     const std::vector<uint32_t> main_page = Composed("touch_list_main");
     Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
-    Turns(30);
-    EXPECT_GT(Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450), 1280 * 100) << "another screen is open";
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        return Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450) > 1280 * 100;
+    }, 10000)) << "another screen is open";
     PointerMoves40("touch_list_pointer", 300);
     const std::vector<uint32_t> plain = Shot("touch_list_plain", false);
     EXPECT_EQ(plain[450 * 1280 + 900] >> 24, 0xFFu) << "the list area away from the rows is the opaque background";
