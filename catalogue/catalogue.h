@@ -212,7 +212,8 @@ int sort_song_no(void* records, int count, int record_length, int key_length, in
 
 // ---------------------------------------------------------------------------
 // Disks and song media paths.
-extern int8_t g_MountCount;            // disks 1..g_MountCount hold songs
+extern std::atomic<int8_t> g_MountCount;  // disks 1..g_MountCount hold songs
+// Both read and changed only inside Get_MountCount, under its lock.
 extern int check_partition;            // bytes of /proc/partitions at the last full scan
 extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_count seen last
 // Wi-Fi module watch.
@@ -223,6 +224,8 @@ extern uint8_t wifi_Passwdflag_bak;
 extern char HDD_VER[16];
 
 #define SONG_PATH_MAX 64  // room for any path of get_song_path_by_no
+// 0: the count from /tmp/mount_count; 1: recounts the partitions, mounting
+// and unmounting to match. Callable from any thread; one call runs at a time.
 int Get_MountCount(int mode);
 void get_song_path_by_no(int disk, const char* number, char* out);
 int make_dirent(const char* path, int mode);

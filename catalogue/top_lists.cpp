@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 
 namespace {
@@ -59,7 +60,7 @@ int Search_no(const char* number, const TopRecord* records, int count) {
 }
 
 int Open_TotalTop(TopRecord* records) {
-    FILE* f = Box_fopen(kTotalTop, "rb");
+    FILE* f = Fopen_Regular_File(kTotalTop);
     if (!f) {
         if (Write_File_Atomic(kTotalTop, "", 0) != 0) {
             KX20_LOG(2, "create %s failed", kTotalTop);
@@ -98,7 +99,7 @@ int Proc_TopData(int n, const char* entries, TopRecord* records, int count) {
 }
 
 int Proc_SongSN(TopRecord* records, int* count) {
-    FILE* f = Box_fopen(play_log_path().c_str(), "rb");
+    FILE* f = Fopen_Regular_File(play_log_path().c_str());
     if (!f) return 0;
     std::vector<char> entries(size_t(PLAY_LOG_MAXIMUM) * 9, 0);
     int n = 0;
@@ -162,7 +163,7 @@ int Make_Top(const TopRecord* records, int count) {
 }
 
 int read_total_top_5(TopRecord* records) {
-    FILE* f = Box_fopen(kTotalTopOld, "rb");
+    FILE* f = Fopen_Regular_File(kTotalTopOld);
     if (!f) return 0;
     int count = 0;
     while (count < SONG_IN_TOTALTOP_MAXIMUM) {
@@ -209,7 +210,7 @@ int Read_TopData(int force) {
 
 int write_top_file(const char* path, const SongData* record) {
     std::vector<SongData> list;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         SongData s;
         while (list.size() < 500 && fread(&s, sizeof s, 1, f) == 1) list.push_back(s);
         fclose(f);

@@ -1,6 +1,10 @@
 // Between the modules of the host layer only.
 #pragma once
 
+#include <sys/types.h>
+
+#include <string>
+
 // Registers the mount, ntfs-3g and umount simulators (mount.cpp); the shell
 // hook calls it once, before the first command or registration.
 void Host_Mount_Install();
@@ -10,3 +14,18 @@ void Host_Mount_Install();
 // out when clean-up asked for it meanwhile (threads.cpp).
 void Host_Wait_Begin();
 void Host_Wait_End();
+
+// Box paths beneath the root (in_root.cpp): links and ".." never lead out of
+// it. Relative paths, and every path when the root is "/", go to the system as
+// they are. Box_SetRoot hands the new root's host folder over.
+void Host_InRoot_SetRoot(const char* host_dir);
+// open() of a box path (O_CLOEXEC added); -1 with errno.
+int Host_OpenInRoot(const char* box_path, int flags, mode_t mode = 0);
+// The folder holding the path's last name, as an O_PATH descriptor the caller
+// closes (AT_FDCWD for a relative path), and that name ("." when the path names
+// a folder by "/", "." or ".."); -1 with errno.
+int Host_ParentInRoot(const char* box_path, std::string* name);
+// The host path of what the box path names, its links resolved inside the
+// root (the last one too when follow_last), for the host's own file tools;
+// "" when it cannot be resolved.
+std::string Host_ResolvedPath(const char* box_path, bool follow_last);

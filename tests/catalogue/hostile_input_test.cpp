@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/list_files.h"
 #include "catalogue/list_lines.h"
 #include "catalogue/roman_input.h"
 #include "core/fonts.h"
@@ -259,6 +260,20 @@ TEST_F(Hostile, AFifoInPlaceOfAFileIsNotWaitedFor) {
          }},
         {"/mnt/vod_tarn/font/dic.txt", [&] { EXPECT_EQ(Roman_ReadDic(), -1); }},
         {"/mnt/vod_tarn/font/new_tab.txt", [&] { EXPECT_EQ(Analysis_Find_Index(0), -1); }},
+        // The play counts and their play log.
+        {"/mnt/vod_tarn/totaltop_8.txt",
+         [&] {
+             std::vector<TopRecord> records(4);
+             EXPECT_EQ(Open_TotalTop(records.data()), 0);
+         }},
+        {"/mnt/vod_tarn/song123456789_8.txt",
+         [&] {
+             std::vector<TopRecord> records(4);
+             int count = 0;
+             EXPECT_EQ(Proc_SongSN(records.data(), &count), 0);
+             EXPECT_EQ(count, 0);
+         }},
+        {"/mnt/vod_tarn/totaltop.txt", [&] { Read_TopData(1); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -46,6 +46,22 @@ void PlaceFile(const TempRoot& root, const std::string& host_file, const std::st
     fs::copy_file(host_file, root.path(box_path), fs::copy_options::overwrite_existing);
 }
 
+void PlaceTree(const TempRoot& root, const std::string& host_dir, const std::string& box_dir) {
+    fs::path to = root.path(box_dir);
+    fs::create_directories(to);
+    for (const auto& e : fs::recursive_directory_iterator(host_dir)) {
+        fs::path dest = to / fs::relative(e.path(), host_dir);
+        std::error_code ec;
+        if (e.is_directory()) {
+            fs::create_directories(dest);
+            continue;
+        }
+        fs::remove(dest, ec);
+        fs::create_hard_link(e.path(), dest, ec);
+        if (ec) fs::copy_file(e.path(), dest, fs::copy_options::overwrite_existing);
+    }
+}
+
 TempRoot::~TempRoot() {
     std::error_code ec;
     fs::remove_all(dir_, ec);

@@ -36,6 +36,10 @@ class TempRoot {
 // Copies a host file (a generated media fixture) to a box path of the root,
 // making its folders; an older copy is replaced.
 void PlaceFile(const TempRoot& root, const std::string& host_file, const std::string& box_path);
+// Places the files of a host folder (large generated data, the fonts) in a box
+// folder of the root as hard links, copies where the file systems differ. A
+// link out of the root would not do: box paths resolve inside the root.
+void PlaceTree(const TempRoot& root, const std::string& host_dir, const std::string& box_dir);
 
 // Polls cond until it holds or the time (host milliseconds) runs out.
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
