@@ -51,6 +51,7 @@ class Outside {
             std::string rel = fs::relative(e.path(), dir_).string();
             if (e.is_symlink()) out[rel] = "link";
             else if (e.is_directory()) out[rel] = "folder";
+            else if (!e.is_regular_file()) out[rel] = "special";  // never opened: a FIFO would wait
             else out[rel] = read(e.path().string());
         }
         return out;
