@@ -25,7 +25,3 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode = 0);
 // closes (AT_FDCWD for a relative path), and that name ("." when the path names
 // a folder by "/", "." or ".."); -1 with errno.
 int Host_ParentInRoot(const char* box_path, std::string* name);
-// The host path of what the box path names, its links resolved inside the
-// root (the last one too when follow_last), for the host's own file tools;
-// "" when it cannot be resolved.
-std::string Host_ResolvedPath(const char* box_path, bool follow_last);

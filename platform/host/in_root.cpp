@@ -34,8 +34,10 @@ bool root_is_slash() {
 // every path of a box whose root is "/" go to the system as they are.
 bool plain(const char* box_path) { return !box_path || box_path[0] != '/' || root_is_slash(); }
 
-int root_fd() {
-    Box_Root();  // the first call reads the root from the environment
+int root_fd(const char* box_path) {
+    // The first call reads the root from the environment; without one Box_Path
+    // refuses the path and ends the process.
+    if (!Box_Root()[0]) Box_Path(box_path);
     return g_root_fd.load(std::memory_order_acquire);
 }
 
@@ -212,18 +214,18 @@ int Host_ParentInRoot(const char* box_path, std::string* name) {
         std::string dir = slash == 0 ? "/" : p.substr(0, slash);
         return open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    return parent_fd(root_fd(), box_path, name);
+    return parent_fd(root_fd(box_path), box_path, name);
 }
 
 int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
     if (plain(box_path)) return open(box_path ? box_path : "", flags | O_CLOEXEC, mode);
-    int root = root_fd();
+    int root = root_fd(box_path);
     if (use_openat2()) {
         std::string rel = box_path + 1;
         int fd = openat2_in(root, rel.empty() ? "." : rel, flags, mode);
         if (fd >= 0) return fd;
         if (errno != ENOSYS) {
-            if (errno != ENOENT && errno != EXDEV) return -1;
+            if (errno != ENOENT || strncmp(box_path, "/dev/", 5) != 0) return -1;
             int err = errno;
             std::string name;
             int dir = parent_fd(root, box_path, &name);
@@ -271,36 +273,4 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
             path = path.substr(0, slash + 1) + target;
         }
     }
-}
-
-std::string Host_ResolvedPath(const char* box_path, bool follow_last) {
-    if (plain(box_path)) return Box_Path(box_path);
-    std::string path = box_path;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        std::string name;
-        int dir = Host_ParentInRoot(path.c_str(), &name);
-        if (dir < 0) return {};
-        char proc[64];
-        snprintf(proc, sizeof proc, "/proc/self/fd/%d", dir);
-        std::string real;
-        bool ok = read_link_at(AT_FDCWD, proc, &real);
-        std::string target;
-        struct stat st;
-        bool is_link = follow_last && name != "." && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISLNK(st.st_mode) && read_link_at(dir, name.c_str(), &target);
-        close(dir);
-        if (!ok) return {};
-        if (!is_link) return name == "." ? real : (real == "/" ? "" : real) + "/" + name;
-        if (target.compare(0, 9, "/dev/pts/") == 0 && strncmp(path.c_str(), "/dev/", 5) == 0) return target;
-        if (target[0] == '/') {
-            path = target;
-        } else {
-            // The folder as a box path: the real folder less the root.
-            std::string root = Box_Root();
-            std::string in_box = real.size() > root.size() ? real.substr(root.size()) : "";
-            path = in_box + "/" + target;
-        }
-    }
-    return {};
 }
