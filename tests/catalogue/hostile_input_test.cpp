@@ -80,21 +80,10 @@ class Hostile : public cattest::Box {
     std::vector<SongData> out = std::vector<SongData>(64);
     const char* path = "/mnt/vod_tarn/list.txt";
 
-    void fifo(const std::string& box_path) {
-        std::string p = root.path(box_path);
-        unlink(p.c_str());
-        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
-    }
-    // Runs f with a time limit; a call that blocks on a FIFO is released by
-    // opening the FIFO's other end, so a failure cannot hang the test.
+    void fifo(const std::string& box_path) { boxtest::PlaceFifo(root, box_path); }
     template <typename F>
     bool returns_in_time(F f, const std::string& fifo_path) {
-        auto done = std::async(std::launch::async, f);
-        if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
-        int fd = open(root.path(fifo_path).c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
-        done.wait();
-        return false;
+        return boxtest::ReturnsInTime(f, root, fifo_path);
     }
     std::vector<std::string> numbers(int n) const {
         std::vector<std::string> v;

@@ -2,14 +2,9 @@
 // must not stop the box: each reader takes it as a missing file at once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
-#include <future>
 #include <string>
 
 #include "box_test.h"
@@ -26,23 +21,6 @@ class FifoPictures : public ::testing::Test {
   protected:
     void SetUp() override { vtest::SecondDisplayUp(); }
     boxtest::TempRoot root;
-
-    void fifo(const std::string& box_path) {
-        std::string p = root.path(box_path);
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-        unlink(p.c_str());
-        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
-    }
-    // Runs f with a time limit; a reader blocked on the FIFO is released by
-    // opening its other end, so a failure cannot hang the test.
-    bool returns_in_time(const std::function<void()>& f, const std::string& fifo_path) {
-        auto done = std::async(std::launch::async, f);
-        if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
-        int fd = open(root.path(fifo_path).c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
-        done.wait();
-        return false;
-    }
 };
 
 }  // namespace
@@ -83,8 +61,8 @@ TEST_F(FifoPictures, AFifoInPlaceOfAPictureIsNotWaitedFor) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
-        fifo(c.file);
-        EXPECT_TRUE(returns_in_time(c.call, c.file));
+        boxtest::PlaceFifo(root, c.file);
+        EXPECT_TRUE(boxtest::ReturnsInTime(c.call, root, c.file));
         unlink(root.path(c.file).c_str());
     }
 }
