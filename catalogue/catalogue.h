@@ -246,7 +246,7 @@ int Read_PublicSetting();
 void QVRec_Song();
 
 // Public play (public<SN>_8.dat).
-extern uint8_t Multi_PublicPlayFlag;              // 1 while on
+extern std::atomic<uint8_t> Multi_PublicPlayFlag;  // 1 while on (the next-song thread turns it off)
 extern int Multi_PublicPlayVolume;                // 0..100
 extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue

@@ -16,7 +16,7 @@
 char F9_TXT[F9_MAXIMUM][9];
 int F9_Count;
 
-uint8_t Multi_PublicPlayFlag;
+std::atomic<uint8_t> Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 uint8_t MultiPlayList[1000];
 uint8_t Multi_PublicPlay_FindSong_Flag[100];
