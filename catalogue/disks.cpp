@@ -1,9 +1,9 @@
 // Disk mounting and counting, the Wi-Fi module watch, song media paths, the
 // directory and song-file helpers and the disk version.
 #include <ctype.h>
-#include <pthread.h>
 #include <dirent.h>
 #include <errno.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -94,19 +94,11 @@ std::string Box_Path(const char* box_path) {
     return out;
 }
 
-namespace {
-void close_keeping_errno(int fd) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-}
-}  // namespace
-
 int Box_access(const char* path, int amode) {
     int fd = Host_OpenInRoot(path, O_PATH);
     if (fd < 0) return -1;
     int rc = amode == F_OK ? 0 : faccessat(fd, "", amode, AT_EMPTY_PATH);
-    close_keeping_errno(fd);
+    Host_CloseKeepingErrno(fd);
     return rc;
 }
 
@@ -116,15 +108,10 @@ int Box_stat(const char* path, struct stat* st) {
     int fd = Host_OpenInRoot(path, O_PATH);
     if (fd < 0) return -1;
     int rc = fstat(fd, st);
-    close_keeping_errno(fd);
+    Host_CloseKeepingErrno(fd);
     return rc;
 }
 
 int Box_mkdir(const char* path, int mode) {
-    std::string name;
-    int dir = Host_ParentInRoot(path, &name);
-    if (dir < 0 && dir != AT_FDCWD) return -1;
-    int rc = mkdirat(dir, name.c_str(), mode_t(mode));
-    if (dir >= 0) close_keeping_errno(dir);
-    return rc;
+    return Host_AtParent(path, [mode](int dir, const char* name) { return mkdirat(dir, name, mode_t(mode)); });
 }

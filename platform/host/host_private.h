@@ -1,7 +1,10 @@
 // Between the modules of the host layer only.
 #pragma once
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,3 +28,22 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode = 0);
 // closes (AT_FDCWD for a relative path), and that name ("." when the path names
 // a folder by "/", "." or ".."); -1 with errno.
 int Host_ParentInRoot(const char* box_path, std::string* name);
+
+// close() that leaves errno as the failed call before it set it.
+inline void Host_CloseKeepingErrno(int fd) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+}
+
+// call(dir, name) on the box path's last name in its folder resolved beneath
+// the root; -1 with errno when the folder cannot be resolved.
+template <typename Call>
+int Host_AtParent(const char* box_path, Call call) {
+    std::string name;
+    int dir = Host_ParentInRoot(box_path, &name);
+    if (dir < 0 && dir != AT_FDCWD) return -1;
+    int rc = call(dir, name.c_str());
+    if (dir >= 0) Host_CloseKeepingErrno(dir);
+    return rc;
+}

@@ -41,12 +41,6 @@ int root_fd(const char* box_path) {
     return g_root_fd.load(std::memory_order_acquire);
 }
 
-void keep_errno_close(int fd) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-}
-
 std::deque<std::string> components(const std::string& path) {
     std::deque<std::string> out;
     size_t i = 0;
@@ -92,8 +86,8 @@ int walk_dir(int root, std::deque<std::string> todo) {
         int next = openat(cur, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st;
         if (next < 0 || fstat(next, &st) != 0) {
-            if (next >= 0) keep_errno_close(next);
-            keep_errno_close(cur);
+            if (next >= 0) Host_CloseKeepingErrno(next);
+            Host_CloseKeepingErrno(cur);
             return -1;
         }
         if (S_ISLNK(st.st_mode)) {
@@ -102,7 +96,7 @@ int walk_dir(int root, std::deque<std::string> todo) {
             close(next);
             if (!ok) {
                 if (links > kMaxLinks) errno = ELOOP;
-                keep_errno_close(cur);
+                Host_CloseKeepingErrno(cur);
                 return -1;
             }
             std::deque<std::string> more = components(target);
@@ -234,7 +228,7 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
                 return -1;
             }
             fd = open_pty_link(dir, name, box_path, flags, err);
-            keep_errno_close(dir);
+            Host_CloseKeepingErrno(dir);
             return fd;
         }
     }
@@ -252,7 +246,7 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
         bool is_link = follow && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
         if (!is_link) {
             int fd = openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-            keep_errno_close(dir);
+            Host_CloseKeepingErrno(dir);
             return fd;
         }
         if (links >= kMaxLinks || !read_link_at(dir, name.c_str(), &target)) {
@@ -262,7 +256,7 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
         }
         if (target.compare(0, 9, "/dev/pts/") == 0) {
             int fd = open_pty_link(dir, name, path.c_str(), flags, ENOENT);
-            keep_errno_close(dir);
+            Host_CloseKeepingErrno(dir);
             return fd;
         }
         close(dir);

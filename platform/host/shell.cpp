@@ -144,12 +144,6 @@ void split_opts(const std::vector<std::string>& argv, std::string& opts, std::ve
 // The simulated commands act on box paths through the seam's resolution, so a
 // link or ".." on a disk never leads a copy, a removal or a redirection out of
 // the root.
-void close_keeping_errno(int fd) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-}
-
 // lstat (follow false) or stat of a box path; false when nothing is there.
 bool box_stat(const std::string& p, struct stat* st, bool follow) {
     std::string name;
@@ -163,7 +157,7 @@ bool box_stat(const std::string& p, struct stat* st, bool follow) {
     } else {
         ok = fstatat(dir, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    if (dir >= 0) close_keeping_errno(dir);
+    if (dir >= 0) Host_CloseKeepingErrno(dir);
     return ok;
 }
 
@@ -237,12 +231,7 @@ bool copy_link(const std::string& from, const std::string& to) {
 }
 
 int make_dir(const std::string& p, mode_t mode) {
-    std::string name;
-    int dir = Host_ParentInRoot(p.c_str(), &name);
-    if (dir < 0 && dir != AT_FDCWD) return -1;
-    int rc = mkdirat(dir, name.c_str(), mode);
-    if (dir >= 0) close_keeping_errno(dir);
-    return rc;
+    return Host_AtParent(p.c_str(), [mode](int dir, const char* name) { return mkdirat(dir, name, mode); });
 }
 
 bool copy_tree(const std::string& from, const std::string& to) {
@@ -280,12 +269,8 @@ bool remove_box(const std::string& p, bool recursive) {
     bool ok = true;
     if (folder)
         for (const std::string& e : entries(p)) ok = remove_box(joined(p, e), true) && ok;
-    std::string name;
-    int dir = Host_ParentInRoot(p.c_str(), &name);
-    if (dir < 0 && dir != AT_FDCWD) return false;
-    ok = unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 && ok;
-    if (dir >= 0) close(dir);
-    return ok;
+    int flags = folder ? AT_REMOVEDIR : 0;
+    return Host_AtParent(p.c_str(), [flags](int dir, const char* name) { return unlinkat(dir, name, flags); }) == 0 && ok;
 }
 
 int sim_cp(const std::vector<std::string>& argv, bool move) {
@@ -374,12 +359,7 @@ int sim_mknod(const std::vector<std::string>& argv) {
     if (ops.size() < 2) return 1;
     const std::string& type = ops[1];
     if (type != "c" && type != "u" && type != "p") return 1;  // block devices: recorded only
-    std::string name;
-    int dir = Host_ParentInRoot(ops[0].c_str(), &name);
-    if (dir < 0 && dir != AT_FDCWD) return 1;
-    int rc = mkfifoat(dir, name.c_str(), 0666) == 0 ? 0 : 1;
-    if (dir >= 0) close(dir);
-    return rc;
+    return Host_AtParent(ops[0].c_str(), [](int dir, const char* name) { return mkfifoat(dir, name, 0666); }) == 0 ? 0 : 1;
 }
 
 int run_simple(const Simple& s) {

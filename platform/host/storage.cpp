@@ -157,23 +157,6 @@ bool fopen_flags(const char* mode, int* flags) {
     return true;
 }
 
-void close_keeping_errno(int fd) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-}
-
-// A call on a name in a folder: the folder resolved beneath the root.
-template <typename Call>
-int at_parent(const char* path, Call call) {
-    std::string name;
-    int dir = Host_ParentInRoot(path, &name);
-    if (dir < 0 && dir != AT_FDCWD) return -1;
-    int rc = call(dir, name.c_str());
-    if (dir >= 0) close_keeping_errno(dir);
-    return rc;
-}
-
 }  // namespace
 
 FILE* Box_fopen(const char* path, const char* mode) {
@@ -188,7 +171,7 @@ FILE* Box_fopen(const char* path, const char* mode) {
     int fd = Host_OpenInRoot(path, flags, 0666);
     if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, mode);
-    if (!f) close_keeping_errno(fd);
+    if (!f) Host_CloseKeepingErrno(fd);
     return f;
 }
 
@@ -202,7 +185,7 @@ int Box_open(const char* path, int flags, int mode) {
 int Box_unlink(const char* path) {
     std::string host = Box_Path(path);
     if (faulted(HostCall::Unlink, host)) return -1;
-    return at_parent(path, [](int dir, const char* name) { return unlinkat(dir, name, 0); });
+    return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, 0); });
 }
 
 namespace {
@@ -218,8 +201,8 @@ bool either_faulted(HostCall call, const std::string& a, const std::string& b) {
 int Box_rename(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
     if (either_faulted(HostCall::Rename, a, b)) return -1;
-    return at_parent(from, [to](int from_dir, const char* from_name) {
-        return at_parent(to, [&](int to_dir, const char* to_name) { return renameat(from_dir, from_name, to_dir, to_name); });
+    return Host_AtParent(from, [to](int from_dir, const char* from_name) {
+        return Host_AtParent(to, [&](int to_dir, const char* to_name) { return renameat(from_dir, from_name, to_dir, to_name); });
     });
 }
 
@@ -227,8 +210,8 @@ int Box_link(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
     if (either_faulted(HostCall::Link, a, b)) return -1;
     // As link(2): a link named by `from` is linked itself, never followed.
-    return at_parent(from, [to](int from_dir, const char* from_name) {
-        return at_parent(to, [&](int to_dir, const char* to_name) { return linkat(from_dir, from_name, to_dir, to_name, 0); });
+    return Host_AtParent(from, [to](int from_dir, const char* from_name) {
+        return Host_AtParent(to, [&](int to_dir, const char* to_name) { return linkat(from_dir, from_name, to_dir, to_name, 0); });
     });
 }
 
@@ -238,7 +221,7 @@ DIR* Box_opendir(const char* path) {
     int fd = Host_OpenInRoot(path, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return nullptr;
     DIR* d = fdopendir(fd);
-    if (!d) close_keeping_errno(fd);
+    if (!d) Host_CloseKeepingErrno(fd);
     return d;
 }
 
@@ -247,7 +230,7 @@ int Box_statfs(const char* path, struct statfs* st) {
     int fd = Host_OpenInRoot(path, O_PATH);
     if (fd < 0) return -1;
     int rc = fstatfs(fd, st);
-    close_keeping_errno(fd);
+    Host_CloseKeepingErrno(fd);
     if (rc != 0) return -1;
     if (!g_active) return 0;
     std::lock_guard<std::mutex> lock(g_mutex);
