@@ -46,7 +46,11 @@ int replace_file(const char* path, const void* data, size_t size, int mode, bool
     if (!path || !*path || (size && !data)) return -1;
     std::lock_guard<std::mutex> lock(g_write_mutex);
     std::string tmp = std::string(path) + ".tmp";
-    int fd = Box_open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    // The temporary is always a new file: whatever a disk left under its name
+    // (an old temporary, a link to some other file) is removed, never written
+    // through.
+    Box_unlink(tmp.c_str());
+    int fd = Box_open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         KX20_LOG(2, "cannot create %s", tmp.c_str());
         return -1;

@@ -216,7 +216,8 @@ int sort_song_no(void* records, int count, int record_length, int key_length, in
 
 // ---------------------------------------------------------------------------
 // Disks and song media paths.
-extern int8_t g_MountCount;            // disks 1..g_MountCount hold songs
+extern std::atomic<int8_t> g_MountCount;  // disks 1..g_MountCount hold songs
+// Both read and changed only inside Get_MountCount, under its lock.
 extern int check_partition;            // bytes of /proc/partitions at the last full scan
 extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_count seen last
 // Wi-Fi module watch.
@@ -227,6 +228,8 @@ extern uint8_t wifi_Passwdflag_bak;
 extern char HDD_VER[16];
 
 #define SONG_PATH_MAX 64  // room for any path of get_song_path_by_no
+// 0: the count from /tmp/mount_count; 1: recounts the partitions, mounting
+// and unmounting to match. Callable from any thread; one call runs at a time.
 int Get_MountCount(int mode);
 void get_song_path_by_no(int disk, const char* number, char* out);
 int make_dirent(const char* path, int mode);
@@ -253,7 +256,7 @@ int Play_Log_Stage(const char* staged);
 void Play_Log_Unstage(const char* staged);
 
 // Public play (public<SN>_8.dat).
-extern uint8_t Multi_PublicPlayFlag;              // 1 while on
+extern std::atomic<uint8_t> Multi_PublicPlayFlag;  // 1 while on (the next-song thread turns it off)
 extern int Multi_PublicPlayVolume;                // 0..100
 extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue

@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 #include "network/network.h"
 #include "vga/vga.h"
 
-int8_t g_MountCount = 1;
+std::atomic<int8_t> g_MountCount{1};
 int check_partition;
 struct timespec mount_count_mtime;
 uint8_t wlan_exist_flag;
@@ -195,9 +196,30 @@ int scan_mtab(char (*table)[kNameSize]) {
     return count;
 }
 
+// One count at a time: the next-song thread reads the count (mode 0) while the
+// main loop's timer recounts and remounts the disks (mode 1), and a read must
+// not put back a count older than the recount's. Waited for at a safe point, and
+// counted as held, so no thread stops holding it (as the play list).
+pthread_mutex_t g_mount_mutex = PTHREAD_MUTEX_INITIALIZER;
+
+class MountLock {
+  public:
+    MountLock() {
+        while (pthread_mutex_trylock(&g_mount_mutex) != 0) Host_SleepMs(1);
+        Host_LockTaken();
+    }
+    ~MountLock() {
+        pthread_mutex_unlock(&g_mount_mutex);
+        Host_LockReleased();
+    }
+    MountLock(const MountLock&) = delete;
+    MountLock& operator=(const MountLock&) = delete;
+};
+
 }  // namespace
 
 int Get_MountCount(int mode) {
+    MountLock hold;
     if (mode == 0) {
         int count = read_mount_count();
         if (count >= 0) g_MountCount = int8_t(count);

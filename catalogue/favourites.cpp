@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 
 SongData VGA_Collection_Song_List[COLLECTION_MAX];
@@ -45,7 +46,7 @@ void KX20_VGA_Make_Collection_List(const char* member) {
         return;
     }
     int count = 0;
-    if (FILE* f = Box_fopen(love_path(member, ".txt").c_str(), "rb")) {
+    if (FILE* f = Fopen_Regular_File(love_path(member, ".txt").c_str())) {
         while (count < COLLECTION_MAX) {
             char* slot = reinterpret_cast<char*>(&VGA_Collection_Song_List[count]);
             if (fread(slot + 3, 1, SONG_TXT5_LEN, f) != SONG_TXT5_LEN) break;
@@ -57,7 +58,7 @@ void KX20_VGA_Make_Collection_List(const char* member) {
     }
     g_collection_song_count = count;
     int first8 = count;
-    if (FILE* f = Box_fopen(love_path(member, "_8.txt").c_str(), "rb")) {
+    if (FILE* f = Fopen_Regular_File(love_path(member, "_8.txt").c_str())) {
         while (count < COLLECTION_MAX &&
                fread(&VGA_Collection_Song_List[count], sizeof(SongData), 1, f) == 1) {
             if (find_number(VGA_Collection_Song_List[count].number, first8, count) >= 0) continue;

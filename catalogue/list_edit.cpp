@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
 #include "host.h"
@@ -29,7 +30,7 @@ bool valid_layout(int record_length, int key_offset, int key_length) {
 
 // The whole file; false when it cannot be opened or read.
 bool read_all(const char* path, std::string& out) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return false;
     out.clear();
     char buf[1 << 16];

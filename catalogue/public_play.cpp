@@ -9,13 +9,14 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "host.h"
 
 char F9_TXT[F9_MAXIMUM][9];
 int F9_Count;
 
-uint8_t Multi_PublicPlayFlag;
+std::atomic<uint8_t> Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 uint8_t MultiPlayList[1000];
 uint8_t Multi_PublicPlay_FindSong_Flag[100];
@@ -32,8 +33,8 @@ std::string vod_path(const char* prefix, const char* suffix, bool with_sn) {
 }
 
 FILE* open_first(const std::string& a, const std::string& b) {
-    FILE* f = Box_fopen(a.c_str(), "rb");
-    return f ? f : Box_fopen(b.c_str(), "rb");
+    FILE* f = Fopen_Regular_File(a.c_str());
+    return f ? f : Fopen_Regular_File(b.c_str());
 }
 
 // The first width characters of each line (up to its end), at most 100 lines;
@@ -134,7 +135,7 @@ int Read_PublicSetting() {
     std::string own_path = vod_path("public", "_8.dat", true);
     struct stat st;
     if (Box_stat(own_path.c_str(), &st) == 0) {
-        FILE* f = st.st_size == off_t(kSettingSize) ? Box_fopen(own_path.c_str(), "rb") : nullptr;
+        FILE* f = st.st_size == off_t(kSettingSize) ? Fopen_Regular_File(own_path.c_str()) : nullptr;
         if (f) {
             read_setting(f, 10);
             fclose(f);
@@ -142,7 +143,7 @@ int Read_PublicSetting() {
         } else {
             take_99999_list();
         }
-    } else if (FILE* f = Box_fopen(vod_path("public", "_8.dat", false).c_str(), "rb")) {
+    } else if (FILE* f = Fopen_Regular_File(vod_path("public", "_8.dat", false).c_str())) {
         read_setting(f, 10);
         fclose(f);
         own = true;

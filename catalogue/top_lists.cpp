@@ -227,7 +227,7 @@ int Make_Top(const TopRecord* records, int count) {
 }
 
 int read_total_top_5(TopRecord* records) {
-    FILE* f = Box_fopen(kTotalTopOld, "rb");
+    FILE* f = Fopen_Regular_File(kTotalTopOld);
     if (!f) return 0;
     int count = 0;
     while (count < SONG_IN_TOTALTOP_MAXIMUM) {
@@ -345,7 +345,7 @@ int Read_TopData(int force) {
 
 int write_top_file(const char* path, const SongData* record) {
     std::vector<SongData> list;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         SongData s;
         while (list.size() < 500 && fread(&s, sizeof s, 1, f) == 1) list.push_back(s);
         fclose(f);

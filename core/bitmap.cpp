@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 
@@ -109,7 +110,7 @@ NEXUS_SurfaceHandle bmp_buf_to_surface(const uint8_t* data, size_t size, const B
 }
 
 NEXUS_SurfaceHandle bmp_to_surface(const char* path) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return nullptr;
     BMP_Header h;
     struct stat st;

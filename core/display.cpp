@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "nexus_component_output.h"
@@ -301,7 +302,7 @@ void Show_BootLogo(int mode) {
             Show_System_Message(240, 400, 0xff0000ff, 0xffffffff, G_Stings_Booting[0], 1, __FILE__, __LINE__,
                                 __func__);
     } else if (mode == 0) {
-        if (FILE* f = Box_fopen("/mnt/vod_tarn/kx20/data/logo_norvo.raw", "rb")) {
+        if (FILE* f = Fopen_Regular_File("/mnt/vod_tarn/kx20/data/logo_norvo.raw")) {
             NEXUS_SurfaceMemory mem{};
             NEXUS_Surface_GetMemory(g_surface_tbuf, &mem);
             for (int row = 0; row < 720 && mem.buffer; ++row) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/flash.h"
 #include "core/fonts.h"
@@ -148,7 +149,7 @@ bool verify(int dev, uint32_t start, const std::vector<uint8_t>& data) {
 int write_image(const char* path, const FlashArea& area) {
     int dev = open_device();
     if (dev < 0) return -1;
-    int file = path ? Box_open(path, O_RDONLY) : -1;
+    int file = path ? Open_Regular_File(path) : -1;
     if (file < 0) {
         printf("open file:%s  fail\n", path ? path : "");
         Box_close(dev);
@@ -231,7 +232,7 @@ void mac_entry(const char* sn, uint8_t entry[8]) {
 
 std::string Flash_Image_Checksum(const char* path) {
     std::string sum_path = std::string(path) + ".sha256";
-    FILE* f = Box_fopen(sum_path.c_str(), "r");
+    FILE* f = Fopen_Regular_File(sum_path.c_str());
     if (!f) {
         printf("no checksum file %s: image refused\n", sum_path.c_str());
         return "";

@@ -1,4 +1,5 @@
 // Import state whose own module is not built yet.
+#include "catalogue/list_lines.h"
 #include "import/import.h"
 
 #include <stdio.h>
@@ -46,7 +47,7 @@ bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h) {
     VGA_Surface* frame = vga_3th_new_surface(w, h);
     if (!frame) return false;
     bool whole = false;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         const size_t row = size_t(w) * 4;
         whole = true;
         for (int y0 = 0; y0 < h && whole; ++y0)

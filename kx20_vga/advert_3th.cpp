@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
@@ -60,7 +61,7 @@ void board_dir(char* out, size_t size) {
 
 // Row by row into the surface; rows the file lacks stay as they were.
 bool read_rows(const char* path, VGA_Surface* s, int w, int h) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return false;
     const size_t row = size_t(w) * 4;
     for (int y = 0; y < h; ++y)

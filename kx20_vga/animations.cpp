@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "kx20_vga/draw_3th.h"
@@ -67,7 +68,7 @@ int norvo_Show_Animation(const char* path, int x, int y, int w, int h) {
     VGA_Surface* canvas = vga_3th_new_surface(w + 150, h + 50);
     if (frame && canvas) {
         const size_t bytes = size_t(w) * size_t(h) * 4;
-        FILE* f = Box_fopen(path, "rb");
+        FILE* f = Fopen_Regular_File(path);
         const size_t got = f ? fread(frame->mem.buffer, 1, std::min(bytes, frame->mem.bufferSize), f) : 0;
         if (f) fclose(f);
         if (got < bytes) memset(frame->mem.buffer, 0xFF, frame->mem.bufferSize);  // missing or short: white

@@ -4,6 +4,7 @@
 // before anything changes, so a damaged pack (a count above its table, a block
 // larger than the screen) is refused like a missing one and the old contents
 // stay. A block takes only the bytes the file holds.
+#include "catalogue/list_lines.h"
 #include "kx20_vga/icon_packs.h"
 
 #include <stdio.h>
@@ -93,7 +94,7 @@ class Pack {
   public:
     Pack(const char* path, bool report) {
         snprintf(path_, sizeof path_, "%s", path);
-        f_ = Box_fopen(path_, "rb");
+        f_ = Fopen_Regular_File(path_);
         if (!f_ && report) perror(path_);
         // Most blocks are a few kilobytes: one large buffer reads a pack in a few reads.
         if (f_) setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
@@ -182,7 +183,7 @@ class Pack {
 // A raw picture of fixed size: the surface is made first, then read if the file opens.
 void raw_picture(VGA_Surface* s, const char* path, int w, int h) {
     if (!make(s, w, h)) return;
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         perror(path);
         return;

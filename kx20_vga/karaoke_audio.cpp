@@ -2,6 +2,7 @@
 // interfaces and the remote.
 #include <stdio.h>
 
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "host_port.h"
 #include "kx20_vga/kx20_vga.h"
@@ -12,7 +13,7 @@
 void Load_KARAOKE_Audio_Value() {
     char path[64];
     snprintf(path, sizeof path, "%s/audio%s.dat", "/mnt/vod_tarn", SN);
-    FILE* f = Box_fopen(path, "r");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         Box_IR = 112;
         return;

@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
@@ -41,7 +42,7 @@ bool read_frame(FILE* f, long offset) {
 }
 
 FILE* open_logo() {
-    return Box_fopen("/mnt/vod_tarn/kx20/LOGO.pcx", "rb");
+    return Fopen_Regular_File("/mnt/vod_tarn/kx20/LOGO.pcx");
 }
 
 void blend_logo(NEXUS_SurfaceHandle* into) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/message_tables.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
@@ -175,7 +176,7 @@ void VGA_3th_Order_Random() {
 
 int VGA_3th_Read_Order_Letters() {
     for (Rect_3th& r : g_order_py) r = Rect_3th{-1, 0, 0, 0};
-    FILE* f = Box_fopen("/mnt/prog_tarn/orderpy.txt", "rb");
+    FILE* f = Fopen_Regular_File("/mnt/prog_tarn/orderpy.txt");
     if (!f) return -1;
     char line[128];
     int n = 0;
@@ -252,7 +253,7 @@ void draw_singer_face(const SingerData& d, int x, int y) {
     if (!plain_singer_code(d.code)) return;
     char path[64];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/singer/%.4s.pcx", d.code);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return;
     VGA_Surface* face = vga_3th_new_surface(132, 154);
     bool whole = face != nullptr;

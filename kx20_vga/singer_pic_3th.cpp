@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "core/fonts.h"
 #include "host_port.h"
@@ -37,9 +38,9 @@ FILE* open_singer_picture(const SingerData& record) {
     if (plain_singer_code(record.code)) {
         char path[64];
         snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/singer/%.4s.pcx", record.code);
-        f = Box_fopen(path, "rb");
+        f = Fopen_Regular_File(path);
     }
-    if (!f) f = Box_fopen(singer_default_picture(record.code[0]), "rb");
+    if (!f) f = Fopen_Regular_File(singer_default_picture(record.code[0]));
     return f;
 }
 
@@ -289,7 +290,7 @@ void VGA_3th_Search_esc_wait_pic() {
 
 void Singer_list_disp_get(const char* path, char* name) {
     if (path) {
-        FILE* f = g_basic_setting.SingerPixFlag == '1' ? Box_fopen(path, "rb") : nullptr;
+        FILE* f = g_basic_setting.SingerPixFlag == '1' ? Fopen_Regular_File(path) : nullptr;
         VGA_Surface& s = g_singer_picture;
         int sw = 0, sh = 0;
         vga_surface_size(&s, &sw, &sh);

@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "host_port.h"
 #include "nexus_graphics2d.h"
@@ -123,7 +124,7 @@ bool read_default(const SongData& song, bool cloud_first) {
     VGA_Surface* s = &g_norvo_songpic_surface;
     if (!surface_ok(s, kDefaultW, kDefaultH)) return false;
     if (cloud_first && song.background[2] == 'S') {
-        FILE* f = Box_fopen(kCloudPicture, "rb");
+        FILE* f = Fopen_Regular_File(kCloudPicture);
         if (!f) return false;
         std::vector<uint8_t> pixels(size_t(kDefaultW) * kDefaultH * 4);
         const bool whole = fread(pixels.data(), 1, pixels.size(), f) == pixels.size();
@@ -132,7 +133,7 @@ bool read_default(const SongData& song, bool cloud_first) {
         to_surface(s, pixels.data(), kDefaultW, kDefaultH);
         return true;
     }
-    FILE* f = Box_fopen(song_default_picture(song), "rb");
+    FILE* f = Fopen_Regular_File(song_default_picture(song));
     if (!f) return false;
     const bool ok = decode_to(s, f, kDefaultW, kDefaultH);
     fclose(f);
@@ -182,12 +183,12 @@ struct Pic_Files {
         if (data) fclose(data);
     }
     bool open() {
-        index = Box_fopen(kIndexFile, "rb");
+        index = Fopen_Regular_File(kIndexFile);
         if (!index) {
             printf("open file < p_song_pic_index > fail. ERR: < %s >\n", strerror(errno));
             return false;
         }
-        data = Box_fopen(kDataFile, "rb");
+        data = Fopen_Regular_File(kDataFile);
         if (!data) {
             printf("open file < p_song_pic_index > fail. ERR: < %s >\n", strerror(errno));
             return false;

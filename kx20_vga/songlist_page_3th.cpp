@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
@@ -387,7 +388,7 @@ void norvo_vga_3th_read_song_language_pic(char language, const Rect_3th* rect, V
     if (rect->w <= 0 || rect->h <= 0 || rect->w > 1280 || rect->h > 720) return;
     char path[128];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img_norvo/%s", file);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("open file: < %s > fail, err: < %s >\n", path, strerror(errno));
         return;

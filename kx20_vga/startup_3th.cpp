@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -45,7 +46,7 @@ void vga_3th_read_mouse_buf(int mode) {
     char path[256];
     const char* german = g_SetupData.Language == '3' ? "_german" : "";
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d%s/mouse_icon.pcx", VGA_Skin_Number(), german);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return;
     static uint8_t pictures[2][4096];
     const bool whole = fread(pictures, 1, sizeof pictures, f) == sizeof pictures;

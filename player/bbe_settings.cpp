@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "host_port.h"
 #include "player/bbe.h"
@@ -44,7 +45,7 @@ void check_levels() {
 }
 
 size_t read_file(const char* path, void* data, size_t size, bool* missing) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     *missing = f == nullptr;
     if (!f) return 0;
     size_t got = fread(data, 1, size, f);

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -75,7 +76,7 @@ void reset_number_entry() {
 bool qr_panel() {
     char path[128];
     snprintf(path, sizeof path, kQrFrame, "/mnt/vod_tarn");
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return false;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);

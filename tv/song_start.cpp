@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
@@ -127,7 +128,7 @@ void TV_DrawLogoAnimation() {
     cs.pitch = 0;
     NEXUS_SurfaceHandle frame = NEXUS_Surface_Create(&cs);
     if (!frame) return;
-    if (!logo.file) logo.file = Box_fopen(kLogoFile, "rb");
+    if (!logo.file) logo.file = Fopen_Regular_File(kLogoFile);
     if (!logo.file) {
         NEXUS_Surface_Destroy(frame);
         return;

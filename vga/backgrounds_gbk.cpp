@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_files.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "kx20_vga/draw_3th.h"
@@ -39,7 +40,7 @@ int load_picture(const char* path, void* buffer, VGA_Surface* surface) {
     size_t room = kPictureBytes;
     if (surface->mem.buffer == buffer && surface->mem.bufferSize < room) room = surface->mem.bufferSize;
     size_t got = 0;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         got = fread(buffer, 1, room, f);
         fclose(f);
     } else {
@@ -69,7 +70,7 @@ Icon read_logout_icon() {
     case '3': snprintf(path, sizeof path, "%s/img%d_german/zhuxiao.pcx", kKx20, VGA_Skin_Number()); break;
     default: snprintf(path, sizeof path, "%s/img_norvo/zhuxiao.pcx", kKx20); break;
     }
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return Icon::Missing;
     VGA_Surface* s = g_text_scratch;
     Icon result = Icon::Drawn;
@@ -141,7 +142,7 @@ int Merge_Image(const char* name) {
     char path[256];
     snprintf(path, sizeof path, "%s/img_norvo/%s", kKx20, name);
     size_t got = 0;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         for (int row = 0; row < kH; ++row) {
             size_t n = fread(static_cast<uint8_t*>(mem.buffer) + size_t(row) * mem.pitch, 1, kW * 4, f);
             got += n;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "kx20_vga/screen_3th.h"
@@ -122,7 +123,7 @@ void stop_video() {
 }  // namespace
 
 void set_alpha(const char* path, int x, int y, int row_length) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("No file: %s\n", path);
         return;

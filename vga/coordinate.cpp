@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "vga/vga.h"
 
@@ -103,7 +104,7 @@ int ReadVGACoordinate() {
     char path[128];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d/coordinate.txt", set);
     printf("%s\n", path);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     long size = -1;
     char* text = nullptr;
     bool ok = false;

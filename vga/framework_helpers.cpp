@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -171,7 +172,7 @@ void XingXing_disp() {
     if (!frame_surface()) return;
     char path[128];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d/xingxing.pcx", VGA_Skin_Number());
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("%s open error\n", path);
         return;

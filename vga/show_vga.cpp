@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
@@ -57,7 +58,7 @@ volatile int g_mouse_effect[10];
 volatile uint32_t g_mouse_effect_time_out[10];
 
 long VGA_Read_Raw(VGA_Surface* s, const char* path, long bytes, long offset) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("[%s,%d]%s: %s\n", __FILE__, __LINE__, path, strerror(errno));
         return -1;
@@ -235,7 +236,7 @@ void draw_key(const uint8_t* images, int image, int w, int h, int x, int y) {
 uint8_t* read_pad(const char* name, int images, int w, int h) {
     char path[256];
     snprintf(path, sizeof path, "%s/img%d/%s", kKx20, skin(), name);
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("%s open error\n", path);
         return nullptr;
@@ -300,7 +301,7 @@ void draw_pad(bool korean) {
         char path[256];
         snprintf(path, sizeof path, "%s/img%d/data/spare_mask.dat", kKx20, skin());
         uint8_t* mask = keys + size_t(78) * w * h * 4;
-        if (FILE* f = Box_fopen(path, "rb")) {
+        if (FILE* f = Fopen_Regular_File(path)) {
             if (fread(mask, 1, size_t(w) * h * 4, f) < size_t(w) * h * 4) printf("%s is short\n", path);
             fclose(f);
             for (int k = 0; k < 78; ++k)

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
@@ -94,7 +95,7 @@ bool read_block(FILE* f, VGA_Surface* s) {
 // Whole-picture files; a missing one is reported and leaves the fill.
 void load_picture(VGA_Surface* s, const char* path) {
     if (!s->surface) return;
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("%s open error\n", path);
         return;
@@ -105,7 +106,7 @@ void load_picture(VGA_Surface* s, const char* path) {
 
 // Files of consecutive pictures, one per surface, in order.
 void load_blocks(VGA_Surface* set, int count, const char* path) {
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("%s open error\n", path);
         return;
@@ -118,7 +119,7 @@ void load_blocks(VGA_Surface* set, int count, const char* path) {
 // PointerFile: 32 x 32 pixels of bytes t, R, G, B; alpha = 254 - 2t (mod 256).
 void load_pointer(VGA_Surface* s, const char* path) {
     if (!s->surface || !s->mem.buffer) return;
-    FILE* f = Box_fopen(path, "rb");
+    FILE* f = Fopen_Regular_File(path);
     if (!f) {
         printf("can't open file:%s\n", path);
         return;
@@ -210,7 +211,7 @@ void VGA_Load_Backgrounds() {
     for (int i = 0; i < 3; ++i) {
         char path[256];
         snprintf(path, sizeof path, "%s%s", folder, names[i]);
-        FILE* f = Box_fopen(path, "rb");
+        FILE* f = Fopen_Regular_File(path);
         if (!f) {
             printf("%s open error\n", path);
             fill(&g_tmp_tbuf[2 + i], 0xFF);

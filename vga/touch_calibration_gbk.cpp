@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
@@ -93,7 +94,7 @@ void load_picture() {
     VGA_Create_Surface(&picture, 1280, 720, 0xFF);
     if (!picture.surface) return;
     bool whole = false;
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         whole = true;
         for (int y = 0; y < 720 && whole; ++y)
             whole = fread(static_cast<uint8_t*>(picture.mem.buffer) + size_t(y) * picture.mem.pitch, 4, 1280, f) == 1280;
@@ -267,7 +268,7 @@ void KX20_Read_Touch_Data() {
     char path[64];
     calibration_path(path, sizeof path);
     Touch_Calibration c{0, 0, 0, 0, 2, 2};
-    if (FILE* f = Box_fopen(path, "rb")) {
+    if (FILE* f = Fopen_Regular_File(path)) {
         char text[128];
         size_t n = fread(text, 1, sizeof text - 1, f);
         fclose(f);

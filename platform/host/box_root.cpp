@@ -1,4 +1,5 @@
 #include "host.h"
+#include "host_private.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -41,6 +42,7 @@ int Box_SetRoot(const char* dir) {
     if (n + 1 > sizeof g_root) return -1;
     while (n > 1 && real[n - 1] == '/') real[--n] = 0;
     memcpy(g_root, real, n + 1);
+    Host_InRoot_SetRoot(g_root);
     if (strcmp(g_root, "/") == 0) return 0;  // the box itself: nothing to lay out
 
     std::string r = g_root;
@@ -92,7 +94,24 @@ std::string Box_Path(const char* box_path) {
     return out;
 }
 
-int Box_access(const char* path, int amode) { return access(Box_Path(path).c_str(), amode); }
+int Box_access(const char* path, int amode) {
+    int fd = Host_OpenInRoot(path, O_PATH);
+    if (fd < 0) return -1;
+    int rc = amode == F_OK ? 0 : faccessat(fd, "", amode, AT_EMPTY_PATH);
+    Host_CloseKeepingErrno(fd);
+    return rc;
+}
+
 bool Box_Exists(const char* path) { return Box_access(path, F_OK) == 0; }
-int Box_stat(const char* path, struct stat* st) { return stat(Box_Path(path).c_str(), st); }
-int Box_mkdir(const char* path, int mode) { return mkdir(Box_Path(path).c_str(), mode); }
+
+int Box_stat(const char* path, struct stat* st) {
+    int fd = Host_OpenInRoot(path, O_PATH);
+    if (fd < 0) return -1;
+    int rc = fstat(fd, st);
+    Host_CloseKeepingErrno(fd);
+    return rc;
+}
+
+int Box_mkdir(const char* path, int mode) {
+    return Host_AtParent(path, [mode](int dir, const char* name) { return mkdirat(dir, name, mode_t(mode)); });
+}

@@ -43,6 +43,10 @@ void Host_ClearFaults();
 // Calls of a kind that reached the seam since the start (faulted ones included).
 unsigned long Host_SeamCalls(HostCall call);
 
+// Box paths are resolved beneath the root by openat2 where the kernel has it;
+// on, the component walk that stands in for it on older kernels does it instead.
+void Host_UseComponentWalk(bool on);
+
 // ---------------------------------------------------------------------------
 // mount, ntfs-3g and umount are simulated by the host: "mount [-t T] [-o O]
 // /dev/sdX1 /mnt/netK" makes <root>/mnt/netK show the tree prepared at

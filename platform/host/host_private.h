@@ -1,6 +1,13 @@
 // Between the modules of the host layer only.
 #pragma once
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
 // Registers the mount, ntfs-3g and umount simulators (mount.cpp); the shell
 // hook calls it once, before the first command or registration.
 void Host_Mount_Install();
@@ -10,3 +17,33 @@ void Host_Mount_Install();
 // out when clean-up asked for it meanwhile (threads.cpp).
 void Host_Wait_Begin();
 void Host_Wait_End();
+
+// Box paths beneath the root (in_root.cpp): links and ".." never lead out of
+// it. Relative paths, and every path when the root is "/", go to the system as
+// they are. Box_SetRoot hands the new root's host folder over.
+void Host_InRoot_SetRoot(const char* host_dir);
+// open() of a box path (O_CLOEXEC added); -1 with errno.
+int Host_OpenInRoot(const char* box_path, int flags, mode_t mode = 0);
+// The folder holding the path's last name, as an O_PATH descriptor the caller
+// closes (AT_FDCWD for a relative path), and that name ("." when the path names
+// a folder by "/", "." or ".."); -1 with errno.
+int Host_ParentInRoot(const char* box_path, std::string* name);
+
+// close() that leaves errno as the failed call before it set it.
+inline void Host_CloseKeepingErrno(int fd) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+}
+
+// call(dir, name) on the box path's last name in its folder resolved beneath
+// the root; -1 with errno when the folder cannot be resolved.
+template <typename Call>
+int Host_AtParent(const char* box_path, Call call) {
+    std::string name;
+    int dir = Host_ParentInRoot(box_path, &name);
+    if (dir < 0 && dir != AT_FDCWD) return -1;
+    int rc = call(dir, name.c_str());
+    if (dir >= 0) Host_CloseKeepingErrno(dir);
+    return rc;
+}

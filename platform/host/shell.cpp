@@ -1,20 +1,18 @@
 // The shell hook. The box runs mount, cp, ifconfig... through system(); here the
 // command is recorded and its effect, where it only touches files, is carried
 // out inside the box root. Nothing is ever handed to the host's shell.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "host.h"
 #include "host_private.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,8 +37,7 @@ std::map<std::string, Box_ShellSimulator>& simulators() {
 }
 
 void append_log(const char* command) {
-    std::string path = Box_Path("/tmp/shell.log");
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    int fd = Host_OpenInRoot("/tmp/shell.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) return;
     std::string line = std::string(command) + "\n";
     ssize_t w = write(fd, line.data(), line.size());
@@ -144,30 +141,160 @@ void split_opts(const std::vector<std::string>& argv, std::string& opts, std::ve
     }
 }
 
-std::string rooted(const std::string& p) { return Box_Path(p.c_str()); }
+// The simulated commands act on box paths through the seam's resolution, so a
+// link or ".." on a disk never leads a copy, a removal or a redirection out of
+// the root.
+// lstat (follow false) or stat of a box path; false when nothing is there.
+bool box_stat(const std::string& p, struct stat* st, bool follow) {
+    std::string name;
+    int dir = Host_ParentInRoot(p.c_str(), &name);
+    if (dir < 0 && dir != AT_FDCWD) return false;
+    bool ok;
+    if (follow) {
+        int fd = Host_OpenInRoot(p.c_str(), O_PATH);
+        ok = fd >= 0 && fstat(fd, st) == 0;
+        if (fd >= 0) close(fd);
+    } else {
+        ok = fstatat(dir, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    if (dir >= 0) Host_CloseKeepingErrno(dir);
+    return ok;
+}
+
+bool is_dir(const std::string& p) {
+    struct stat st;
+    return box_stat(p, &st, true) && S_ISDIR(st.st_mode);
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string base_name(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// Names in a box folder, "." and ".." left out.
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> out;
+    int fd = Host_OpenInRoot(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return out;
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        close(fd);
+        return out;
+    }
+    while (struct dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) out.push_back(e->d_name);
+    closedir(d);
+    return out;
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+    int in = Host_OpenInRoot(from.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    struct stat st;
+    int out = fstat(in, &st) == 0 ? Host_OpenInRoot(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, st.st_mode & 0777) : -1;
+    bool ok = out >= 0;
+    char buf[1 << 16];
+    for (ssize_t n; ok && (n = read(in, buf, sizeof buf)) != 0;) {
+        ok = n > 0;
+        for (ssize_t at = 0; ok && at < n;) {
+            ssize_t w = write(out, buf + at, size_t(n - at));
+            ok = w > 0;
+            at += w;
+        }
+    }
+    close(in);
+    if (out >= 0) ok = close(out) == 0 && ok;
+    return ok;
+}
+
+// A link on one side is a link on the other: cp -R does not follow it.
+bool copy_link(const std::string& from, const std::string& to) {
+    std::string name, to_name;
+    int dir = Host_ParentInRoot(from.c_str(), &name);
+    if (dir < 0 && dir != AT_FDCWD) return false;
+    char target[4096];
+    ssize_t n = readlinkat(dir, name.c_str(), target, sizeof target - 1);
+    if (dir >= 0) close(dir);
+    if (n < 0) return false;
+    target[n] = 0;
+    int to_dir = Host_ParentInRoot(to.c_str(), &to_name);
+    if (to_dir < 0 && to_dir != AT_FDCWD) return false;
+    unlinkat(to_dir, to_name.c_str(), 0);
+    bool ok = symlinkat(target, to_dir, to_name.c_str()) == 0;
+    if (to_dir >= 0) close(to_dir);
+    return ok;
+}
+
+int make_dir(const std::string& p, mode_t mode) {
+    return Host_AtParent(p.c_str(), [mode](int dir, const char* name) { return mkdirat(dir, name, mode); });
+}
+
+bool copy_tree(const std::string& from, const std::string& to) {
+    if (make_dir(to, 0755) != 0 && !(errno == EEXIST && is_dir(to))) return false;
+    bool ok = true;
+    for (const std::string& e : entries(from)) {
+        std::string a = joined(from, e), b = joined(to, e);
+        struct stat st;
+        if (!box_stat(a, &st, false)) ok = false;
+        else if (S_ISLNK(st.st_mode)) ok = copy_link(a, b) && ok;
+        else if (S_ISDIR(st.st_mode)) ok = copy_tree(a, b) && ok;
+        else ok = copy_file(a, b) && ok;
+    }
+    return ok;
+}
+
+int rename_box(const std::string& from, const std::string& to) {
+    std::string a, b;
+    int da = Host_ParentInRoot(from.c_str(), &a);
+    if (da < 0 && da != AT_FDCWD) return -1;
+    int db = Host_ParentInRoot(to.c_str(), &b);
+    int rc = db < 0 && db != AT_FDCWD ? -1 : renameat(da, a.c_str(), db, b.c_str());
+    if (da >= 0) close(da);
+    if (db >= 0) close(db);
+    return rc;
+}
+
+// Removes the name itself (a link is removed, never followed), a folder with
+// everything in it when recursive.
+bool remove_box(const std::string& p, bool recursive) {
+    struct stat st;
+    if (!box_stat(p, &st, false)) return false;
+    bool folder = S_ISDIR(st.st_mode);
+    if (folder && !recursive) return false;
+    bool ok = true;
+    if (folder)
+        for (const std::string& e : entries(p)) ok = remove_box(joined(p, e), true) && ok;
+    int flags = folder ? AT_REMOVEDIR : 0;
+    return Host_AtParent(p.c_str(), [flags](int dir, const char* name) { return unlinkat(dir, name, flags); }) == 0 && ok;
+}
 
 int sim_cp(const std::vector<std::string>& argv, bool move) {
     std::string opts;
     std::vector<std::string> ops;
     split_opts(argv, opts, ops);
     if (ops.size() < 2) return 1;
-    fs::path dst = rooted(ops.back());
-    bool dst_dir = fs::is_directory(dst);
+    const std::string& dst = ops.back();
+    bool dst_dir = is_dir(dst);
     if (ops.size() > 2 && !dst_dir) return 1;
     int rc = 0;
     for (size_t i = 0; i + 1 < ops.size(); ++i) {
-        fs::path src = rooted(ops[i]);
-        fs::path to = dst_dir ? dst / src.filename() : dst;
-        std::error_code ec;
+        const std::string& src = ops[i];
+        std::string to = dst_dir ? joined(dst, base_name(src)) : dst;
+        bool ok;
         if (move) {
-            fs::rename(src, to, ec);
-        } else if (fs::is_directory(src)) {
+            ok = rename_box(src, to) == 0;
+        } else if (is_dir(src)) {
             if (opts.find_first_of("rRa") == std::string::npos) { rc = 1; continue; }
-            fs::copy(src, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            ok = copy_tree(src, to);
         } else {
-            fs::copy_file(src, to, fs::copy_options::overwrite_existing, ec);
+            ok = copy_file(src, to);
         }
-        if (ec) rc = 1;
+        if (!ok) rc = 1;
     }
     return rc;
 }
@@ -180,14 +307,13 @@ int sim_rm(const std::vector<std::string>& argv) {
     bool recursive = opts.find_first_of("rR") != std::string::npos;
     int rc = 0;
     for (auto& o : ops) {
-        fs::path p = rooted(o);
-        std::error_code ec;
-        if (p == fs::path(Box_Root())) { rc = 1; continue; }  // never the root itself
-        if (!fs::exists(fs::symlink_status(p))) { if (!force) rc = 1; continue; }
-        if (fs::is_directory(fs::symlink_status(p)) && !recursive) { rc = 1; continue; }
-        if (recursive) fs::remove_all(p, ec);
-        else fs::remove(p, ec);
-        if (ec) rc = 1;
+        std::string name;
+        int dir = Host_ParentInRoot(o.c_str(), &name);
+        if (dir >= 0) close(dir);
+        if (name == ".") { rc = 1; continue; }  // a folder named by "/", "." or "..": never the root
+        struct stat st;
+        if (!box_stat(o, &st, false)) { if (!force) rc = 1; continue; }
+        if (!remove_box(o, recursive)) rc = 1;
     }
     return rc;
 }
@@ -196,12 +322,17 @@ int sim_mkdir(const std::vector<std::string>& argv) {
     std::string opts;
     std::vector<std::string> ops;
     split_opts(argv, opts, ops);
+    bool parents = opts.find('p') != std::string::npos;
     int rc = 0;
     for (auto& o : ops) {
-        std::error_code ec;
-        if (opts.find('p') != std::string::npos) fs::create_directories(rooted(o), ec);
-        else if (!fs::create_directory(rooted(o), ec)) rc = 1;
-        if (ec) rc = 1;
+        if (parents) {
+            // Each folder on the way, made where the path so far resolves.
+            for (size_t at = o.find('/', 1); at != std::string::npos; at = o.find('/', at + 1))
+                make_dir(o.substr(0, at), 0755);
+            if (make_dir(o, 0755) != 0 && !(errno == EEXIST && is_dir(o))) rc = 1;
+        } else if (make_dir(o, 0755) != 0) {
+            rc = 1;
+        }
     }
     return rc;
 }
@@ -209,7 +340,7 @@ int sim_mkdir(const std::vector<std::string>& argv) {
 int sim_touch(const std::vector<std::string>& argv) {
     int rc = 0;
     for (size_t i = 1; i < argv.size(); ++i) {
-        int fd = open(rooted(argv[i]).c_str(), O_WRONLY | O_CREAT, 0644);
+        int fd = Host_OpenInRoot(argv[i].c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0644);
         if (fd < 0) rc = 1;
         else close(fd);
     }
@@ -228,7 +359,7 @@ int sim_mknod(const std::vector<std::string>& argv) {
     if (ops.size() < 2) return 1;
     const std::string& type = ops[1];
     if (type != "c" && type != "u" && type != "p") return 1;  // block devices: recorded only
-    return mkfifo(rooted(ops[0]).c_str(), 0666) == 0 ? 0 : 1;
+    return Host_AtParent(ops[0].c_str(), [](int dir, const char* name) { return mkfifoat(dir, name, 0666); }) == 0 ? 0 : 1;
 }
 
 int run_simple(const Simple& s) {
@@ -264,7 +395,7 @@ int run_simple(const Simple& s) {
         }
     }
     if (!s.out_path.empty()) {
-        int fd = open(rooted(s.out_path).c_str(), O_WRONLY | O_CREAT | (s.append ? O_APPEND : O_TRUNC), 0644);
+        int fd = Host_OpenInRoot(s.out_path.c_str(), O_WRONLY | O_CREAT | (s.append ? O_APPEND : O_TRUNC), 0644);
         if (fd < 0) return 1;
         ssize_t w = write(fd, output.data(), output.size());
         (void)w;

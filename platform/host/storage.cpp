@@ -158,24 +158,51 @@ void Host_SetWriteError(const char* box_path, int error) {
     Host_SetFault(HostCall::Fsync, box_path, error);
 }
 
+namespace {
+
+// open() flags of an fopen() mode; false for a mode fopen would refuse.
+bool fopen_flags(const char* mode, int* flags) {
+    if (!mode) return false;
+    bool plus = strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r': *flags = plus ? O_RDWR : O_RDONLY; break;
+        case 'w': *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+        case 'a': *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+        default: return false;
+    }
+    if (strchr(mode, 'x')) *flags |= O_EXCL;
+    return true;
+}
+
+}  // namespace
+
 FILE* Box_fopen(const char* path, const char* mode) {
     Host_SafePoint();
     std::string host = Box_Path(path);
     if (faulted(HostCall::Open, host)) return nullptr;
-    return fopen(host.c_str(), mode);
+    int flags = 0;
+    if (!fopen_flags(mode, &flags)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int fd = Host_OpenInRoot(path, flags, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (!f) Host_CloseKeepingErrno(fd);
+    return f;
 }
 
 int Box_open(const char* path, int flags, int mode) {
     Host_SafePoint();
     std::string host = Box_Path(path);
     if (faulted(HostCall::Open, host)) return -1;
-    return open(host.c_str(), flags, mode);
+    return Host_OpenInRoot(path, flags, mode_t(mode));
 }
 
 int Box_unlink(const char* path) {
     std::string host = Box_Path(path);
     if (faulted(HostCall::Unlink, host)) return -1;
-    return unlink(host.c_str());
+    return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, 0); });
 }
 
 namespace {
@@ -191,24 +218,37 @@ bool either_faulted(HostCall call, const std::string& a, const std::string& b) {
 int Box_rename(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
     if (either_faulted(HostCall::Rename, a, b)) return -1;
-    return rename(a.c_str(), b.c_str());
+    return Host_AtParent(from, [to](int from_dir, const char* from_name) {
+        return Host_AtParent(to, [&](int to_dir, const char* to_name) { return renameat(from_dir, from_name, to_dir, to_name); });
+    });
 }
 
 int Box_link(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
     if (either_faulted(HostCall::Link, a, b)) return -1;
-    return link(a.c_str(), b.c_str());
+    // As link(2): a link named by `from` is linked itself, never followed.
+    return Host_AtParent(from, [to](int from_dir, const char* from_name) {
+        return Host_AtParent(to, [&](int to_dir, const char* to_name) { return linkat(from_dir, from_name, to_dir, to_name, 0); });
+    });
 }
 
 DIR* Box_opendir(const char* path) {
     std::string host = Box_Path(path);
     if (faulted(HostCall::Opendir, host)) return nullptr;
-    return opendir(host.c_str());
+    int fd = Host_OpenInRoot(path, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return nullptr;
+    DIR* d = fdopendir(fd);
+    if (!d) Host_CloseKeepingErrno(fd);
+    return d;
 }
 
 int Box_statfs(const char* path, struct statfs* st) {
     std::string host = Box_Path(path);
-    if (statfs(host.c_str(), st) != 0) return -1;
+    int fd = Host_OpenInRoot(path, O_PATH);
+    if (fd < 0) return -1;
+    int rc = fstatfs(fd, st);
+    Host_CloseKeepingErrno(fd);
+    if (rc != 0) return -1;
     if (!g_active) return 0;
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = best(g_free, resolved(host));
@@ -286,8 +326,7 @@ int Box_fsync(int fd) {
 }
 
 int Box_fsyncdir(const char* path) {
-    std::string host = Box_Path(path);
-    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = Host_OpenInRoot(path, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return -1;
     int rc = fd_faulted(HostCall::FsyncDir, fd) ? -1 : kFlushToDisk ? fsync(fd) : 0;
     int saved = errno;

@@ -356,3 +356,34 @@ TEST_F(Files, DiskVersionIsAtMostFifteenCharacters) {
 }
 
 }  // namespace
+
+// The next-song thread reads the count (mode 0) while the main loop's timer
+// recounts the disks (mode 1): a read sees only counts the recounts wrote, and
+// once a recount returns no read puts an older count back.
+TEST_F(Disks, TheCountIsReadWhileTheTimerRecountsIt) {
+    device("sdb");
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, strange{0};
+    std::thread next_song([&] {
+        while (!stop) {
+            int c = Get_MountCount(0);
+            if (c != 1 && c != 2) ++strange;
+            ++reads;
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const bool stick = round % 2 == 0;
+        if (stick) partitions({{"sda", kSmall}, {"sda1", kSmall}, {"sdb", kSmall}});
+        else partitions({{"sda", kSmall}, {"sda1", kSmall}});
+        const int before = reads;
+        EXPECT_EQ(rescan(), stick ? 2 : 1);
+        EXPECT_EQ(g_MountCount, stick ? 2 : 1) << "a read left an older count";
+        // The reader ran meanwhile, then reads the new count.
+        ASSERT_TRUE(boxtest::WaitFor([&] { return reads > before + 1; }));
+        EXPECT_EQ(g_MountCount, stick ? 2 : 1);
+    }
+    stop = true;
+    next_song.join();
+    EXPECT_EQ(strange, 0);
+}

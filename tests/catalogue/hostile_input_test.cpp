@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/list_files.h"
 #include "catalogue/list_lines.h"
 #include "catalogue/roman_input.h"
 #include "core/fonts.h"
@@ -80,21 +81,10 @@ class Hostile : public cattest::Box {
     std::vector<SongData> out = std::vector<SongData>(64);
     const char* path = "/mnt/vod_tarn/list.txt";
 
-    void fifo(const std::string& box_path) {
-        std::string p = root.path(box_path);
-        unlink(p.c_str());
-        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
-    }
-    // Runs f with a time limit; a call that blocks on a FIFO is released by
-    // opening the FIFO's other end, so a failure cannot hang the test.
+    void fifo(const std::string& box_path) { boxtest::PlaceFifo(root, box_path); }
     template <typename F>
     bool returns_in_time(F f, const std::string& fifo_path) {
-        auto done = std::async(std::launch::async, f);
-        if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
-        int fd = open(root.path(fifo_path).c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
-        done.wait();
-        return false;
+        return boxtest::ReturnsInTime(f, root, fifo_path);
     }
     std::vector<std::string> numbers(int n) const {
         std::vector<std::string> v;
@@ -370,6 +360,20 @@ TEST_F(Hostile, AFifoInPlaceOfAFileIsNotWaitedFor) {
          }},
         {"/mnt/vod_tarn/font/dic.txt", [&] { EXPECT_EQ(Roman_ReadDic(), -1); }},
         {"/mnt/vod_tarn/font/new_tab.txt", [&] { EXPECT_EQ(Analysis_Find_Index(0), -1); }},
+        // The play counts and their play log.
+        {"/mnt/vod_tarn/totaltop_8.txt",
+         [&] {
+             std::vector<TopRecord> records(4);
+             EXPECT_EQ(Open_TotalTop(records.data()), 0);
+         }},
+        {"/mnt/vod_tarn/song123456789_8.txt",
+         [&] {
+             std::vector<TopRecord> records(4);
+             int count = 0;
+             EXPECT_EQ(Proc_SongSN(records.data(), &count), 0);
+             EXPECT_EQ(count, 0);
+         }},
+        {"/mnt/vod_tarn/totaltop.txt", [&] { Read_TopData(1); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -108,6 +108,7 @@ TEST_F(Storage, StatfsAnswersByTheLongestPath) {
 
 TEST_F(Storage, WritesUseTheFreeSpaceUpAndInjectedErrorsFail) {
     Host_SetFreeSpace("/mnt/net1", 10, 100);
+    ASSERT_EQ(Box_mkdir("/mnt/net1/song", 0755), 0);
     int fd = Box_open("/mnt/net1/song/../a.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(Box_write(fd, "0123456789abcdef", 16), 10);

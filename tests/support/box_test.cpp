@@ -4,11 +4,13 @@
 #include <string.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -44,6 +46,38 @@ TempRoot::TempRoot(bool make_current) {
 void PlaceFile(const TempRoot& root, const std::string& host_file, const std::string& box_path) {
     fs::create_directories(fs::path(root.path(box_path)).parent_path());
     fs::copy_file(host_file, root.path(box_path), fs::copy_options::overwrite_existing);
+}
+
+void PlaceTree(const TempRoot& root, const std::string& host_dir, const std::string& box_dir) {
+    fs::path to = root.path(box_dir);
+    fs::create_directories(to);
+    for (const auto& e : fs::recursive_directory_iterator(host_dir)) {
+        fs::path dest = to / fs::relative(e.path(), host_dir);
+        std::error_code ec;
+        if (e.is_directory()) {
+            fs::create_directories(dest);
+            continue;
+        }
+        fs::remove(dest, ec);
+        fs::create_hard_link(e.path(), dest, ec);
+        if (ec) fs::copy_file(e.path(), dest, fs::copy_options::overwrite_existing);
+    }
+}
+
+void PlaceFifo(const TempRoot& root, const std::string& box_path) {
+    std::string p = root.path(box_path);
+    fs::create_directories(fs::path(p).parent_path());
+    unlink(p.c_str());
+    if (mkfifo(p.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << p;
+}
+
+bool ReturnsInTime(const std::function<void()>& f, const TempRoot& root, const std::string& fifo_box_path) {
+    auto done = std::async(std::launch::async, f);
+    if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
+    int fd = open(root.path(fifo_box_path).c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+    done.wait();
+    return false;
 }
 
 TempRoot::~TempRoot() {

@@ -36,6 +36,17 @@ class TempRoot {
 // Copies a host file (a generated media fixture) to a box path of the root,
 // making its folders; an older copy is replaced.
 void PlaceFile(const TempRoot& root, const std::string& host_file, const std::string& box_path);
+// Places the files of a host folder (large generated data, the fonts) in a box
+// folder of the root as hard links, copies where the file systems differ. A
+// link out of the root would not do: box paths resolve inside the root.
+void PlaceTree(const TempRoot& root, const std::string& host_dir, const std::string& box_dir);
+
+// A FIFO at a box path of the root in place of whatever was there, its folders made.
+void PlaceFifo(const TempRoot& root, const std::string& box_path);
+// Runs f with a time limit of 3 s; true when it returned in time. A call blocked
+// on the FIFO at the box path is released by opening its other end, so a
+// failure cannot hang the test.
+bool ReturnsInTime(const std::function<void()>& f, const TempRoot& root, const std::string& fifo_box_path);
 
 // Polls cond until it holds or the time (host milliseconds) runs out.
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);

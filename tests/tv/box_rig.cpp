@@ -39,8 +39,7 @@ void BoxRig::StartBox(const std::string& description, const std::vector<std::str
     unlink(file.c_str());
     std::string song = std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg";
     for (const std::string& p : media) boxtest::PlaceFile(root_, song, p);
-    std::string fonts = FontCache();
-    ASSERT_EQ(0, symlink(fonts.c_str(), root_.path("/mnt/vod_tarn/font").c_str()));
+    boxtest::PlaceTree(root_, FontCache(), "/mnt/vod_tarn/font");
     root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
     if (!pictures.empty()) {
         std::string tool = Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-pictures/kx20-pictures")) + " " +

@@ -72,9 +72,7 @@ void TvRig::SetUp() {
     Box_mkdir("/sys/kx20", 0755);
     root_.write("/sys/kx20/hdmi_sink", "connected 720p\n");
     // The generated full fonts of the build.
-    std::string link = root_.path("/mnt/vod_tarn/font");
-    std::string fonts = FontCache();
-    ASSERT_EQ(0, symlink(fonts.c_str(), link.c_str()));
+    boxtest::PlaceTree(root_, FontCache(), "/mnt/vod_tarn/font");
     static bool platform_up = false;
     if (!platform_up) {
         Platform_Initial();
