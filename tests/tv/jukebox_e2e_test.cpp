@@ -278,6 +278,34 @@ TEST_F(Jukebox, MarqueeStripAndLogoAnimation) {
 }
 
 
+// Deleting the song that plays next from the ordered-list page refreshes the
+// marquee's next-song text, which reads the list under its lock: the main loop
+// goes on turning and takes the keys after it.
+TEST_F(Jukebox, DeletingTheNextSongKeepsTheMainLoopTurning) {
+    Start('2', false, 3);
+    Order("10001");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() >= 2; })) << "the order cuts the idle clip";
+    Order("10003");
+    Key(1);
+    // Row 2 selected, again if the song start redrew the page meanwhile.
+    std::vector<uint32_t> pic;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Key('2');
+        pic = Shot("en_next_selected");
+        if (Count(pic, 83, 110, 300, 32, kYellow) > 50) break;
+    }
+    ASSERT_GT(Count(pic, 83, 110, 300, 32, kYellow), 50) << "the next song's row selected";
+    Key(79);
+    WaitTurns(50);
+    pic = Shot("en_next_deleted");
+    EXPECT_GT(RowInk(pic, 1), 50) << "the playing song stays";
+    EXPECT_EQ(RowInk(pic, 2), 0) << "the next song is gone";
+    // Keys still reach the dispatcher: the page closes.
+    Key(12);
+    pic = Shot("en_next_deleted_closed");
+    EXPECT_LT(Count(pic, 65, 35, 90, 5, kPanel), 100) << "the page closed";
+}
+
 // The 24-entry list (after a system reset): full, the ListFull notice; then, with the playing entry
 // moved on and the list wrapped past the ring's end, a delete just before the
 // end and a move of the entry after it.
