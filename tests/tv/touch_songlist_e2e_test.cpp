@@ -306,7 +306,7 @@ TEST_F(TouchSongListE2e, MainPageStripAndTheVolumeOfTheListScreens) {
     const Box strip{300, 20, 400, 32};
     constexpr uint32_t kGreen = 0xFF00FE00u;
     std::vector<uint32_t> main;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
+    EXPECT_TRUE(boxtest::WaitFor([&] {
         main = Vga("strip_main");
         return Near(main, strip, kGreen) > 40;
     }, 20000)) << "text of the strip on the main page";
