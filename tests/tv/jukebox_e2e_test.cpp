@@ -288,17 +288,18 @@ TEST_F(Jukebox, DeletingTheNextSongKeepsTheMainLoopTurning) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() >= 2; })) << "the order cuts the idle clip";
     Order("10003");
     Key(1);
-    // Row 2 selected, again if the song start redrew the page meanwhile.
+    // Row 2 selected and deleted; again if the start of the ordered song
+    // redrew the page from its first page (dropping the selection) meanwhile.
     std::vector<uint32_t> pic;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         Key('2');
         pic = Shot("en_next_selected");
-        if (Count(pic, 83, 110, 300, 32, kYellow) > 50) break;
+        if (Count(pic, 83, 110, 300, 32, kYellow) <= 50) continue;
+        Key(79);
+        WaitTurns(50);
+        pic = Shot("en_next_deleted");
+        if (RowInk(pic, 2) == 0) break;
     }
-    ASSERT_GT(Count(pic, 83, 110, 300, 32, kYellow), 50) << "the next song's row selected";
-    Key(79);
-    WaitTurns(50);
-    pic = Shot("en_next_deleted");
     EXPECT_GT(RowInk(pic, 1), 50) << "the playing song stays";
     EXPECT_EQ(RowInk(pic, 2), 0) << "the next song is gone";
     // Keys still reach the dispatcher: the page closes.
