@@ -111,8 +111,9 @@ void screen_chrome(bool all_icons) {
 
 void open_page(bool first) {
     if (first) {
-        if (Load_BG_Image_To_Framebuffer(2, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]) == 0)
-            copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
+        // Into the clean copy too: the pages the picture thread finishes are laid over it.
+        Load_Screen_Background(2);
+        copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
         update_disp(0, 0, 1280, 720);
     }
     screen_chrome(!first);
@@ -449,7 +450,7 @@ void VGA_3th_Init_Singer_Song_List(int) {
         KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Song_Proc;
         KX20_ESC_PROC = from.back;
         if (render_mode != 0) Change_Render_Mode(0);
-        if (from.back == init_top_song_list) Load_BG_Image_To_Framebuffer(6, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]);
+        if (from.back == init_top_song_list) Load_Screen_Background(6);
     }
     copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
     Show_Logo_impl();

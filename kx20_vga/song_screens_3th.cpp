@@ -29,8 +29,7 @@ bool g_from_new_song_return;  // the song list was reached from the new-song ret
 
 // Background, logo, bar, go-back icon and tip of a list screen, then the whole screen.
 void draw_screen(int background, int tip) {
-    if (g_tmp_tbuf[2].surface) Load_BG_Image_To_Framebuffer(background, g_tmp_tbuf[2].mem.buffer, &g_tmp_tbuf[2]);
-    Change_Display_BG_Image();
+    Load_Screen_Background(background);
     if (g_tmp_tbuf[0].surface && g_surface_tbuf)
         KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,
                          &g_surface_tbuf, 0, 0, 1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
@@ -38,6 +37,7 @@ void draw_screen(int background, int tip) {
     Show_Logo_impl();
     for (int i = 0; i < 16; ++i)
         if (i < 9 || i > 11) show_comm_icon(i);
+    vga_3th_comm_vol(0);
     comm_state.pressed = -1;
     norvo_show_goback_icon(0);
     if (tip >= 0) VGA_3th_show_tip(tip);

@@ -44,6 +44,19 @@ void blend_onto(NEXUS_SurfaceHandle* img, int sw, int sh, int x, int y, int w, i
 
 void restore(const Rect_3th& r) { copy(&g_tmp_tbuf[0].surface, r.x, r.y, &g_surface_tbuf, r.x, r.y, r.w, r.h); }
 
+bool g_top_back_lit;  // the go-back icon is drawn highlighted
+
+bool on_goback(int x, int y) { return singer.back_count >= 1 && inside(singer.back.a, x, y); }
+
+// The go-back icon highlighted or normal, drawn only when that changes.
+void goback_look(bool lit) {
+    if (lit == g_top_back_lit) return;
+    g_top_back_lit = lit;
+    norvo_show_goback_icon(lit ? 1 : 0);
+    const Rect_3th r = singer.back.a;
+    update_disp(r.x, r.y, r.w, r.h);
+}
+
 void show_background(int index) {
     if (Load_BG_Image_To_Framebuffer(index, g_tmp_tbuf[0].mem.buffer, &g_tmp_tbuf[0]) == 0)
         copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
@@ -266,6 +279,7 @@ void init_top_song_list(int) {
     for (int i = 0; i < 16; ++i) show_comm_icon(i);
     vga_3th_comm_vol(0);
     norvo_show_goback_icon(0);
+    g_top_back_lit = false;
     vga_3th_reset_pip(0);
     g_current_search_type = 10;
     memset(g_VGA_Spare_Input, 0, 11);
@@ -359,6 +373,7 @@ void VGA_3th_Top_Proc_SL() {
             g_save_mousey = y;
             g_top_kept = true;
         }
+        goback_look(on_goback(x, y));
         press_flag = 1;
         return;
     }
@@ -367,6 +382,7 @@ void VGA_3th_Top_Proc_SL() {
         press_flag = 0;
         for (int r = 0; r < VGA_SongCLimit; ++r)
             if (inside(norvo_top_song.pair[5 + r].b, x, y)) g_chang_mouse_flag = 1;
+        goback_look(on_goback(x, y));
         return;
     }
     const int dx = x - g_save_mousex, dy = y - g_save_mousey;
@@ -375,6 +391,12 @@ void VGA_3th_Top_Proc_SL() {
     press_flag = 0;
     if (dx > 29 || dx < -29 || dy > 29 || dy < -29) {
         page_icons_normal();
+        return;
+    }
+    if (on_goback(x, y)) {
+        // The top main page replaces this screen: nothing of the list is drawn after it.
+        g_top_back_lit = false;
+        if (KX20_ESC_PROC) KX20_ESC_PROC(1);
         return;
     }
     if (inside(up, x, y)) {

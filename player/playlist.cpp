@@ -2,6 +2,8 @@
 #include "player/playlist.h"
 
 #include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "core/kx20.h"
@@ -90,13 +92,31 @@ int PlayList_Position(int slot) {
 
 bool PlayList_IsEditableSlot(int slot) { return PlayList_Position(slot) > 0; }
 
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX20_PLAYLIST_LOCK_CHECK 1
+// The lock is not recursive: a thread taking it again waits on itself for ever.
+static thread_local bool t_playlist_held;
+#endif
+
 // Counted as held: a thread never stops holding the play list.
 void PlayList_Lock() {
+#ifdef KX20_PLAYLIST_LOCK_CHECK
+    if (t_playlist_held) {
+        fprintf(stderr, "PlayList_Lock: this thread already holds the play list\n");
+        abort();
+    }
+#endif
     while (pthread_mutex_trylock(&g_inquery_mutex) != 0) Host_SleepMs(1);
     Host_LockTaken();
+#ifdef KX20_PLAYLIST_LOCK_CHECK
+    t_playlist_held = true;
+#endif
 }
 
 void PlayList_Unlock() {
+#ifdef KX20_PLAYLIST_LOCK_CHECK
+    t_playlist_held = false;
+#endif
     pthread_mutex_unlock(&g_inquery_mutex);
     Host_LockReleased();
     g_play_list_notice.Raise();

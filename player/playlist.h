@@ -57,7 +57,9 @@ bool PlayList_IsEditableSlot(int slot);
 int PlayList_Position(int slot);
 
 // ---- The lock: a try-lock loop with 1 ms sleeps, no time-out. The ring, its
-// counters and g_cur_point are read and changed only under it.
+// counters and g_cur_point are read and changed only under it. Not recursive:
+// debug and sanitizer builds report a thread that takes it while holding it
+// and abort (a release build would wait on itself for good).
 void PlayList_Lock();
 void PlayList_Unlock();
 

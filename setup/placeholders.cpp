@@ -1,7 +1,7 @@
 // Setup-menu state whose own module is not built yet.
 #include "setup/setup.h"
 
-volatile uint8_t g_SetupFlag;
+std::atomic<uint8_t> g_SetupFlag;
 volatile int8_t g_Preview_Flag;
 volatile int SetupPageFlag;
 volatile int SetupIChoiceCount;

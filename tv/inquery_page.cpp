@@ -127,8 +127,9 @@ void TV_ProcInqueryDel(int redraw) {
     // The list may have moved since the row was selected: refused unless the
     // slot still lies strictly after the playing entry.
     int rc = PlayList_Delete_Locked(s);
-    if (rc == 0 && was_next) UpdateNextSongContent();
     PlayList_Unlock();
+    // The marquee reads the list under the same lock: only after the release.
+    if (rc == 0 && was_next) UpdateNextSongContent();
     // The page is drawn after the release: drawing takes the engine lock.
     if (redraw || rc != 0) {
         InqueryPoint = -1;

@@ -179,7 +179,7 @@ void TV_Reset_Page_State() {
 }
 
 void QVCheck_Job() {
-    if (g_songstart_list_redraw.exchange(false) && TVMenu == 7) TVShow_InqueryList(0);
+    TV_SongStart_Screen();
     if (!JOBFlag1 && !JOBFlagEC && !JOBFlag10 && !JOBFlag11) return;
     if (g_SetupFlag != 0 || (g_DVD_Mode && !g_USB_Mode)) return;
     const uint32_t now = TV_Clock_Ms();

@@ -12,15 +12,18 @@
 #include "core/core_services.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
+#include "disc/disc.h"
+#include "import/import.h"
 #include "player/next_song.h"
 #include "player/player.h"
 #include "player/playlist.h"
+#include "setup/setup.h"
 #include "tv/marquee.h"
 #include "tv/song_start.h"
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-std::atomic<bool> g_songstart_list_redraw;
+std::atomic<bool> g_songstart_screen;
 
 namespace {
 
@@ -58,9 +61,16 @@ void settle_volume() {
 }  // namespace
 
 void QVProc_SongStart() {
+    settle_volume();
+    g_songstart_screen = true;
+}
+
+void TV_SongStart_Screen() {
+    if (!g_songstart_screen.exchange(false)) return;
+    // Setup, disc and USB modes opened since own the screen.
+    if (g_SetupFlag != 0 || g_DVD_Mode != 0 || g_USB_Mode != 0) return;
     if (screen_free()) TV_FillSurface(0, 0, 720, 480, 0);
     if (g_Marquee_Flag == 3 && first_play != 2) loading_notice();
-    settle_volume();
     if (OrderSongCount != 0 || first_play == 1) QVShow_Info();
     if (F9_Flag == 1 || OrderSongCount == 0) {
         if (Show_Message == 1 && screen_free() && OriginalF9_Flag == 0) {
@@ -68,8 +78,7 @@ void QVProc_SongStart() {
             TV_Arm_Job(3, 5000);
         }
     }
-    // The page state belongs to the main thread: its next turn redraws the list.
-    if (TVMenu == 7) g_songstart_list_redraw = true;
+    if (TVMenu == 7) TVShow_InqueryList(0);
     if (Device_Effect_Flag == -1 && !MainMenu_Flag && !Show_BBE_SetupMenu_Flag) {
         TV_FillSurface(0, 0, 720, 480, 0);
         if (MuteFlag) QVShow_Mute();

@@ -3,8 +3,12 @@
 
 #include <atomic>
 
-// Set by a song start while the ordered-list page is open; the main thread's
-// next turn redraws the page (the page state is the main thread's).
-extern std::atomic<bool> g_songstart_list_redraw;
+// Posted by a song start on the player thread; the main loop's next turn draws
+// the start on the TV (TV_SongStart_Screen). The screen, the open page and its
+// timer are the main loop's alone: drawn beside it, a song start could clear a
+// page just opened or replace its timer with the info line's.
+extern std::atomic<bool> g_songstart_screen;
+// Main loop: the TV side of a posted song start; nothing when none is posted.
+void TV_SongStart_Screen();
 // Forgets the animation's clock, frame and open file (a new start of the box).
 void TV_Reset_Logo_Animation();

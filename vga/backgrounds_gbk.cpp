@@ -102,6 +102,13 @@ int Load_BG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface) 
     return load_picture(path, buffer, surface);
 }
 
+int Load_Screen_Background(int index) {
+    const int rc =
+        g_tmp_tbuf[2].surface ? Load_BG_Image_To_Framebuffer(index, g_tmp_tbuf[2].mem.buffer, &g_tmp_tbuf[2]) : -1;
+    Change_Display_BG_Image();
+    return rc;
+}
+
 int Load_MainBG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface) {
     if (index < 0 || index > 3 || !buffer || !surface) return -1;
     char path[160];

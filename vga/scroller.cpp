@@ -178,6 +178,27 @@ void rebuild(Scroll_State& st) {
     g_vga_scoll_x = g_vga_scoll_x_start.load();
 }
 
+// The alpha of light (at lx, ly) laid over under (at ux, uy), as a picture over
+// another shows on the screen: opaque wherever either is. The colours are the
+// blend's; only out's alpha (w x h at 0, 0) is set. The main page clears its
+// clean copy to transparent, and the light strip over it is still opaque there.
+void over_alpha(VGA_Surface& light, int lx, int ly, VGA_Surface& under, int ux, int uy, VGA_Surface& out, int w,
+                int h) {
+    if (!light.mem.buffer || !under.mem.buffer || !out.mem.buffer) return;
+    BKNI_AcquireMutex(g_graphics2d_mutex);  // the clean copy may be drawn meanwhile
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* l = pixels(light) + size_t(ly + y) * stride(light) + lx;
+        const uint32_t* u = pixels(under) + size_t(uy + y) * stride(under) + ux;
+        uint32_t* o = pixels(out) + size_t(y) * stride(out);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = l[x] >> 24, b = u[x] >> 24;
+            o[x] = (o[x] & 0x00FFFFFFu) | (a + (b * (255 - a) + 127) / 255) << 24;
+        }
+    }
+    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    NEXUS_Surface_Flush(out.surface);
+}
+
 // Captures the background under the new area.
 void change_area() {
     const int index = std::clamp(int(g_chang_msg_index), 0, 2);
@@ -194,9 +215,10 @@ void change_area() {
         const Rect_3th& lr = comm.light_rect;
         const bool covered = comm.light.surface && x >= lr.x && y >= lr.y && x + length <= lr.x + lr.w &&
                              y + 32 <= lr.y + lr.h;
-        if (covered)
+        if (covered) {
             blend(&comm.light.surface, x - lr.x, y - lr.y, &g_tmp_tbuf[2].surface, x, y, &back.surface, 0, 0, length, 32);
-        else if (g_tmp_tbuf[2].surface)
+            over_alpha(comm.light, x - lr.x, y - lr.y, g_tmp_tbuf[2], x, y, back, length, 32);
+        } else if (g_tmp_tbuf[2].surface)
             copy(g_tmp_tbuf[2], x, y, length, 32, &back.surface, 0, 0);
     } else {
         const int from = std::clamp(1 + int(g_msg_back_index), 0, 4);

@@ -208,6 +208,10 @@ bool VGA_Wait_Answer(std::atomic<int>& word, int value, int reset, const char* w
 int Load_BG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
 int Load_MainBG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
 void Change_Display_BG_Image();
+// A screen's background picture into the clean background copy g_tmp_tbuf[2]
+// (what finished list pages and closed panels are laid over), then into the
+// composition g_tmp_tbuf[0] (Change_Display_BG_Image); the load's result.
+int Load_Screen_Background(int index);
 int Merge_Image(const char* name);
 // Locked fill of a rectangle (w and h 0: the whole surface) with the engine's
 // fill operations (NEXUS_FillOp); 0, or -1 when the fill failed.

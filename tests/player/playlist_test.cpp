@@ -212,6 +212,33 @@ TEST(PlayList, SendIrReturnsOnceThePlayerTookTheKey) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
 }
 
+// The lock is not recursive: taking it again on the thread that holds it is
+// reported at once instead of waiting for good. Another thread still waits.
+TEST(PlayList, TakingTheLockTwiceOnOneThreadIsReported) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PlayList_Lock();
+            PlayList_Lock();
+        },
+        "PlayList_Lock: this thread already holds the play list");
+    PlayList_Lock();
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        PlayList_Lock();
+        taken = true;
+        PlayList_Unlock();
+    });
+    EXPECT_FALSE(taken.load());
+    PlayList_Unlock();
+    other.join();
+    EXPECT_TRUE(taken.load());
+#else
+    GTEST_SKIP() << "the check is built in debug and sanitizer builds only";
+#endif
+}
+
 TEST(PlayList, ThreeEditorsUnderTheLockKeepTheInvariant) {
     reset(24, 0);
     std::atomic<bool> stop{false};

@@ -27,3 +27,5 @@ add_dependencies(test_tv kx20-pictures)
 # The touch tests write the icon packs with the pack maker and read their layout.
 target_link_libraries(test_tv PRIVATE kx20_packs)
 add_dependencies(test_tv kx20-packs)
+# A short clip for the idle clip that restarts every 1.5 s.
+kx20_use_media_fixtures(test_tv)

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,92 @@ TEST_F(Jukebox, MarqueeStripAndLogoAnimation) {
     EXPECT_TRUE(a_frame) << std::hex << later;
 }
 
+
+// Deleting the song that plays next from the ordered-list page refreshes the
+// marquee's next-song text, which reads the list under its lock: the main loop
+// goes on turning and takes the keys after it.
+TEST_F(Jukebox, DeletingTheNextSongKeepsTheMainLoopTurning) {
+    Start('2', false, 3);
+    Order("10001");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() >= 2; })) << "the order cuts the idle clip";
+    Order("10003");
+    Key(1);
+    // Row 2 selected and deleted; again if the start of the ordered song
+    // redrew the page from its first page (dropping the selection) meanwhile.
+    std::vector<uint32_t> pic;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Key('2');
+        pic = Shot("en_next_selected");
+        if (Count(pic, 83, 110, 300, 32, kYellow) <= 50) continue;
+        Key(79);
+        WaitTurns(50);
+        pic = Shot("en_next_deleted");
+        if (RowInk(pic, 2) == 0) break;
+    }
+    EXPECT_GT(RowInk(pic, 1), 50) << "the playing song stays";
+    EXPECT_EQ(RowInk(pic, 2), 0) << "the next song is gone";
+    // Keys still reach the dispatcher: the page closes.
+    Key(12);
+    pic = Shot("en_next_deleted_closed");
+    EXPECT_LT(Count(pic, 65, 35, 90, 5, kPanel), 100) << "the page closed";
+}
+
+// A TV page's life is its own 15 s timer: a 1.5 s idle clip that restarts
+// again and again, each start showing its info line, neither clears a page
+// opened just after a start nor closes one early.
+TEST_F(Jukebox, PagesOutliveTheIdleClipsRestarts) {
+    StartBox("sn 123456789\nbasicsetting\nsetup 0='2'\nsong 12345|Moon River|Andy\n", {}, "", {}, [&] {
+        boxtest::PlaceFile(root_, std::string(KX20_MEDIA_FIXTURES_DIR) + "/mpeg1.mpg", "/mnt/vod_tarn/conti0.mpg");
+    });
+    // The lower part of the singer menu's panel (60, 30, 400, 270), away from
+    // the info line's band and the public-play label.
+    const int px = 60, py = 120, pw = 390, ph = 170;
+    auto panel = [&](const std::vector<uint32_t>& pic) {
+        int drawn = 0;
+        for (int y = py; y < py + ph; y += 2)
+            for (int x = px; x < px + pw; x += 2) drawn += pic[size_t(y) * 720 + x] >> 24 != 0;
+        return drawn;
+    };
+    auto restarted = [&] {
+        const long plays = Plays();
+        return boxtest::WaitFor([&] { return Plays() > plays; }, 10000);
+    };
+    ASSERT_TRUE(restarted());
+    Key(71);
+    std::vector<uint32_t> pic = Shot("en_page_opened");
+    const int full = panel(pic);
+    ASSERT_GT(full, 1000) << "the singer menu";
+    Key(2);  // closes it
+    // Opened and closed again and again for 12 s, some openings meeting a start
+    // of the clip: each time the page is there, whole.
+    {
+        const auto from = std::chrono::steady_clock::now();
+        const long plays = Plays();
+        int opened = 0, lost = 0;
+        while (std::chrono::steady_clock::now() - from < std::chrono::seconds(12)) {
+            Key(71);
+            ++opened;
+            if (panel(Shot("en_page_reopened")) < full * 9 / 10) ++lost;
+            Key(2);
+        }
+        EXPECT_EQ(lost, 0) << "pages cleared of " << opened;
+        EXPECT_GE(Plays() - plays, 5) << "the idle clip restarted meanwhile";
+    }
+    // Kept open through the restarts of 13 s: shown all along, closed by its timer at 15 s.
+    ASSERT_TRUE(restarted());
+    Key(71);
+    const auto opened = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count(); };
+    const long plays = Plays();
+    while (seconds() < 13) {
+        pic = Shot("en_page_kept");
+        if (seconds() >= 13) break;
+        ASSERT_GE(panel(pic), full * 9 / 10) << "shown at " << seconds() << " s";
+    }
+    EXPECT_GE(Plays() - plays, 5) << "the idle clip restarted meanwhile";
+    EXPECT_TRUE(boxtest::WaitFor([&] { return panel(Shot("en_page_timed_out")) < 100; }, 10000)) << "closed by its timer";
+    EXPECT_GE(seconds(), 14.5);
+}
 
 // The 24-entry list (after a system reset): full, the ListFull notice; then, with the playing entry
 // moved on and the list wrapped past the ring's end, a delete just before the

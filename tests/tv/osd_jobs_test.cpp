@@ -43,6 +43,7 @@ class Jobs : public TvRig {
         g_Marquee_Mode = 0;
         g_DVD_Mode = 0;
         g_USB_Mode = 0;
+        g_songstart_screen = false;
         QVCheck_Timer();  // takes the turn of the first disk recount
     }
     void TearDown() override {
@@ -356,6 +357,9 @@ TEST_F(SongStart, VolumeInfoLineAndMarqueeText) {
     TV_FillSurface(300, 300, 50, 50, kRed);
     QVProc_SongStart();
     EXPECT_EQ(g_BBEVolume, 85) << "raised back to the volume before";
+    EXPECT_EQ(Count(300, 300, 50, 50, kRed), 50 * 50) << "the screen waits for the main turn";
+    EXPECT_EQ(QV_Info_Flag, 0);
+    Turn(0);
     EXPECT_EQ(Count(300, 300, 50, 50, kRed), 0) << "the screen cleared";
     EXPECT_EQ(QV_Info_Flag, 1);
     EXPECT_EQ(JOBFlag1, 1);
@@ -394,11 +398,11 @@ TEST_F(SongStart, PersonalMessageWithPublicPlayForFiveSeconds) {
         }
         OriginalF9_Flag = 0;
         QVProc_SongStart();
+        Turn(0);
         EXPECT_EQ(Show_Message, c.shown ? 2 : 1);
         if (!c.shown) continue;
         EXPECT_EQ(JOBFlag1, 3);
         EXPECT_GT(Count(60, 72, 520, 270, kPanel), 50000);
-        Turn(0);
         Turn(4999);
         EXPECT_EQ(Show_Message, 2);
         Turn(5000);
@@ -413,14 +417,23 @@ TEST_F(SongStart, PageStaysAndTheListIsRedrawnOnTheMainTurn) {
     Order({"00012345", "12345678"});
     TVMenu = 7;
     MainMenu_Flag = 1;
+    TV_Arm_Job(3, 15000);  // the page's timer
+    QVProc_SongStart();
+    EXPECT_TRUE(g_songstart_screen);
+    EXPECT_EQ(Drawn(0, 0, 720, 480), 0) << "nothing drawn beside the main loop";
+    Turn(0);
+    EXPECT_FALSE(g_songstart_screen);
+    EXPECT_GT(Drawn(0, 0, 720, 480), 10000) << "the ordered-list page drawn again";
+    EXPECT_EQ(JOBFlag1, 3) << "the page keeps its own timer";
+    EXPECT_EQ(QV_Info_Flag, 0) << "no info line over the page";
+    // Another page: neither cleared nor drawn over.
+    TVMenu = 1;
+    ClearTv();
     TV_FillSurface(300, 300, 50, 50, kRed);
     QVProc_SongStart();
+    Turn(1);
     EXPECT_EQ(Count(300, 300, 50, 50, kRed), 50 * 50) << "no clear under a page";
-    EXPECT_TRUE(g_songstart_list_redraw);
-    ClearTv();
-    Turn(0);
-    EXPECT_FALSE(g_songstart_list_redraw);
-    EXPECT_GT(Drawn(0, 0, 720, 480), 10000) << "the ordered-list page drawn again";
+    EXPECT_EQ(Drawn(60, 30, 560, 35), 0) << "no info line over it";
     TVMenu = 0;
     MainMenu_Flag = 0;
 }
@@ -430,6 +443,7 @@ TEST_F(SongStart, EffectSoundDrawsTheMuteBannerAgain) {
     MuteFlag = 1;
     Device_Effect_Flag = -1;
     QVProc_SongStart();
+    Turn(0);
     EXPECT_EQ(Px(101, 251), kBlue) << "the mute banner";
     EXPECT_EQ(Drawn(60, 30, 560, 35), 0) << "no info line with an effect sound";
     Device_Effect_Flag = 0;

@@ -39,12 +39,12 @@ std::vector<uint32_t> tile_picture(int i) {
 
 class TouchSingerE2e : public tvtest::BoxRig {
   protected:
-    void Start() {
+    void Start(char language = '0') {
         ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
                              Box_ShellQuote(root_.dir()) + " >/dev/null")
                                 .c_str()));
         // Thirty singers, the even ones with a picture file of their own.
-        std::string desc = "sn 123456789\nbasicsetting 2='1'\nsetup 0='0' 7=2\n";
+        std::string desc = "sn 123456789\nbasicsetting 2='1'\nsetup 0='" + std::string(1, language) + "' 7=2\n";
         // The catalogue lists only singers with songs: one each beyond the two below.
         for (int i = 0; i < kSingers; ++i) {
             desc += "singer " + singer_code(i) + "|" + singer_name(i) + "\n";
@@ -338,5 +338,86 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     EXPECT_TRUE(boxtest::WaitFor([&] { return Differ(under, Vga("singer_e2e_order_closed"), inner) == 0; }, 10000))
         << "the panel slides out";
 }
+
+// The go-back icon of a top list returns to the top main page; a second tap
+// there returns to the main page.
+TEST_F(TouchSingerE2e, TopListGoBackShowsTheTopMainPage) {
+    Start();
+    const kx20packs::Pack& top = tvtest::BoxRig::PackOf("top_icon.pcx");
+    const kx20packs::Pack& top_main = tvtest::BoxRig::PackOf("top_main_icon.pcx");
+    const kx20packs::Rect goback = tvtest::BoxRig::PackOf("singer_other.pcx").rects[0];
+    const kx20packs::Rect normal = top_main.rects[3];  // entry 1, its normal-icon rectangle
+    const uint32_t category = kx20packs::BlockColour(top_main.id, 10 + 1);
+    auto top_main_shown = [&](const std::vector<uint32_t>& pic) { return At(pic, normal.x + 1, normal.y + 1) == category; };
+    Tap(1115, 420);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return top_main_shown(Vga("top_back_e2e_top_main")); }, 10000));
+    TapIn(top_main.rects[2]);
+    const std::vector<uint32_t> bg6 = kx20pictures::ScreenBackground(0, 6);
+    const kx20packs::Rect row0 = top.rects[size_t(2 * 5)];
+    auto list_shown = [&](const std::vector<uint32_t>& pic) {
+        int ink = 0;
+        for (int y = row0.y; y < row0.y + 28; ++y)
+            for (int x = row0.x; x < row0.x + 200; ++x) ink += At(pic, x, y) != bg6[size_t(y) * 1280 + size_t(x)];
+        return ink > 50 && !top_main_shown(pic);
+    };
+    ASSERT_TRUE(boxtest::WaitFor([&] { return list_shown(Vga("top_back_e2e_list")); }, 10000)) << "the top list";
+
+    TapIn(goback);
+    std::vector<uint32_t> pic;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        pic = Vga("top_back_e2e_returned");
+        return top_main_shown(pic);
+    }, 10000)) << "the top main page after the go-back icon";
+    EXPECT_FALSE(list_shown(pic)) << "no row of the list left";
+    TapIn(goback);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return !top_main_shown(Vga("top_back_e2e_main")); }, 10000))
+        << "the main page after the second go-back";
+}
+
+// Around the tiles the list area shows the singer page's own background
+// picture, in the Chinese folder and in the English one (which has no skin
+// pictures of its own), on the first page and on the page a slide brings.
+class SingerPageBackground : public TouchSingerE2e, public ::testing::WithParamInterface<char> {
+  protected:
+    // Pixels of the list area off every tile and away from the pointer at (px, py)
+    // that differ from the background picture.
+    static int OffBackground(const std::vector<uint32_t>& shot, const std::vector<uint32_t>& bg, int px, int py) {
+        const kx20packs::Pack& base = tvtest::BoxRig::PackOf("singer_base.pcx");
+        int n = 0;
+        for (int y = kListArea.y; y < kListArea.y + kListArea.h; y += 2)
+            for (int x = kListArea.x; x < kListArea.x + kListArea.w; x += 2) {
+                bool on_tile = x >= px - 4 && x < px + 36 && y >= py - 4 && y < py + 36;
+                for (int i = 0; i < 12 && !on_tile; ++i) {
+                    const kx20packs::Rect t = base.rects[size_t(2 * i + 1)];
+                    on_tile = x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h;
+                }
+                if (!on_tile) n += At(shot, x, y) != bg[size_t(y) * 1280 + size_t(x)];
+            }
+        return n;
+    }
+};
+
+TEST_P(SingerPageBackground, ListAreaAroundTheTiles) {
+    const char language = GetParam();
+    Start(language);
+    const std::vector<uint32_t> bg2 = kx20pictures::ScreenBackground(language == '2' ? 2 : 0, 2);
+    const std::string tag = language == '2' ? "en" : "zh";
+    Tap(234, 306);
+    std::vector<uint32_t> shot;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_bg_e2e_" + tag + "_page1");
+        return WrongTiles(shot, 0) == 0;
+    }, 10000)) << "page 1 with its pictures";
+    EXPECT_EQ(At(shot, 10, 300), bg2[300 * 1280 + 10]) << std::hex << At(shot, 10, 300);
+    EXPECT_EQ(OffBackground(shot, bg2, 234, 306), 0);
+    Slide(700, 640, 300);
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_bg_e2e_" + tag + "_page2");
+        return WrongTiles(shot, 1) == 0;
+    }, 10000)) << "page 2 with its pictures";
+    EXPECT_EQ(OffBackground(shot, bg2, 640, 300), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SingerPageBackground, ::testing::Values('0', '2'));
 
 }  // namespace

@@ -298,4 +298,39 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     EXPECT_TRUE(KnobAt(dances, KnobX(1, 1)));
 }
 
+// The now-playing strip over the main page is opaque, its green text on it;
+// the song list and the new songs show the bar's volume value and volume bar
+// as the main page does.
+TEST_F(TouchSongListE2e, MainPageStripAndTheVolumeOfTheListScreens) {
+    Start();
+    const Box strip{300, 20, 400, 32};
+    constexpr uint32_t kGreen = 0xFF00FE00u;
+    std::vector<uint32_t> main;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        main = Vga("strip_main");
+        return Near(main, strip, kGreen) > 40;
+    }, 20000)) << "text of the strip on the main page";
+    int clear = 0;
+    for (int y = strip.y; y < strip.y + strip.h; ++y)
+        for (int x = strip.x; x < strip.x + strip.w; ++x) clear += At(main, x, y) >> 24 != 0xFF;
+    EXPECT_EQ(clear, 0) << "the strip's pixels are opaque";
+
+    const Box value{1180, 642, 58, 32}, bar{980, 625, 202, 93};
+    EXPECT_GT(Near(main, value, kWhite), 30) << "the main page's volume value";
+    auto same = [&](const std::vector<uint32_t>& pic, Box b) { return Cut(pic, b) == Cut(main, b); };
+    Tap(510, 190);
+    WaitTurns(10);
+    const std::vector<uint32_t> songs = Vga("strip_song_list");
+    EXPECT_TRUE(same(songs, value)) << "the song list's volume value";
+    EXPECT_TRUE(same(songs, bar)) << "the song list's volume bar";
+    TapIn(Of(PackOf("singer_other.pcx").rects[0]));
+    WaitTurns(10);
+    Tap(957, 400);  // main item 4
+    WaitTurns(10);
+    const std::vector<uint32_t> news = Vga("strip_new_songs");
+    EXPECT_FALSE(same(news, Box{0, 116, 1280, 450})) << "the new songs replaced the main page";
+    EXPECT_TRUE(same(news, value)) << "the new songs' volume value";
+    EXPECT_TRUE(same(news, bar)) << "the new songs' volume bar";
+}
+
 }  // namespace
