@@ -106,7 +106,13 @@ int Open_Regular_File(const char* box_path) {
     int fd = Box_open(box_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
-    if (Box_fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (Box_fstat(fd, &st) != 0) {
+        const int e = errno;
+        Box_close(fd);
+        errno = e;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {  // EINVAL tells a FIFO or device in the file's place from a failure
         Box_close(fd);
         errno = EINVAL;
         return -1;

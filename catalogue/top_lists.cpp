@@ -43,7 +43,8 @@ std::string staged_log_path() { return Play_Log_Path() + ".fold"; }
 class PieceReader {
 public:
     explicit PieceReader(const char* path) : fd_(Open_Regular_File(path)) {
-        missing_ = fd_ < 0 && errno == ENOENT;
+        // Something other than a regular file in its place (EINVAL) reads as missing.
+        missing_ = fd_ < 0 && (errno == ENOENT || errno == EINVAL);
         failed_ = fd_ < 0 && !missing_;
     }
     ~PieceReader() {
