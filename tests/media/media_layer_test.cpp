@@ -757,13 +757,17 @@ TEST_F(MediaLayer, ClosedObjectsAreFreedWhenNothingPointsAtThemAndCountsGoOnPast
     EXPECT_EQ(status.fifoSize, 0u);  // the playpump is known closed
     EXPECT_TRUE(violations_empty());
 
-    // The last one closed is still known as closed; the first one is forgotten.
+    // The last one closed is still known as closed. The first one is freed:
+    // its handle is unknown, or its memory went to one closed since.
+    const std::string last_name = NexusMediaHost_Events().back().name;  // its close
     NEXUS_Playback_Destroy(last);
     NEXUS_Playback_Destroy(first);
     auto v = NexusMediaHost_Violations();
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].kind, "double close");
-    EXPECT_EQ(v[1].kind, "invalid handle");
+    EXPECT_EQ(v[0].object, last_name);
+    EXPECT_TRUE(v[1].kind == "invalid handle" || (v[1].kind == "double close" && v[1].object != v[0].object))
+        << v[1].kind << " " << v[1].object;
     NEXUS_Playback_Destroy(holder);
 }
 

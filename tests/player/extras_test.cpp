@@ -665,11 +665,11 @@ TEST(PlayerThreadsEffects, BackgroundClipIsServedWhileNothingPlays) {
     g_BG_play_flag = 1;
     snprintf(g_play_preview_path, sizeof g_play_preview_path, "%s", "/mnt/net_bs/img4/BG.mpg");
     g_vga_preview_flag = 1;
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 1; }, 2000)) << "no answer";
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 1; })) << "no answer";
     EXPECT_EQ(g_vga_preview_flag, 3);
     EXPECT_EQ(g_preview_playing, 1);
     g_vga_preview_flag = 2;
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 2; }, 2000)) << "no answer to the stop";
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 2; })) << "no answer to the stop";
     EXPECT_EQ(g_vga_preview_flag, 0);
     EXPECT_EQ(g_preview_playing, 0);
     g_BG_play_flag = 0;

@@ -64,16 +64,6 @@ std::vector<int> statuses_from(const std::vector<ptest::StatusRecorder::Change>&
     return out;
 }
 
-// PlayStatus 1 between a song's end and the next hand-over can pass quicker
-// than the recorder polls under load; the hand-over (3) is only ever taken from
-// 1, so a 1 just before a 3 carries nothing the 3 does not already say.
-std::vector<int> without_passing_ones(const std::vector<int>& statuses) {
-    std::vector<int> out;
-    for (size_t i = 0; i < statuses.size(); ++i)
-        if (!(statuses[i] == 1 && i + 1 < statuses.size() && statuses[i + 1] == 3)) out.push_back(statuses[i]);
-    return out;
-}
-
 std::vector<std::string> handed_over(const std::vector<ptest::StatusRecorder::Change>& changes) {
     std::vector<std::string> out;
     for (auto& c : changes)
@@ -147,8 +137,9 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     auto changes = recorder.Changes();
     std::vector<std::string> expect_paths = {paths[0], paths[1], paths[2], kIdle};
     EXPECT_EQ(handed_over(changes), expect_paths);
-    std::vector<int> expect_statuses = {3, 0, 3, 0, 3, 0, 3, 0, 4};  // 1s before hand-overs folded
-    EXPECT_EQ(without_passing_ones(statuses_from(changes, paths[0])), expect_statuses);
+    // Each item: handed over (3), playing (0), ended (1); then held (4).
+    std::vector<int> expect_statuses = {3, 0, 1, 3, 0, 1, 3, 0, 1, 3, 0, 4};
+    EXPECT_EQ(statuses_from(changes, paths[0]), expect_statuses);
 
     // The log holds songs 1 and 3; neither the cut filler nor song 2.
     EXPECT_EQ(rig.PlayLog(), std::string("0001230100012303"));
@@ -284,15 +275,11 @@ TEST(PlayerThreads, TransportKeysActOnThePlayingSong) {
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
     Host_SetClockSpeed(10.0);
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
-    auto statuses = [&] {
-        std::vector<int> seq;
-        for (auto& c : recorder.Changes()) seq.push_back(c.status);
-        return without_passing_ones(seq);
-    };
-    ASSERT_TRUE(boxtest::WaitFor([&] { return statuses().size() >= 3; }));
     recorder.Stop();
-    std::vector<int> expect = {0, 3, 0};  // the replay never left PlayStatus 0
-    EXPECT_EQ(statuses(), expect);
+    std::vector<int> statuses;
+    for (auto& c : recorder.Changes()) statuses.push_back(c.status);
+    std::vector<int> expect = {0, 1, 3, 0};  // the replay never left PlayStatus 0
+    EXPECT_EQ(statuses, expect);
     EXPECT_EQ(rig.PlayLog(), "");
 
     // Ordered again and stopped after its half: logged.
@@ -418,17 +405,21 @@ TEST(PlayerThreads, WavSongsSungToTheirEndAreLogged) {
     rig.Place("u8.wav", mono8);      // 4 s, 8 kHz 8-bit mono
     rig.Start();
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    ptest::StatusRecorder recorder;
+    recorder.Start();
     rig.Order(rig.Song("00011111"));
     rig.Order(rig.Song("00022222"));
 
     ASSERT_TRUE(rig.WaitPlaying(stereo16));
     ASSERT_TRUE(rig.WaitPlaying(mono8));
-    uint32_t most = 0;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        most = std::max<uint32_t>(most, uint32_t(g_SongPlaySec));
-        return ptest::PlayPath() == kIdle;
-    }));
-    EXPECT_EQ(most, 4u);
+    ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    recorder.Stop();
+    // The seconds counted when the 8-bit song ended (its PlayStatus 1).
+    auto changes = recorder.Changes();
+    auto handed = std::find_if(changes.begin(), changes.end(), [&](auto& c) { return c.path == mono8; });
+    auto ended = std::find_if(handed, changes.end(), [](auto& c) { return c.status == 1; });
+    ASSERT_NE(ended, changes.end());
+    EXPECT_EQ(ended->seconds, 4u);
     EXPECT_EQ(rig.PlayLog(), "0001111100022222");
     EXPECT_EQ(ptest::CountDetail("AudioPlayback", "start", "rate=48000 bits=16 signed=1 stereo=1"), 1u);
     EXPECT_EQ(ptest::CountDetail("AudioPlayback", "start", "rate=8000 bits=8 signed=0 stereo=0"), 1u);
