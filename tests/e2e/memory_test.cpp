@@ -1,6 +1,7 @@
 // The box left on its idle clip for hours of box time: every restart of the
 // clip opens and closes a dozen media objects and records its calls, and the
 // memory the box holds must level off once the bounded records are full.
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/types.h>
 
@@ -27,8 +28,14 @@ constexpr int kSpeed = 1000;
 // Restarts before the first reading: the record of media calls (the last
 // 20000, some 47 a restart) is full long before, and the allocator has found
 // its blocks for the clip's objects.
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer makes each restart several times slower: fewer.
+constexpr long kWarmStarts = 1000;
+constexpr long kStepStarts = 500;
+#else
 constexpr long kWarmStarts = 1500;
 constexpr long kStepStarts = 1000;
+#endif
 constexpr int kSteps = 3;
 // What the readings after the first may rise by: a plain build stays within
 // 100 kB, the sanitizer's allocator drifts by up to 3 MB; the objects of each
@@ -95,5 +102,5 @@ TEST(MemoryOverTime, TheIdleClipRestartingForBoxHoursLeavesTheMemoryLevel) {
     EXPECT_LE(highest - rss.front(), kSlackKb) << readings.str();
     std::string violations = box.Control("media violations");
     EXPECT_EQ(violations, "ok 0");
-    RecordProperty("readings", readings.str());
+    printf("%s", readings.str().c_str());
 }
