@@ -130,8 +130,25 @@ void StatusRecorder::Stop() {
 
 void StatusRecorder::Note(int8_t status) {
     std::string path = status == 3 ? PlayPath() : std::string();
+    std::function<void()> act;
+    {
+        std::lock_guard<std::mutex> l(lock_);
+        if (!changes_.empty() && changes_.back().status == status) return;
+        changes_.push_back({status, path, g_SongPlaySec});
+        if (status == 3) handed_ = path;
+        for (size_t i = 0; status == 0 && i < at_playing_.size(); ++i)
+            if (at_playing_[i].first == handed_) {
+                act = std::move(at_playing_[i].second);
+                at_playing_.erase(at_playing_.begin() + long(i));
+                break;
+            }
+    }
+    if (act) act();
+}
+
+void StatusRecorder::AtPlaying(const std::string& path, std::function<void()> act) {
     std::lock_guard<std::mutex> l(lock_);
-    if (changes_.empty() || changes_.back().status != status) changes_.push_back({status, path, g_SongPlaySec});
+    at_playing_.push_back({path, std::move(act)});
 }
 
 std::vector<StatusRecorder::Change> StatusRecorder::Changes() {

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,11 +43,16 @@ class StatusRecorder {
 
     // Called for every store of PlayStatus while started.
     void Note(int8_t status);
+    // Runs act in the storing thread the first time path starts playing
+    // (PlayStatus 0 after its hand-over), before any other thread can see it.
+    void AtPlaying(const std::string& path, std::function<void()> act);
 
   private:
     bool on_ = false;
     std::mutex lock_;
     std::vector<Change> changes_;
+    std::string handed_;  // the last hand-over's path
+    std::vector<std::pair<std::string, std::function<void()>>> at_playing_;
 };
 
 class PlayerRig {
@@ -68,6 +74,9 @@ class PlayerRig {
     // Holds the player idle after the current item (PlayStatus 4), for the checks at the end.
     bool Hold();
 
+    // Runs act in the player thread the moment path starts playing (to slow
+    // the clock, say, before a loaded host lets the item run on unseen).
+    void AtPlaying(const std::string& path, std::function<void()> act) { plays_.AtPlaying(path, std::move(act)); }
     // Waits (bounded) until the item path has started playing (PlayStatus 0
     // after its hand-over) since the last item waited for, or plays now: an
     // item shorter than a look of the waiting thread is not missed.

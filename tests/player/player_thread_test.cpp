@@ -115,15 +115,16 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
 
     ptest::StatusRecorder recorder;
     recorder.Start();
+    // Song 2 must be stopped before its half: from its start the box clock
+    // runs at its own speed, so a stalled host cannot carry it past the half
+    // unseen.
+    rig.AtPlaying(paths[1], [] { Host_SetClockSpeed(1.0); });
     uint64_t ordered_at = NexusMediaHost_Events().back().seq;
     for (const char* n : numbers) rig.Order(rig.Song(n));
 
     // Song 1 plays to its end; song 2 is stopped early; song 3 plays to its end.
     ASSERT_TRUE(rig.WaitPlaying(paths[0]));
     ASSERT_TRUE(rig.WaitPlaying(paths[1]));
-    // Song 2 must be stopped before its half: the box clock runs at its own
-    // speed here, so a stalled host cannot carry it past the half unseen.
-    Host_SetClockSpeed(1.0);
     ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 1; }));
     ASSERT_LT(g_SongPlaySec, 5u);
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
@@ -193,13 +194,15 @@ TEST(PlayerThreads, ACorruptIdleClipIsRetriedAboutOnceASecond) {
     PlayerRig rig;
     rig.root.write(kIdle, std::string(64 * 1024, '\x5a'));
     rig.Start();
-    ASSERT_TRUE(boxtest::WaitFor([] { return ptest::CountDetail("FilePlay", "open", kIdle) >= 1; }));
-    const size_t first = ptest::CountDetail("FilePlay", "open", kIdle);
-    const uint32_t start = Host_MonotonicMs();
-    ASSERT_TRUE(boxtest::WaitFor([&] { return Host_MonotonicMs() - start >= 6000; }, 30000));
-    const size_t opens = ptest::CountDetail("FilePlay", "open", kIdle) - first;
-    EXPECT_GE(opens, 3u) << "the clip is still tried";
-    EXPECT_LE(opens, 7u) << "about one try a second in six seconds";
+    // Five tries in all, each after the second a second of box time or more
+    // after the one before (a host that stalls only makes the gaps longer).
+    ASSERT_TRUE(boxtest::WaitFor([] { return ptest::CountDetail("FilePlay", "open", kIdle) >= 5; }, 30000))
+        << "the clip is still tried";
+    std::vector<uint64_t> at;
+    for (auto& e : ptest::EventsOf("FilePlay", "open"))
+        if (e.detail.find(kIdle) != std::string::npos) at.push_back(e.time_us);
+    // The first try is not yet known to fail: the second follows at once.
+    for (size_t i = 2; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 1000000u) << "try " << i;
     EXPECT_TRUE(Player_Item_Failed());
 }
 
