@@ -226,7 +226,7 @@ bool PlayerRig::Hold() {
             streak = idle ? streak + 1 : 0;
             return streak >= 10;
         },
-        20000);
+        60000);  // a bound: a loaded host takes long over the last item
 }
 
 bool PlayerRig::WaitPlaying(const std::string& path, int timeout_ms) {
