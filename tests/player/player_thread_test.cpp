@@ -464,6 +464,9 @@ TEST(PlayerThreads, ItemsThatCannotBeOpenedAreSkipped) {
     ASSERT_NE(taken, nullptr);
     // Ordered as an editor does it; with no filler actually playing there is
     // nothing to cut with key 95.
+    // The song counts as sung from the player's looks at the clock during
+    // its 1.5 s: at the clock's own speed a loaded host cannot end it first.
+    rig.AtPlaying(song, [] { Host_SetClockSpeed(1.0); });
     for (SongData r : {rig.Song("00033333", 'J'), rig.Song("00044444")}) ASSERT_EQ(PlayList_Append(&r), 0);
     F9_Flag = 0;
     ASSERT_TRUE(rig.WaitPlaying(song));
