@@ -221,8 +221,13 @@ bool PlayerRig::Hold() {
             }
             if (s != 4) g_song_play_status = 4;
             bool idle = g_song_play_status == 4;
+            bool objects = false;
             for (const std::string& n : NexusMediaHost_LiveObjects())
-                if (n.rfind("VideoDecoder0#", 0) != 0 && n.rfind("StcChannel0#", 0) != 0) idle = false;
+                if (n.rfind("VideoDecoder0#", 0) != 0 && n.rfind("StcChannel0#", 0) != 0) objects = true;
+            // The hold landed on an item being started (the player stored its
+            // 0 just before): that item is ended too.
+            if (objects && g_ir_key_received == 0) g_ir_key_received = KEY_NEXT_SONG;
+            idle = idle && !objects;
             streak = idle ? streak + 1 : 0;
             return streak >= 10;
         },

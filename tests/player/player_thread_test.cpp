@@ -478,9 +478,9 @@ TEST(PlayerThreads, ItemsThatCannotBeOpenedAreSkipped) {
     NEXUS_AudioPlayback_Close(taken);
     EXPECT_EQ(rig.PlayLog(), "");
 
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_song_play_status != 0; }));  // the song ends
+    // Sung to its end: logged.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return rig.PlayLog() == "00044444"; })) << rig.PlayLog();
     ASSERT_TRUE(rig.Hold());
-    EXPECT_EQ(rig.PlayLog(), "00044444");
     EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
     EXPECT_EQ(ptest::Violations(), "");
 }
