@@ -134,7 +134,13 @@ public:
     T load(std::memory_order order = std::memory_order_seq_cst) const { return value_.load(order); }
     operator T() const { return value_.load(); }
     void store(T value, std::memory_order order = std::memory_order_seq_cst) {
-        value_.store(value, order);
+        if (!tracing_.load(std::memory_order_acquire)) {
+            value_.store(value, order);
+        } else {
+            TraceLock lock(this);
+            if (trace_) trace_(trace_context_, value);
+            value_.store(value, order);
+        }
         notice().Raise();
     }
     T operator=(T value) {
@@ -142,12 +148,34 @@ public:
         return value;
     }
     T exchange(T value, std::memory_order order = std::memory_order_seq_cst) {
-        T old = value_.exchange(value, order);
+        T old;
+        if (!tracing_.load(std::memory_order_acquire)) {
+            old = value_.exchange(value, order);
+        } else {
+            TraceLock lock(this);
+            if (trace_) trace_(trace_context_, value);
+            old = value_.exchange(value, order);
+        }
         notice().Raise();
         return old;
     }
     bool compare_exchange_strong(T& expected, T desired, std::memory_order order = std::memory_order_seq_cst) {
-        bool done = value_.compare_exchange_strong(expected, desired, order);
+        bool done;
+        if (!tracing_.load(std::memory_order_acquire)) {
+            done = value_.compare_exchange_strong(expected, desired, order);
+        } else {
+            // Every change is made under the trace lock: the word cannot move
+            // between the look and the store.
+            TraceLock lock(this);
+            T seen = value_.load(order);
+            done = seen == expected;
+            if (!done) {
+                expected = seen;
+            } else {
+                if (trace_) trace_(trace_context_, desired);
+                value_.store(desired, order);
+            }
+        }
         if (done) notice().Raise();
         return done;
     }
@@ -158,10 +186,38 @@ public:
         return notice().Wait(done, box_ms);
     }
 
+    // A test's record of every value stored, in the order of the stores, for
+    // states too short to be seen by a waiter: while a trace is set, every
+    // change is made under its lock, and trace(context, value) runs in the
+    // storing thread just before the value can be seen (a thread that sees a
+    // value finds it traced). It must take no lock a thread holds while it
+    // stores the word. Null ends it; no call runs after that returns.
+    void Trace(void (*trace)(void* context, T value), void* context) {
+        if (!trace) tracing_.store(false);
+        {
+            TraceLock lock(this);
+            trace_ = trace;
+            trace_context_ = context;
+        }
+        if (trace) tracing_.store(true);
+    }
+
 private:
+    struct TraceLock {
+        explicit TraceLock(Host_Watched* w) : w_(w) { pthread_mutex_lock(&w_->trace_mutex_); }
+        ~TraceLock() { pthread_mutex_unlock(&w_->trace_mutex_); }
+        TraceLock(const TraceLock&) = delete;
+        TraceLock& operator=(const TraceLock&) = delete;
+        Host_Watched* w_;
+    };
+
     std::atomic<T> value_;
     Host_Notice* shared_;
     Host_Notice own_;
+    std::atomic<bool> tracing_{false};
+    pthread_mutex_t trace_mutex_ = PTHREAD_MUTEX_INITIALIZER;
+    void (*trace_)(void*, T) = nullptr;  // under trace_mutex_
+    void* trace_context_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 
 #include "host.h"
@@ -29,13 +30,17 @@ struct Core {
     std::unordered_set<const void*> known;
     std::vector<Object*> live;
     std::vector<Object*> live_of[int(Kind::HdmiOutput) + 1];  // live, by kind
+    std::deque<Object*> closed;  // closed objects still known, oldest first
     std::deque<NexusMediaHost_Event> events;
+    // Calls by object type, operation and index since the record was last
+    // cleared, also those the bounded record has dropped.
+    std::map<std::tuple<std::string, std::string, int>, size_t> totals;
     std::vector<NexusMediaHost_Violation> violations;
     // Callback queue.
     std::mutex queue_mutex;
     std::condition_variable queue_cv;
     struct Pending {
-        const Object* owner;
+        unsigned owner_id;  // 0: no owner (the owner may be freed before the callback runs)
         NEXUS_CallbackDesc desc;
         uint64_t seq;
     };
@@ -48,11 +53,22 @@ Core& core() {
     return *c;
 }
 
+// Whether an object of that id is open (closed ones are off the live list).
+bool live_id(unsigned id) {
+    for (const Object* o : core().live)
+        if (o->id == id) return true;
+    return false;
+}
+
 unsigned g_next_id = 1;
 uint64_t g_last_us = 0;
 bool g_clock_started = false;
 uint64_t g_event_seq = 0;
-const size_t kMaxEvents = 100000;
+const size_t kMaxEvents = 20000;
+// Closed objects kept known (see Object); the pass that frees older ones runs
+// each time as many again have been closed.
+const size_t kKeptClosed = 256;
+size_t g_closed_after_reap = 0;  // closed objects kept by the last pass
 
 using Pending = Core::Pending;
 
@@ -104,7 +120,7 @@ void* callback_thread(void*) {
             bool run;
             {
                 Lock s(core().state);
-                run = !p.owner || !p.owner->closed;
+                run = p.owner_id == 0 || live_id(p.owner_id);
             }
             if (run && p.desc.callback) p.desc.callback(p.desc.context, p.desc.param);
         }
@@ -125,6 +141,60 @@ void start_threads_locked() {
     Host_CreateThread(&t, clock_thread, nullptr, false, HostThreadKind::Service);
     Host_CreateThread(&t, callback_thread, nullptr, false, HostThreadKind::Service);
     if (Box_Root()[0]) RegisterControl();
+}
+
+// Calls f on every word of o that may point at another object: its own bytes
+// (members and the settings structures the program handed in) and its lists.
+template <class F>
+void for_each_word(const Object* o, F f) {
+    const char* bytes = reinterpret_cast<const char*>(o);
+    for (size_t at = 0; at + sizeof(void*) <= o->bytes; at += alignof(void*)) {
+        const void* word;
+        memcpy(&word, bytes + at, sizeof word);
+        f(word);
+    }
+    auto list = [&](const auto& v) {
+        for (const void* x : v) f(x);
+    };
+    switch (o->kind) {
+        case Kind::Playpump: list(static_cast<const NEXUS_Playpump*>(o)->pids); break;
+        case Kind::Playback: list(static_cast<const NEXUS_Playback*>(o)->pids); break;
+        case Kind::AudioMixer: list(static_cast<const NEXUS_AudioMixer*>(o)->inputs); break;
+        default: break;
+    }
+}
+
+// Frees the closed objects older than the last kKeptClosed that no open
+// object reaches (through its words, and on through the closed objects those
+// point at): the layer reads a closed object's fields only through such a
+// chain. The outputs stay: the platform's tables hold them.
+void reap_closed_locked() {
+    Core& c = core();
+    if (c.closed.size() < g_closed_after_reap + kKeptClosed) return;
+    std::unordered_set<const void*> reached;
+    std::vector<const Object*> todo(c.live.begin(), c.live.end());
+    while (!todo.empty()) {
+        const Object* o = todo.back();
+        todo.pop_back();
+        for_each_word(o, [&](const void* w) {
+            if (w != o && c.known.count(w) && reached.insert(w).second) todo.push_back(static_cast<const Object*>(w));
+        });
+    }
+    const size_t older = c.closed.size() - kKeptClosed;
+    std::deque<Object*> kept;
+    for (size_t i = 0; i < c.closed.size(); ++i) {
+        Object* o = c.closed[i];
+        bool freeable = i < older && o->destroy && !reached.count(o) && o->kind != Kind::AudioOutput &&
+                        o->kind != Kind::I2sOutput;
+        if (!freeable) {
+            kept.push_back(o);
+            continue;
+        }
+        c.known.erase(o);
+        o->destroy(o);
+    }
+    c.closed.swap(kept);
+    g_closed_after_reap = c.closed.size();
 }
 
 std::string name_of(const Object* o) {
@@ -221,6 +291,7 @@ void Record(const Object* o, const char* op, const std::string& detail, NEXUS_Er
     e.op = op;
     e.detail = detail;
     e.rc = rc;
+    ++core().totals[{e.object, e.op, e.index}];
     core().events.push_back(std::move(e));
     if (core().events.size() > kMaxEvents) core().events.pop_front();
 }
@@ -236,6 +307,7 @@ void RecordKind(Kind kind, int index, const char* op, const std::string& detail,
     e.op = op;
     e.detail = detail;
     e.rc = rc;
+    ++core().totals[{e.object, e.op, e.index}];
     core().events.push_back(std::move(e));
     if (core().events.size() > kMaxEvents) core().events.pop_front();
 }
@@ -244,7 +316,7 @@ void QueueCallback(const Object* owner, const NEXUS_CallbackDesc& desc) {
     if (!desc.callback) return;
     {
         std::lock_guard<std::mutex> q(core().queue_mutex);
-        core().queue.push_back({owner, desc, ++core().queued});
+        core().queue.push_back({owner ? owner->id : 0u, desc, ++core().queued});
     }
     core().queue_cv.notify_all();
 }
@@ -274,6 +346,7 @@ void Settle(bool read_only) {
 }
 
 void MarkClosed(Object* o) {
+    const bool already = o->closed;
     o->closed = true;
     for (auto* list : {&core().live, &core().live_of[int(o->kind)]})
         for (size_t i = 0; i < list->size(); ++i)
@@ -281,6 +354,9 @@ void MarkClosed(Object* o) {
                 list->erase(list->begin() + long(i));
                 break;
             }
+    if (already) return;
+    core().closed.push_back(o);
+    reap_closed_locked();
 }
 
 }  // namespace media
@@ -295,14 +371,17 @@ std::vector<NexusMediaHost_Event> NexusMediaHost_Events() {
 size_t NexusMediaHost_Count(const char* object, const char* op, int index) {
     Lock l(State());
     size_t n = 0;
-    for (const auto& e : core().events)
-        if ((!object || e.object == object) && (!op || e.op == op) && (index < 0 || e.index == index)) ++n;
+    for (const auto& [key, count] : core().totals)
+        if ((!object || std::get<0>(key) == object) && (!op || std::get<1>(key) == op) &&
+            (index < 0 || std::get<2>(key) == index))
+            n += count;
     return n;
 }
 
 void NexusMediaHost_ClearEvents() {
     Lock l(State());
     core().events.clear();
+    core().totals.clear();
 }
 
 std::vector<NexusMediaHost_Violation> NexusMediaHost_Violations() {
@@ -322,17 +401,22 @@ void NexusMediaHost_Reset() {
     std::lock_guard<std::recursive_mutex> cb(CallbackLock());
     Lock l(State());
     // The platform's output connectors stay; ResetAudio renews the I2S output.
-    for (Object* o : core().live)
-        if (o->kind != Kind::AudioOutput) o->closed = true;
     std::vector<Object*> keep;
-    for (Object* o : core().live)
-        if (!o->closed) keep.push_back(o);
+    for (Object* o : core().live) {
+        if (o->kind == Kind::AudioOutput) {
+            keep.push_back(o);
+            continue;
+        }
+        o->closed = true;
+        core().closed.push_back(o);
+    }
     core().live = keep;
     for (auto& list : core().live_of) list.clear();
     for (Object* o : keep) core().live_of[int(o->kind)].push_back(o);
     ResetStreams();
     ResetAudio();
     core().events.clear();
+    core().totals.clear();
     core().violations.clear();
 }
 

@@ -34,8 +34,11 @@ enum class Kind {
 };
 const char* KindName(Kind k);
 
-constexpr uint32_t kMagic = 0x4D454449;  // objects are never freed, so a stale handle still reads
+constexpr uint32_t kMagic = 0x4D454449;
 
+// A closed object stays known for the next few hundred closes, so that a late
+// use of its handle is caught as such; it is freed after that once no other
+// object points at it (a handle the layer no longer knows is an invalid one).
 struct Object {
     uint32_t magic = kMagic;
     Kind kind;
@@ -44,6 +47,8 @@ struct Object {
     bool closed = false;
     bool platform_owned = false;  // the platform's own outputs: not listed as live
     std::string name;
+    size_t bytes = 0;                     // sizeof the whole object, for the scan for pointers to others
+    void (*destroy)(Object*) = nullptr;  // deletes it as what it was made
     explicit Object(Kind k) : kind(k) {}
 };
 
@@ -232,8 +237,8 @@ T* UseForClose(T* handle, Kind kind, const char* call) {
     return static_cast<T*>(CheckClose(handle, kind, call));
 }
 void Violation(const char* kind, const char* call, const std::string& object);
-// Marks an object closed: it leaves the live list but stays known, so that a
-// later use of its handle is caught.
+// Marks an object closed: it leaves the live list but stays known for a while
+// (see Object), so that a later use of its handle is caught.
 void MarkClosed(Object* o);
 
 // Records one call.
@@ -313,6 +318,8 @@ void RegisterControl();
 template <class T>
 T* media::Create(int index) {
     T* o = new T;
+    o->bytes = sizeof(T);
+    o->destroy = [](Object* p) { delete static_cast<T*>(p); };
     Register(o, index);
     return o;
 }

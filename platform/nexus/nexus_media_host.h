@@ -35,8 +35,10 @@ struct NexusMediaHost_Event {
     std::string detail;    // the values that matter, "key=value ..."
     NEXUS_Error rc;
 };
+// The record keeps the last 20000 calls.
 std::vector<NexusMediaHost_Event> NexusMediaHost_Events();
-// Number of recorded calls of object type and operation; index -1: any.
+// Number of calls of object type and operation since the record was cleared,
+// also those the record no longer holds; index -1: any.
 size_t NexusMediaHost_Count(const char* object, const char* op, int index = -1);
 void NexusMediaHost_ClearEvents();
 

@@ -722,6 +722,55 @@ TEST_F(MediaLayer, NoCallbackOfAClosedObjectRuns) {
     EXPECT_TRUE(violations_empty());
 }
 
+// A box on for days opens and closes media objects without end: the layer
+// frees a closed object once a few hundred others were closed after it and no
+// object points at it any more, and its call counts go on past the bounded
+// record.
+TEST_F(MediaLayer, ClosedObjectsAreFreedWhenNothingPointsAtThemAndCountsGoOnPastTheRecord) {
+    // A playpump closed early, still named in an open playback's settings: the
+    // playback's status reads it (freed, the sanitizer would report the read).
+    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
+    ASSERT_NE(pump, nullptr);
+    NEXUS_PlaybackHandle holder = NEXUS_Playback_Create();
+    NEXUS_PlaybackSettings ps;
+    NEXUS_Playback_GetSettings(holder, &ps);
+    ps.playpump = pump;
+    ASSERT_EQ(NEXUS_Playback_SetSettings(holder, &ps), NEXUS_SUCCESS);
+    NEXUS_Playpump_Close(pump);
+    NEXUS_PlaybackHandle first = NEXUS_Playback_Create();
+    NEXUS_Playback_Destroy(first);
+
+    const int kCycles = 12000;  // 24000 calls: more than the record holds
+    NEXUS_PlaybackHandle last = nullptr;
+    for (int i = 0; i < kCycles; ++i) {
+        last = NEXUS_Playback_Create();
+        ASSERT_NE(last, nullptr);
+        NEXUS_Playback_Destroy(last);
+    }
+    EXPECT_EQ(NexusMediaHost_Count("Playback", "open"), size_t(kCycles) + 2);
+    EXPECT_EQ(NexusMediaHost_Count("Playback", "close"), size_t(kCycles) + 1);
+    EXPECT_EQ(NexusMediaHost_Count("Playpump", "close"), 1u);
+    EXPECT_LT(NexusMediaHost_Events().size(), 2u * kCycles);
+
+    NEXUS_PlaybackStatus status;
+    EXPECT_EQ(NEXUS_Playback_GetStatus(holder, &status), NEXUS_SUCCESS);
+    EXPECT_EQ(status.fifoSize, 0u);  // the playpump is known closed
+    EXPECT_TRUE(violations_empty());
+
+    // The last one closed is still known as closed. The first one is freed:
+    // its handle is unknown, or its memory went to one closed since.
+    const std::string last_name = NexusMediaHost_Events().back().name;  // its close
+    NEXUS_Playback_Destroy(last);
+    NEXUS_Playback_Destroy(first);
+    auto v = NexusMediaHost_Violations();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].kind, "double close");
+    EXPECT_EQ(v[0].object, last_name);
+    EXPECT_TRUE(v[1].kind == "invalid handle" || (v[1].kind == "double close" && v[1].object != v[0].object))
+        << v[1].kind << " " << v[1].object;
+    NEXUS_Playback_Destroy(holder);
+}
+
 struct Misuse {
     const char* name;
     std::function<void(MediaLayer*)> act;

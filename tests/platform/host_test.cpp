@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,50 @@ static void* mark(void*) {
     return nullptr;
 }
 
+
+// Two threads taking turns on a word pass through each state at once: a trace
+// sees every one, in order, also those no sampler could catch; a failed
+// compare-exchange is no store, and no call runs once the trace is ended.
+TEST(Notice, ATraceSeesEveryStoreInTheOrderOfTheStores) {
+    Host_Watched<int> word{0};
+    struct Seen {
+        std::mutex lock;
+        std::vector<int> values;
+    } seen;
+    word.Trace(
+        [](void* context, int value) {
+            auto* s = static_cast<Seen*>(context);
+            std::lock_guard<std::mutex> l(s->lock);
+            s->values.push_back(value);
+        },
+        &seen);
+    const int kTurns = 2000;
+    // Each thread moves the word on from the other's value: odd by store,
+    // even by exchange, every fourth by compare-exchange.
+    auto turn = [&](int parity) {
+        for (int v = parity; v <= kTurns; v += 2) {
+            while (word.load() != v - 1) std::this_thread::yield();
+            if (v % 4 == 0) {
+                int expected = v - 1, wrong = v + 100;
+                EXPECT_FALSE(word.compare_exchange_strong(wrong, -1));
+                EXPECT_TRUE(word.compare_exchange_strong(expected, v));
+            } else if (v % 2 == 0) {
+                word.exchange(v);
+            } else {
+                word = v;
+            }
+        }
+    };
+    std::thread odd(turn, 1), even(turn, 2);
+    odd.join();
+    even.join();
+    word.Trace(nullptr, nullptr);
+    word = -5;
+    std::vector<int> expect;
+    for (int v = 1; v <= kTurns; ++v) expect.push_back(v);
+    std::lock_guard<std::mutex> l(seen.lock);
+    EXPECT_EQ(seen.values, expect);
+}
 TEST(Threads, RealTimeRequestAlwaysGivesARunningThread) {
     pthread_t t;
     ASSERT_EQ(Host_CreateThread(&t, mark, nullptr, true), 0);

@@ -633,12 +633,19 @@ TEST(PlayerThreadsEffects, EffectSoundOverAPlayingItem) {
     EXPECT_TRUE(p.started);
     EXPECT_TRUE(p.connected);
     const uint64_t before = p.committed;
+    // The request waits 100 ms of box time for the player to take it: at
+    // the clock's own speed, as on the box, not a tenth of it.
+    Host_SetClockSpeed(1.0);
     proc_qifen(1);
+    Host_SetClockSpeed(10.0);
     const std::string samples = bytes_of(ptest::Fixture("effect.wav")).substr(44);
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        NexusMediaHost_Pcm(1, &p);
-        return p.committed >= before + samples.size();
-    })) << p.committed;
+    ASSERT_TRUE(boxtest::WaitFor(
+        [&] {
+            NexusMediaHost_Pcm(1, &p);
+            return p.committed >= before + samples.size();
+        },
+        30000))
+        << p.committed;
     EXPECT_EQ(p.committed, before + samples.size());
     if (before == 0) {
         EXPECT_EQ(p.checksum, fnv(samples));
@@ -665,11 +672,11 @@ TEST(PlayerThreadsEffects, BackgroundClipIsServedWhileNothingPlays) {
     g_BG_play_flag = 1;
     snprintf(g_play_preview_path, sizeof g_play_preview_path, "%s", "/mnt/net_bs/img4/BG.mpg");
     g_vga_preview_flag = 1;
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 1; }, 2000)) << "no answer";
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 1; })) << "no answer";
     EXPECT_EQ(g_vga_preview_flag, 3);
     EXPECT_EQ(g_preview_playing, 1);
     g_vga_preview_flag = 2;
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 2; }, 2000)) << "no answer to the stop";
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_vga_preview_flag != 2; })) << "no answer to the stop";
     EXPECT_EQ(g_vga_preview_flag, 0);
     EXPECT_EQ(g_preview_playing, 0);
     g_BG_play_flag = 0;

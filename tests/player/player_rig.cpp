@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -94,26 +95,60 @@ std::string PlayPath() {
     return path;
 }
 
+namespace {
+
+// The recorders started, fed by the one trace of PlayStatus (set once: every
+// case runs in its own process).
+std::mutex g_recorders_lock;
+std::vector<StatusRecorder*> g_recorders;
+
+// In the storing thread. No thread stores PlayStatus holding the play-list
+// lock, so the recorders may take the hand-over's path.
+void status_stored(void*, int8_t status) {
+    std::lock_guard<std::mutex> l(g_recorders_lock);
+    for (StatusRecorder* r : g_recorders) r->Note(status);
+}
+
+}  // namespace
+
 void StatusRecorder::Start() {
-    run_ = true;
-    thread_ = std::thread([this] {
-        int last = 1000;
-        while (run_) {
-            int8_t s = g_song_play_status;
-            if (s != last) {
-                std::string path = s == 3 ? PlayPath() : std::string();
-                std::lock_guard<std::mutex> l(lock_);
-                changes_.push_back({s, path});
-                last = s;
-            }
-            std::this_thread::yield();
-        }
-    });
+    if (on_) return;
+    on_ = true;
+    static std::once_flag traced;
+    std::call_once(traced, [] { g_song_play_status.Trace(status_stored, nullptr); });
+    std::lock_guard<std::mutex> l(g_recorders_lock);
+    Note(g_song_play_status);
+    g_recorders.push_back(this);
 }
 
 void StatusRecorder::Stop() {
-    run_ = false;
-    if (thread_.joinable()) thread_.join();
+    if (!on_) return;
+    on_ = false;
+    std::lock_guard<std::mutex> l(g_recorders_lock);
+    g_recorders.erase(std::find(g_recorders.begin(), g_recorders.end(), this));
+}
+
+void StatusRecorder::Note(int8_t status) {
+    std::string path = status == 3 ? PlayPath() : std::string();
+    std::function<void()> act;
+    {
+        std::lock_guard<std::mutex> l(lock_);
+        if (!changes_.empty() && changes_.back().status == status) return;
+        changes_.push_back({status, path, g_SongPlaySec});
+        if (status == 3) handed_ = path;
+        for (size_t i = 0; status == 0 && i < at_playing_.size(); ++i)
+            if (at_playing_[i].first == handed_) {
+                act = std::move(at_playing_[i].second);
+                at_playing_.erase(at_playing_.begin() + long(i));
+                break;
+            }
+    }
+    if (act) act();
+}
+
+void StatusRecorder::AtPlaying(const std::string& path, std::function<void()> act) {
+    std::lock_guard<std::mutex> l(lock_);
+    at_playing_.push_back({path, std::move(act)});
 }
 
 std::vector<StatusRecorder::Change> StatusRecorder::Changes() {
@@ -165,6 +200,7 @@ void PlayerRig::Order(const SongData& record) {
 void PlayerRig::Start() {
     if (started_) return;
     started_ = true;
+    plays_.Start();
     pthread_t t;
     ASSERT_EQ(Host_CreateThread(&t, kx20_player_tv, nullptr, false), 0);
     ASSERT_EQ(Host_CreateThread(&t, kx20_proc_next_song, nullptr, false), 0);
@@ -185,16 +221,37 @@ bool PlayerRig::Hold() {
             }
             if (s != 4) g_song_play_status = 4;
             bool idle = g_song_play_status == 4;
+            bool objects = false;
             for (const std::string& n : NexusMediaHost_LiveObjects())
-                if (n.rfind("VideoDecoder0#", 0) != 0 && n.rfind("StcChannel0#", 0) != 0) idle = false;
+                if (n.rfind("VideoDecoder0#", 0) != 0 && n.rfind("StcChannel0#", 0) != 0) objects = true;
+            // The hold landed on an item being started (the player stored its
+            // 0 just before): that item is ended too.
+            if (objects && g_ir_key_received == 0) g_ir_key_received = KEY_NEXT_SONG;
+            idle = idle && !objects;
             streak = idle ? streak + 1 : 0;
             return streak >= 10;
         },
-        20000);
+        60000);  // a bound: a loaded host takes long over the last item
 }
 
 bool PlayerRig::WaitPlaying(const std::string& path, int timeout_ms) {
-    return boxtest::WaitFor([&] { return g_song_play_status == 0 && path == PlayPath(); }, timeout_ms);
+    return boxtest::WaitFor(
+        [&] {
+            // Read before the record: a start after the look is in the record.
+            bool now = g_song_play_status == 0 && path == PlayPath();
+            std::vector<StatusRecorder::Change> changes = plays_.Changes();
+            std::string handed;
+            for (size_t i = 0; i < changes.size(); ++i) {
+                if (changes[i].status == 3) handed = changes[i].path;
+                if (i >= played_upto_ && changes[i].status == 0 && handed == path) {
+                    played_upto_ = i + 1;
+                    return true;
+                }
+            }
+            if (now) played_upto_ = changes.size();
+            return now;
+        },
+        timeout_ms);
 }
 
 bool PlayerRig::Key(uint8_t key) {

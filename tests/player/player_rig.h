@@ -4,10 +4,9 @@
 
 #include <stdint.h>
 
-#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "box_test.h"
@@ -27,23 +26,33 @@ std::string Fixture(const std::string& name);  // host path of a generated media
 // The item name the next-song thread handed over last, read as a whole.
 std::string PlayPath();
 
-// Every change of PlayStatus, with the path handed over when it became 3.
+// Every change of PlayStatus, with the path handed over when it became 3 and
+// the seconds played at the change, taken from the stores themselves (a state
+// can pass quicker than any sampler looks).
 class StatusRecorder {
   public:
     struct Change {
         int8_t status;
         std::string path;
+        uint32_t seconds;  // g_SongPlaySec as the storing thread saw it
     };
     void Start();
     void Stop();
     std::vector<Change> Changes();
     ~StatusRecorder() { Stop(); }
 
+    // Called for every store of PlayStatus while started.
+    void Note(int8_t status);
+    // Runs act in the storing thread the first time path starts playing
+    // (PlayStatus 0 after its hand-over), before any other thread can see it.
+    void AtPlaying(const std::string& path, std::function<void()> act);
+
   private:
-    std::atomic<bool> run_{false};
-    std::thread thread_;
+    bool on_ = false;
     std::mutex lock_;
     std::vector<Change> changes_;
+    std::string handed_;  // the last hand-over's path
+    std::vector<std::pair<std::string, std::function<void()>>> at_playing_;
 };
 
 class PlayerRig {
@@ -65,7 +74,12 @@ class PlayerRig {
     // Holds the player idle after the current item (PlayStatus 4), for the checks at the end.
     bool Hold();
 
-    // Waits (bounded) until PlayStatus is 0 with g_play_path == path.
+    // Runs act in the player thread the moment path starts playing (to slow
+    // the clock, say, before a loaded host lets the item run on unseen).
+    void AtPlaying(const std::string& path, std::function<void()> act) { plays_.AtPlaying(path, std::move(act)); }
+    // Waits (bounded) until the item path has started playing (PlayStatus 0
+    // after its hand-over) since the last item waited for, or plays now: an
+    // item shorter than a look of the waiting thread is not missed.
     bool WaitPlaying(const std::string& path, int timeout_ms = 20000);
     // Posts a key the way the TV does and waits until the player took it.
     bool Key(uint8_t key);
@@ -73,6 +87,8 @@ class PlayerRig {
 
   private:
     bool started_ = false;
+    StatusRecorder plays_;  // every status from the start of the threads on
+    size_t played_upto_ = 0;  // the changes WaitPlaying has gone past
 };
 
 // Records of the host media layer.

@@ -64,16 +64,6 @@ std::vector<int> statuses_from(const std::vector<ptest::StatusRecorder::Change>&
     return out;
 }
 
-// PlayStatus 1 between a song's end and the next hand-over can pass quicker
-// than the recorder polls under load; the hand-over (3) is only ever taken from
-// 1, so a 1 just before a 3 carries nothing the 3 does not already say.
-std::vector<int> without_passing_ones(const std::vector<int>& statuses) {
-    std::vector<int> out;
-    for (size_t i = 0; i < statuses.size(); ++i)
-        if (!(statuses[i] == 1 && i + 1 < statuses.size() && statuses[i + 1] == 3)) out.push_back(statuses[i]);
-    return out;
-}
-
 std::vector<std::string> handed_over(const std::vector<ptest::StatusRecorder::Change>& changes) {
     std::vector<std::string> out;
     for (auto& c : changes)
@@ -125,15 +115,16 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
 
     ptest::StatusRecorder recorder;
     recorder.Start();
+    // Song 2 must be stopped before its half: from its start the box clock
+    // runs at its own speed, so a stalled host cannot carry it past the half
+    // unseen.
+    rig.AtPlaying(paths[1], [] { Host_SetClockSpeed(1.0); });
     uint64_t ordered_at = NexusMediaHost_Events().back().seq;
     for (const char* n : numbers) rig.Order(rig.Song(n));
 
     // Song 1 plays to its end; song 2 is stopped early; song 3 plays to its end.
     ASSERT_TRUE(rig.WaitPlaying(paths[0]));
     ASSERT_TRUE(rig.WaitPlaying(paths[1]));
-    // Song 2 must be stopped before its half: the box clock runs at its own
-    // speed here, so a stalled host cannot carry it past the half unseen.
-    Host_SetClockSpeed(1.0);
     ASSERT_TRUE(boxtest::WaitFor([] { return g_SongPlaySec >= 1; }));
     ASSERT_LT(g_SongPlaySec, 5u);
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
@@ -147,8 +138,9 @@ TEST(PlayerThreads, OrderedSongsPlayInTurnAndOnlyThosePlayedPastHalfAreLogged) {
     auto changes = recorder.Changes();
     std::vector<std::string> expect_paths = {paths[0], paths[1], paths[2], kIdle};
     EXPECT_EQ(handed_over(changes), expect_paths);
-    std::vector<int> expect_statuses = {3, 0, 3, 0, 3, 0, 3, 0, 4};  // 1s before hand-overs folded
-    EXPECT_EQ(without_passing_ones(statuses_from(changes, paths[0])), expect_statuses);
+    // Each item: handed over (3), playing (0), ended (1); then held (4).
+    std::vector<int> expect_statuses = {3, 0, 1, 3, 0, 1, 3, 0, 1, 3, 0, 4};
+    EXPECT_EQ(statuses_from(changes, paths[0]), expect_statuses);
 
     // The log holds songs 1 and 3; neither the cut filler nor song 2.
     EXPECT_EQ(rig.PlayLog(), std::string("0001230100012303"));
@@ -206,28 +198,31 @@ TEST(PlayerThreads, ACorruptIdleClipIsTriedLessAndLessOftenAndAnOrderEndsTheWait
     std::string song = rig.SongPath("00012345", "mpg");
     rig.Place("mpeg1.mpg", song);
     rig.Start();
-    std::vector<uint32_t> tried_at;  // box ms of the first six tries
-    for (size_t n = 1; n <= 6; ++n) {
-        ASSERT_TRUE(boxtest::WaitFor([n] { return ptest::CountDetail("FilePlay", "open", kIdle) >= n; }, 60000))
-            << "try " << n;
-        tried_at.push_back(Host_MonotonicMs());
-    }
+    // The first six tries, each timed where the media layer recorded it (a loaded
+    // host only makes the gaps longer, so they are held to their least).
+    ASSERT_TRUE(boxtest::WaitFor([] { return ptest::CountDetail("FilePlay", "open", kIdle) >= 6; }, 90000))
+        << "the clip is still tried";
+    std::vector<uint64_t> at;
+    for (auto& e : ptest::EventsOf("FilePlay", "open"))
+        if (e.detail.find(kIdle) != std::string::npos) at.push_back(e.time_us);
+    ASSERT_GE(at.size(), 6u);
+    at.resize(6);
     // The first try follows the start's own item; the waits grow from the second.
-    for (size_t i = 2; i < tried_at.size(); ++i) {
-        const uint32_t gap = tried_at[i] - tried_at[i - 1], wait = 1000u << (i - 2);
-        EXPECT_GE(gap, wait * 9 / 10) << "before try " << i + 1;
-        EXPECT_LE(gap, wait * 2 + 3000) << "before try " << i + 1;
+    for (size_t i = 2; i < at.size(); ++i) {
+        const uint64_t wait_us = 1000000u << (i - 2);
+        EXPECT_GE(at[i] - at[i - 1], wait_us * 9 / 10) << "before try " << i + 1;
     }
+    const uint32_t last_try_ms = uint32_t(at.back() / 1000);
     EXPECT_TRUE(Player_Item_Failed());
     // Well into the 16 s wait after the sixth try (the player idle, asking for
     // an item), an order plays long before the wait would end.
     ASSERT_TRUE(boxtest::WaitFor(
-        [&] { return g_song_play_status == 1 && Host_MonotonicMs() - tried_at.back() >= 3000; }, 30000));
+        [&] { return g_song_play_status == 1 && Host_MonotonicMs() - last_try_ms >= 3000; }, 30000));
     const uint32_t ordered = Host_MonotonicMs();
     rig.Order(record);
     ASSERT_TRUE(rig.WaitPlaying(song));
     EXPECT_LT(Host_MonotonicMs() - ordered, 6000u);
-    EXPECT_EQ(ptest::CountDetail("FilePlay", "open", kIdle), tried_at.size()) << "no try in between";
+    EXPECT_EQ(ptest::CountDetail("FilePlay", "open", kIdle), 6u) << "no try in between";
 }
 
 // While a song plays: pause and resume, mute, volume up and down, the vocal
@@ -302,15 +297,11 @@ TEST(PlayerThreads, TransportKeysActOnThePlayingSong) {
     ASSERT_TRUE(rig.Key(KEY_NEXT_SONG));
     Host_SetClockSpeed(10.0);
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
-    auto statuses = [&] {
-        std::vector<int> seq;
-        for (auto& c : recorder.Changes()) seq.push_back(c.status);
-        return without_passing_ones(seq);
-    };
-    ASSERT_TRUE(boxtest::WaitFor([&] { return statuses().size() >= 3; }));
     recorder.Stop();
-    std::vector<int> expect = {0, 3, 0};  // the replay never left PlayStatus 0
-    EXPECT_EQ(statuses(), expect);
+    std::vector<int> statuses;
+    for (auto& c : recorder.Changes()) statuses.push_back(c.status);
+    std::vector<int> expect = {0, 1, 3, 0};  // the replay never left PlayStatus 0
+    EXPECT_EQ(statuses, expect);
     EXPECT_EQ(rig.PlayLog(), "");
 
     // Ordered again and stopped after its half: logged.
@@ -436,17 +427,21 @@ TEST(PlayerThreads, WavSongsSungToTheirEndAreLogged) {
     rig.Place("u8.wav", mono8);      // 4 s, 8 kHz 8-bit mono
     rig.Start();
     ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    ptest::StatusRecorder recorder;
+    recorder.Start();
     rig.Order(rig.Song("00011111"));
     rig.Order(rig.Song("00022222"));
 
     ASSERT_TRUE(rig.WaitPlaying(stereo16));
     ASSERT_TRUE(rig.WaitPlaying(mono8));
-    uint32_t most = 0;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        most = std::max<uint32_t>(most, uint32_t(g_SongPlaySec));
-        return ptest::PlayPath() == kIdle;
-    }));
-    EXPECT_EQ(most, 4u);
+    ASSERT_TRUE(rig.WaitPlaying(kIdle));
+    recorder.Stop();
+    // The seconds counted when the 8-bit song ended (its PlayStatus 1).
+    auto changes = recorder.Changes();
+    auto handed = std::find_if(changes.begin(), changes.end(), [&](auto& c) { return c.path == mono8; });
+    auto ended = std::find_if(handed, changes.end(), [](auto& c) { return c.status == 1; });
+    ASSERT_NE(ended, changes.end());
+    EXPECT_EQ(ended->seconds, 4u);
     EXPECT_EQ(rig.PlayLog(), "0001111100022222");
     EXPECT_EQ(ptest::CountDetail("AudioPlayback", "start", "rate=48000 bits=16 signed=1 stereo=1"), 1u);
     EXPECT_EQ(ptest::CountDetail("AudioPlayback", "start", "rate=8000 bits=8 signed=0 stereo=0"), 1u);
@@ -488,6 +483,9 @@ TEST(PlayerThreads, ItemsThatCannotBeOpenedAreSkipped) {
     ASSERT_NE(taken, nullptr);
     // Ordered as an editor does it; with no filler actually playing there is
     // nothing to cut with key 95.
+    // The song counts as sung from the player's looks at the clock during
+    // its 1.5 s: at the clock's own speed a loaded host cannot end it first.
+    rig.AtPlaying(song, [] { Host_SetClockSpeed(1.0); });
     for (SongData r : {rig.Song("00033333", 'J'), rig.Song("00044444")}) ASSERT_EQ(PlayList_Append(&r), 0);
     F9_Flag = 0;
     ASSERT_TRUE(rig.WaitPlaying(song));
@@ -499,9 +497,9 @@ TEST(PlayerThreads, ItemsThatCannotBeOpenedAreSkipped) {
     NEXUS_AudioPlayback_Close(taken);
     EXPECT_EQ(rig.PlayLog(), "");
 
-    ASSERT_TRUE(boxtest::WaitFor([] { return g_song_play_status != 0; }));  // the song ends
+    // Sung to its end: logged.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return rig.PlayLog() == "00044444"; })) << rig.PlayLog();
     ASSERT_TRUE(rig.Hold());
-    EXPECT_EQ(rig.PlayLog(), "00044444");
     EXPECT_EQ(ptest::ObjectsNotClosedOnce(), "");
     EXPECT_EQ(ptest::Violations(), "");
 }
