@@ -261,10 +261,16 @@ TEST_F(TouchBox, PointerOverTheSongList) {
     Start();
     ASSERT_TRUE(MouseOpened());
     const std::vector<uint32_t> main_page = Composed("touch_list_main");
-    Tap(raw_x(600), raw_y(300));  // the carousel's front picture: the song list
-    EXPECT_TRUE(boxtest::WaitFor([&] {
-        return Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450) > 1280 * 100;
-    }, 10000)) << "another screen is open";
+    // The carousel's front picture: the song list. The main page slides by itself every
+    // 5 s of box time, and a tap that lands in a slide is not taken: tap again then.
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries) {
+        Tap(raw_x(600), raw_y(300));
+        opened = boxtest::WaitFor([&] {
+            return Differ(main_page, Composed("touch_list"), 0, 116, 1280, 450) > 1280 * 100;
+        }, 10000);
+    }
+    EXPECT_TRUE(opened) << "another screen is open";
     PointerMoves40("touch_list_pointer", 300);
     const std::vector<uint32_t> plain = Shot("touch_list_plain", false);
     EXPECT_EQ(plain[450 * 1280 + 900] >> 24, 0xFFu) << "the list area away from the rows is the opaque background";

@@ -66,6 +66,32 @@ class TouchPagesE2e : public tvtest::BoxRig {
         Turns(4);
     }
     std::vector<uint32_t> Vga(const std::string& name, bool composed = false) { return VgaShot(name, composed); }
+    // Shots until the screen shows what a tap should lead to (bounded; the last shot either way):
+    // a loaded host may take many turns to draw a page or finish its opening animation.
+    template <typename Pred>
+    std::vector<uint32_t> VgaWhen(const std::string& name, Pred shows) {
+        std::vector<uint32_t> shot;
+        boxtest::WaitFor([&] {
+            shot = Vga(name);
+            return shows(shot);
+        }, 20000);
+        return shot;
+    }
+    // A tap on the main page, again when the page did not open: the main page slides by
+    // itself every 5 s of box time, and a tap that lands in a slide is not taken.
+    template <typename Pred>
+    std::vector<uint32_t> TapMainUntil(int x, int y, const std::string& name, Pred shows) {
+        std::vector<uint32_t> shot;
+        for (int tries = 0; tries < 3; ++tries) {
+            Tap(x, y);
+            if (boxtest::WaitFor([&] {
+                    shot = Vga(name);
+                    return shows(shot);
+                }, 10000))
+                break;
+        }
+        return shot;
+    }
     // Where a picture of one colour shows on the second display: the bounding box of
     // its pixels (w 0 when none).
     static kx20packs::Rect Drawn(const std::vector<uint32_t>& shot, uint32_t colour) {
@@ -173,11 +199,13 @@ TEST_F(TouchPagesE2e, ATouchOnADrawnIconDoesWhatTheIconSays) {
         const bool plain = Drawn(shot, kx20packs::BlockColour(back.id, 0)).w > 0;
         TapDrawn(shot, kx20packs::BlockColour(back.id, plain ? 0 : 1), "the go-back icon");
     };
-    EXPECT_GT(Drawn(Vga("drawn_main"), search_key).w, 0) << "the main page";
+    auto on_main = [&](const std::vector<uint32_t>& shot) { return Drawn(shot, search_key).w > 0; };
+    EXPECT_TRUE(on_main(VgaWhen("drawn_main", on_main))) << "the main page";
 
     // The Fancy page's go-back icon shows whole: every pixel of its picture.
-    Tap(153, 464);
-    std::vector<uint32_t> page = Vga("drawn_fancy");
+    std::vector<uint32_t> page = TapMainUntil(153, 464, "drawn_fancy", [&](const std::vector<uint32_t>& shot) {
+        return Drawn(shot, kx20packs::BlockColour(fancy.id, 0)).w > 0;
+    });
     const kx20packs::Rect at = back.rects[0];
     const std::vector<uint32_t> picture = kx20packs::PackBlock(back, 0);
     const auto [pw, ph] = back.blocks[0];
@@ -186,30 +214,36 @@ TEST_F(TouchPagesE2e, ATouchOnADrawnIconDoesWhatTheIconSays) {
         for (int x = 0; x < pw; ++x) wrong += At(page, at.x + x, at.y + y) != picture[size_t(y * pw + x)];
     EXPECT_EQ(wrong, 0) << "of " << pw * ph << " pixels of the go-back icon";
     go_back(page);
-    page = Vga("drawn_fancy_back");
+    page = VgaWhen("drawn_fancy_back", on_main);
     EXPECT_GT(Drawn(page, search_key).w, 0) << "the main page again";
     EXPECT_EQ(Drawn(page, kx20packs::BlockColour(fancy.id, 0)).w, 0) << "the Fancy page is gone";
 
     // The dance page: the middle of the fifth dance's picture lists its songs (the page bar shows).
-    Tap(774, 272);
-    page = Vga("drawn_dance");
+    auto on_dance = [&](const std::vector<uint32_t>& shot) {
+        return Drawn(shot, kx20packs::BlockColour(dance.id, 4)).w > 0;
+    };
+    auto on_list = [&](const std::vector<uint32_t>& shot) { return Drawn(shot, kx20packs::BlockColour(4, 0)).w > 0; };
+    page = TapMainUntil(774, 272, "drawn_dance", on_dance);
     EXPECT_EQ(Drawn(page, kx20packs::BlockColour(4, 0)).w, 0) << "no list yet";
     TapDrawn(page, kx20packs::BlockColour(dance.id, 4), "dance 5");
-    page = Vga("drawn_dance_list");
+    page = VgaWhen("drawn_dance_list", on_list);
     EXPECT_GT(Drawn(page, kx20packs::BlockColour(4, 0)).w, 0) << "the song list of dance 5, its page bar";
     EXPECT_EQ(Drawn(page, kx20packs::BlockColour(dance.id, 4)).w, 0) << "the dance page is gone";
     go_back(page);
-    page = Vga("drawn_dance_again");
+    page = VgaWhen("drawn_dance_again", on_dance);
     EXPECT_GT(Drawn(page, kx20packs::BlockColour(dance.id, 4)).w, 0) << "back on the dance page";
     go_back(page);
 
     // The top main page: the middle of the third category's picture opens its top list,
     // whose title is the third of the list titles (blocks 5..12 of top_icon.pcx).
-    Tap(1115, 420);
-    page = Vga("drawn_top_main");
+    page = TapMainUntil(1115, 420, "drawn_top_main", [&](const std::vector<uint32_t>& shot) {
+        return Drawn(shot, kx20packs::BlockColour(top_main.id, 10 + 3)).w > 0;
+    });
     TapDrawn(page, kx20packs::BlockColour(top_main.id, 10 + 3), "category 3");
-    page = Vga("drawn_top_list");
     const kx20packs::Rect title = top.rects[2];
+    page = VgaWhen("drawn_top_list", [&](const std::vector<uint32_t>& shot) {
+        return At(shot, title.x + 1, title.y + 1) == kx20packs::BlockColour(top.id, 5 + 2);
+    });
     EXPECT_EQ(At(page, title.x + 1, title.y + 1), kx20packs::BlockColour(top.id, 5 + 2)) << "the third list";
     EXPECT_EQ(Drawn(page, kx20packs::BlockColour(top_main.id, 10 + 3)).w, 0) << "the top main page is gone";
 }
