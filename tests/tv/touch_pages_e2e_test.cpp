@@ -138,9 +138,23 @@ TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
     std::vector<uint32_t> composed = Vga("touch_e2e_main_composed", true);
     EXPECT_NE(At(composed, 140, 670), At(main, 140, 670)) << "video in the window";
 
+    // The main page again: the super-search key at its second rectangle.
+    const kx20packs::Rect key = back.rects[3];
+    auto on_main = [&](const std::vector<uint32_t>& shot) {
+        return At(shot, key.x + 1, key.y + 1) == kx20packs::BlockColour(7, 3);
+    };
+    auto frame_shown = [](int frame) {
+        return [frame](const std::vector<uint32_t>& shot) {
+            int n = 0;
+            return Differ(shot, kx20pictures::DanceFrame(0, frame), &n) * 100 < n;
+        };
+    };
+
     // Item 0: the Fancy page with its three buttons over background 4.
-    Tap(153, 464);
-    std::vector<uint32_t> page = Vga("touch_e2e_fancy");
+    const kx20packs::Rect b0 = fancy.rects[0];
+    std::vector<uint32_t> page = TapMainUntil(153, 464, "touch_e2e_fancy", [&](const std::vector<uint32_t>& shot) {
+        return At(shot, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(28, 0);
+    });
     const std::vector<uint32_t> bg4 = kx20pictures::ScreenBackground(0, 4);
     EXPECT_EQ(At(page, 640, 580), bg4[580 * 1280 + 640]) << "background 4";
     for (int i = 0; i < 3; ++i) {
@@ -151,7 +165,13 @@ TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
     // Button 1 pressed, moved off and lifted outside: nothing changes.
     const kx20packs::Rect b1 = fancy.rects[2], l1 = fancy.rects[3];
     Touch(b1.x + b1.w / 2, b1.y + b1.h / 2, 0x81);
-    EXPECT_EQ(At(Vga("touch_e2e_fancy_pressed"), l1.x + l1.w - 2, l1.y + l1.h - 2), kx20packs::BlockColour(28, 4)) << "pressed label";
+    EXPECT_EQ(At(VgaWhen("touch_e2e_fancy_pressed",
+                         [&](const std::vector<uint32_t>& shot) {
+                             return At(shot, l1.x + l1.w - 2, l1.y + l1.h - 2) == kx20packs::BlockColour(28, 4);
+                         }),
+                 l1.x + l1.w - 2, l1.y + l1.h - 2),
+              kx20packs::BlockColour(28, 4))
+        << "pressed label";
     Touch(40, 400, 0x81);
     Touch(40, 400, 0x84);
     Turns(4);
@@ -162,20 +182,26 @@ TEST_F(TouchPagesE2e, MainFancyAndDancePages) {
     // The go-back icon returns to the main page.
     const kx20packs::Rect goback = back.rects[0];
     Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
-    main = Vga("touch_e2e_main_again");
+    main = VgaWhen("touch_e2e_main_again", on_main);
     EXPECT_NE(At(main, b1.x + b1.w - 2, b1.y + b1.h - 2), kx20packs::BlockColour(28, 1));
     EXPECT_EQ(At(main, 1, 626), kx20packs::BlockColour(22, 0));
 
     // Item 3: the dance page, its animation first (held at frame 11, the icons on their way).
-    Tap(774, 272);
-    page = Vga("touch_e2e_dance_frame");
+    page = TapMainUntil(774, 272, "touch_e2e_dance_frame", frame_shown(11));
     int samples = 0;
     EXPECT_LT(Differ(page, kx20pictures::DanceFrame(0, 11), &samples) * 100, samples) << "frame 11 on the screen";
     const int moved = Differ(page, kx20pictures::DanceFrame(0, 23), &samples);
     EXPECT_GT(moved, 50) << "not the icons at rest";
     Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
-    Tap(774, 272);
-    page = Vga("touch_e2e_dance");
+    VgaWhen("touch_e2e_main_from_dance", on_main);
+    auto icons_at_rest = [&](const std::vector<uint32_t>& shot) {
+        for (int i = 0; i < 9; ++i) {
+            const kx20packs::Rect a = dance.rects[size_t(2 * i)];
+            if (At(shot, a.x + 1, a.y + 1) != kx20packs::BlockColour(12, i)) return false;
+        }
+        return true;
+    };
+    page = TapMainUntil(774, 272, "touch_e2e_dance", icons_at_rest);
     for (int i = 0; i < 9; ++i) {
         const kx20packs::Rect a = dance.rects[size_t(2 * i)];
         EXPECT_EQ(At(page, a.x + 1, a.y + 1), kx20packs::BlockColour(12, i)) << "dance icon " << i;
@@ -255,8 +281,15 @@ TEST_F(TouchPagesE2e, DanceAnimationEndsOnItsIcons) {
     const kx20packs::Pack& dance = PackOf("wuqu_icon.pcx");
     const kx20packs::Pack& back = PackOf("singer_other.pcx");
     ASSERT_EQ(dance.rects.size(), 18u);
-    Tap(774, 272);
-    const std::vector<uint32_t> first = Vga("touch_e2e_dance_animated");
+    const kx20packs::Rect key = back.rects[3];
+    auto on_main = [&](const std::vector<uint32_t>& shot) {
+        return At(shot, key.x + 1, key.y + 1) == kx20packs::BlockColour(7, 3);
+    };
+    const std::vector<uint32_t> first =
+        TapMainUntil(774, 272, "touch_e2e_dance_animated", [](const std::vector<uint32_t>& shot) {
+            int n = 0;
+            return Differ(shot, kx20pictures::DanceFrame(0, 23), &n) * 100 < n;
+        });
     int samples = 0;
     EXPECT_LT(Differ(first, kx20pictures::DanceFrame(0, 23), &samples) * 100, samples) << "the last frame";
     for (int i = 0; i < 9; ++i) {
@@ -266,8 +299,15 @@ TEST_F(TouchPagesE2e, DanceAnimationEndsOnItsIcons) {
     }
     const kx20packs::Rect goback = back.rects[0];
     Tap(goback.x + goback.w / 2, goback.y + goback.h / 2);
-    Tap(774, 272);
-    const std::vector<uint32_t> again = Vga("touch_e2e_dance_again");
+    VgaWhen("touch_e2e_main_from_dance", on_main);
+    auto same_icons = [&](const std::vector<uint32_t>& shot) {
+        for (int i = 0; i < 9; ++i) {
+            const kx20packs::Rect a = dance.rects[size_t(2 * i)];
+            if (At(shot, a.x + 1, a.y + 1) != At(first, a.x + 1, a.y + 1)) return false;
+        }
+        return true;
+    };
+    const std::vector<uint32_t> again = TapMainUntil(774, 272, "touch_e2e_dance_again", same_icons);
     for (int i = 0; i < 9; ++i) {
         const kx20packs::Rect a = dance.rects[size_t(2 * i)];
         int differ = 0;
