@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "host_control.h"
 #include "player/player.h"
 #include "vga/vga.h"
 
@@ -42,7 +43,12 @@ bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& te
 // Answers a hand-shake word like its real thread: request -> answer.
 class Answerer {
   public:
-    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers) : word_(word), answers_(answers) {
+    // The box waits 500 x 2 ms of box time for an answer: at the rigs' fast clock that is
+    // about a millisecond, which a loaded host can let pass before this thread runs once,
+    // so the box clock runs at real time while an answerer stands by.
+    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers)
+        : word_(word), answers_(answers), speed_(Host_ClockSpeed()) {
+        Host_SetClockSpeed(1);
         thread_ = std::thread([this] {
             while (!stop_) {
                 for (auto [request, answer] : answers_) {
@@ -59,6 +65,7 @@ class Answerer {
     ~Answerer() {
         stop_ = true;
         thread_.join();
+        Host_SetClockSpeed(speed_);
     }
     std::atomic<int> requests{0};
     std::string requested_path;  // read after the request was answered
@@ -66,6 +73,7 @@ class Answerer {
   private:
     std::atomic<int>& word_;
     std::vector<std::pair<int, int>> answers_;
+    const double speed_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
