@@ -558,6 +558,10 @@ TEST_F(SongPages, SlideTurnPreparesTheNewNeighbour) {
     std::atomic<int> mode{-1}, page{-1}, rows{-1}, requests{0};
     std::atomic<VGA_Surface*> target{nullptr};
     std::atomic<bool> stop{false};
+    // Real time while this thread stands by, as vtest::Answerer does: the box's wait for
+    // the answer is 500 x 2 ms of box time.
+    const double speed = Host_ClockSpeed();
+    Host_SetClockSpeed(1);
     std::thread pictures([&] {
         while (!stop) {
             if (g_songlist_pic_flag == 0x444) {
@@ -587,6 +591,7 @@ TEST_F(SongPages, SlideTurnPreparesTheNewNeighbour) {
     turn(x - 60, y, 8);
     stop = true;
     pictures.join();
+    Host_SetClockSpeed(speed);
     EXPECT_EQ(VGA_Current_Page, 1);
     EXPECT_EQ(VGA_SongCLimit, 9);
     EXPECT_EQ(requests, 1);
