@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own bound
+constexpr int kOpenat2Tries = 16;  // before the descriptor walk takes over
 
 std::atomic<int> g_root_fd{-1};
 std::atomic<bool> g_force_walk{false};
@@ -149,7 +150,14 @@ int openat2_in(int root, const std::string& rel, int flags, mode_t mode) {
     how.flags = uint64_t(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? uint64_t(mode & 07777) : 0;
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-    long fd = syscall(SYS_openat2, root, rel.c_str(), &how, sizeof how);
+    // A ".." (a mounted disk is a relative link into dev/) makes the kernel
+    // refuse with EAGAIN when any rename or mount ran on the system during the
+    // lookup; that is a race with other programs, not an answer, so ask again.
+    long fd;
+    int tries = 0;
+    do {
+        fd = syscall(SYS_openat2, root, rel.c_str(), &how, sizeof how);
+    } while (fd < 0 && errno == EAGAIN && ++tries < kOpenat2Tries);
     if (fd < 0 && errno == ENOSYS) {
         g_no_openat2 = true;
         errno = ENOSYS;
@@ -162,7 +170,7 @@ int parent_fd(int root, const char* box_path, std::string* name) {
     split(box_path, &dir, name);
     if (use_openat2()) {
         int fd = openat2_in(root, joined(dir), O_PATH | O_DIRECTORY, 0);
-        if (fd >= 0 || errno != ENOSYS) return fd;
+        if (fd >= 0 || (errno != ENOSYS && errno != EAGAIN)) return fd;
     }
     return walk_dir(root, dir);
 }
@@ -218,7 +226,7 @@ int Host_OpenInRoot(const char* box_path, int flags, mode_t mode) {
         std::string rel = box_path + 1;
         int fd = openat2_in(root, rel.empty() ? "." : rel, flags, mode);
         if (fd >= 0) return fd;
-        if (errno != ENOSYS) {
+        if (errno != ENOSYS && errno != EAGAIN) {
             if (errno != ENOENT || strncmp(box_path, "/dev/", 5) != 0) return -1;
             int err = errno;
             std::string name;

@@ -8,12 +8,14 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,31 @@ TEST_P(InRoot, TheBoxsOwnLinksResolveInsideTheRoot) {
     EXPECT_EQ(c, 'x');
     close(fd);
     Host_Pty_Close(&pty);
+}
+
+// The kernel refuses a ".." lookup (a mounted disk is a relative link into
+// dev/) when a rename ran anywhere meanwhile; other programs' renames must not
+// make a file on a disk look missing.
+TEST_P(InRoot, OpensThroughAMountedDiskHoldWhileFilesAreRenamed) {
+    root.write("/dev/sdb.d/vod_tarn/song_kx20.txt", "disk");
+    ASSERT_EQ(Box_mkdir("/mnt/net2", 0755), 0);
+    ASSERT_EQ(Box_System("mount /dev/sdb /mnt/net2"), 0);
+    std::atomic<bool> stop{false};
+    std::thread renamer([&] {
+        std::string a = out.path("a"), b = out.path("b");
+        std::ofstream(a) << "x";
+        while (!stop) {
+            rename(a.c_str(), b.c_str());
+            rename(b.c_str(), a.c_str());
+        }
+    });
+    int missing = 0;
+    for (int i = 0; i < 20000; ++i)
+        if (!Box_Exists("/mnt/net2/vod_tarn/song_kx20.txt")) ++missing;
+    stop = true;
+    renamer.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(Box_System("umount /mnt/net2"), 0);
 }
 
 // The shell hook's file commands act inside the root: a redirection, a copy, a
