@@ -77,17 +77,13 @@ TEST_F(ScreenUpdate, ThePointerOverAnItemAndAPointerOutsideTheRectangle) {
 // and the work surface never holds the pointer. Overlapping places show the
 // new pointer whole.
 TEST_F(ScreenUpdate, EachTurnsPointerErasesTheLastOne) {
-    struct Case {
-        const char* what;
+    // Last turn's place, the over-item flag and the pointer picture it selects.
+    const struct {
         int old_x, old_y, item;
         uint32_t picture;
-    } cases[] = {
-        {"apart", 300, 400, 0, 0xFEFF0000},
-        {"over an item", 300, 400, 1, 0x80FFFF00},
-        {"overlapping", 110, 210, 0, 0xFEFF0000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    } cases[] = {{300, 400, 0, 0xFEFF0000}, {300, 400, 1, 0x80FFFF00}, {110, 210, 0, 0xFEFF0000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.old_x << "," << c.old_y << " item " << c.item);
         fill(g_VGA_surface_addr, 1280 * 720, 0);
         for (int y = c.old_y; y < c.old_y + 32; ++y)
             for (int x = c.old_x; x < c.old_x + 32; ++x) vga(x, y) = 0xFFFFFFFF;  // last turn's pointer
