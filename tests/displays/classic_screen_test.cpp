@@ -11,6 +11,7 @@
 #include "core/fonts.h"
 #include "core/kx20.h"
 #include "host_control.h"
+#include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
 #include "player/player.h"
 #include "vga/classic.h"
@@ -106,6 +107,24 @@ TEST_F(ClassicScreen, MainScreenComposition) {
     EXPECT_EQ(g_need_chang_msg, 1);
     EXPECT_TRUE(boxtest::WaitFor([] { return g_control_msg == 0; })) << "the scroller was paused and resumed";
     EXPECT_GE(scroller_.requests, 2);
+}
+
+// Opening the classic main screen from another screen: the main composition
+// on the work surface and the display, and no back target (the back key does
+// nothing there).
+TEST_F(ClassicScreen, OpeningTheMainScreenComposesItAndLeavesNoBack) {
+    for (int i = 0; i < 10; ++i) Icon(i, 0xFF000000u | uint32_t(0x10 * (i + 1)) << 16);
+    root_.write("/mnt/net1/vod_tarn/kx20/img1/common/base.png", pixels(606 * 225, 0xFFFF00FF));
+    g_vga_picture_index = 2;
+    KX20_ESC_PROC = vga_3th_init_main;
+    vtest::Fill(g_tmp_tbuf[0], 0xFF999999);
+    KX20_VGA_Init_Main(0);
+    EXPECT_EQ(KX20_ESC_PROC, nullptr);
+    EXPECT_EQ(g_vga_picture_index, 1) << "the main kind is shown";
+    EXPECT_EQ(at(g_tmp_tbuf[0], common_bar[0][0] + 40, common_bar[0][1] + 40), 0xFF100000u) << "the bar's first icon";
+    const int bx = common_bar[10][0] + 5, by = common_bar[10][1] + 200;
+    EXPECT_EQ(at(g_surface_tbuf, bx, by), 0xFFFF00FFu) << "the base picture";
+    EXPECT_EQ(vtest::Display()[size_t(by) * 1280 + size_t(bx)], 0xFFFF00FFu) << "on the display";
 }
 
 TEST_F(ClassicScreen, FirstMainScreenIsImmediateLaterOnesAnimated) {

@@ -10,6 +10,7 @@
 #include "graphics2d_rounding.h"
 #include "host.h"
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/screen_3th.h"
 #include "program_fixture.h"
 #include "setup/setup.h"
 #include "vga/vga.h"
@@ -68,6 +69,39 @@ TEST_F(ScreenUpdate, ThePointerOverAnItemAndAPointerOutsideTheRectangle) {
     update_disp(400, 400, 10, 10);  // the pointer lies elsewhere: no pointer change on the display
     EXPECT_EQ(vga(110, 210), 0u);
     EXPECT_EQ(vga(405, 405), 0xFF204060u);
+}
+
+// Each turn's pointer: last turn's 32 x 32 place shows the work surface again,
+// then the pointer of the turn (the over-item one when flagged) is blended over
+// the work surface at the new place onto the display; nothing else is pushed
+// and the work surface never holds the pointer. Overlapping places show the
+// new pointer whole.
+TEST_F(ScreenUpdate, EachTurnsPointerErasesTheLastOne) {
+    // Last turn's place, the over-item flag and the pointer picture it selects.
+    const struct {
+        int old_x, old_y, item;
+        uint32_t picture;
+    } cases[] = {{300, 400, 0, 0xFEFF0000}, {300, 400, 1, 0x80FFFF00}, {110, 210, 0, 0xFEFF0000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.old_x << "," << c.old_y << " item " << c.item);
+        fill(g_VGA_surface_addr, 1280 * 720, 0);
+        for (int y = c.old_y; y < c.old_y + 32; ++y)
+            for (int x = c.old_x; x < c.old_x + 32; ++x) vga(x, y) = 0xFFFFFFFF;  // last turn's pointer
+        g_old_cur_mousex = c.old_x;
+        g_old_cur_mousey = c.old_y;
+        g_chang_mouse_flag = c.item;
+        KX20_show_mouse();
+        const uint32_t pointer = 0xFF000000u | g2d_rounding::BlendColour(c.picture, 0xFF204060);
+        for (auto [x, y] : {std::pair{100, 200}, std::pair{131, 231}, std::pair{120, 220}})
+            EXPECT_EQ(vga(x, y), pointer) << x << "," << y;
+        for (auto [x, y] : {std::pair{c.old_x + 31, c.old_y + 31}, std::pair{c.old_x + 31, c.old_y}})
+            EXPECT_EQ(vga(x, y), 0xFF204060u) << "last place " << x << "," << y;
+        EXPECT_EQ(vga(c.old_x + 32, c.old_y), 0u) << "beyond the last place";
+        EXPECT_EQ(vga(132, 200), 0u) << "beyond the pointer";
+        EXPECT_EQ(vga(100, 232), 0u) << "beyond the pointer";
+        EXPECT_EQ(tbuf(100, 200), 0xFF204060u);
+        EXPECT_EQ(tbuf(131, 231), 0xFF204060u);
+    }
 }
 
 TEST_F(ScreenUpdate, RectanglesBeyondTheDisplayAreNotPushedAtAll) {

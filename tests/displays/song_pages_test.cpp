@@ -251,6 +251,36 @@ TEST_F(SongPages, UnansweredPicturesLeaveThePageForLater) {
     EXPECT_EQ(Songlist_CUR_INIT_PROC_bak, VGA_3th_Init_Song);
 }
 
+// A new search result is shown from its first page, whatever page the list
+// stood at: the first page's rows on the screen, the next page prepared, and
+// the rows of the page those of the new result.
+TEST_F(SongPages, ANewSearchResultStartsAtItsFirstPage) {
+    struct Case {
+        int songs, rows, next_rows;
+    } cases[] = {{13, 9, 4}, {4, 4, 4}, {27, 9, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songs);
+        list(30);
+        norvo_Show_SongList_3th(0);
+        norvo_Show_SongList_3th(2);
+        norvo_Show_SongList_3th(2);
+        ASSERT_EQ(VGA_Current_Page, 2);
+        list(c.songs);  // as the search's builder leaves it
+        paint(g_surface_tbuf, kBack);
+        Songlist_CUR_INIT_PROC_bak = nullptr;
+        show_search_song_page();
+        EXPECT_EQ(VGA_Current_Page, 0);
+        EXPECT_EQ(VGA_SongCLimit, c.rows);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(count(g_Slide_Current->surface, name_box(k), 0, false) > 0, k < c.rows) << "row " << k;
+        // Page 2, or page 1 again for a one-page result.
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(count(g_Slide_Dn->surface, name_box(k), 0, false) > 0, k < c.next_rows) << "next row " << k;
+        EXPECT_GT(count(g_surface_tbuf, song.page_rect, kBack, false), 0) << "drawn on the screen";
+        EXPECT_EQ(Songlist_CUR_INIT_PROC_bak, VGA_3th_Init_Song);
+    }
+}
+
 TEST_F(SongPages, EmptyListShowsBackgroundAndNoPages) {
     list(0);
     paint(g_tmp_tbuf[2].surface, 0xFF445566);

@@ -15,6 +15,7 @@
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
 #include "font_maker.h"
+#include "import/import.h"
 #include "host_control.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
@@ -128,6 +129,132 @@ TEST_F(TouchPages, CarouselTapsAndSlides) {
     }
 }
 
+// The item under the pointer: the slot rectangles' insides (borders excluded),
+// the front slot winning where two overlap, turned by the carousel's rotation,
+// and nothing while a turn runs.
+TEST_F(TouchPages, TheCarouselItemUnderThePointer) {
+    struct Case {
+        const char* what;
+        int x, y;
+        int slot;  // -1: none
+    } cases[] = {
+        {"slot 0", kItem[0][0], kItem[0][1], 0},
+        {"slot 1", kItem[1][0], kItem[1][1], 1},
+        {"slot 2", kItem[2][0], kItem[2][1], 2},
+        {"slot 3", kItem[3][0], kItem[3][1], 3},
+        {"slot 4", kItem[4][0], kItem[4][1], 4},
+        {"slot 5", kItem[5][0], kItem[5][1], 5},
+        {"2 over 1", 350, 250, 2},
+        {"2 over 3", 670, 250, 2},
+        {"1 over 0", 200, 395, 1},
+        {"3 over 4", 870, 300, 3},
+        {"4 over 5", 1050, 400, 4},
+        {"left border of 0", 36, 450, -1},
+        {"right border of 0", 270, 450, -1},
+        {"bottom border of 0", 150, 540, -1},
+        {"top border of 0, left of 1", 50, 388, -1},
+        {"right border of 5", 1215, 400, -1},
+        {"just inside 5", 1214, 400, 5},
+        {"below the carousel", 640, 600, -1},
+        {"top corner", 5, 5, -1},
+    };
+    for (int rotation : {0, 2, 5}) {
+        icon_pos_index = rotation;
+        for (const Case& c : cases) {
+            g_cur_mousex = c.x;
+            g_cur_mousey = c.y;
+            render_3d_on = 0;
+            EXPECT_EQ(get_icon_index(1), c.slot < 0 ? -1 : (c.slot + rotation) % 6) << c.what << ", rotation " << rotation;
+            render_3d_on = 1;
+            EXPECT_EQ(get_icon_index(1), -1) << c.what << " while the carousel turns";
+        }
+    }
+    render_3d_on = 0;
+    icon_pos_index = 0;
+}
+
+// A screen opening with its render mode stops whatever effect ran; only the
+// main carousel draws its resting frame: the main background wherever the page
+// has drawn nothing, the page's own pixels kept and opaque, the bar's video
+// window clear, on both page surfaces and on the display.
+TEST_F(TouchPages, ARenderModeStopsTheEffectAndTheCarouselStandsAtRest) {
+    for (int mode : {0, 1, 4, 9, 255}) {
+        fill(g_surface_tbuf, 0xFF445566);
+        render_3d_on = 1;
+        frame_count = 44;
+        Change_Render_Mode(mode);
+        EXPECT_EQ(int(render_mode), mode);
+        EXPECT_EQ(frame_count, -3) << "mode " << mode;
+        EXPECT_EQ(int(render_3d_on), 0) << "mode " << mode;
+        EXPECT_EQ(px(g_surface_tbuf, 10, 10), 0xFF445566u) << "mode " << mode << " draws no carousel";
+    }
+
+    Now_MainBG_Count = 2;
+    const std::vector<uint32_t> bg = kx20pictures::MainBackground(2);
+    auto under = [&](int x, int y) { return bg[size_t(y) * 1280 + size_t(x)]; };
+    fill(g_tmp_tbuf[0].surface, 0);
+    fill(g_surface_tbuf, 0);
+    set_px(g_tmp_tbuf[0].surface, 600, 300, 0x00ABCDEF);  // drawn, though transparent
+    set_px(g_surface_tbuf, 700, 200, 0x80123456);
+    set_px(g_surface_tbuf, 100, 650, 0xFF00FF00);  // inside the video window
+    g_cur_mousex = 1240;
+    g_cur_mousey = 20;
+    icon_pos_index = 4;
+    render_3d_on = 1;
+    Change_Render_Mode(10);
+    EXPECT_EQ(int(render_mode), 10);
+    EXPECT_EQ(frame_count, 999) << "the carousel's effect never ends by itself";
+    EXPECT_EQ(icon_pos_index, 0) << "rebuilt unturned";
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 10, 10), under(10, 10));
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 600, 300), 0xFFABCDEFu);
+    EXPECT_EQ(px(g_surface_tbuf, 10, 10), under(10, 10));
+    EXPECT_EQ(px(g_surface_tbuf, 640, 500), under(640, 500));
+    EXPECT_EQ(px(g_surface_tbuf, 700, 200), 0xFF123456u);
+    for (NEXUS_SurfaceHandle page : {g_tmp_tbuf[0].surface, g_surface_tbuf}) {
+        for (auto [x, y] : {std::pair{89, 633}, std::pair{100, 650}, std::pair{194, 712}}) EXPECT_EQ(px(page, x, y), 0u);
+        EXPECT_EQ(px(page, 195, 650), under(195, 650)) << "right of the window";
+        EXPECT_EQ(px(page, 88, 650), under(88, 650)) << "left of the window";
+    }
+    const std::vector<uint32_t> shown = vtest::Display();
+    EXPECT_EQ(shown[size_t(500) * 1280 + 640], under(640, 500)) << "on the display";
+    EXPECT_EQ(shown[size_t(200) * 1280 + 700], 0xFF123456u);
+    // At rest the items answer a touch.
+    g_cur_mousex = kItem[2][0];
+    g_cur_mousey = kItem[2][1];
+    EXPECT_EQ(get_icon_index(1), 2);
+}
+
+// The per-turn hand-over ends an effect that was asked for (no 3D layer draws
+// one yet), so the screens take touches again; a timer turn of the carousel
+// ends as a timer turn; with no effect running nothing changes.
+TEST_F(TouchPages, TheTurnsHandOverEndsAnAskedEffect) {
+    struct Case {
+        const char* what;
+        int mode, on, timer;
+        int timer_after;
+    } cases[] = {
+        {"carousel turn of the timer", 10, 1, 1, 0},
+        {"carousel turn of a finger", 10, 1, 0, 0},
+        {"song-list slide", 0, 1, 0, 0},
+        {"singer-page slide", 1, 1, 0, 0},
+        {"carousel at rest", 10, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Change_Render_Mode(c.mode);
+        const int frames = frame_count;
+        fill(g_surface_tbuf, 0xFF445566);
+        render_3d_on = uint8_t(c.on);
+        triggerFromTimer = c.timer;
+        Render_3D_ES20();
+        EXPECT_EQ(int(render_3d_on), 0) << c.what;
+        EXPECT_EQ(triggerFromTimer, c.timer_after) << c.what;
+        EXPECT_EQ(frame_count, frames) << c.what;
+        EXPECT_EQ(px(g_surface_tbuf, 640, 300), 0xFF445566u) << c.what << ": no frame drawn";
+    }
+    triggerFromTimer = 0;
+    Change_Render_Mode(10);
+}
+
 TEST_F(TouchPages, AReleaseOffTheItemsOnlySetsTheFlagsAndRestartsTheJobs) {
     g_vga_msg_start_flag = 0;
     g_need_chang_msg = 0;
@@ -233,6 +360,60 @@ TEST_F(TouchPages, DancePageAnimationOnceThenItsIcons) {
     EXPECT_EQ(g_current_search_type, 9);
     EXPECT_EQ(KX20_ESC_PROC, VGA_3th_Init_WUQU_Main);
     EXPECT_EQ(render_mode, 0);
+}
+
+// A raw frame lands at its place in its own size, row by row, and is shown;
+// around it the screen stays.
+TEST_F(TouchPages, ARawFrameIsShownAtItsPlaceInItsSize) {
+    constexpr int kW = 64, kH = 32, kX = 300, kY = 150;
+    std::vector<uint32_t> frame(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) frame[size_t(y) * kW + size_t(x)] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
+    root_.write("/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/small.pcx",
+                std::string(reinterpret_cast<const char*>(frame.data()), frame.size() * 4));
+    fill(g_surface_tbuf, 0xFF445566);
+    update_disp(0, 0, 1280, 720);
+    g_cur_mousex = 1240;
+    g_cur_mousey = 680;
+    Show_WUQU_Animation("/mnt/vod_tarn/kx20/img_norvo/wuqu_animation/small.pcx", kX, kY, kW, kH);
+    const std::vector<uint32_t> shown = vtest::Display();
+    auto on_screen = [&](int x, int y) { return shown[size_t(y) * 1280 + size_t(x)]; };
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{kW - 1, 0}, std::pair{0, kH - 1}, std::pair{kW - 1, kH - 1},
+                        std::pair{17, 9}})
+        EXPECT_EQ(on_screen(kX + x, kY + y), frame[size_t(y) * kW + size_t(x)]) << x << "," << y;
+    for (auto [x, y] : {std::pair{kX - 1, kY}, std::pair{kX + kW, kY}, std::pair{kX, kY - 1}, std::pair{kX, kY + kH}})
+        EXPECT_EQ(on_screen(x, y), 0xFF445566u) << "outside at " << x << "," << y;
+}
+
+// The Fancy page's release frees every picture of its three buttons; only the
+// back gesture (1) also leaves the page, for the main page; with 0 the caller
+// opens the next screen itself.
+TEST_F(TouchPages, TheFancyReleaseFreesItsPicturesAndOnlyTheBackGestureLeaves) {
+    auto none_left = [] {
+        for (const Fancier_Button& b : fancier.item)
+            if (b.picture.surface || b.label_pressed.surface || b.label_plain.surface) return false;
+        return true;
+    };
+    tap(kItem[0][0], kItem[0][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    ASSERT_EQ(KX20_ESC_PROC, Fancy_Surface_release);
+    for (const Fancier_Button& b : fancier.item) {
+        ASSERT_NE(b.picture.surface, nullptr);
+        ASSERT_NE(b.label_pressed.surface, nullptr);
+        ASSERT_NE(b.label_plain.surface, nullptr);
+    }
+    Fancy_Surface_release(0);
+    EXPECT_TRUE(none_left());
+    EXPECT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy) << "0 leaves the screen to the caller";
+    Fancy_Surface_release(0);  // nothing left to free
+    EXPECT_TRUE(none_left());
+
+    vga_3th_init_main(0);
+    tap(kItem[0][0], kItem[0][1]);
+    ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
+    KX20_ESC_PROC(1);
+    EXPECT_TRUE(none_left());
+    EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
 }
 
 TEST_F(TouchPages, MainPageShowsTheBackIconEntriesButTheGoBackIcon) {

@@ -297,6 +297,16 @@ TEST_F(Preview, APlayingPreviewIsPlacedByItsRowAndASecondTouchOnTheRowOnlyStopsI
     EXPECT_EQ(g_preview_sindex_bak, 19);
 }
 
+TEST_F(Preview, EndingAPreviewReturnsOnceThePlayerHasTakenTheStop) {
+    place(1, "sd.wmv");
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    ASSERT_EQ(KX20_Set_Vga_Preview("12345678", 0, 0), 3);
+    ASSERT_EQ(player.requests, 1);
+    Preview_Exit();
+    EXPECT_EQ(player.requests, 2) << "one stop request";
+    EXPECT_EQ(g_vga_preview_flag, 0) << "the player's answer was waited for";
+}
+
 TEST_F(Preview, NothingFoundShowsTheTipOnlyUnderTheClassicInterface) {
     Host_SleepMs(5);  // a non-zero clock reading
     EXPECT_EQ(KX20_Set_Vga_Preview("12345678", 0, 0), 0);
