@@ -77,10 +77,10 @@ using Line = std::array<int, 8>;
 Rect_3th first(const Line& l) { return {l[0], l[1], l[2], l[3]}; }
 Rect_3th second(const Line& l) { return {l[4], l[5], l[6], l[7]}; }
 
-// What happens to a planned block: read from the file into a new surface,
-// passed over in the file, or made (and filled) after the reads without
-// taking bytes from the file.
-enum Block_Kind { kRead, kSkip, kMadeAfter };
+// What happens to a block: read from the file into a new surface, passed
+// over in the file, made (and filled) after the reads without taking bytes
+// from the file, or made before the file is opened and never read.
+enum Block_Kind { kRead, kSkip, kMadeAfter, kAlways };
 
 // One pack file: header lines, then the planned blocks.
 class Pack {
@@ -223,8 +223,7 @@ constexpr int kSections = 7;
 // line's first rectangle, 'B' by its second) into consecutive surfaces from
 // `slot`, the next entry `slot_step` surfaces on (0: one per letter); `first`
 // gives entry 0's letters where they differ. A size w x h replaces the header
-// line. kAlways runs are made before the file is opened and never read.
-enum Run_Kind { kReadRun, kSkipRun, kMadeAfterRun, kAlways };
+// line.
 struct Run {
     VGA_Surface* slot;
     const char* images;
@@ -236,7 +235,7 @@ struct Run {
     const int* h = nullptr;
     int fill = -1;     // every byte set to this first (-1: not)
     bool wide = false;  // the surface twice as wide as the block
-    Run_Kind kind = kReadRun;
+    Block_Kind kind = kRead;
 };
 constexpr int kRuns = 9;
 
@@ -266,40 +265,34 @@ struct Header {
     int n = 0;  // the count line's value
 };
 
-// One pack: its file (with `files` > 1 a format of the file number 1..files,
-// file i read into the runs' slots moved on by i; opera_file instead while the
-// opera list is the current screen) and folder rule (see icon_pack_path), whether
-// a file that cannot be opened is reported, the header sections, the blocks,
-// the surfaces a free destroys, and what is set when the pack is accepted: the
-// record's count (N, or count_is), a fixed rectangle, every stored rectangle
-// moved by shift. status becomes status_open when the file opens and -1 when it
-// does not; set_first is set before the file is opened, free_on_accept freed
-// when the pack is accepted. The hooks are the pack's own steps: adjust before
-// the blocks are planned, after once they are read, on_free with the free.
+// One pack. Loading it: the kAlways runs and set_first first; the file
+// opened (status set), the header read, adjust, the blocks planned; a damaged
+// pack stops there. Accepted: the sections stored, count, fixed, shift and
+// free_on_accept applied, the blocks read, then after.
 struct Pack_Row {
-    const char* file;
-    char dir;
-    bool report;
+    const char* file;  // with files > 1 a format of the file number 1..files
+    char dir;          // folder rule of icon_pack_path
+    bool report;       // a file that cannot be opened is reported
     Section header[kSections];
     Run blocks[kRuns];
-    Surfaces frees[3];
+    Surfaces frees[3];  // what a free destroys
     int* count = nullptr;
-    int count_is = -1;
+    int count_is = -1;  // the value stored in count: -1 the count line's N
     Fixed_Rect fixed = {};
-    Shift shift = {};
-    int* status = nullptr;
+    Shift shift = {};  // moves every stored rectangle
+    int* status = nullptr;  // status_open when the file opens, -1 when it does not
     int status_open = 0;
-    Fixed_Rect set_first = {};
+    Fixed_Rect set_first = {};  // set even when the file is missing
     Surfaces free_on_accept = {};
-    const char* opera_file = nullptr;
-    int files = 1;
+    const char* opera_file = nullptr;  // the file while the opera list is the current screen
+    int files = 1;                     // file i is read into the runs' slots moved on by i
     void (*adjust)(Header&) = nullptr;
     void (*after)(Pack&, const Header&) = nullptr;
     void (*on_free)() = nullptr;
 };
 
 // Counted option packs: N, N x P; per option a normal and a highlighted image
-// sized by its first rectangle (first_single: option 1 has only the normal one).
+// sized by its first rectangle (first: option 1's images where they differ).
 template <size_t Cap>
 constexpr Pack_Row options(const char* file, int capacity, int& count, Pair_3th (&pairs)[Cap],
                            VGA_Surface (&images)[Cap][2], const char* first = nullptr) {
@@ -322,13 +315,13 @@ constexpr Pack_Row pair_icons(const char* file, int n, Pair_Icons10& rec) {
 // The five keys of a search pack, in a normal and a highlighted image each
 // sized by its first rectangle; then the panel block (read, or made white).
 constexpr Rect_3th kSearchPanel = {265, 0, 870, 111};
-constexpr Pack_Row search_keys(const char* file, Run_Kind panel, const char* opera_file = nullptr) {
+constexpr Pack_Row search_keys(const char* file, Block_Kind panel, const char* opera_file = nullptr) {
     return {.file = file, .dir = 'E', .report = true,
             .header = {P(5, search.key)},
             .blocks = {{.slot = search.key_image, .images = "A", .section = 0, .line = 0, .entries = kN},
                        {.slot = &search.key_image[5], .images = "A", .section = 0, .line = 0, .entries = kN},
                        {.slot = &search.panel, .images = "A", .section = 0, .line = 0, .w = &kSearchPanel.w,
-                        .h = &kSearchPanel.h, .fill = panel == kMadeAfterRun ? 0xFF : -1, .kind = panel}},
+                        .h = &kSearchPanel.h, .fill = panel == kMadeAfter ? 0xFF : -1, .kind = panel}},
             .frees = {all(search.key_image), one(search.panel)},
             .fixed = {&search.panel_rect, kSearchPanel},
             .status = &search.status, .status_open = 1,
@@ -398,11 +391,11 @@ const Pack_Row kPacks[kPackCount] = {
     // the largest letter) made clear after the reads; then the letters are placed.
     {.file = "singer_pingyin.pcx", .dir = 'K', .report = true,
      .header = {P(1, &singer.bar), P(26, singer.letter)},
-     .blocks = {{.slot = &singer.bar_image[1], .images = "B", .section = 0, .line = 0, .kind = kSkipRun},
+     .blocks = {{.slot = &singer.bar_image[1], .images = "B", .section = 0, .line = 0, .kind = kSkip},
                 {.slot = &singer.bar_image[2], .images = "BBBB", .section = 0, .line = 0, .fill = 0},
                 {.slot = singer.letter_image, .images = "B", .section = 1, .line = 0, .entries = kN},
                 {.slot = &singer.bar_image[0], .images = "A", .section = 0, .line = 0, .fill = 0,
-                 .kind = kMadeAfterRun}},
+                 .kind = kMadeAfter}},
      .frees = {all(singer.bar_image), all(singer.letter_image)},
      .adjust = raise_bar_to_letters, .after = place_letters},
     // vga_3th_read_pybar, after the letter bar: six keys.
@@ -474,9 +467,9 @@ const Pack_Row kPacks[kPackCount] = {
      .frees = {all(order_cloud.image)},
      .shift = {-5, 0}},
     // norvo_vga_3th_read_singer_search_icon: the panel is white, not read.
-    search_keys("singer_search_icon.pcx", kMadeAfterRun),
+    search_keys("singer_search_icon.pcx", kMadeAfter),
     // norvo_vga_3th_read_search_icon
-    search_keys("search_icon.pcx", kReadRun, "songmode_search_icon.pcx"),
+    search_keys("search_icon.pcx", kRead, "songmode_search_icon.pcx"),
     // vga_3th_read_arc_icon
     {.file = "axx_icon.pcx", .dir = 'K', .report = true,
      .header = {P(9, comm.arc)},
@@ -505,7 +498,7 @@ const Pack_Row kPacks[kPackCount] = {
      .files = 20},
     // vga_3th_read_fancier_icon: three pairs (button, label); 3 buttons, 3
     // pressed labels, 3 labels.
-    {.file = "fancier_icon.pcx", .dir = 'F', .report = false,
+    {.file = "fancier_icon.pcx", .dir = 'G', .report = false,
      .header = {P(3)},
      .blocks = {{.slot = &fancier.item[0].picture, .images = "A", .section = 0, .line = 0},
                 {.slot = &fancier.item[1].picture, .images = "A", .section = 0, .line = 1},
@@ -611,9 +604,8 @@ Load_Result load_pack(const Pack_Row& row, int index = 0) {
     if (row.adjust) row.adjust(h);
     for (const Run& r : row.blocks) {
         if (!r.slot || r.kind == kAlways) continue;
-        const Block_Kind kind = r.kind == kSkipRun ? kSkip : r.kind == kMadeAfterRun ? kMadeAfter : kRead;
         for_each_block(row, h, r, index, [&](VGA_Surface* slot, const Rect_3th& size) {
-            p.block(slot, size.w, size.h, r.fill, r.wide ? 2 * int(uint16_t(size.w)) : 0, kind);
+            p.block(slot, size.w, size.h, r.fill, r.wide ? 2 * int(uint16_t(size.w)) : 0, r.kind);
         });
     }
     if (!p.ok()) return kRefused;
@@ -738,7 +730,7 @@ void icon_pack_path(char rule, const char* file, char* out, size_t size) {
         snprintf(out, size, "%s/kx20/img3/%s", kBase, file);
         return;
     }
-    if (rule == 'F' && lang == '3') {
+    if (rule == 'G' && lang == '3') {
         snprintf(out, size, "%s/kx20/img_new/german/%s", kBase, file);
         return;
     }
@@ -747,7 +739,7 @@ void icon_pack_path(char rule, const char* file, char* out, size_t size) {
         snprintf(out, size, "%s/kx20/img%d%s/%s", kBase, skin, suffix, file);
         return;
     }
-    snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule == 'F' ? 'E' : rule), file);
+    snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule == 'G' ? 'E' : rule), file);
 }
 
 Rect_3th pinyin_bar_rect_3th() {
