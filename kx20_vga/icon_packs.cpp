@@ -351,7 +351,7 @@ enum Pack_Id {
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier, kPackCount
 };
 
-const Pack_Row kPacks[kPackCount] = {
+constexpr Pack_Row kPacks[kPackCount] = {
     // norvo_vga_3th_read_song_baseicon: rows; the text scratch surface (block 1
     // in the first half of a surface twice as wide), the row images, two pairs
     // of further images; the song list's three page buffers.
@@ -511,6 +511,24 @@ const Pack_Row kPacks[kPackCount] = {
                 {.slot = &fancier.item[2].label_plain, .images = "B", .section = 0, .line = 2}},
      .after = store_fancier_rects, .on_free = free_fancier},
 };
+
+// Each name of Pack_Id stands at its row.
+constexpr bool same(const char* a, const char* b) { return *a == *b && (!*a || same(a + 1, b + 1)); }
+constexpr bool row_is(Pack_Id id, const char* file, char dir) { return same(kPacks[id].file, file) && kPacks[id].dir == dir; }
+static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "singer_base.pcx", 'E') &&
+              row_is(kSingerClass, "singer_class.pcx", 'E') && row_is(kScrollbar, "page_hscroll.pcx", 'E') &&
+              row_is(kLetterBar, "singer_pingyin.pcx", 'K') && row_is(kLetterKeys, "pingyin_del.pcx", 'K') &&
+              row_is(kBackIcon, "singer_other.pcx", 'E') && row_is(kSongClass, "song_class.pcx", 'E') &&
+              row_is(kSongModeClass, "songmode_class.pcx", 'E') &&
+              row_is(kCloudModeClass, "cloudmode_class_new.pcx", 'E') && row_is(kTopMain, "top_main_icon.pcx", 'E') &&
+              row_is(kDance, "wuqu_icon.pcx", 'E') && row_is(kNorvoTop, "top_icon.pcx", 'E') &&
+              row_is(kCloudDown, "cloud_down_icon.pcx", 'E') && row_is(kOrderIcon, "order_icon.pcx", 'O') &&
+              row_is(kMtvProgress, "mtv_progress.pcx", 'e') &&
+              row_is(kCloudDownList, "cloud_downlist_icon.pcx", 'E') &&
+              row_is(kSingerSearch, "singer_search_icon.pcx", 'E') && row_is(kSongSearch, "search_icon.pcx", 'E') &&
+              row_is(kArc, "axx_icon.pcx", 'K') && row_is(kModeSelect, "mode_select.pcx", 'K') &&
+              row_is(kSkinTop, "top_icon.pcx", 'K') && row_is(kSpecial, "special/%02d.raw", '3') &&
+              row_is(kFancier, "fancier_icon.pcx", 'G'));
 
 // ---- The walker -------------------------------------------------------------------
 
