@@ -4,12 +4,16 @@
 // before anything changes, so a damaged pack (a count above its table, a block
 // larger than the screen) is refused like a missing one and the old contents
 // stay. A block takes only the bytes the file holds.
+//
+// Every pack is one row of kPacks below, read by load_pack and freed by
+// free_pack; the loaders are thin calls into them.
 #include "catalogue/list_lines.h"
 #include "kx20_vga/icon_packs.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -50,26 +54,10 @@ namespace {
 
 const char kBase[] = "/mnt/vod_tarn";
 
-void destroy(VGA_Surface* s) {
-    if (!s->surface) return;
-    NEXUS_Surface_Destroy(s->surface);
-    memset(s, 0, sizeof *s);
-}
-
-template <size_t N>
-void destroy_all(VGA_Surface (&set)[N]) {
-    for (VGA_Surface& s : set) destroy(&s);
-}
-
-template <size_t N, size_t M>
-void destroy_all(VGA_Surface (&set)[N][M]) {
-    for (auto& row : set) destroy_all(row);
-}
-
 // A new A8R8G8B8 surface over the slot (the old one is destroyed first, so a
 // second load does not leak). Sizes of 0 leave the slot empty.
 bool make(VGA_Surface* s, int w, int h) {
-    destroy(s);
+    VGA_Destroy_Surface(s);
     s->surface = vga_3th_create_surface(w, h);
     if (!s->surface) return false;
     NEXUS_Surface_GetMemory(s->surface, &s->mem);
@@ -83,11 +71,16 @@ const char* edition_dir(char rule) {
     return "img_norvo";
 }
 
-enum Form { kCount, kRect, kPair, kSize };
+enum Form { kNone, kCount, kRect, kPair, kSize };
 using Line = std::array<int, 8>;
 
 Rect_3th first(const Line& l) { return {l[0], l[1], l[2], l[3]}; }
-Pair_3th pair(const Line& l) { return {{l[0], l[1], l[2], l[3]}, {l[4], l[5], l[6], l[7]}}; }
+Rect_3th second(const Line& l) { return {l[4], l[5], l[6], l[7]}; }
+
+// What happens to a block: read from the file into a new surface, passed
+// over in the file, made (and filled) after the reads without taking bytes
+// from the file, or made before the file is opened and never read.
+enum Block_Kind { kRead, kSkip, kMadeAfter, kAlways };
 
 // One pack file: header lines, then the planned blocks.
 class Pack {
@@ -117,6 +110,7 @@ class Pack {
         case kSize: sscanf(buf, "%d", &v[0]); break;
         case kRect: sscanf(buf, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]); break;
         case kPair: sscanf(buf, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]); break;
+        case kNone: break;
         }
         return v;
     }
@@ -136,42 +130,48 @@ class Pack {
     }
 
     // Plans a block of w x h pixels (16-bit sizes) into slot; surface_w widens
-    // the surface (the text scratch surface), fill sets its bytes first, skip
-    // passes over the block without a surface.
-    void block(VGA_Surface* slot, int w, int h, int fill = -1, int surface_w = 0, bool skip = false) {
+    // the surface (the text scratch surface), fill sets its bytes first.
+    void block(VGA_Surface* slot, int w, int h, int fill, int surface_w, Block_Kind kind) {
         w = uint16_t(w);
         h = uint16_t(h);
         if (w > kPackMaxWidth || h > kPackMaxHeight) bad_ = true;
-        blocks_.push_back({slot, w, h, surface_w ? surface_w : w, fill, skip});
+        blocks_.push_back({slot, w, h, surface_w ? surface_w : w, fill, kind});
     }
 
     void refuse() { bad_ = true; }
     // Bytes straight from the file after the blocks; the count read.
     size_t read_bytes(void* out, size_t n) { return f_ ? fread(out, 1, n, f_) : 0; }
 
-    // Reads the planned blocks in file order.
+    // Reads the planned blocks in file order, then makes the ones made after.
     void read_blocks() {
         if (!ok()) return;
         for (const Block& b : blocks_) {
+            if (b.kind == kMadeAfter) continue;
             const size_t bytes = size_t(b.w) * size_t(b.h) * 4;
-            if (b.skip) {
+            if (b.kind == kSkip) {
                 if (fseek(f_, long(bytes), SEEK_CUR) != 0) break;
                 continue;
             }
-            if (!make(b.slot, b.surface_w, b.h)) continue;  // a block of size 0 reads nothing
-            if (b.fill >= 0) memset(b.slot->mem.buffer, b.fill, b.slot->mem.bufferSize);
+            if (!fill(b)) continue;  // a block of size 0 reads nothing
             const size_t room = b.slot->mem.bufferSize < bytes ? b.slot->mem.bufferSize : bytes;
             if (room) (void)fread(b.slot->mem.buffer, 1, room, f_);
             NEXUS_Surface_Flush(b.slot->surface);
         }
+        for (const Block& b : blocks_)
+            if (b.kind == kMadeAfter && fill(b)) NEXUS_Surface_Flush(b.slot->surface);
     }
 
   private:
     struct Block {
         VGA_Surface* slot;
         int w, h, surface_w, fill;
-        bool skip;
+        Block_Kind kind;
     };
+    static bool fill(const Block& b) {
+        if (!make(b.slot, b.surface_w, b.h)) return false;
+        if (b.fill >= 0) memset(b.slot->mem.buffer, b.fill, b.slot->mem.bufferSize);
+        return true;
+    }
     static constexpr size_t kBuffer = 64 << 10;
     char path_[256];
     std::unique_ptr<char[]> buffer_{new char[kBuffer]};  // outlives f_: fclose comes first
@@ -193,30 +193,540 @@ void raw_picture(VGA_Surface* s, const char* path, int w, int h) {
     NEXUS_Surface_Flush(s->surface);
 }
 
-// Counted option packs: N, N x P; two images per option sized by its first
-// rectangle (first_single: option 1 has only one).
+// ---- Pack descriptions --------------------------------------------------------
+
+// Line counts of a header section: fixed, the count line's N, or N - 1 (the
+// entries after the first, whose first goes elsewhere).
+constexpr int kN = -1, kNAfterFirst = -2;
+
+// A header section: `lines` lines of one form, stored where the pack is
+// accepted into pairs (a P line each), rects (an R line each, or the two
+// rectangles of a P line in turn), or nowhere (the loader's own steps read
+// them). A count line carries the table's capacity and the least count.
+struct Section {
+    Form form;
+    int lines;
+    Pair_3th* pairs;
+    Rect_3th* rects;
+    int capacity, least;
+};
+constexpr Section N(int capacity, int least = 0) { return {kCount, 1, nullptr, nullptr, capacity, least}; }
+constexpr Section P(int lines, Pair_3th* to = nullptr) { return {kPair, lines, to, nullptr, 0, 0}; }
+constexpr Section P(int lines, Rect_3th* to) { return {kPair, lines, nullptr, to, 0, 0}; }
+constexpr Section R(int lines, Rect_3th* to) { return {kRect, lines, nullptr, to, 0, 0}; }
+constexpr Section S(int lines) { return {kSize, lines, nullptr, nullptr, 0, 0}; }
+constexpr int kSections = 7;
+
+// A run of blocks in file order: `entries` entries from line `line` of header
+// section `section` (both counted from 0; kN: every line of the section from
+// there), each entry one block per letter of `images` ('A' sized by the
+// line's first rectangle, 'B' by its second) into consecutive surfaces from
+// `slot`, the next entry `slot_step` surfaces on (0: one per letter); `first`
+// gives entry 0's letters where they differ. A size w x h replaces the header
+// line.
+struct Run {
+    VGA_Surface* slot;
+    const char* images;
+    int section, line;
+    int entries = 1;
+    int slot_step = 0;
+    const char* first = nullptr;
+    const int* w = nullptr;
+    const int* h = nullptr;
+    int fill = -1;     // every byte set to this first (-1: not)
+    bool wide = false;  // the surface twice as wide as the block
+    Block_Kind kind = kRead;
+};
+constexpr int kRuns = 9;
+
+struct Surfaces {
+    VGA_Surface* first;
+    size_t count;
+};
 template <size_t Cap>
-void option_pack(int mode, char rule, const char* file, int capacity, int& count, Pair_3th (&pairs)[Cap],
-                 VGA_Surface (&images)[Cap][2], bool first_single = false) {
-    if (mode == 1) {
-        destroy_all(images);
-        return;
+constexpr Surfaces all(VGA_Surface (&set)[Cap]) {
+    return {set, Cap};
+}
+template <size_t Cap, size_t M>
+constexpr Surfaces all(VGA_Surface (&set)[Cap][M]) {
+    return {&set[0][0], Cap * M};
+}
+constexpr Surfaces one(VGA_Surface& s) { return {&s, 1}; }
+
+struct Fixed_Rect {
+    Rect_3th* at;
+    Rect_3th value;
+};
+struct Shift {
+    int dx, dy;
+};
+struct Header {
+    std::vector<Line> section[kSections];
+    int n = 0;  // the count line's value
+};
+
+// One pack. Loading it: the kAlways runs and set_first first; the file
+// opened (status set), the header read, adjust, the blocks planned; a damaged
+// pack stops there. Accepted: the sections stored, count, fixed, shift and
+// free_on_accept applied, the blocks read, then after.
+struct Pack_Row {
+    const char* file;  // with files > 1 a format of the file number 1..files
+    char dir;          // folder rule of icon_pack_path
+    bool report;       // a file that cannot be opened is reported
+    Section header[kSections];
+    Run blocks[kRuns];
+    Surfaces frees[3];  // what a free destroys
+    int* count = nullptr;
+    int count_is = -1;  // the value stored in count: -1 the count line's N
+    Fixed_Rect fixed = {};
+    Shift shift = {};  // moves every stored rectangle
+    int* status = nullptr;  // status_open when the file opens, -1 when it does not
+    int status_open = 0;
+    Fixed_Rect set_first = {};  // set even when the file is missing
+    Surfaces free_on_accept = {};
+    const char* opera_file = nullptr;  // the file while the opera list is the current screen
+    int files = 1;                     // file i is read into the runs' slots moved on by i
+    void (*adjust)(Header&) = nullptr;
+    void (*after)(Pack&, const Header&) = nullptr;
+    void (*on_free)() = nullptr;
+};
+
+// Counted option packs: N, N x P; per option a normal and a highlighted image
+// sized by its first rectangle (first: option 1's images where they differ).
+template <size_t Cap>
+constexpr Pack_Row options(const char* file, int capacity, int& count, Pair_3th (&pairs)[Cap],
+                           VGA_Surface (&images)[Cap][2], const char* first = nullptr) {
+    return {.file = file, .dir = 'E', .report = false,
+            .header = {N(capacity), P(kN, pairs)},
+            .blocks = {{.slot = &images[0][0], .images = "AA", .section = 1, .line = 0, .entries = kN, .first = first}},
+            .frees = {all(images)},
+            .count = &count};
+}
+
+// n pairs without a count line; n blocks by the first rectangles, then n by the second.
+constexpr Pack_Row pair_icons(const char* file, int n, Pair_Icons10& rec) {
+    return {.file = file, .dir = 'E', .report = true,
+            .header = {P(n, rec.pair)},
+            .blocks = {{.slot = &rec.image[0][0], .images = "A", .section = 0, .line = 0, .entries = kN, .slot_step = 2},
+                       {.slot = &rec.image[0][1], .images = "B", .section = 0, .line = 0, .entries = kN, .slot_step = 2}},
+            .frees = {all(rec.image)}};
+}
+
+// The five keys of a search pack, in a normal and a highlighted image each
+// sized by its first rectangle; then the panel block (read, or made white).
+constexpr Rect_3th kSearchPanel = {265, 0, 870, 111};
+constexpr Pack_Row search_keys(const char* file, Block_Kind panel, const char* opera_file = nullptr) {
+    return {.file = file, .dir = 'E', .report = true,
+            .header = {P(5, search.key)},
+            .blocks = {{.slot = search.key_image, .images = "A", .section = 0, .line = 0, .entries = kN},
+                       {.slot = &search.key_image[5], .images = "A", .section = 0, .line = 0, .entries = kN},
+                       {.slot = &search.panel, .images = "A", .section = 0, .line = 0, .w = &kSearchPanel.w,
+                        .h = &kSearchPanel.h, .fill = panel == kMadeAfter ? 0xFF : -1, .kind = panel}},
+            .frees = {all(search.key_image), one(search.panel)},
+            .fixed = {&search.panel_rect, kSearchPanel},
+            .status = &search.status, .status_open = 1,
+            .opera_file = opera_file};
+}
+
+constexpr Rect_3th kListArea = {0, 116, 1280, 450};
+constexpr Rect_3th kPageSurface = {0, 0, 1280, 450};
+constexpr Rect_3th kPhotoSurface = {0, 0, 132, 172};
+constexpr Rect_3th kProgress = {35, 320, 337, 44};
+constexpr Rect_3th kSpecialPicture = {0, 0, 200, 200};
+
+void publish_text_scratch(Pack&, const Header&) { g_text_scratch = &song.image[0]; }
+void withdraw_text_scratch() {
+    if (g_text_scratch == &song.image[0]) g_text_scratch = nullptr;
+}
+void raise_bar_to_letters(Header& h);
+void place_letters(Pack&, const Header&);
+void read_top_pictures(Pack& p, const Header& h);
+void free_top_pictures();
+void store_fancier_rects(Pack&, const Header& h);
+void free_fancier();
+
+enum Pack_Id {
+    kSongBase, kSingerBase, kSingerClass, kScrollbar, kLetterBar, kLetterKeys, kBackIcon, kSongClass,
+    kSongModeClass, kCloudModeClass, kTopMain, kDance, kNorvoTop, kCloudDown, kOrderIcon, kMtvProgress,
+    kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier, kPackCount
+};
+
+constexpr Pack_Row kPacks[kPackCount] = {
+    // norvo_vga_3th_read_song_baseicon: rows; the text scratch surface (block 1
+    // in the first half of a surface twice as wide), the row images, two pairs
+    // of further images; the song list's three page buffers.
+    {.file = "song_base.pcx", .dir = 'E', .report = false,
+     .header = {N(9), P(kN, song.pair[0]), P(kN, song.pair[1]), R(kN, song.rect[0]), R(kN, song.rect[1]),
+                R(kN, song.rect[2]), R(kN, song.rect[3])},
+     .blocks = {{.slot = Slide_buf.page, .images = "A", .section = 0, .line = 0, .entries = 3, .w = &kPageSurface.w,
+                 .h = &kPageSurface.h, .kind = kAlways},
+                {.slot = &song.image[0], .images = "A", .section = 1, .line = 0, .fill = 0xFF, .wide = true},
+                {.slot = &song.image[1], .images = "AAA", .section = 1, .line = 0, .fill = 0xFF},
+                {.slot = &song.image[4], .images = "A", .section = 5, .line = 0, .entries = 2, .fill = 0xFF},
+                {.slot = &song.image[6], .images = "A", .section = 6, .line = 0, .entries = 2, .fill = 0xFF}},
+     .frees = {all(song.image), all(Slide_buf.page)},
+     .count = &song.count, .fixed = {&song.page_rect, kListArea},
+     .after = publish_text_scratch, .on_free = withdraw_text_scratch},
+    // norvo_vga_3th_read_singer_baseicon: tiles, two tile frames; the page
+    // buffers and photo surfaces are made even without the file.
+    {.file = "singer_base.pcx", .dir = 'E', .report = false,
+     .header = {N(12), P(kN, singer.tile), R(kN, singer.rect[0]), R(kN, singer.rect[1])},
+     .blocks = {{.slot = singer.page, .images = "A", .section = 0, .line = 0, .entries = 3, .w = &kPageSurface.w,
+                 .h = &kPageSurface.h, .kind = kAlways},
+                {.slot = singer.photo, .images = "A", .section = 0, .line = 0, .entries = 12, .w = &kPhotoSurface.w,
+                 .h = &kPhotoSurface.h, .kind = kAlways},
+                {.slot = singer.image, .images = "B", .section = 1, .line = 0, .entries = 2}},
+     .frees = {all(singer.image), all(singer.page), all(singer.photo)},
+     .count = &singer.tiles, .fixed = {&singer.page_rect, kListArea}},
+    // norvo_vga_3th_read_singer_opticon
+    options("singer_class.pcx", 11, singer.opt_count, singer.opt, singer.opt_image),
+    // norvo_vga_3th_read_scrollbar: two images per entry by its second rectangle.
+    {.file = "page_hscroll.pcx", .dir = 'E', .report = false,
+     .header = {N(5), P(kN, h_bar.pair)},
+     .blocks = {{.slot = &h_bar.image[0][0], .images = "BB", .section = 1, .line = 0, .entries = kN}},
+     .frees = {all(h_bar.image)},
+     .count = &h_bar.count},
+    // vga_3th_read_pybar, the letter bar: bar X, Y; letters A..Z. Surface 1 is
+    // passed over, 2..5 of Y's size cleared and read, 0 of X's size (raised to
+    // the largest letter) made clear after the reads; then the letters are placed.
+    {.file = "singer_pingyin.pcx", .dir = 'K', .report = true,
+     .header = {P(1, &singer.bar), P(26, singer.letter)},
+     .blocks = {{.slot = &singer.bar_image[1], .images = "B", .section = 0, .line = 0, .kind = kSkip},
+                {.slot = &singer.bar_image[2], .images = "BBBB", .section = 0, .line = 0, .fill = 0},
+                {.slot = singer.letter_image, .images = "B", .section = 1, .line = 0, .entries = kN},
+                {.slot = &singer.bar_image[0], .images = "A", .section = 0, .line = 0, .fill = 0,
+                 .kind = kMadeAfter}},
+     .frees = {all(singer.bar_image), all(singer.letter_image)},
+     .adjust = raise_bar_to_letters, .after = place_letters},
+    // vga_3th_read_pybar, after the letter bar: six keys.
+    {.file = "pingyin_del.pcx", .dir = 'K', .report = true,
+     .header = {P(6, pingyin.key)},
+     .blocks = {{.slot = pingyin.image, .images = "B", .section = 0, .line = 0, .entries = kN}},
+     .frees = {all(pingyin.image)},
+     .shift = {40, -60}},
+    // norvo_vga_3th_read_backicon: entry 0 the go-back icon, the main page's
+    // entries after it; pictures of entries a shorter pack no longer has go.
+    {.file = "singer_other.pcx", .dir = 'E', .report = false,
+     .header = {N(kBackIcons, 1), P(1, &singer.back), P(kNAfterFirst, singer.back_more)},
+     .blocks = {{.slot = singer.back_image, .images = "BB", .section = 1, .line = 0},
+                {.slot = &singer.back_more_image[0][0], .images = "BB", .section = 2, .line = 0, .entries = kN}},
+     .frees = {all(singer.back_image), all(singer.back_more_image)},
+     .count = &singer.back_count, .free_on_accept = all(singer.back_more_image)},
+    // vga_3gh_read_song_opticon, vga_3gh_read_songmode_opticon, vga_3gh_read_cloudmode_opticon
+    options("song_class.pcx", 13, song.opt_count, song.opt, song.opt_image),
+    options("songmode_class.pcx", 11, songmode.count, songmode.pair, songmode.image),
+    options("cloudmode_class_new.pcx", 12, cloudmode.count, cloudmode.pair, cloudmode.image, "A"),
+    // vga_3gh_read_top_main_icon, vga_3th_read_dance_opticon
+    pair_icons("top_main_icon.pcx", 10, top_main),
+    pair_icons("wuqu_icon.pcx", 9, wuqu),
+    // vga_3gh_read_norvo_top_icon: by the first rectangle of line 1; the second
+    // of line 6; the first of lines 3..5; eight by the first of line 2.
+    {.file = "top_icon.pcx", .dir = 'E', .report = true,
+     .header = {P(13, norvo_top_song.pair)},
+     .blocks = {{.slot = &norvo_top_song.image[0], .images = "A", .section = 0, .line = 0},
+                {.slot = &norvo_top_song.image[1], .images = "B", .section = 0, .line = 5},
+                {.slot = &norvo_top_song.image[2], .images = "A", .section = 0, .line = 2, .entries = 3},
+                {.slot = &norvo_top_song.image[5], .images = "AAAAAAAA", .section = 0, .line = 1}},
+     .frees = {all(norvo_top_song.image)},
+     .count = &norvo_top_song.count, .count_is = 8},
+    // vga_3th_read_cloud_down_icon: Q0 Q1 Q2 K1..K5 (R); Q3 Q4 and Q5 Q6 (P); Q7 (R).
+    // Q0..Q2; two of each K, K3 a third; Q3; Q4; Q7 twice.
+    {.file = "cloud_down_icon.pcx", .dir = 'E', .report = true,
+     .header = {R(8, &cloud_down.rect[0]), P(2, &cloud_down.rect[8]), R(1, &cloud_down.rect[12])},
+     .blocks = {{.slot = &cloud_down.image[0], .images = "A", .section = 0, .line = 0, .entries = 3},
+                {.slot = &cloud_down.image[3], .images = "AA", .section = 0, .line = 3, .entries = 2},
+                {.slot = &cloud_down.image[7], .images = "AAA", .section = 0, .line = 5},
+                {.slot = &cloud_down.image[10], .images = "AA", .section = 0, .line = 6, .entries = 2},
+                {.slot = &cloud_down.image[14], .images = "AB", .section = 1, .line = 0},
+                {.slot = &cloud_down.image[16], .images = "AA", .section = 2, .line = 0}},
+     .frees = {all(cloud_down.image)},
+     .status = &cloud_down.status, .status_open = 0},
+    // vga_3th_read_order_icon: two by the first rectangle of line 1, the video
+    // base, the first of lines 9 and 10; twelve by the first of lines 5..8 in turn.
+    {.file = "order_icon.pcx", .dir = 'O', .report = true,
+     .header = {P(11, order_song.pair1), P(8, order_song.pair2)},
+     .blocks = {{.slot = &order_song.image5[0], .images = "AA", .section = 0, .line = 0},
+                {.slot = &order_song.image5[2], .images = "A", .section = 0, .line = 0, .w = &MTV_base_width,
+                 .h = &MTV_base_height},
+                {.slot = &order_song.image5[3], .images = "A", .section = 0, .line = 8, .entries = 2},
+                {.slot = &order_song.image12[0], .images = "A", .section = 0, .line = 4, .entries = 4},
+                {.slot = &order_song.image12[4], .images = "A", .section = 0, .line = 4, .entries = 4},
+                {.slot = &order_song.image12[8], .images = "A", .section = 0, .line = 4, .entries = 4}},
+     .frees = {all(order_song.image5), all(order_song.image12)}},
+    // vga_3th_read_order_icon, after the order pack.
+    {.file = "mtv_progress.pcx", .dir = 'e', .report = true,
+     .blocks = {{.slot = &MTV_progress_s, .images = "A", .section = 0, .line = 0, .w = &kProgress.w,
+                 .h = &kProgress.h}},
+     .frees = {one(MTV_progress_s)},
+     .set_first = {&MTV_progress_r, kProgress}},
+    // vga_3th_read_cloud_downlist_order_icon: per line of the first section
+    // a block by its first rectangle and one by its second.
+    {.file = "cloud_downlist_icon.pcx", .dir = 'E', .report = true,
+     .header = {P(9, order_cloud.pair1), P(6, order_cloud.pair2), R(4, order_cloud.rect)},
+     .blocks = {{.slot = &order_cloud.image[0][0], .images = "AB", .section = 0, .line = 0, .entries = kN}},
+     .frees = {all(order_cloud.image)},
+     .shift = {-5, 0}},
+    // norvo_vga_3th_read_singer_search_icon: the panel is white, not read.
+    search_keys("singer_search_icon.pcx", kMadeAfter),
+    // norvo_vga_3th_read_search_icon
+    search_keys("search_icon.pcx", kRead, "songmode_search_icon.pcx"),
+    // vga_3th_read_arc_icon
+    {.file = "axx_icon.pcx", .dir = 'K', .report = true,
+     .header = {P(9, comm.arc)},
+     .blocks = {{.slot = comm.arc_image, .images = "A", .section = 0, .line = 0, .entries = kN}},
+     .frees = {all(comm.arc_image)}},
+    // vga_3th_read_mode_icon
+    {.file = "mode_select.pcx", .dir = 'K', .report = true,
+     .header = {P(4, mode_select.pair)},
+     .blocks = {{.slot = &mode_select.image[0][0], .images = "BB", .section = 0, .line = 0, .entries = kN}},
+     .frees = {all(mode_select.image)},
+     .count = &mode_select.count, .count_is = 4},
+    // vga_3gh_read_top_icon: by the first rectangles of lines 1 and 9..12; the
+    // byte runs of the S lines follow the blocks.
+    {.file = "top_icon.pcx", .dir = 'K', .report = true,
+     .header = {P(20, top_song.pair), S(8)},
+     .blocks = {{.slot = &top_song.image[0], .images = "A", .section = 0, .line = 0},
+                {.slot = &top_song.image[1], .images = "A", .section = 0, .line = 8, .entries = 4}},
+     .frees = {all(top_song.image)},
+     .count = &top_song.count, .count_is = 8,
+     .after = read_top_pictures, .on_free = free_top_pictures},
+    // vga_3th_read_tese_icon: one picture per file.
+    {.file = "special/%02d.raw", .dir = '3', .report = true,
+     .blocks = {{.slot = tese.picture, .images = "A", .section = 0, .line = 0, .w = &kSpecialPicture.w,
+                 .h = &kSpecialPicture.h}},
+     .frees = {all(tese.picture)},
+     .files = 20},
+    // vga_3th_read_fancier_icon: three pairs (button, label); 3 buttons, 3
+    // pressed labels, 3 labels.
+    {.file = "fancier_icon.pcx", .dir = 'G', .report = false,
+     .header = {P(3)},
+     .blocks = {{.slot = &fancier.item[0].picture, .images = "A", .section = 0, .line = 0},
+                {.slot = &fancier.item[1].picture, .images = "A", .section = 0, .line = 1},
+                {.slot = &fancier.item[2].picture, .images = "A", .section = 0, .line = 2},
+                {.slot = &fancier.item[0].label_pressed, .images = "B", .section = 0, .line = 0},
+                {.slot = &fancier.item[1].label_pressed, .images = "B", .section = 0, .line = 1},
+                {.slot = &fancier.item[2].label_pressed, .images = "B", .section = 0, .line = 2},
+                {.slot = &fancier.item[0].label_plain, .images = "B", .section = 0, .line = 0},
+                {.slot = &fancier.item[1].label_plain, .images = "B", .section = 0, .line = 1},
+                {.slot = &fancier.item[2].label_plain, .images = "B", .section = 0, .line = 2}},
+     .after = store_fancier_rects, .on_free = free_fancier},
+};
+
+// Each name of Pack_Id stands at its row.
+constexpr bool same(const char* a, const char* b) { return *a == *b && (!*a || same(a + 1, b + 1)); }
+constexpr bool row_is(Pack_Id id, const char* file, char dir) { return same(kPacks[id].file, file) && kPacks[id].dir == dir; }
+static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "singer_base.pcx", 'E') &&
+              row_is(kSingerClass, "singer_class.pcx", 'E') && row_is(kScrollbar, "page_hscroll.pcx", 'E') &&
+              row_is(kLetterBar, "singer_pingyin.pcx", 'K') && row_is(kLetterKeys, "pingyin_del.pcx", 'K') &&
+              row_is(kBackIcon, "singer_other.pcx", 'E') && row_is(kSongClass, "song_class.pcx", 'E') &&
+              row_is(kSongModeClass, "songmode_class.pcx", 'E') &&
+              row_is(kCloudModeClass, "cloudmode_class_new.pcx", 'E') && row_is(kTopMain, "top_main_icon.pcx", 'E') &&
+              row_is(kDance, "wuqu_icon.pcx", 'E') && row_is(kNorvoTop, "top_icon.pcx", 'E') &&
+              row_is(kCloudDown, "cloud_down_icon.pcx", 'E') && row_is(kOrderIcon, "order_icon.pcx", 'O') &&
+              row_is(kMtvProgress, "mtv_progress.pcx", 'e') &&
+              row_is(kCloudDownList, "cloud_downlist_icon.pcx", 'E') &&
+              row_is(kSingerSearch, "singer_search_icon.pcx", 'E') && row_is(kSongSearch, "search_icon.pcx", 'E') &&
+              row_is(kArc, "axx_icon.pcx", 'K') && row_is(kModeSelect, "mode_select.pcx", 'K') &&
+              row_is(kSkinTop, "top_icon.pcx", 'K') && row_is(kSpecial, "special/%02d.raw", '3') &&
+              row_is(kFancier, "fancier_icon.pcx", 'G'));
+
+// ---- The walker -------------------------------------------------------------------
+
+enum Load_Result { kMissing, kRefused, kLoaded };
+
+void pack_path(const Pack_Row& row, int index, char* out, size_t size) {
+    const char* file = row.opera_file && KX20_CUR_PROC_MOUSE == VGA_3th_XiQu_Proc ? row.opera_file : row.file;
+    char name[64];
+    if (row.files > 1) {
+        snprintf(name, sizeof name, file, index + 1);
+        file = name;
     }
+    icon_pack_path(row.dir, file, out, size);
+}
+
+// The rectangle ('A' first, 'B' second) of line `line` of section s: the
+// file's when it held that line, else what the record holds there now.
+Rect_3th rect_of(const Pack_Row& row, const Header& h, int s, int line, char which) {
+    const std::vector<Line>& lines = h.section[s];
+    const bool b = which == 'B';
+    if (size_t(line) < lines.size()) return b ? second(lines[size_t(line)]) : first(lines[size_t(line)]);
+    const Section& sec = row.header[s];
+    if (sec.pairs) return b ? sec.pairs[line].b : sec.pairs[line].a;
+    if (sec.rects) return sec.form == kPair ? sec.rects[2 * line + b] : sec.rects[line];
+    return {};
+}
+
+template <typename Each>
+void for_each_block(const Pack_Row& row, const Header& h, const Run& r, int index, Each each) {
+    const int letters = int(strlen(r.images));
+    const int step = r.slot_step ? r.slot_step : letters;
+    const int entries = r.entries == kN ? int(h.section[r.section].size()) - r.line : r.entries;
+    for (int e = 0; e < entries; ++e) {
+        const char* images = e == 0 && r.first ? r.first : r.images;
+        for (int k = 0; images[k]; ++k) {
+            const Rect_3th size = r.w ? Rect_3th{0, 0, *r.w, *r.h} : rect_of(row, h, r.section, r.line + e, images[k]);
+            each(r.slot + index + e * step + k, size);
+        }
+    }
+}
+
+Rect_3th moved(Rect_3th r, Shift s) { return {r.x + s.dx, r.y + s.dy, r.w, r.h}; }
+
+// The header's lines into the records, with the pack's fixed values.
+void accept(const Pack_Row& row, const Header& h) {
+    for (int s = 0; s < kSections && row.header[s].form != kNone; ++s) {
+        const Section& sec = row.header[s];
+        for (size_t i = 0; i < h.section[s].size(); ++i) {
+            const Line& l = h.section[s][i];
+            if (sec.pairs) sec.pairs[i] = {moved(first(l), row.shift), moved(second(l), row.shift)};
+            if (sec.rects && sec.form == kPair) {
+                sec.rects[2 * i] = moved(first(l), row.shift);
+                sec.rects[2 * i + 1] = moved(second(l), row.shift);
+            } else if (sec.rects) {
+                sec.rects[i] = moved(first(l), row.shift);
+            }
+        }
+    }
+    if (row.count) *row.count = row.count_is >= 0 ? row.count_is : h.n;
+    if (row.fixed.at) *row.fixed.at = row.fixed.value;
+    if (row.free_on_accept.first) VGA_Destroy_Surfaces(row.free_on_accept.first, row.free_on_accept.count);
+}
+
+Load_Result load_pack(const Pack_Row& row, int index = 0) {
+    Header h;
+    for (const Run& r : row.blocks)
+        if (r.slot && r.kind == kAlways)
+            for_each_block(row, h, r, index, [](VGA_Surface* slot, const Rect_3th& size) { make(slot, size.w, size.h); });
+    if (row.set_first.at) *row.set_first.at = row.set_first.value;
     char path[256];
-    icon_pack_path(rule, file, path, sizeof path);
-    Pack p(path, false);
-    if (!p.open()) return;
-    const int n = p.count(capacity);
-    std::vector<Line> l = p.lines(kPair, n);
-    for (int i = 0; i < n; ++i) {
-        const Rect_3th a = first(l[size_t(i)]);
-        p.block(&images[i][0], a.w, a.h);
-        if (!(first_single && i == 0)) p.block(&images[i][1], a.w, a.h);
+    pack_path(row, index, path, sizeof path);
+    Pack p(path, row.report);
+    if (!p.open()) {
+        if (row.status) *row.status = -1;
+        return kMissing;
     }
-    if (!p.ok()) return;
-    count = n;
-    for (int i = 0; i < n; ++i) pairs[i] = pair(l[size_t(i)]);
+    if (row.status) *row.status = row.status_open;
+    for (int s = 0; s < kSections && row.header[s].form != kNone; ++s) {
+        const Section& sec = row.header[s];
+        if (sec.form == kCount) {
+            h.n = p.count(sec.capacity);
+            if (h.n < sec.least) return kRefused;
+            continue;
+        }
+        const int lines = sec.lines == kN ? h.n : sec.lines == kNAfterFirst ? std::max(h.n - 1, 0) : sec.lines;
+        h.section[s] = p.lines(sec.form, lines);
+        if (sec.form == kSize)
+            for (const Line& l : h.section[s])
+                if (l[0] < 0) p.refuse();  // a negative byte count: damaged
+    }
+    if (row.adjust) row.adjust(h);
+    for (const Run& r : row.blocks) {
+        if (!r.slot || r.kind == kAlways) continue;
+        for_each_block(row, h, r, index, [&](VGA_Surface* slot, const Rect_3th& size) {
+            p.block(slot, size.w, size.h, r.fill, r.wide ? 2 * int(uint16_t(size.w)) : 0, r.kind);
+        });
+    }
+    if (!p.ok()) return kRefused;
+    accept(row, h);
     p.read_blocks();
+    if (row.after) row.after(p, h);
+    return kLoaded;
+}
+
+void free_pack(const Pack_Row& row) {
+    for (const Surfaces& set : row.frees)
+        if (set.first) VGA_Destroy_Surfaces(set.first, set.count);
+    if (row.on_free) row.on_free();
+}
+
+// 0 loads the pack, 1 frees it.
+void load_or_free(Pack_Id id, int mode) {
+    if (mode == 1) free_pack(kPacks[id]);
+    else load_pack(kPacks[id]);
+}
+
+// ---- The packs' own steps -----------------------------------------------------
+
+// The letter bar's X grows to the largest letter picture.
+void raise_bar_to_letters(Header& h) {
+    Line& bar = h.section[0][0];
+    for (const Line& l : h.section[1]) {
+        if (uint16_t(l[6]) > uint16_t(bar[2])) bar[2] = uint16_t(l[6]);
+        if (uint16_t(l[7]) > uint16_t(bar[3])) bar[3] = uint16_t(l[7]);
+    }
+}
+
+// Letters in two columns of 13 down the letter bar, each picture above and
+// left of its letter.
+void place_letters(Pack&, const Header&) {
+    const Rect_3th r = pinyin_bar_rect_3th();
+    const int top = r.y + 10, step = r.h - 20;
+    for (int k = 0; k < 13; ++k) {
+        singer.letter[k].a.x = r.x;
+        singer.letter[k].a.y = top + (k * step) / 13;
+        singer.letter[13 + k].a.x = r.x + r.w / 2;
+        singer.letter[13 + k].a.y = top + (k * step) / 13;
+    }
+    for (Pair_3th& l : singer.letter) {
+        l.b.x = l.a.x - l.b.w + 6;
+        l.b.y = l.a.y - l.b.h + 20;
+    }
+}
+
+void free_top_pictures() {
+    for (uint8_t*& pic : top_song.picture) {
+        if (pic) NEXUS_Memory_Free(pic);
+        pic = nullptr;
+    }
+}
+
+// The picture byte runs after the blocks, each taking only the bytes present;
+// then the first eight songs of each top list, by name and language.
+void read_top_pictures(Pack& p, const Header& h) {
+    const std::vector<Line>& s = h.section[1];
+    top_song.size[8] = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (top_song.picture[i]) NEXUS_Memory_Free(top_song.picture[i]);
+        top_song.picture[i] = nullptr;
+        top_song.size[i] = s[size_t(i)][0];
+        void* mem = nullptr;
+        if (top_song.size[i] <= 0 || NEXUS_Memory_Allocate(size_t(top_song.size[i]), nullptr, &mem) != 0 || !mem) {
+            top_song.size[i] = 0;
+            continue;
+        }
+        top_song.picture[i] = static_cast<uint8_t*>(mem);
+        memset(mem, 0, size_t(top_song.size[i]));
+        const size_t got = p.read_bytes(mem, size_t(top_song.size[i]));
+        top_song.size[i] = int(got);  // what the file held
+    }
+    for (int t = 0; t < 8; ++t) {
+        memset(top_song.name[t][0], 0, 21);
+        g_VGA_Current_Top = top_3th_index[t];
+        g_current_search_type = 10;
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        VGA_Make_SongList(10, 0);
+        if (VGA_SongListCount > 8) VGA_SongListCount = 8;
+        for (int k = 0; k < VGA_SongListCount; ++k) {
+            const SongData& rec = g_SongBuffer[search_song_result[k]];
+            snprintf(top_song.name[t][k], 21, "%.20s", rec.name);
+            top_song.lang[t][k] = rec.language;
+        }
+    }
+}
+
+void store_fancier_rects(Pack&, const Header& h) {
+    for (int i = 0; i < 3; ++i) {
+        fancier.item[i].button = first(h.section[0][size_t(i)]);
+        fancier.item[i].label = second(h.section[0][size_t(i)]);
+    }
+}
+
+void free_fancier() {
+    for (Fancier_Button& b : fancier.item) {
+        VGA_Destroy_Surface(&b.picture);
+        VGA_Destroy_Surface(&b.label_pressed);
+        VGA_Destroy_Surface(&b.label_plain);
+    }
 }
 
 struct Button_Place {
@@ -234,12 +744,20 @@ const Button_Place kButtons[16] = {
 void icon_pack_path(char rule, const char* file, char* out, size_t size) {
     const char lang = g_SetupData.Language;
     const int skin = VGA_Skin_Number();
+    if (rule == '3') {
+        snprintf(out, size, "%s/kx20/img3/%s", kBase, file);
+        return;
+    }
+    if (rule == 'G' && lang == '3') {
+        snprintf(out, size, "%s/kx20/img_new/german/%s", kBase, file);
+        return;
+    }
     if (rule == 'K' || (rule == 'O' && lang == '3')) {
         const char* suffix = lang == '2' && rule == 'K' ? "_english" : lang == '3' ? "_german" : "";
         snprintf(out, size, "%s/kx20/img%d%s/%s", kBase, skin, suffix, file);
         return;
     }
-    snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule), file);
+    snprintf(out, size, "%s/kx20/%s/%s", kBase, edition_dir(rule == 'G' ? 'E' : rule), file);
 }
 
 Rect_3th pinyin_bar_rect_3th() {
@@ -248,13 +766,13 @@ Rect_3th pinyin_bar_rect_3th() {
     return {r.x, r.y, r.width, r.height};
 }
 
-// ---- Common bar ---------------------------------------------------------------
+// ---- Common bar: headerless pictures, each surface made before its file opens ----
 void vga_3th_read_comm_icon(int mode) {
     if (mode == 1) {
-        for (auto& b : comm.button) destroy_all(b.image);
-        destroy(&comm.listbar);
-        destroy(&comm.light);
-        destroy(&comm.volbar_end);
+        for (auto& b : comm.button) VGA_Destroy_Surfaces(b.image);
+        VGA_Destroy_Surface(&comm.listbar);
+        VGA_Destroy_Surface(&comm.light);
+        VGA_Destroy_Surface(&comm.volbar_end);
         return;
     }
     comm.count = 16;
@@ -289,540 +807,77 @@ void vga_3th_read_comm_icon(int mode) {
     comm.knob_rect = {1180, 642, 58, 32};
 }
 
-// ---- Song list --------------------------------------------------------------
-void norvo_vga_3th_read_song_baseicon(int mode) {
-    if (mode == 1) {
-        destroy_all(song.image);
-        destroy_all(Slide_buf.page);
-        if (g_text_scratch == &song.image[0]) g_text_scratch = nullptr;
-        return;
-    }
-    for (VGA_Surface& s : Slide_buf.page) make(&s, 1280, 450);
-    char path[256];
-    icon_pack_path('E', "song_base.pcx", path, sizeof path);
-    Pack p(path, false);
-    if (!p.open()) return;
-    Song_Icons next = song;
-    const int n = p.count(9);
-    for (auto& section : next.pair) {
-        std::vector<Line> l = p.lines(kPair, n);
-        for (int i = 0; i < n; ++i) section[i] = pair(l[size_t(i)]);
-    }
-    for (auto& section : next.rect) {
-        std::vector<Line> l = p.lines(kRect, n);
-        for (int i = 0; i < n; ++i) section[i] = first(l[size_t(i)]);
-    }
-    next.count = n;
-    next.page_rect = {0, 116, 1280, 450};
-    // Blocks sized by whatever the tables hold (a count of 0 keeps the old rows).
-    const Rect_3th row = next.pair[0][0].a;
-    p.block(&song.image[0], row.w, row.h, 0xFF, 2 * int(uint16_t(row.w)));
-    for (int i = 1; i <= 3; ++i) p.block(&song.image[i], row.w, row.h, 0xFF);
-    for (int i = 0; i < 2; ++i) p.block(&song.image[4 + i], next.rect[2][i].w, next.rect[2][i].h, 0xFF);
-    for (int i = 0; i < 2; ++i) p.block(&song.image[6 + i], next.rect[3][i].w, next.rect[3][i].h, 0xFF);
-    if (!p.ok()) return;
-    song = next;
-    p.read_blocks();
-    g_text_scratch = &song.image[0];
-}
+// ---- The packs' loaders ----------------------------------------------------------
+void norvo_vga_3th_read_song_baseicon(int mode) { load_or_free(kSongBase, mode); }
 void vga_3th_read_song_baseicon(int mode) { norvo_vga_3th_read_song_baseicon(mode); }
-
-// ---- Singer page --------------------------------------------------------------
-void norvo_vga_3th_read_singer_baseicon(int mode) {
-    if (mode == 1) {
-        destroy_all(singer.image);
-        destroy_all(singer.page);
-        destroy_all(singer.photo);
-        return;
-    }
-    for (VGA_Surface& s : singer.page) make(&s, 1280, 450);
-    for (VGA_Surface& s : singer.photo) make(&s, 132, 172);
-    char path[256];
-    icon_pack_path('E', "singer_base.pcx", path, sizeof path);
-    Pack p(path, false);
-    if (!p.open()) return;
-    Singer_Layout next = singer;
-    const int n = p.count(12);
-    std::vector<Line> tiles = p.lines(kPair, n);
-    for (int i = 0; i < n; ++i) next.tile[i] = pair(tiles[size_t(i)]);
-    for (auto& section : next.rect) {
-        std::vector<Line> l = p.lines(kRect, n);
-        for (int i = 0; i < n; ++i) section[i] = first(l[size_t(i)]);
-    }
-    next.tiles = n;
-    next.page_rect = {0, 116, 1280, 450};
-    for (int i = 0; i < 2; ++i) p.block(&singer.image[i], next.tile[i].b.w, next.tile[i].b.h);
-    if (!p.ok()) return;
-    singer.tiles = next.tiles;
-    memcpy(singer.tile, next.tile, sizeof singer.tile);
-    memcpy(singer.rect, next.rect, sizeof singer.rect);
-    singer.page_rect = next.page_rect;
-    p.read_blocks();
-}
+void norvo_vga_3th_read_singer_baseicon(int mode) { load_or_free(kSingerBase, mode); }
 void vga_3th_read_singer_baseicon(int mode) { norvo_vga_3th_read_singer_baseicon(mode); }
-
-void norvo_vga_3th_read_singer_opticon(int mode) {
-    option_pack(mode, 'E', "singer_class.pcx", 11, singer.opt_count, singer.opt, singer.opt_image);
-}
+void norvo_vga_3th_read_singer_opticon(int mode) { load_or_free(kSingerClass, mode); }
 void vga_3th_read_singer_opticon(int mode) { norvo_vga_3th_read_singer_opticon(mode); }
-
-void norvo_vga_3th_read_scrollbar(int mode) {
-    if (mode == 1) {
-        destroy_all(h_bar.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', "page_hscroll.pcx", path, sizeof path);
-    Pack p(path, false);
-    if (!p.open()) return;
-    const int n = p.count(5);
-    std::vector<Line> l = p.lines(kPair, n);
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 2; ++k) p.block(&h_bar.image[i][k], l[size_t(i)][6], l[size_t(i)][7]);
-    if (!p.ok()) return;
-    h_bar.count = n;
-    for (int i = 0; i < n; ++i) h_bar.pair[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-}
+void norvo_vga_3th_read_scrollbar(int mode) { load_or_free(kScrollbar, mode); }
 void vga_3th_read_scrollbar(int mode) { norvo_vga_3th_read_scrollbar(mode); }
-
 void vga_3th_read_pybar(int mode) {
-    if (mode == 1) {
-        destroy_all(singer.bar_image);
-        destroy_all(singer.letter_image);
-        destroy_all(pingyin.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('K', "singer_pingyin.pcx", path, sizeof path);
-    {
-        Pack p(path, true);
-        if (p.open()) {
-            Pair_3th bar = pair(p.line(kPair));
-            Pair_3th letters[26];
-            for (Pair_3th& l : letters) l = pair(p.line(kPair));
-            for (const Pair_3th& l : letters) {
-                if (uint16_t(l.b.w) > uint16_t(bar.a.w)) bar.a.w = uint16_t(l.b.w);
-                if (uint16_t(l.b.h) > uint16_t(bar.a.h)) bar.a.h = uint16_t(l.b.h);
-            }
-            const Rect_3th y = bar.b;
-            p.block(&singer.bar_image[1], y.w, y.h, -1, 0, true);  // surface 1 is not made
-            for (int i = 2; i <= 5; ++i) p.block(&singer.bar_image[i], y.w, y.h, 0);
-            for (int k = 0; k < 26; ++k) p.block(&singer.letter_image[k], letters[k].b.w, letters[k].b.h);
-            if (uint16_t(bar.a.w) > kPackMaxWidth || uint16_t(bar.a.h) > kPackMaxHeight) p.refuse();
-            if (p.ok()) {
-                singer.bar = bar;
-                p.read_blocks();
-                if (make(&singer.bar_image[0], uint16_t(bar.a.w), uint16_t(bar.a.h)))
-                    memset(singer.bar_image[0].mem.buffer, 0, singer.bar_image[0].mem.bufferSize);
-                const Rect_3th r = pinyin_bar_rect_3th();
-                const int top = r.y + 10, step = r.h - 20;
-                for (int k = 0; k < 13; ++k) {
-                    letters[k].a.x = r.x;
-                    letters[k].a.y = top + (k * step) / 13;
-                    letters[13 + k].a.x = r.x + r.w / 2;
-                    letters[13 + k].a.y = top + (k * step) / 13;
-                }
-                for (Pair_3th& l : letters) {
-                    l.b.x = l.a.x - l.b.w + 6;
-                    l.b.y = l.a.y - l.b.h + 20;
-                }
-                memcpy(singer.letter, letters, sizeof letters);
-            }
-        }
-    }
-    icon_pack_path('K', "pingyin_del.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, 6);
-    for (int i = 0; i < 6; ++i) p.block(&pingyin.image[i], l[size_t(i)][6], l[size_t(i)][7]);
-    if (!p.ok()) return;
-    for (int i = 0; i < 6; ++i) {
-        Pair_3th k = pair(l[size_t(i)]);
-        k.a.x += 40;
-        k.a.y -= 60;
-        k.b.x += 40;
-        k.b.y -= 60;
-        pingyin.key[i] = k;
-    }
-    p.read_blocks();
+    load_or_free(kLetterBar, mode);
+    load_or_free(kLetterKeys, mode);
 }
-
-void norvo_vga_3th_read_backicon(int mode) {
-    if (mode == 1) {
-        destroy_all(singer.back_image);
-        destroy_all(singer.back_more_image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', "singer_other.pcx", path, sizeof path);
-    Pack p(path, false);
-    if (!p.open()) return;
-    // Entry 0, the go-back icon, must be there; the main page's entries follow it.
-    const int n = p.count(kBackIcons);
-    if (n < 1) return;
-    Pair_3th entries[kBackIcons];
-    for (int i = 0; i < n; ++i) entries[i] = pair(p.line(kPair));
-    for (int i = 0; i < n; ++i) {
-        VGA_Surface* images = i == 0 ? singer.back_image : singer.back_more_image[i - 1];
-        for (int k = 0; k < 2; ++k) p.block(&images[k], entries[i].b.w, entries[i].b.h);
-    }
-    if (!p.ok()) return;
-    // Entries a shorter pack no longer has go with their pictures.
-    destroy_all(singer.back_more_image);
-    singer.back_count = n;
-    singer.back = entries[0];
-    for (int i = 1; i < n; ++i) singer.back_more[i - 1] = entries[i];
-    p.read_blocks();
-}
+void norvo_vga_3th_read_backicon(int mode) { load_or_free(kBackIcon, mode); }
 void vga_3th_read_backicon(int mode) { norvo_vga_3th_read_backicon(mode); }
+void vga_3gh_read_song_opticon(int mode) { load_or_free(kSongClass, mode); }
+void vga_3gh_read_songmode_opticon(int mode) { load_or_free(kSongModeClass, mode); }
+void vga_3gh_read_cloudmode_opticon(int mode) { load_or_free(kCloudModeClass, mode); }
+void vga_3gh_read_top_main_icon(int mode) { load_or_free(kTopMain, mode); }
+void vga_3th_read_dance_opticon(int mode) { load_or_free(kDance, mode); }
+void vga_3gh_read_norvo_top_icon(int mode) { load_or_free(kNorvoTop, mode); }
+void vga_3th_read_cloud_down_icon(int mode) { load_or_free(kCloudDown, mode); }
 
-// ---- Option packs ---------------------------------------------------------------
-void vga_3gh_read_song_opticon(int mode) {
-    option_pack(mode, 'E', "song_class.pcx", 13, song.opt_count, song.opt, song.opt_image);
-}
-void vga_3gh_read_songmode_opticon(int mode) {
-    option_pack(mode, 'E', "songmode_class.pcx", 11, songmode.count, songmode.pair, songmode.image);
-}
-void vga_3gh_read_cloudmode_opticon(int mode) {
-    option_pack(mode, 'E', "cloudmode_class_new.pcx", 12, cloudmode.count, cloudmode.pair,
-                              cloudmode.image, true);
-}
-
-namespace {
-// n pairs without a count line; n blocks by the first rectangles, then n by the second.
-void pair_icons(int mode, const char* file, int n, Pair_Icons10& rec) {
-    if (mode == 1) {
-        destroy_all(rec.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', file, path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, n);
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < n; ++i) p.block(&rec.image[i][k], l[size_t(i)][k * 4 + 2], l[size_t(i)][k * 4 + 3]);
-    if (!p.ok()) return;
-    for (int i = 0; i < n; ++i) rec.pair[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-}
-}  // namespace
-
-// ---- Fancy page ------------------------------------------------------------------
-// Three pairs (button, label), then 3 button blocks, 3 pressed labels, 3 labels.
-bool vga_3th_read_fancier_icon(int mode) {
-    if (mode == 1) {
-        for (Fancier_Button& b : fancier.item) {
-            destroy(&b.picture);
-            destroy(&b.label_pressed);
-            destroy(&b.label_plain);
-        }
-        return false;
-    }
-    const char lang = g_SetupData.Language;
-    const char* dir = lang == '2'   ? "img_norvo_eng"
-                      : lang == '3' ? "img_new/german"
-                      : lang == '1' ? "img_norvo_cht"
-                                    : "img_norvo";
-    char path[256];
-    snprintf(path, sizeof path, "%s/kx20/%s/fancier_icon.pcx", kBase, dir);
-    Pack p(path, false);
-    if (!p.open()) {
-        printf("Open file ERR:%s\n", path);
-        return false;
-    }
-    std::vector<Line> l = p.lines(kPair, 3);
-    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].picture, l[size_t(i)][2], l[size_t(i)][3]);
-    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].label_pressed, l[size_t(i)][6], l[size_t(i)][7]);
-    for (int i = 0; i < 3; ++i) p.block(&fancier.item[i].label_plain, l[size_t(i)][6], l[size_t(i)][7]);
-    if (!p.ok()) {
-        printf("damaged pack %s\n", path);
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const Pair_3th r = pair(l[size_t(i)]);
-        fancier.item[i].button = r.a;
-        fancier.item[i].label = r.b;
-    }
-    p.read_blocks();
-    return true;
-}
-
-void vga_3gh_read_top_main_icon(int mode) { pair_icons(mode, "top_main_icon.pcx", 10, top_main); }
-void vga_3th_read_dance_opticon(int mode) { pair_icons(mode, "wuqu_icon.pcx", 9, wuqu); }
-
-void vga_3gh_read_norvo_top_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(norvo_top_song.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', "top_icon.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, 13);
-    const Pair_3th L1 = pair(l[0]), L2 = pair(l[1]), L6 = pair(l[5]);
-    p.block(&norvo_top_song.image[0], L1.a.w, L1.a.h);
-    p.block(&norvo_top_song.image[1], L6.b.w, L6.b.h);
-    for (int i = 2; i <= 4; ++i) p.block(&norvo_top_song.image[i], l[size_t(i)][2], l[size_t(i)][3]);
-    for (int i = 5; i < 13; ++i) p.block(&norvo_top_song.image[i], L2.a.w, L2.a.h);
-    if (!p.ok()) return;
-    norvo_top_song.count = 8;
-    for (int i = 0; i < 13; ++i) norvo_top_song.pair[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-}
-
-void vga_3th_read_cloud_down_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(cloud_down.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', "cloud_down_icon.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) {
-        cloud_down.status = -1;
-        return;
-    }
-    cloud_down.status = 0;
-    Rect_3th q[13];  // Q0 Q1 Q2 K1..K5 Q3 Q4 Q5 Q6 Q7
-    for (int i = 0; i < 8; ++i) q[i] = first(p.line(kRect));
-    for (int i = 0; i < 2; ++i) {
-        const Pair_3th two = pair(p.line(kPair));
-        q[8 + 2 * i] = two.a;
-        q[9 + 2 * i] = two.b;
-    }
-    q[12] = first(p.line(kRect));
-    int slot = 0;
-    auto next = [&](const Rect_3th& r) { p.block(&cloud_down.image[slot++], r.w, r.h); };
-    for (int i = 0; i < 3; ++i) next(q[i]);
-    for (int k = 3; k < 8; ++k) {
-        next(q[k]);
-        next(q[k]);
-        if (k == 5) next(q[k]);  // K3 has a third image
-    }
-    next(q[8]);
-    next(q[9]);
-    next(q[12]);
-    next(q[12]);
-    if (!p.ok()) return;
-    memcpy(cloud_down.rect, q, sizeof q);
-    p.read_blocks();
-}
-
-// ---- Order list and download list --------------------------------------------
 void vga_3th_read_order_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(order_song.image5);
-        destroy_all(order_song.image12);
-        destroy(&MTV_progress_s);
-        return;
-    }
-    order_song.flag = 0;
-    char path[256];
-    icon_pack_path('O', "order_icon.pcx", path, sizeof path);
-    {
-        Pack p(path, true);
-        if (p.open()) {
-            std::vector<Line> a = p.lines(kPair, 11), b = p.lines(kPair, 8);
-            p.block(&order_song.image5[0], a[0][2], a[0][3]);
-            p.block(&order_song.image5[1], a[0][2], a[0][3]);
-            p.block(&order_song.image5[2], MTV_base_width, MTV_base_height);
-            p.block(&order_song.image5[3], a[8][2], a[8][3]);
-            p.block(&order_song.image5[4], a[9][2], a[9][3]);
-            for (int i = 0; i < 12; ++i) p.block(&order_song.image12[i], a[size_t(4 + i % 4)][2], a[size_t(4 + i % 4)][3]);
-            if (p.ok()) {
-                for (int i = 0; i < 11; ++i) order_song.pair1[i] = pair(a[size_t(i)]);
-                for (int i = 0; i < 8; ++i) order_song.pair2[i] = pair(b[size_t(i)]);
-                p.read_blocks();
-            }
-        }
-    }
-    MTV_progress_r = {35, 320, 337, 44};
-    icon_pack_path('e', "mtv_progress.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    p.block(&MTV_progress_s, 337, 44);
-    p.read_blocks();
+    if (mode != 1) order_song.flag = 0;
+    load_or_free(kOrderIcon, mode);
+    load_or_free(kMtvProgress, mode);
 }
+void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownList, mode); }
 
-void vga_3th_read_cloud_downlist_order_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(order_cloud.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('E', "cloud_downlist_icon.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> a = p.lines(kPair, 9), b = p.lines(kPair, 6), r = p.lines(kRect, 4);
-    for (int i = 0; i < 9; ++i)
-        for (int k = 0; k < 2; ++k) p.block(&order_cloud.image[i][k], a[size_t(i)][k * 4 + 2], a[size_t(i)][k * 4 + 3]);
-    if (!p.ok()) return;
-    auto shift = [](Rect_3th x) {
-        x.x -= 5;
-        return x;
-    };
-    for (int i = 0; i < 9; ++i) order_cloud.pair1[i] = {shift(pair(a[size_t(i)]).a), shift(pair(a[size_t(i)]).b)};
-    for (int i = 0; i < 6; ++i) order_cloud.pair2[i] = {shift(pair(b[size_t(i)]).a), shift(pair(b[size_t(i)]).b)};
-    for (int i = 0; i < 4; ++i) order_cloud.rect[i] = shift(first(r[size_t(i)]));
-    p.read_blocks();
-}
-
-// ---- Search packs -------------------------------------------------------------
-namespace {
-void free_search() {
-    destroy_all(search.key_image);
-    destroy(&search.panel);
-}
-
-void search_pack(const char* file, bool panel_block) {
-    if (search.key_image[0].surface) return;  // a search pack is loaded already
-    char path[256];
-    icon_pack_path('E', file, path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) {
-        search.status = -1;
-        return;
-    }
-    search.status = 1;
-    std::vector<Line> l = p.lines(kPair, 5);
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < 5; ++i) p.block(&search.key_image[k * 5 + i], l[size_t(i)][2], l[size_t(i)][3]);
-    if (panel_block) p.block(&search.panel, 870, 111);
-    if (!p.ok()) return;
-    for (int i = 0; i < 5; ++i) search.key[i] = pair(l[size_t(i)]);
-    search.panel_rect = {265, 0, 870, 111};
-    p.read_blocks();
-    if (!panel_block && make(&search.panel, 870, 111)) {
-        memset(search.panel.mem.buffer, 0xFF, search.panel.mem.bufferSize);
-        NEXUS_Surface_Flush(search.panel.surface);
-    }
-}
-}  // namespace
-
+// The two search packs share search's keys: a load returns at once while either is loaded.
 void norvo_vga_3th_read_search_icon(int mode) {
-    if (mode == 1) return free_search();
-    search_pack(KX20_CUR_PROC_MOUSE == VGA_3th_XiQu_Proc ? "songmode_search_icon.pcx" : "search_icon.pcx", true);
+    if (mode == 1 || !search.key_image[0].surface) load_or_free(kSongSearch, mode);
 }
 void vga_3th_read_search_icon(int mode) { norvo_vga_3th_read_search_icon(mode); }
-
 void norvo_vga_3th_read_singer_search_icon(int mode) {
-    if (mode == 1) return free_search();
-    search_pack("singer_search_icon.pcx", false);
+    if (mode == 1 || !search.key_image[0].surface) load_or_free(kSingerSearch, mode);
 }
 
-// ---- Packs no screen loads ------------------------------------------------------
-void vga_3th_read_arc_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(comm.arc_image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('K', "axx_icon.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, 9);
-    for (int i = 0; i < 9; ++i) p.block(&comm.arc_image[i], l[size_t(i)][2], l[size_t(i)][3]);
-    if (!p.ok()) return;
-    for (int i = 0; i < 9; ++i) comm.arc[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-}
-
-void vga_3th_read_mode_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(mode_select.image);
-        return;
-    }
-    char path[256];
-    icon_pack_path('K', "mode_select.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, 4);
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 2; ++k) p.block(&mode_select.image[i][k], l[size_t(i)][6], l[size_t(i)][7]);
-    if (!p.ok()) return;
-    mode_select.count = 4;
-    for (int i = 0; i < 4; ++i) mode_select.pair[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-}
-
-void vga_3gh_read_top_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(top_song.image);
-        for (uint8_t*& pic : top_song.picture) {
-            if (pic) NEXUS_Memory_Free(pic);
-            pic = nullptr;
-        }
-        return;
-    }
-    char path[256];
-    icon_pack_path('K', "top_icon.pcx", path, sizeof path);
-    Pack p(path, true);
-    if (!p.open()) return;
-    std::vector<Line> l = p.lines(kPair, 20), s = p.lines(kSize, 8);
-    static const int kImageLines[5] = {0, 8, 9, 10, 11};
-    for (int i = 0; i < 5; ++i) p.block(&top_song.image[i], l[size_t(kImageLines[i])][2], l[size_t(kImageLines[i])][3]);
-    for (const Line& size : s)
-        if (size[0] < 0) p.refuse();  // a negative byte count: damaged
-    if (!p.ok()) return;
-    top_song.count = 8;
-    for (int i = 0; i < 20; ++i) top_song.pair[i] = pair(l[size_t(i)]);
-    p.read_blocks();
-    // The picture byte runs follow the blocks; each takes only the bytes present.
-    top_song.size[8] = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (top_song.picture[i]) NEXUS_Memory_Free(top_song.picture[i]);
-        top_song.picture[i] = nullptr;
-        top_song.size[i] = s[size_t(i)][0];
-        void* mem = nullptr;
-        if (top_song.size[i] <= 0 || NEXUS_Memory_Allocate(size_t(top_song.size[i]), nullptr, &mem) != 0 || !mem) {
-            top_song.size[i] = 0;
-            continue;
-        }
-        top_song.picture[i] = static_cast<uint8_t*>(mem);
-        memset(mem, 0, size_t(top_song.size[i]));
-        const size_t got = p.read_bytes(mem, size_t(top_song.size[i]));
-        top_song.size[i] = int(got);  // what the file held
-    }
-    // The first eight songs of each top list, by name and language.
-    for (int t = 0; t < 8; ++t) {
-        memset(top_song.name[t][0], 0, 21);
-        g_VGA_Current_Top = top_3th_index[t];
-        g_current_search_type = 10;
-        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
-        VGA_Make_SongList(10, 0);
-        if (VGA_SongListCount > 8) VGA_SongListCount = 8;
-        for (int k = 0; k < VGA_SongListCount; ++k) {
-            const SongData& rec = g_SongBuffer[search_song_result[k]];
-            snprintf(top_song.name[t][k], 21, "%.20s", rec.name);
-            top_song.lang[t][k] = rec.language;
-        }
-    }
-}
+void vga_3th_read_arc_icon(int mode) { load_or_free(kArc, mode); }
+void vga_3th_read_mode_icon(int mode) { load_or_free(kModeSelect, mode); }
+void vga_3gh_read_top_icon(int mode) { load_or_free(kSkinTop, mode); }
 
 void vga_3th_read_tese_icon(int mode) {
-    if (mode == 1) {
-        destroy_all(tese.picture);
-        return;
-    }
+    if (mode == 1) return free_pack(kPacks[kSpecial]);
     tese.count = 20;
     for (int i = 0; i < 20; ++i) {
         tese.rect[i] = {140 + 200 * (i % 5), 180 * (i / 5), 200, 200};
         tese.size1[i][0] = tese.size1[i][1] = tese.size2[i][0] = tese.size2[i][1] = 200;
         tese.state[i] = 0;
-        char path[256];
-        snprintf(path, sizeof path, "%s/kx20/img3/special/%02d.raw", kBase, i + 1);
-        Pack p(path, true);
-        if (!p.open()) continue;
-        p.block(&tese.picture[i], 200, 200);
-        p.read_blocks();
-        printf("i = %d, %d X %d \n", i, 200, 200);
+        if (load_pack(kPacks[kSpecial], i) == kLoaded) printf("i = %d, %d X %d \n", i, 200, 200);
     }
 }
 
 void vga_3th_read_main_icon(int) {}
+
+bool vga_3th_read_fancier_icon(int mode) {
+    const Pack_Row& row = kPacks[kFancier];
+    if (mode == 1) {
+        free_pack(row);
+        return false;
+    }
+    char path[256];
+    pack_path(row, 0, path, sizeof path);
+    switch (load_pack(row)) {
+    case kMissing: printf("Open file ERR:%s\n", path); return false;
+    case kRefused: printf("damaged pack %s\n", path); return false;
+    case kLoaded: break;
+    }
+    return true;
+}
 
 void (*const kStartUpIconPacks[14])(int) = {
     vga_3th_read_comm_icon,        norvo_vga_3th_read_song_baseicon, norvo_vga_3th_read_singer_baseicon,

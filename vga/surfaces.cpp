@@ -33,24 +33,12 @@ namespace {
 
 const char kKx20[] = "/mnt/vod_tarn/kx20";
 
-void destroy(VGA_Surface* s) {
-    if (!s->surface) return;
-    NEXUS_Surface_Destroy(s->surface);
-    memset(s, 0, sizeof *s);
-}
-
-// (Own name: an array argument would also convert to the single-surface form.)
-template <size_t N>
-void destroy_set(VGA_Surface (&set)[N]) {
-    for (VGA_Surface& s : set) destroy(&s);
-}
-
 void fill(VGA_Surface* s, uint8_t value) {
     if (s->mem.buffer) memset(s->mem.buffer, value, s->mem.bufferSize);
 }
 
 void make(VGA_Surface* s, int width, int height, uint8_t value) {
-    destroy(s);
+    VGA_Destroy_Surface(s);
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
@@ -162,7 +150,14 @@ void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte
 void VGA_Load_Picture(VGA_Surface* s, const char* path) { load_picture(s, path); }
 void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path) { load_blocks(set, count, path); }
 void VGA_Load_Pointer(VGA_Surface* s, const char* path) { load_pointer(s, path); }
-void VGA_Destroy_Surface(VGA_Surface* s) { destroy(s); }
+void VGA_Destroy_Surface(VGA_Surface* s) {
+    if (!s->surface) return;
+    NEXUS_Surface_Destroy(s->surface);
+    memset(s, 0, sizeof *s);
+}
+void VGA_Destroy_Surfaces(VGA_Surface* set, size_t count) {
+    for (size_t i = 0; i < count; ++i) VGA_Destroy_Surface(&set[i]);
+}
 
 int VGA_Skin_Number() {
     // The skin index is a stored byte; an index beyond the table has no folder.
@@ -171,9 +166,9 @@ int VGA_Skin_Number() {
 
 void KX20_Create_Mouse_Surface(int mode) {
     if (mode == 1) {
-        destroy(&g_mouse_surface);
-        destroy(&g_mouse_surface_bak);
-        destroy(&g_mouse_surface1);
+        VGA_Destroy_Surface(&g_mouse_surface);
+        VGA_Destroy_Surface(&g_mouse_surface_bak);
+        VGA_Destroy_Surface(&g_mouse_surface1);
         return;
     }
     if (mode != 0) return;
@@ -193,7 +188,7 @@ void KX20_Create_Mouse_Surface(int mode) {
 
 void KX20_Create_Tmp_Vga_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_tmp_tbuf);
+        VGA_Destroy_Surfaces(g_tmp_tbuf);
         return;
     }
     if (mode != 0) return;
@@ -224,7 +219,7 @@ void VGA_Load_Backgrounds() {
 
 void KX20_Create_Vga_Rotation_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_rotation_tbuf);
+        VGA_Destroy_Surfaces(g_rotation_tbuf);
         return;
     }
     if (mode != 0) return;
@@ -233,8 +228,8 @@ void KX20_Create_Vga_Rotation_Surface(int mode) {
 
 void KX20_Create_Song_List_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_song_list);
-        destroy(&g_surface_select_song);
+        VGA_Destroy_Surfaces(g_song_list);
+        VGA_Destroy_Surface(&g_surface_select_song);
         return;
     }
     if (mode != 0) return;
@@ -245,9 +240,9 @@ void KX20_Create_Song_List_Surface(int mode) {
 void KX20_Create_Singer_List_Surface(int mode) {
     if (mode == 1) {
         for (VGA_Surface* s : {&g_singer_picture, &g_singer_picture_base, &g_page_bar, &g_page_range, &g_singer_name})
-            destroy(s);
-        destroy_set(g_singer_slide_area);
-        destroy_set(g_slide_area);
+            VGA_Destroy_Surface(s);
+        VGA_Destroy_Surfaces(g_singer_slide_area);
+        VGA_Destroy_Surfaces(g_slide_area);
         return;
     }
     if (mode != 0) return;
@@ -270,7 +265,7 @@ void KX20_Create_Singer_List_Surface(int mode) {
 
 void KX20_Create_Show_Strings_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_show_strings);
+        VGA_Destroy_Surfaces(g_show_strings);
         return;
     }
     if (mode != 0) return;
@@ -281,7 +276,7 @@ void KX20_Create_Show_Strings_Surface(int mode) {
 
 void KX20_Create_Show_Page_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_show_page);
+        VGA_Destroy_Surfaces(g_show_page);
         return;
     }
     if (mode != 0) return;
@@ -290,8 +285,8 @@ void KX20_Create_Show_Page_Surface(int mode) {
 
 void KX20_Create_Vga_Handwrite_Surface(int mode) {
     if (mode == 1) {
-        destroy(&g_handwrite_buf);
-        destroy(&g_handwrite_words_area);
+        VGA_Destroy_Surface(&g_handwrite_buf);
+        VGA_Destroy_Surface(&g_handwrite_words_area);
         return;
     }
     if (mode != 0) return;
@@ -302,21 +297,21 @@ void KX20_Create_Vga_Handwrite_Surface(int mode) {
 
 void KX20_Create_Vga_Common_Ico_Surface(int mode) {
     if (mode == 1) {
-        destroy_set(g_common_ico);
-        destroy_set(g_vga_msg_scoll);
-        destroy_set(g_common_ico_tip);
-        destroy_set(g_others_nav_light);
-        destroy_set(g_base);
-        destroy_set(g_earth);
-        destroy_set(g_earth1);
-        destroy(&g_ico1);
-        destroy_set(g_others);
-        destroy_set(g_surface_others_ico);
-        destroy_set(g_collection);
-        destroy(&g_navagation);
-        destroy(&g_korea);
-        destroy_set(g_surface_tmp);
-        destroy_set(g_surface_song_list_ico);
+        VGA_Destroy_Surfaces(g_common_ico);
+        VGA_Destroy_Surfaces(g_vga_msg_scoll);
+        VGA_Destroy_Surfaces(g_common_ico_tip);
+        VGA_Destroy_Surfaces(g_others_nav_light);
+        VGA_Destroy_Surfaces(g_base);
+        VGA_Destroy_Surfaces(g_earth);
+        VGA_Destroy_Surfaces(g_earth1);
+        VGA_Destroy_Surface(&g_ico1);
+        VGA_Destroy_Surfaces(g_others);
+        VGA_Destroy_Surfaces(g_surface_others_ico);
+        VGA_Destroy_Surfaces(g_collection);
+        VGA_Destroy_Surface(&g_navagation);
+        VGA_Destroy_Surface(&g_korea);
+        VGA_Destroy_Surfaces(g_surface_tmp);
+        VGA_Destroy_Surfaces(g_surface_song_list_ico);
         free_platform(g_malloc_point);
         free_platform(g_malloc_point1);
         free_platform(g_malloc_point2);

@@ -153,6 +153,12 @@ extern int16_t VGA_Song_List_Icon_Size[9][2];
 // a null handle when it cannot be made); destroying clears the record.
 void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte);
 void VGA_Destroy_Surface(VGA_Surface* s);
+// Every surface of a set (empty records are skipped).
+void VGA_Destroy_Surfaces(VGA_Surface* set, size_t count);
+template <size_t N>
+void VGA_Destroy_Surfaces(VGA_Surface (&set)[N]) {
+    VGA_Destroy_Surfaces(set, N);
+}
 // Pictures into existing surfaces: a whole picture, consecutive pictures of one
 // file, a pointer file (bytes t, R, G, B; alpha 254 - 2t). A short picture
 // leaves the surface opaque white; a missing file leaves it as it was.

@@ -12,6 +12,7 @@
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/singer_3th.h"
 #include "nexus_host.h"
 #include "packs.h"
@@ -418,4 +419,65 @@ TEST_F(IconPacks, LetterBarKeysAndLettersTakeTheBarPicturesPlaceAndSize) {
     }
     vga_3th_read_pybar(1);
     g_singer_search_button_rect = NEXUS_Rect{};
+}
+
+// The packs outside the start-up set that no other test reads, against what the
+// pack maker wrote: the download list (every rectangle 5 to the left), the arcs
+// and the mode pack of the skin folder, the special pictures (one file each on a
+// grid of five) and the Fancy page's pack (German in its own folder).
+TEST_F(IconPacks, PacksOutsideTheStartUpSetHoldTheirRectanglesAndBlocks) {
+    for (char language : {'0', '3'}) {
+        SCOPED_TRACE(std::string("language ") + language);
+        g_SetupData.Language = language;
+        const auto all = kx20packs::Layout(language);
+        const size_t before = NexusHost_LiveSurfaceCount();
+
+        const auto& dl = find(all, "cloud_downlist_icon.pcx");
+        vga_3th_read_cloud_downlist_order_icon(0);
+        auto left5 = [](kx20packs::Rect r) {
+            r.x -= 5;
+            return r;
+        };
+        expect_rect(order_cloud.pair1[8].b, left5(dl.rects[17]), "first section, line 9");
+        expect_rect(order_cloud.pair2[5].a, left5(dl.rects[28]), "second section, line 6");
+        expect_rect(order_cloud.rect[3], left5(dl.rects[33]), "rectangle section, line 4");
+        expect_block(order_cloud.image[0][0], dl, 0, "line 1, first");
+        expect_block(order_cloud.image[8][1], dl, 17, "line 9, second");
+
+        const auto& arc = find(all, "axx_icon.pcx");
+        vga_3th_read_arc_icon(0);
+        expect_rect(comm.arc[8].b, arc.rects[17], "arc 9");
+        expect_block(comm.arc_image[8], arc, 8, "arc 9");
+        const auto& ms = find(all, "mode_select.pcx");
+        vga_3th_read_mode_icon(0);
+        EXPECT_EQ(mode_select.count, 4);
+        expect_rect(mode_select.pair[3].a, ms.rects[6], "mode 4");
+        expect_block(mode_select.image[3][0], ms, 6, "mode 4, first");
+        expect_block(mode_select.image[3][1], ms, 7, "mode 4, second");
+
+        Box_unlink("/mnt/vod_tarn/kx20/img3/special/07.raw");
+        vga_3th_read_tese_icon(0);
+        EXPECT_EQ(tese.count, 20);
+        expect_rect(tese.rect[7], {540, 180, 200, 200}, "picture 8");
+        expect_rect(tese.rect[19], {940, 540, 200, 200}, "picture 20");
+        EXPECT_EQ(tese.picture[6].surface, nullptr) << "its file is missing";
+        expect_block(tese.picture[7], find(all, "special/08.raw"), 0, "picture 8");
+        expect_block(tese.picture[19], find(all, "special/20.raw"), 0, "picture 20");
+
+        if (language == '3') Box_unlink("/mnt/vod_tarn/kx20/img_norvo/fancier_icon.pcx");
+        const auto& fy = find(all, "fancier_icon.pcx");
+        ASSERT_TRUE(vga_3th_read_fancier_icon(0));
+        expect_rect(fancier.item[2].button, fy.rects[4], "button 3");
+        expect_rect(fancier.item[2].label, fy.rects[5], "label 3");
+        expect_block(fancier.item[2].picture, fy, 2, "button 3");
+        expect_block(fancier.item[0].label_pressed, fy, 3, "pressed label 1");
+        expect_block(fancier.item[2].label_plain, fy, 8, "label 3");
+
+        vga_3th_read_cloud_downlist_order_icon(1);
+        vga_3th_read_arc_icon(1);
+        vga_3th_read_mode_icon(1);
+        vga_3th_read_tese_icon(1);
+        vga_3th_read_fancier_icon(1);
+        EXPECT_EQ(NexusHost_LiveSurfaceCount(), before);
+    }
 }
