@@ -42,7 +42,6 @@ char g_current_play_string[22], g_next_play_string[22];
 char g_HWMsg_Input[256];
 std::mutex g_marquee_text_lock;
 std::atomic<int> g_need_update_vga_msg;
-std::atomic<MarqueeStepObserver> g_marquee_step_observer;
 
 namespace {
 
@@ -160,7 +159,7 @@ void Marquee_Step(NEXUS_SurfaceHandle* strip, int k, int w, int x, int clear_x) 
         if (w > 0)
             KX20_Graphics2Dx(__FILE__, __LINE__, strip, int16_t(k), 0, uint16_t(w), kMarqueeHeight, nullptr, 0, 0, 0,
                              0, &g_surface_TV, int16_t(x), kBandY, uint16_t(w), kMarqueeHeight, 0, 0);
-        if (MarqueeStepObserver o = g_marquee_step_observer) o(x, k, w);
+        Host_StepSeen("marquee step", x, k, w);
     }
     if (clear_x >= 0) clear_band_column(clear_x);
     Shwo_TVContentOnHDSurface();

@@ -54,7 +54,8 @@ bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
 // Path of a program built by the project (relative to the build folder).
 std::string BuiltProgram(const std::string& relative);
 
-// The box program running on a root.
+// The box program running on a root: the product with the test verbs of
+// support/box_program ("bbe open").
 class BoxProcess {
   public:
     BoxProcess(const TempRoot& root, std::map<std::string, std::string> env = {});
