@@ -5,8 +5,6 @@
 #include <stdio.h>
 
 #include <atomic>
-#include <string>
-#include <vector>
 
 extern volatile int8_t g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
