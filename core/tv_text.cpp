@@ -151,11 +151,6 @@ void walk(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, in
 
 }  // namespace
 
-void Font_Compose(uint32_t* pixels, int sw, int sh, int pitch, int x, int y, const uint8_t* cell, int w, int h,
-                  int row_len, uint32_t fg, uint32_t bg) {
-    compose(pixels, sw, sh, pitch, x, y, cell, w, h, row_len, fg, bg);
-}
-
 uint32_t Get_Edge_Color(uint32_t existing, uint32_t, int level, int bg_red, int bg_green, int bg_blue) {
     uint32_t red = uint32_t(int(existing >> 16 & 0xFF) * (127 - level) + bg_red * level) >> 7;
     uint32_t green = uint32_t(int(existing >> 8 & 0xFF) * (127 - level) + bg_green * level) >> 7;
