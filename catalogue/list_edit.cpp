@@ -13,7 +13,7 @@
 #include "catalogue/list_lines.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
-#include "host.h"
+#include "host_port.h"
 #include "setup/setup.h"
 #include "tv/tv.h"
 

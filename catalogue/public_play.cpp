@@ -11,7 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "core/kx20.h"
-#include "host.h"
+#include "host_port.h"
 
 char F9_TXT[F9_MAXIMUM][9];
 int F9_Count;

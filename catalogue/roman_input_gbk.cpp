@@ -9,7 +9,7 @@
 #include "catalogue/list_lines.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
-#include "host.h"
+#include "host_port.h"
 #include "import/import.h"
 
 FILE* g_ROMAN_FILE;

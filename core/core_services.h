@@ -25,6 +25,9 @@ extern NEXUS_SurfaceHandle g_surface_VGA, g_surface_tbuf, g_surface_TV;
 extern uint32_t* g_VGA_surface_addr;  // pixels of g_surface_VGA (1280 x 720)
 extern uint32_t* g_tbuf;              // pixels of g_surface_tbuf (1280 x 720)
 extern uint32_t* g_TV_surface_addr;   // pixels of g_surface_TV (720 x 480)
+// Carries the TV content to the second display after a drawing on the TV; the
+// TV interface provides it (its modes decide whether the second display shows it).
+void Shwo_TVContentOnHDSurface();
 void Platform_Initial();
 void uart_gpio_init();
 // Sets up both displays for a TV format index 0..5; returns the index in force.

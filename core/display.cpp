@@ -11,6 +11,7 @@
 #include "nexus_component_output.h"
 #include "nexus_composite_output.h"
 #include "nexus_hdmi_output.h"
+#include "tv/tv.h"
 #include "vga/vga.h"
 
 NEXUS_PlatformConfiguration platformConfig;

@@ -80,11 +80,15 @@ void Show_Latin_Str_VGA(uint16_t x, uint16_t y, uint32_t colour, uint32_t edge, 
                         NEXUS_SurfaceHandle surface);
 // Width in pixels of a text in the 48-px (low byte of size non-zero) or 32-px font.
 int Get_String_Length(int size, const char* text);
-// Every message text when the language byte is '3'.
-void Show_System_Message(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int size,
-                         const char* file, int line, const char* function);
 // Edge blending of the TV: alpha grows by the level, up to 0xFF.
 uint32_t Get_Edge_Color(uint32_t existing, uint32_t bg, int level, int bg_red, int bg_green, int bg_blue);
+// 32-px text into a strip of pixels (width x height, rows of pitch pixels),
+// the pen from x on, with the TV's pixel composition: GBK text (traditional
+// cells for the language bytes '1' and '2') or Korean text. Cells whose pen is
+// at or past the width are not drawn; nothing is flushed.
+enum class StripFont { kGbk, kKorean };
+void Text_To_Strip(uint32_t* pixels, int width, int height, int pitch, int x, uint32_t fg, uint32_t bg,
+                   const char* text, StripFont font);
 
 // ---- Text into second-display pixel buffers --------------------------------
 // Destinations hold 32 (24) rows of stride pixels; the string renderers refuse

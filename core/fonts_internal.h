@@ -11,10 +11,6 @@ uint16_t Font_Table_Lookup(const uint8_t* table, uint8_t lead, uint8_t trail);
 int Font_Getpat(FILE* f, int height, uint8_t lead, uint8_t trail, uint8_t* buffer);
 // Bytes of one cell read at offset, or -1 (no file, bad offset, failed seek).
 int Font_Read_Cell(FILE* f, long offset, size_t size, uint8_t* buffer);
-// Composes a cell (rows of row_len bytes, w columns drawn) at (x, y) of a
-// surface of sw x sh pixels with rows of pitch pixels, as the TV text does.
-void Font_Compose(uint32_t* pixels, int sw, int sh, int pitch, int x, int y, const uint8_t* cell, int w, int h,
-                  int row_len, uint32_t fg, uint32_t bg);
 // A font file of the font folder opened for reading, or null.
 FILE* Font_Open_File(const char* name);
 

@@ -140,7 +140,6 @@ int main() {
 
     Read_BBESetting();
     Read_AudioEffect_Setting();
-    BBE_Control_Register();
     Read_SystemVolume();
 
     KX20_Create_Mouse_Surface(0);

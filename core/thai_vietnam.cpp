@@ -7,7 +7,6 @@
 #include "core/font_layout.h"
 #include "core/fonts.h"
 #include "core/fonts_internal.h"
-#include "tv/tv.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Text on the TV on-screen surface: GBK (simplified or traditional by the
-// language byte), Big5, Korean and proportional Latin text, and the entry for
-// message texts of the German interface.
+// language byte), Big5, Korean and proportional Latin text; and 32-px text into
+// the off-screen strips the TV scrolls.
+#include <limits.h>
 #include <string.h>
 
 #include "catalogue/catalogue.h"
@@ -9,10 +10,6 @@
 #include "core/fonts.h"
 #include "core/fonts_internal.h"
 #include "core/kx20.h"
-#include "player/player.h"
-#include "player/playlist.h"
-#include "setup/setup.h"
-#include "tv/tv.h"
 
 namespace {
 
@@ -59,9 +56,17 @@ void compose_locked(NEXUS_SurfaceHandle surface, uint32_t* pixels, int sw, int s
     NEXUS_Surface_Unlock(surface);
 }
 
-void compose_tv(int x, int y, const uint8_t* cell, int w, int h, uint32_t fg, uint32_t bg) {
-    compose_locked(g_surface_TV, g_TV_surface_addr, kTvWidth, kTvHeight, kTvWidth, x, y, cell, w, h, w, fg, bg);
-}
+// Where a string walk draws: pixels of width x height with rows of pitch
+// pixels, the surface (if any) locked around each cell. Cells whose pen is at
+// or past fetch_limit are not fetched.
+struct Target {
+    NEXUS_SurfaceHandle surface;
+    uint32_t* pixels;
+    int width, height, pitch;
+    int fetch_limit;
+};
+
+Target tv_target() { return {g_surface_TV, g_TV_surface_addr, kTvWidth, kTvHeight, kTvWidth, INT_MAX}; }
 
 void finish_tv() {
     if (g_surface_TV) NEXUS_Surface_Flush(g_surface_TV);
@@ -92,32 +97,59 @@ int fetch_gbk(FILE* chs, FILE* cht, int height, const char* text, size_t i, Text
     return Font_Read_Cell(chs, fontlayout::GbkDouble(height, code), size_t(full), g_font_buff) == full ? height : 0;
 }
 
-// The string walk of the TV renderers.
+// Korean layout of fnt32kor.
+int fetch_korean(const char* text, size_t i, TextPart part) {
+    uint8_t lead = uint8_t(text[i]);
+    if (part == TextPart::kHalf)
+        return Font_Read_Cell(g_FNT32KOR, fontlayout::KoreanSingle(lead), 512, g_font_buff) == 512 ? 16 : 0;
+    uint16_t code = uint16_t(lead << 8 | uint8_t(text[i + 1]));
+    return Font_Read_Cell(g_FNT32KOR, fontlayout::KoreanDouble(code), 1024, g_font_buff) == 1024 ? 32 : 0;
+}
+
+// The strips' GBK cells: a double-byte cell counts from 0x8110, and a
+// traditional cell is always a full one.
+int fetch_strip_gbk(const char* text, size_t i, TextPart part, bool traditional) {
+    uint8_t lead = uint8_t(text[i]);
+    if (part == TextPart::kHalf)
+        return Font_Read_Cell(g_FNT32CHS, fontlayout::GbkSingle(32, lead), 512, g_font_buff) == 512 ? 16 : 0;
+    uint8_t trail = uint8_t(text[i + 1]);
+    if (traditional) {
+        uint16_t big5 = Font_Table_Lookup(g_GBKToBIG5Index, lead, trail);
+        if (big5) return Font_Getpat(g_FNT32CHT, 32, uint8_t(big5 >> 8), uint8_t(big5), g_font_buff) == 0 ? 32 : 0;
+    }
+    long code = long(lead) << 8 | trail;
+    return Font_Read_Cell(g_FNT32CHS, (code - 0x8110) * 1024, 1024, g_font_buff) == 1024 ? 32 : 0;
+}
+
+// The string walk: fetch puts a cell into g_font_buff and returns its width.
 template <typename F>
-void walk(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int height, F fetch) {
-    if (!text) return;
+void walk_into(const Target& t, int x, int y, uint32_t fg, uint32_t bg, const char* text, int height, F fetch) {
     int pen = x;
     for (size_t i = 0; text[i];) {
         size_t bytes;
         TextPart part = Text_Part(text, i, &bytes);
-        if (part != TextPart::kBlank) {
+        if (part != TextPart::kBlank && pen < t.fetch_limit) {
             Font_Lock();
             int w = fetch(i, part);
-            if (w > 0) compose_tv(pen, y, g_font_buff, w, height, fg, bg);
+            if (w > 0)
+                compose_locked(t.surface, t.pixels, t.width, t.height, t.pitch, pen, y, g_font_buff, w, height, w, fg,
+                               bg);
             Font_Unlock();
         }
         pen += part == TextPart::kDouble ? height : height / 2;
         i += bytes;
     }
+}
+
+// The string walk of the TV renderers.
+template <typename F>
+void walk(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int height, F fetch) {
+    if (!text) return;
+    walk_into(tv_target(), x, y, fg, bg, text, height, fetch);
     finish_tv();
 }
 
 }  // namespace
-
-void Font_Compose(uint32_t* pixels, int sw, int sh, int pitch, int x, int y, const uint8_t* cell, int w, int h,
-                  int row_len, uint32_t fg, uint32_t bg) {
-    compose(pixels, sw, sh, pitch, x, y, cell, w, h, row_len, fg, bg);
-}
 
 uint32_t Get_Edge_Color(uint32_t existing, uint32_t, int level, int bg_red, int bg_green, int bg_blue) {
     uint32_t red = uint32_t(int(existing >> 16 & 0xFF) * (127 - level) + bg_red * level) >> 7;
@@ -156,13 +188,20 @@ void show_str64(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* te
 }
 
 void show32_korea(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text) {
-    walk(x, y, fg, bg, text, 32, [&](size_t i, TextPart part) {
-        uint8_t lead = uint8_t(text[i]);
-        if (part == TextPart::kHalf)
-            return Font_Read_Cell(g_FNT32KOR, fontlayout::KoreanSingle(lead), 512, g_font_buff) == 512 ? 16 : 0;
-        uint16_t code = uint16_t(lead << 8 | uint8_t(text[i + 1]));
-        return Font_Read_Cell(g_FNT32KOR, fontlayout::KoreanDouble(code), 1024, g_font_buff) == 1024 ? 32 : 0;
-    });
+    walk(x, y, fg, bg, text, 32, [&](size_t i, TextPart part) { return fetch_korean(text, i, part); });
+}
+
+void Text_To_Strip(uint32_t* pixels, int width, int height, int pitch, int x, uint32_t fg, uint32_t bg,
+                   const char* text, StripFont font) {
+    if (!pixels || !text) return;
+    const Target strip{nullptr, pixels, width, height, pitch, width};
+    if (font == StripFont::kKorean) {
+        walk_into(strip, x, 0, fg, bg, text, 32, [&](size_t i, TextPart part) { return fetch_korean(text, i, part); });
+        return;
+    }
+    const bool traditional = traditional_language();
+    walk_into(strip, x, 0, fg, bg, text, 32,
+              [&](size_t i, TextPart part) { return fetch_strip_gbk(text, i, part, traditional); });
 }
 
 // Draws through the Latin font of size (0: 32 px, 1: 48 px); false without it.
@@ -231,72 +270,4 @@ int Get_String_Length(int size, const char* text) {
     for (const char* p = text; *p; ++p) sum += (big ? g_Latin48_width : g_Latin32_width)[uint8_t(*p)];
     Font_Unlock();
     return sum;
-}
-
-namespace {
-
-// Entries are switched by the language change on another thread, one pointer at a time.
-const char* entry(const char* const* table, int i) { return __atomic_load_n(&table[i], __ATOMIC_RELAXED); }
-
-int entry_of(const char* const* table, int count, const char* text, int offset = 0) {
-    for (int i = 0; i < count; ++i) {
-        const char* e = entry(table, i);
-        if (e && e + offset == text) return i;
-    }
-    return -1;
-}
-
-const char* or_empty(const char* s) { return s ? s : ""; }
-
-}  // namespace
-
-void Show_System_Message(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int size,
-                         const char* file, int line, const char* function) {
-    if (!text || g_SetupData.Language != '3') return;
-    KX20_LOG(4, "message from %s:%d %s", file ? file : "?", line, function ? function : "?");
-    const int menu = TVMenu;
-    const bool picker = SetupPageFlag == 35;
-    int i;
-    if (menu == 1 && picker && (i = entry_of(SingerMenu, 8, text)) >= 0) {
-        if (i < 4)
-            x = 130;
-        else
-            x = uint16_t(x + 50);
-    } else if (menu == 1 && !picker && (i = entry_of(SingerMenu, 8, text)) >= 0 && (x == 90 || x == 232)) {
-        x = 140;
-        y = uint16_t(70 + 29 * i);
-    } else if (menu == 3 && !picker && (i = entry_of(LangMenu, 12, text)) >= 4 && i <= 7) {
-        x = uint16_t(x + 20);
-    } else if (menu == 4 && (i = entry_of(SongTypeMenu, 9, text)) >= 4 && i <= 7) {
-        x = uint16_t(x + 60);
-    } else if (menu == 5 && (i = entry_of(DanceMenu, 8, text)) >= 4 && i <= 7) {
-        x = uint16_t(x + 30);
-    } else if (menu >= 31 && menu <= 33 && (i = entry_of(ChineseMenu, 9, text)) >= 4 && i <= 7) {
-        x = uint16_t(x + 50);
-    } else if (menu >= 10 && menu <= 19 && !picker && entry_of(SingerMenu, 8, text, 2) >= 0) {
-        x = 64;
-        y = 35;
-    }
-    // Pages without a correction of their own place the common words.
-    const bool other_page = menu != 1 && menu != 3 && menu != 4 && menu != 5 && !(menu >= 10 && menu <= 19) &&
-                            !(menu >= 31 && menu <= 33);
-    if (other_page && entry(msg, 7) && text == entry(msg, 7) && x == 60 && y == 250) {
-        x = uint16_t(60 + (int(strlen(text)) * 24 - Get_String_Length(size, text)) / 2);
-    } else if (other_page && entry(msg, 7) && text == entry(msg, 7) && x == 140 && y == 150) {
-        x = uint16_t(130 + (148 - Get_String_Length(size, text)) / 2);
-    } else if (other_page && entry(msg, 8) && text == entry(msg, 8) && x == 63 && y == 32) {
-        // The information line: tone word, then the vocal word ending at x 620.
-        const char* tone = entry(msg, 5);
-        if (F9_Flag != 1 && OrderSongCount != 0) {
-            char kind = g_Play_List[(g_cur_point % PLAY_LIST_SLOTS + PLAY_LIST_SLOTS) % PLAY_LIST_SLOTS].singer_kind;
-            tone = kind == 'F' ? entry(msg, 4) : kind == 'M' ? entry(msg, 3) : entry(msg, 5);
-        }
-        char info[128];
-        snprintf(info, sizeof info, "%s:%s", text, or_empty(tone));
-        Show_Latin_Str(63, 32, fg, bg, info, size, g_surface_TV);
-        const char* vocal = OrderSongCount == 0 || g_audio_flag == 1 ? entry(msg, 28) : g_audio_flag == 2 ? entry(msg, 29) : entry(msg, 30);
-        if (vocal) Show_Latin_Str(uint16_t(620 - Get_String_Length(size, vocal)), 32, fg, bg, vocal, size, g_surface_TV);
-        return;
-    }
-    Show_Latin_Str(x, y, fg, bg, text, size, g_surface_TV);
 }

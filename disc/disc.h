@@ -5,8 +5,6 @@
 #include <stdio.h>
 
 #include <atomic>
-#include <string>
-#include <vector>
 
 extern volatile int8_t g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
@@ -64,7 +62,5 @@ void DVD_CellChanged();
 void DVD_SeekToSecond(uint32_t second);
 void Get_SPUInfo();
 
-// The disc module's stand-ins record every call, "Proc_DVDModeIR(72)",
-// "DVD_SeekToSecond(1)", "Parse_DVD_pack(32768)" ..., in order.
-std::vector<std::string> Disc_Calls();
-void Disc_Clear_Calls();
+// The disc module's stand-ins note every call with the host (Host_CallNoted),
+// "Proc_DVDModeIR(72)", "DVD_SeekToSecond(1)", "Parse_DVD_pack(32768)" ...

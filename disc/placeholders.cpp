@@ -2,17 +2,10 @@
 // and does nothing else; none reports a disc read it did not make.
 #include <stdio.h>
 
-#include <mutex>
-
 #include "disc/disc.h"
+#include "host_port.h"
 
 namespace {
-
-std::mutex g_calls_mutex;
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
-    return c;
-}
 
 void note(const char* name, long long value, bool with_value = true) {
     char b[64];
@@ -20,21 +13,10 @@ void note(const char* name, long long value, bool with_value = true) {
         snprintf(b, sizeof b, "%s(%lld)", name, value);
     else
         snprintf(b, sizeof b, "%s()", name);
-    std::lock_guard<std::mutex> hold(g_calls_mutex);
-    calls().push_back(b);
+    Host_CallNoted(b);
 }
 
 }  // namespace
-
-std::vector<std::string> Disc_Calls() {
-    std::lock_guard<std::mutex> hold(g_calls_mutex);
-    return calls();
-}
-
-void Disc_Clear_Calls() {
-    std::lock_guard<std::mutex> hold(g_calls_mutex);
-    calls().clear();
-}
 
 void CDROM_Stop() { note("CDROM_Stop", 0, false); }
 void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }

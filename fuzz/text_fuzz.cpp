@@ -17,6 +17,7 @@
 #include "core/fonts.h"
 #include "host.h"
 #include "temp_root.h"
+#include "tv/tv.h"
 #include "kx20_vga/kx20_vga.h"
 #include "vga/vga.h"
 

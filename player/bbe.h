@@ -61,5 +61,3 @@ void TVShow_BBE_Low(uint32_t colour);
 void TVShow_BBE_High(uint32_t colour, int wide_zero = 0);
 // Level byte of the front panel's bass and treble commands.
 uint8_t BBE_Level_Byte(int level);
-// Control-port request "bbe open" shows the page (nothing on the box opens it).
-void BBE_Control_Register();

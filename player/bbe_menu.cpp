@@ -9,7 +9,7 @@
 #include "core/fonts.h"
 #include "core/kx20.h"
 #include "core/kx20_uart.h"
-#include "host.h"
+#include "host_port.h"
 #include "player/bbe.h"
 #include "tv/tv.h"
 
@@ -104,16 +104,9 @@ void close_page() {
         Save_BBESetting(0);
     }
     TV_FillSurface(0, 0, 720, 480, 0);
-    MainMenu_Flag = 0;
-    TVMenu = 0;
+    TV_Reset_Page_State();
     Show_BBE_SetupMenu_Flag = 0;
     Start_Marquee();
-    IPage = 0;
-    TV_Clear_Number_Entry();
-    JOBFlag1 = 0;
-    JOBStep1 = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
     TV_Redraw_Labels();
 }
 
@@ -230,13 +223,4 @@ void Proc_BBE_Setup(uint8_t key) {
         return;
     }
     if (key == KEY_RETURN) close_page();
-}
-
-void BBE_Control_Register() {
-    // The page has no key of its own; the control port opens it for a look.
-    Host_Control_Register("bbe", [](const std::string& args) -> std::string {
-        if (args != "open") return "error: usage: bbe open";
-        Show_BBE_SetupMenu();
-        return "ok";
-    });
 }

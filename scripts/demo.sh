@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
 build="$top/build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kx20 mcu-sim kx20-ctl kx20-demo-root kx20_fonts_full demo_media
+cmake --build "$build" -j"$(nproc)" --target kx20-hostbox mcu-sim kx20-ctl kx20-demo-root kx20_fonts_full demo_media
 root="${KX20_DEMO_ROOT:-$top/demo-root}"
 bash "$top/scripts/demo-root.sh" "$build" "$root"
 if [ "${1:-}" = classic ]; then
@@ -28,7 +28,7 @@ export KX20_BOX_ROOT="$root"
 # The box starts once the simulator's serial port exists; its output goes to a
 # file, so that this terminal is the front panel's.
 rm -f "$root/dev/ttyS2"
-( while [ ! -e "$root/dev/ttyS2" ]; do sleep 0.1; done; exec "$build/kx20" </dev/null >"$root/tmp/box.log" 2>&1 ) &
+( while [ ! -e "$root/dev/ttyS2" ]; do sleep 0.1; done; exec "$build/tools/kx20-hostbox/kx20-hostbox" </dev/null >"$root/tmp/box.log" 2>&1 ) &
 box=$!
 # The simulator reads this terminal (no job control here: it stays in the
 # terminal's foreground group); whichever of the two ends first ends the other.

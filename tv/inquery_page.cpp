@@ -175,14 +175,8 @@ void Proc_TVInquery(uint8_t key) {
     } else if (key == KEY_PAGE_DOWN) {
         if (OrderSongCount > 6) TVShow_InqueryList(2);
     } else if (key == KEY_RETURN) {
-        TVMenu = 0;
-        MainMenu_Flag = 0;
+        TV_Reset_Page_State();
         Restart_Marquee();
-        IPage = 0;
-        TV_Clear_Number_Entry();
-        JOBFlag1 = 0;
-        JOBStep1 = 0;
-        Insert_Flag = 0;
         TV_FillSurface(0, 0, 720, 480, 0);
         TV_Redraw_Labels();
     } else if (key == KEY_PRIORITY) {

@@ -18,9 +18,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
-#include "core/font_layout.h"
 #include "core/fonts.h"
-#include "core/fonts_internal.h"
 #include "core/kx20.h"
 #include "player/playlist.h"
 #include "tv/tv.h"
@@ -44,7 +42,6 @@ char g_current_play_string[22], g_next_play_string[22];
 char g_HWMsg_Input[256];
 std::mutex g_marquee_text_lock;
 std::atomic<int> g_need_update_vga_msg;
-std::atomic<MarqueeStepObserver> g_marquee_step_observer;
 
 namespace {
 
@@ -102,39 +99,6 @@ Strip strip_of(NEXUS_SurfaceHandle s) {
     return out;
 }
 
-// Reads one cell; false for an offset before or past the file, or a short read.
-bool read_cell(FILE* f, long offset, size_t size) {
-    return offset >= 0 && Font_Read_Cell(f, offset, size, g_font_buff) == int(size);
-}
-
-// The walk of the strip renderers: fetch returns the cell width drawn (0 none).
-template <typename F>
-void walk(const Strip& s, int cell, uint32_t fg, uint32_t bg, const char* text, F fetch) {
-    if (!s.pixels || !text) return;
-    for (size_t i = 0; text[i];) {
-        uint8_t b = uint8_t(text[i]);
-        if (b >= 0x80 && text[i + 1]) {
-            if (cell * 16 < s.width) {
-                Font_Lock();
-                int w = fetch(b, uint8_t(text[i + 1]), true);
-                if (w > 0) Font_Compose(s.pixels, s.width, kMarqueeHeight, s.pitch, cell * 16, 0, g_font_buff, w, 32, w, fg, bg);
-                Font_Unlock();
-            }
-            cell += 2;
-            i += 2;
-            continue;
-        }
-        if (b >= 0x21 && b <= 0x7F && cell * 16 < s.width) {
-            Font_Lock();
-            int w = fetch(b, 0, false);
-            if (w > 0) Font_Compose(s.pixels, s.width, kMarqueeHeight, s.pitch, cell * 16, 0, g_font_buff, w, 32, w, fg, bg);
-            Font_Unlock();
-        }
-        ++cell;  // a blank, a control byte or a lone high byte at the end
-        ++i;
-    }
-}
-
 void clear_strip(NEXUS_SurfaceHandle s) {
     Strip st = strip_of(s);
     if (!st.pixels) return;
@@ -142,32 +106,17 @@ void clear_strip(NEXUS_SurfaceHandle s) {
     NEXUS_Surface_Flush(s);
 }
 
-bool traditional() { return g_SetupData.Language == '1' || g_SetupData.Language == '2'; }
-
 }  // namespace
 
 void Fill_Marquee_Message(int cell, uint32_t fg, uint32_t bg, const char* text, NEXUS_SurfaceHandle surface) {
-    const bool big5 = traditional();
-    walk(strip_of(surface), cell, fg, bg, text, [&](uint8_t lead, uint8_t trail, bool dbl) {
-        if (!dbl) return read_cell(g_FNT32CHS, (long(lead) - 0x20) * 512, 512) ? 16 : 0;
-        if (big5) {
-            uint16_t code = GBKToBIG5(lead, trail);
-            if (code) return DOSD_getpat_f32(uint8_t(code >> 8), uint8_t(code)) == 0 ? 32 : 0;
-        }
-        long code = long(lead) << 8 | trail;
-        return read_cell(g_FNT32CHS, (code - 0x8110) * 1024, 1024) ? 32 : 0;
-    });
+    const Strip s = strip_of(surface);
+    Text_To_Strip(s.pixels, s.width, kMarqueeHeight, s.pitch, cell * 16, fg, bg, text, StripFont::kGbk);
     if (surface) NEXUS_Surface_Flush(surface);
 }
 
 void Fill_Korea_Marquee_Message(int cell, uint32_t fg, uint32_t bg, const char* text, uint32_t* pixels) {
-    Strip s;
-    s.pixels = pixels;
-    s.width = s.pitch = kMarqueeStripWidth;
-    walk(s, cell, fg, bg, text, [&](uint8_t lead, uint8_t trail, bool dbl) {
-        if (!dbl) return read_cell(g_FNT32KOR, fontlayout::KoreanSingle(lead), 512) ? 16 : 0;
-        return read_cell(g_FNT32KOR, fontlayout::KoreanDouble(uint16_t(lead << 8 | trail)), 1024) ? 32 : 0;
-    });
+    Text_To_Strip(pixels, kMarqueeStripWidth, kMarqueeHeight, kMarqueeStripWidth, cell * 16, fg, bg, text,
+                  StripFont::kKorean);
 }
 
 void Fill_Foreign_Message(int x, uint32_t fg, uint32_t bg, const char* text, NEXUS_SurfaceHandle surface) {
@@ -210,7 +159,7 @@ void Marquee_Step(NEXUS_SurfaceHandle* strip, int k, int w, int x, int clear_x) 
         if (w > 0)
             KX20_Graphics2Dx(__FILE__, __LINE__, strip, int16_t(k), 0, uint16_t(w), kMarqueeHeight, nullptr, 0, 0, 0,
                              0, &g_surface_TV, int16_t(x), kBandY, uint16_t(w), kMarqueeHeight, 0, 0);
-        if (MarqueeStepObserver o = g_marquee_step_observer) o(x, k, w);
+        Host_StepSeen("marquee step", x, k, w);
     }
     if (clear_x >= 0) clear_band_column(clear_x);
     Shwo_TVContentOnHDSurface();

@@ -47,10 +47,6 @@ void Fill_Foreign_Message(int x, uint32_t fg, uint32_t bg, const char* text, NEX
 
 // One step of a pass: the strip's columns k .. k + w - 1 onto the band at x,
 // the one-pixel column at clear_x cleared (none when negative), and the
-// second display's copy refreshed.
+// second display's copy refreshed. Each step is shown to the host as the
+// point "marquee step" (x, k, w), while the strip's pixels are held.
 void Marquee_Step(NEXUS_SurfaceHandle* strip, int k, int w, int x, int clear_x);
-
-// Watches every step of a pass: the band x the strip window lands at, the
-// strip column k it starts from and its width. Tests set it; null normally.
-using MarqueeStepObserver = void (*)(int x, int k, int w);
-extern std::atomic<MarqueeStepObserver> g_marquee_step_observer;

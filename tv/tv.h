@@ -27,8 +27,6 @@ extern NEXUS_SurfaceHandle TV_original_OSD;  // the one backup of TV_save_OSD
 extern std::atomic<int> g_pip_mode_back;  // video-window mode before the full-screen mirror (any drawing thread)
 bool TV_Rect_Ok(int x, int y, int w, int h);
 bool TV_Box_Ok(int x1, int y1, int x2, int y2);
-// Carries the TV content to the second display after a drawing on the TV.
-void Shwo_TVContentOnHDSurface();
 void TV_FillSurface(int x, int y, int width, int height, uint32_t colour);
 // Box from corner (x1, y1) inclusive to (x2, y2) exclusive on the TV surface.
 void QVBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint32_t colour);
@@ -94,6 +92,13 @@ void Restart_Marquee();
 
 // Language byte above '2': texts through the proportional font.
 bool TV_Proportional();
+// Every message text when the language byte is '3' (nothing for the others):
+// the proportional font at a position corrected for the page drawn, by the
+// caller's pointer into the message tables; the information line (msg entry 8
+// at 63, 32) gets the playing song's tone and the vocal channel. The caller's
+// file, line and function go to the log.
+void Show_System_Message(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const char* text, int size,
+                         const char* file, int line, const char* function);
 // Arms the close of everything (3) or of the info line (1) after ms.
 void TV_Arm_Job(int flag, int ms);
 // No page open: page and number entry state cleared, the page-close job dropped.

@@ -79,3 +79,17 @@ std::string Host_Control_Request(const std::string& socket_path, const std::stri
 unsigned long Host_LoopTurns();
 // "N LAST": the keys counted by Host_KeyGiven and the last one.
 std::string Host_KeysGiven();
+
+// The calls of Host_CallNoted since the start or the last clear, in order.
+std::vector<std::string> Host_CallsNoted();
+void Host_ClearCallsNoted();
+// The watcher of the steps of one point of Host_StepSeen; null removes it. It
+// runs in the reporting thread, under whatever lock the program holds there.
+using Host_StepWatcher = void (*)(int a, int b, int c);
+void Host_WatchSteps(const char* point, Host_StepWatcher watcher);
+
+// A test build of the box adds to the program what only tests use (control
+// verbs of its own): hooks run once on the main thread at its first main-loop
+// turn, before the turn is counted, so they are in place when "turns" answers.
+// Safe to call before main (from a static initialiser); at most 8 hooks.
+void Host_AtFirstLoopTurn(void (*hook)());

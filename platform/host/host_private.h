@@ -18,6 +18,10 @@ void Host_Mount_Install();
 void Host_Wait_Begin();
 void Host_Wait_End();
 
+// Runs the hooks of Host_AtFirstLoopTurn (observations.cpp); the first main-loop
+// turn calls it once.
+void Host_RunFirstTurnHooks();
+
 // Box paths beneath the root (in_root.cpp): links and ".." never lead out of
 // it. Relative paths, and every path when the root is "/", go to the system as
 // they are. Box_SetRoot hands the new root's host folder over.

@@ -10,6 +10,7 @@
 #include "kx20_vga/kx20_vga.h"
 #include "nexus_host.h"
 #include "program_fixture.h"
+#include "tv/tv.h"
 #include "vga/vga.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -257,6 +258,53 @@ TEST(ControlPort, AnswersRegisteredVerbsAndNamesUnknownOnes) {
     EXPECT_EQ(reply, "got 1 2");
     EXPECT_NE(Host_Control_Request(Host_Control_Path(), "nope").find("unknown verb 'nope'"), std::string::npos);
     EXPECT_EQ(Host_Control_Request(root.dir() + "/nothing.ctl", "echo").rfind("error", 0), 0u);
+}
+
+namespace {
+std::mutex g_steps_mutex;
+std::vector<std::string> g_steps;
+void step_into(const char* who, int a, int b, int c) {
+    std::lock_guard<std::mutex> hold(g_steps_mutex);
+    g_steps.push_back(std::string(who) + " " + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
+}
+void first_watcher(int a, int b, int c) { step_into("first", a, b, c); }
+void second_watcher(int a, int b, int c) { step_into("second", a, b, c); }
+}  // namespace
+
+TEST(Observations, AWatcherGetsTheStepsOfItsOwnPointUntilReplacedOrRemoved) {
+    Host_StepSeen("alpha", 9, 9, 9);  // nobody watches yet
+    Host_WatchSteps("alpha", first_watcher);
+    Host_WatchSteps("beta", second_watcher);
+    Host_StepSeen("alpha", 1, 2, 3);
+    Host_StepSeen("beta", 4, 5, 6);
+    Host_StepSeen("gamma", 7, 8, 9);
+    Host_WatchSteps("alpha", second_watcher);
+    std::thread other([] { Host_StepSeen("alpha", 10, 11, 12); });
+    other.join();
+    Host_WatchSteps("alpha", nullptr);
+    Host_StepSeen("alpha", 13, 14, 15);
+    Host_WatchSteps("beta", nullptr);
+    Host_StepSeen("beta", 16, 17, 18);
+    std::lock_guard<std::mutex> hold(g_steps_mutex);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"first 1,2,3", "second 4,5,6", "second 10,11,12"}));
+}
+
+TEST(Observations, FirstTurnHooksRunOnceBeforeThatTurnIsCounted) {
+    TempRoot root;
+    if (Host_LoopTurns() != 0) GTEST_SKIP() << "the loop turned earlier in this process";
+    static std::atomic<int> runs{0};
+    static std::atomic<long> turns_seen{-1};
+    Host_AtFirstLoopTurn([] {
+        ++runs;
+        turns_seen = long(Host_LoopTurns());
+    });
+    Host_AtFirstLoopTurn([] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    Host_LoopTurn();
+    Host_LoopTurn();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(turns_seen, 0);
+    EXPECT_EQ(Host_LoopTurns(), 2u);
 }
 
 TEST(Bkni, EventsWaitWithTimeoutAndMutexTryLockReportsBusy) {

@@ -76,7 +76,7 @@ class Extras : public ::testing::Test {
         stop_flag = 0;
         read_byte = 0;
         vob_no = vob_num = 0;
-        Disc_Clear_Calls();
+        Host_ClearCallsNoted();
     }
     void TearDown() override {
         if (g_file_effect) fclose(g_file_effect);
@@ -525,7 +525,7 @@ TEST_F(DiscFeed, BlocksAreEvenAndAtMost32KiB) {
         EXPECT_EQ(queued() - c.prefill, c.expect);
         EXPECT_EQ(read_byte, c.expect);
         EXPECT_EQ(ftell(file_vob), long(c.expect));
-        auto calls = Disc_Calls();
+        auto calls = Host_CallsNoted();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.back(), "Parse_DVD_pack(" + std::to_string(c.expect) + ")");
         fclose(file_vob);
@@ -546,7 +546,7 @@ TEST_F(DiscFeed, ChainSkipsSmallFilesAndWraps) {
     ASSERT_NE(file_vob, nullptr);
     EXPECT_EQ(ftell(file_vob), 0);
     EXPECT_EQ(read_byte, 0u);
-    auto calls = Disc_Calls();
+    auto calls = Host_CallsNoted();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Get_SPUInfo()"), calls.end());
     // From the last file back to the first.
     fseek(file_vob, 0, SEEK_END);

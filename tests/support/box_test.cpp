@@ -124,7 +124,7 @@ static std::string slurp(const std::string& p) {
 BoxProcess::BoxProcess(const TempRoot& root, std::map<std::string, std::string> env) : root_(root.dir()) {
     out_path_ = root_ + "/../" + fs::path(root_).filename().string() + ".out";
     err_path_ = root_ + "/../" + fs::path(root_).filename().string() + ".err";
-    std::string program = BuiltProgram("kx20");
+    std::string program = BuiltProgram("tools/kx20-hostbox/kx20-hostbox");
     pid_ = fork();
     if (pid_ == 0) {
         int o = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

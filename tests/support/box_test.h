@@ -54,7 +54,8 @@ bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
 // Path of a program built by the project (relative to the build folder).
 std::string BuiltProgram(const std::string& relative);
 
-// The box program running on a root.
+// The host box (tools/kx20-hostbox: the product with the operator's "bbe open")
+// running on a root.
 class BoxProcess {
   public:
     BoxProcess(const TempRoot& root, std::map<std::string, std::string> env = {});

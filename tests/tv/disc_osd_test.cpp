@@ -44,7 +44,7 @@ class DiscOsd : public tvtest::TvRig {
         g_DVD_TotalSec = 10000;
         g_DVD_cell_end_time = 10000;
         spu_diaplay_index = spu_save_index = spu_clear_index = 0;
-        Disc_Clear_Calls();
+        Host_ClearCallsNoted();
         Player_Reset_Disc_Time();
     }
     void TearDown() override {
@@ -74,7 +74,7 @@ class DiscOsd : public tvtest::TvRig {
         }));
     }
     bool Called(const std::string& call) {
-        auto c = Disc_Calls();
+        auto c = Host_CallsNoted();
         return std::find(c.begin(), c.end(), call) != c.end();
     }
     // The same text drawn by itself at the same place, compared pixel for pixel.
@@ -119,7 +119,7 @@ TEST_F(DiscOsd, PlayTimeFromTheDecoderAndItsDisplay) {
     } const cases[] = {{0, 102, true}, {0, 103, false}, {1, 103, true}, {1, 104, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.repeat) << " " << c.end);
-        Disc_Clear_Calls();
+        Host_ClearCallsNoted();
         g_DVD_cur_sec = 0;
         g_DVD_prev_sec = 0;
         g_DVD_cur_Timebase = 100;
@@ -161,7 +161,7 @@ TEST_F(DiscOsd, RewindAndFastForwardSteps) {
         Play(10000);
         NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);
         g_DVD_cur_Timebase = c.sec - vs.pts / 45000;
-        Disc_Clear_Calls();
+        Host_ClearCallsNoted();
         uint64_t flushes = NexusMediaHost_Count("Playpump", "flush");
         Get_Current_PlayTime();
         EXPECT_TRUE(Called(c.call));

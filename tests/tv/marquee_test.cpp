@@ -50,14 +50,14 @@ class Marquee : public TvRig {
     void SetUp() override {
         TvRig::SetUp();
         clear_steps();
-        g_marquee_step_observer = record;
+        Host_WatchSteps("marquee step", record);
         QV_Info_Flag = 0;
         Show_BBE_SetupMenu_Flag = 0;
         Settings('1', 0);
     }
     void TearDown() override {
         StopThread();
-        g_marquee_step_observer = nullptr;
+        Host_WatchSteps("marquee step", nullptr);
         handwrite_show_count = 0;
         g_Marquee_Mode = 0;
         g_Marquee_Flag = 0;
