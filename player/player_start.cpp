@@ -239,9 +239,9 @@ void start_disc_playpump() {
 
 namespace {
 
-// The main audio decoder (a small FIFO where tracks switch or the disc feeds
-// it; none for a WAV twin, whose PCM playback is open already), and beside it
-// the MP3 song's second decoder or the effect sounds' playback.
+// The main audio decoder, with a small FIFO where tracks switch or the disc
+// feeds it (else none for a WAV twin: its PCM playback is open already); and
+// beside it the MP3 song's second decoder or the effect sounds' playback.
 void open_audio_decoders(int kind) {
     if ((g_wav_flag == 0 && audio_track_count >= 2) || (disc_item() && g_USB_Mode == 0)) {
         NEXUS_AudioDecoderOpenSettings ds;
