@@ -15,11 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "box_state.h"
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
 #include "fixture.h"
 #include "host.h"
-#include "nexus_memory.h"
 #include "stroke_dict.h"
 #include "temp_root.h"
 
@@ -41,13 +41,7 @@ struct Box {
         write("/proc/partitions", "major minor  #blocks  name\n\n   8 0 488386584 sda\n   8 1 488384001 sda1\n");
         write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
         write("/mnt/vod_tarn/font/sdic.dat", stroke::SdicFromTable(g_stroke));
-        void* p = nullptr;
-        NEXUS_Memory_Allocate(size_t(MAX_SONGS) * sizeof(SongData), nullptr, &p);
-        g_SongData = static_cast<SongData*>(p);
-        NEXUS_Memory_Allocate(size_t(MAX_SINGERS) * sizeof(SingerData), nullptr, &p);
-        g_SingerData = static_cast<SingerData*>(p);
-        NEXUS_Memory_Allocate(68000, nullptr, &p);
-        g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
+        boxtest::AllocateCatalogueBuffers();
         for (const char* path : kLists) raw.emplace_back(size_t(std::filesystem::file_size(Box_Path(path))));
         // The first load waits for disks coming up at boot; that pause is not load time.
         Host_SetClockSpeed(1000);

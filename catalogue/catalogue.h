@@ -316,7 +316,8 @@ extern const uint8_t g_stroke[65536];
 extern char Message[5][21];
 
 // ---------------------------------------------------------------------------
-// Song and singer query engine.
+// Song and singer query engine, and the paging of the lists it makes.
 #include "catalogue/song_query.h"
+#include "catalogue/list_pages.h"
 // Top lists, public play, favourites, list-file editing.
 #include "catalogue/list_files.h"

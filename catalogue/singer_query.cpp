@@ -117,7 +117,7 @@ void VGA_Make_SingerList(int) {
 
     // Third-generation pages hold the layout's tiles; a layout without tiles has no pages.
     const int size = g_SetupData.VGA_BG == 2 ? singer.tiles : SINGERS_PER_PAGE_CLASSIC;
-    VGA_SingerTPage = size > 0 ? count / size + (count % size != 0 ? 1 : 0) : 0;
+    VGA_SingerTPage = List_Page_Count(count, size);
     VGA_SingerCurrent_Page = 0;
     singer_masks(L);
     pthread_mutex_unlock(&g_query_result_muex);

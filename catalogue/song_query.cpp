@@ -457,7 +457,7 @@ void masks_only(int type, int words_count) {
 
 void set_pages() {
     const int count = VGA_SongListCount;
-    VGA_SongTPage = count / SONGS_PER_PAGE + (count % SONGS_PER_PAGE != 0 ? 1 : 0);
+    VGA_SongTPage = List_Page_Count(count, SONGS_PER_PAGE);
     VGA_Current_Page = 0;
 }
 

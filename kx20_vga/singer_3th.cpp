@@ -87,7 +87,7 @@ void rotate_forward() {  // the next page becomes current
 
 void page_count() {
     const int n = singer.tiles;
-    VGA_SingerTPage = n > 0 ? (VGA_SingerListCount + n - 1) / n : 0;
+    VGA_SingerTPage = List_Page_Count(VGA_SingerListCount, n);
 }
 
 void screen_chrome(bool all_icons) {

@@ -208,8 +208,7 @@ bool singer_page_pictures(int mode, int page, int limit, int busy) {
 int singer_page_limit(int page) {
     const int n = singer.tiles;
     if (n <= 0 || VGA_SingerTPage <= 0) return 0;
-    const int rest = VGA_SingerListCount % n;
-    return page == VGA_SingerTPage - 1 && rest != 0 ? rest : n;
+    return List_Page_Rows(VGA_SingerListCount, page, VGA_SingerTPage, n);
 }
 
 int singer_page_prev(int page) { return VGA_SingerTPage <= 0 ? 0 : page - 1 < 0 ? VGA_SingerTPage - 1 : page - 1; }

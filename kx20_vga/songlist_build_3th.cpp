@@ -182,7 +182,7 @@ void VGA_Make_SongList_3th_Locked() {
         return;
     }
     order_song.count = n;
-    order_song.pages = n / 6 + (n % 6 != 0 ? 1 : 0);
+    order_song.pages = List_Page_Count(n, 6);
 }
 
 void VGA_Make_SongList_3th() {

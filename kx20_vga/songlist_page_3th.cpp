@@ -198,10 +198,9 @@ void merge(VGA_Surface* page_surface, VGA_Surface* slide, bool cloud, int rows) 
 
 int VGA_3th_Page_Rows(int page) {
     const int count = VGA_SongListCount;
-    const int pages = count / SONGS_PER_PAGE + (count % SONGS_PER_PAGE != 0 ? 1 : 0);
+    const int pages = List_Page_Count(count, SONGS_PER_PAGE);
     if (page < 0 || page >= pages) return 0;
-    if (page < pages - 1) return SONGS_PER_PAGE;
-    return count % SONGS_PER_PAGE == 0 ? SONGS_PER_PAGE : count % SONGS_PER_PAGE;
+    return List_Page_Rows(count, page, pages, SONGS_PER_PAGE);
 }
 
 // Walks the waiting entries from the playing one in ring order under the lock:
@@ -282,7 +281,7 @@ void norvo_Show_SongList_3th(int mode) {
         update_disp(area.x, area.y, area.w, area.h);
         return;
     }
-    const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+    const int pages = List_Page_Count(VGA_SongListCount, SONGS_PER_PAGE);
     auto back = [pages](int p) { return p - 1 < 0 ? pages - 1 : p - 1; };
     auto on = [pages](int p) { return p + 1 >= pages ? 0 : p + 1; };
     int cur = VGA_Current_Page;
@@ -360,7 +359,7 @@ void norvo_get_song_page(int page, VGA_Surface* slide, VGA_Surface* page_surface
 }
 
 void get_up_down_song_page() {
-    const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+    const int pages = List_Page_Count(VGA_SongListCount, SONGS_PER_PAGE);
     int up = VGA_Current_Page - 1;
     if (up < 0) up = pages - 1;
     int dn = VGA_Current_Page + 1;
@@ -417,7 +416,7 @@ void norvo_show_song_class_icon(const char* file, int line, const char* caller) 
 // first, so that the picture thread prepares the new neighbour into the right
 // surface while the animation still shows the old pages from the slide buffers.
 Song_Page_Turn VGA_3th_Song_Turn_Begin(bool back) {
-    const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+    const int pages = List_Page_Count(VGA_SongListCount, SONGS_PER_PAGE);
     auto step = [pages, back](int p) {
         if (back) return p - 1 < 0 ? pages - 1 : p - 1;
         return p + 1 >= pages ? 0 : p + 1;
@@ -452,7 +451,7 @@ void VGA_3th_Song_Turn_End(const Song_Page_Turn& t) {
     for (int& w : song.state) w = 0;
     // Pictures not ready yet: the list-area step completes the page.
     if (g_songlist_pic_flag != 0x66) {
-        const int pages = (VGA_SongListCount + SONGS_PER_PAGE - 1) / SONGS_PER_PAGE;
+        const int pages = List_Page_Count(VGA_SongListCount, SONGS_PER_PAGE);
         const int up = VGA_Current_Page - 1 < 0 ? pages - 1 : VGA_Current_Page - 1;
         const int dn = VGA_Current_Page + 1 >= pages ? 0 : VGA_Current_Page + 1;
         song_list_prog(t.back ? 1 : 2, up, VGA_3th_Page_Rows(up), dn, VGA_3th_Page_Rows(dn));

@@ -152,8 +152,7 @@ void fly_name(int row, const SongData& song) {
 
 int top_page_limit(int page) {
     if (VGA_SongTPage <= 0) return 0;
-    const int rest = VGA_SongListCount % kRows;
-    return page == VGA_SongTPage - 1 && rest != 0 ? rest : kRows;
+    return List_Page_Rows(VGA_SongListCount, page, VGA_SongTPage, kRows);
 }
 
 // ---- Top main page -------------------------------------------------------------------
@@ -287,7 +286,7 @@ void init_top_song_list(int) {
     printf("%s(%d): g_VGA_Current_Top = %c \n", __FILE__, __LINE__, g_VGA_Current_Top);
     VGA_Make_SongList(10, 0);
     VGA_Current_Page = 0;
-    VGA_SongTPage = (VGA_SongListCount + kRows - 1) / kRows;
+    VGA_SongTPage = List_Page_Count(VGA_SongListCount, kRows);
     make_layers();
     slide_direction = 254;
     Show_TopSong_list_3th(0);

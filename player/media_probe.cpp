@@ -28,26 +28,6 @@ uint8_t mixUsingDsp_flag;
 
 namespace {
 
-int transport_of(bstream_mpeg_type type) {
-    switch (type) {
-        case bstream_mpeg_type_es:
-        case bstream_mpeg_type_bes: return NEXUS_TransportType_eEs;
-        case bstream_mpeg_type_pes: return NEXUS_TransportType_eMpeg2Pes;
-        case bstream_mpeg_type_ts: return NEXUS_TransportType_eTs;
-        case bstream_mpeg_type_dss_es: return NEXUS_TransportType_eDssEs;
-        case bstream_mpeg_type_dss_pes: return NEXUS_TransportType_eDssPes;
-        case bstream_mpeg_type_vob: return NEXUS_TransportType_eVob;
-        case bstream_mpeg_type_asf: return NEXUS_TransportType_eAsf;
-        case bstream_mpeg_type_avi: return NEXUS_TransportType_eAvi;
-        case bstream_mpeg_type_mpeg1: return NEXUS_TransportType_eMpeg1Ps;
-        case bstream_mpeg_type_mp4: return NEXUS_TransportType_eMp4;
-        case bstream_mpeg_type_flv: return NEXUS_TransportType_eFlv;
-        case bstream_mpeg_type_mkv: return NEXUS_TransportType_eMkv;
-        case bstream_mpeg_type_wav: return NEXUS_TransportType_eWav;
-        default: return NEXUS_TransportType_eUnknown;
-    }
-}
-
 // A code the table does not know leaves the codec as it was.
 void map_video_codec(unsigned code, int* codec) {
     switch (code) {
@@ -156,7 +136,7 @@ int Media_Probe(const char* path) {
         audio_bps = 0;
     }
 
-    int transport = transport_of(stream->type);
+    int transport = bmedia_transport_type(stream->type);
     g_hd_flag = 0;
     unsigned last_rate = 0;
     for (const bmedia_probe_track* t = BLST_SQ_FIRST(&stream->tracks); t; t = BLST_SQ_NEXT(t, link)) {

@@ -237,11 +237,12 @@ void start_disc_playpump() {
 // ---------------------------------------------------------------------------
 // Start of an item: decoders, mixer, playback.
 
-bool setup_decoders() {
-    const int kind = g_video_type;
-    const bool scene_changed = g_SceneMode > 0 && g_SceneMode != g_prev_scene;
+namespace {
 
-    // 1. Audio decoders.
+// The main audio decoder, with a small FIFO where tracks switch or the disc
+// feeds it (else none for a WAV twin: its PCM playback is open already); and
+// beside it the MP3 song's second decoder or the effect sounds' playback.
+void open_audio_decoders(int kind) {
     if ((g_wav_flag == 0 && audio_track_count >= 2) || (disc_item() && g_USB_Mode == 0)) {
         NEXUS_AudioDecoderOpenSettings ds;
         NEXUS_AudioDecoder_GetDefaultOpenSettings(&ds);
@@ -258,8 +259,11 @@ bool setup_decoders() {
         ps.fifoSize = 524288;
         audioPlayback2 = NEXUS_AudioPlayback_Open(1, &ps);
     }
+}
 
-    // 2. Mixer to the four outputs.
+// The mixer of the song's sound and the second input, to the four outputs; a
+// WAV twin's PCM starts as soon as it is connected.
+void mix_to_outputs(int kind) {
     if (wav_twin()) {
         audioMixer = NEXUS_AudioMixer_Open(nullptr);
     } else {
@@ -296,128 +300,174 @@ bool setup_decoders() {
         Host_SleepMs(2);
         Uart_Set_PT2259_Audio_Channel_Stereo_dummy();
     }
+}
 
-    // 3. Playpump 0, then the file playback or the disc path.
-    playpump = NEXUS_Playpump_Open(0, nullptr);
-    must(playpump != nullptr, "playpump", __LINE__);
-
-    if (!disc_item() || g_USB_Mode != 0) {
-        // 4. File playback.
-        g_first_pts = -1;
-        playback = NEXUS_Playback_Create();
-        must(playback != nullptr, "playback", __LINE__);
-        NEXUS_PlaybackSettings ps;
-        NEXUS_Playback_GetSettings(playback, &ps);
-        ps.playpump = playpump;
-        ps.stcChannel = stcChannel;
-        ps.playpumpSettings.transportType = NEXUS_TransportType(transportType);
-        if (catalogue_mp3()) {
-            ps.endOfStreamAction = NEXUS_PlaybackLoopMode_eLoop;  // the background loops
-            ps.endOfStreamCallback = NEXUS_CallbackDesc{nullptr, nullptr, 0};
-        } else {
-            ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
-            ps.endOfStreamCallback = NEXUS_CallbackDesc{playend_callback, event, 0};
-            if (scene_changed) ps.startPaused = true;
-        }
-        must_rc(NEXUS_Playback_SetSettings(playback, &ps), __LINE__);
-
-        NEXUS_VideoDecoder_GetDefaultStartSettings(&videoProgram);
-        if (!(kind == 4 && g_USB_Mode > 0) && g_SceneMode == 0) {
-            NEXUS_PlaybackPidChannelSettings pc;
-            NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
-            pc.pidSettings.pidType = NEXUS_PidType_eVideo;
-            pc.pidTypeSettings.video.codec = NEXUS_VideoCodec(v_codec);
-            pc.pidTypeSettings.video.decoder = videoDecoder;
-            videoPidChannel = NEXUS_Playback_OpenPidChannel(playback, v_pid, &pc);
-            videoProgram.codec = NEXUS_VideoCodec(v_codec);
-            videoProgram.pidChannel = videoPidChannel;
-            videoProgram.stcChannel = stcChannel;
-        }
-
-        NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
-        if (!catalogue_mp3() && audioDecoder) {
-            unsigned pid = a_pid;
-            int codec = a_codec;
-            if (audio_track_count >= 2) {
-                current_track_no = int8_t(
-                    QVVocal_Start_Track(audio_track_count, current_track_no, g_audio_flag, g_current_vocal_type));
-                AudioDac_AudioOutput_ChannelMode_Control(0);
-                SPDIF_AudioOutput_ChannelMode_Control(0);
-                HDMI_AudioOutput_ChannelMode_Control(0);
-                pid = unsigned(audio_track_pid[current_track_no]);
-                codec = audio_track_codec[current_track_no];
-                a_pid = uint16_t(pid);
-                a_codec = codec;
-                g_needed_show_flag |= 2;
-            }
-            audioPidChannel = Player_Open_Audio_Pid(playback, pid);
-            audioProgram.codec = NEXUS_AudioCodec(codec);
-            audioProgram.pidChannel = audioPidChannel;
-            audioProgram.stcChannel = stcChannel;
-        }
-
-        NEXUS_VideoDecoderSettings vs;
-        NEXUS_VideoDecoder_GetSettings(videoDecoder, &vs);
-        if (kind == 4 || g_SceneMode > 0)
-            vs.firstPts = NEXUS_CallbackDesc{nullptr, nullptr, 0};
-        else
-            vs.firstPts = NEXUS_CallbackDesc{first_pts, event, 0};
-        vs.dropFieldMode = true;
-        if (g_SceneMode == 0 && (kind != 4 || g_USB_Mode <= 0) && videoPidChannel) {
-            NEXUS_VideoDecoder_SetSettings(videoDecoder, &vs);
-            if (NEXUS_VideoDecoder_Start(videoDecoder, &videoProgram) == NEXUS_SUCCESS) g_video_start = 1;
-            Player_Frame_Rate_Fix(NEXUS_VideoFrameRate_e25);
-        }
-
-        if (catalogue_mp3()) {
-            NEXUS_Playback_Start(playback, play_file, nullptr);
-        } else {
-            if (a_codec != 0 && audioDecoder && audioPidChannel) {
-                NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
-                Host_SleepMs(1);
-                if (audio_track_count >= 2) Uart_Set_PT2259_Audio_Channel_Stereo_dummy();
-                NEXUS_AudioDecoderStatus st;
-                NEXUS_AudioDecoder_GetStatus(audioDecoder, &st);
-                g_audio_start = 1;
-            }
-            NEXUS_Playback_Start(playback, play_file, g_SceneMode > 0 ? &g_scene_start_settings : nullptr);
-        }
-
-        if (!g_first_item_done) {
-            // The very first item opens hidden and held; it is ended at once and
-            // started again (see the common start).
-            Player_Video_Trick_Rate(0);
-            Player_Audio_Trick_Rate(0);
-            window_visible(false);
-        } else {
-            window_visible(true);
-        }
-
-        if (scene_changed) {
-            if (g_SongTotalSec != 0) NEXUS_Playback_Seek(playback, uint32_t(rand() % g_SongTotalSec) * 1000u);
-            Host_SleepMs(1);
-            NEXUS_Playback_Play(playback);
-            Host_SleepMs(1);
-        }
-
-        if (kind != 4) {
-            if (audioPlayback2) {
-                NEXUS_AudioPlaybackStartSettings es;
-                NEXUS_AudioPlayback_GetDefaultStartSettings(&es);
-                es.sampleRate = audio_sample_rate;
-                es.bitsPerSample = 16;
-                es.signedData = true;
-                es.stereo = true;
-                es.dataCallback = NEXUS_CallbackDesc{data_callback, event_effect, 0};
-                NEXUS_AudioPlayback_Start(audioPlayback2, &es);
-            }
-        } else if (g_USB_Mode == 0 && g_wav_flag == 0 && g_SceneMode == 0) {
-            return start_mp3_sound();
-        }
+// The file playback on playpump 0. An MP3 song's background loops; any other
+// file pauses at its end and tells the player, and a changed scene starts
+// paused until it has been moved to its random start.
+void create_file_playback(bool scene_changed) {
+    g_first_pts = -1;
+    playback = NEXUS_Playback_Create();
+    must(playback != nullptr, "playback", __LINE__);
+    NEXUS_PlaybackSettings ps;
+    NEXUS_Playback_GetSettings(playback, &ps);
+    ps.playpump = playpump;
+    ps.stcChannel = stcChannel;
+    ps.playpumpSettings.transportType = NEXUS_TransportType(transportType);
+    if (catalogue_mp3()) {
+        ps.endOfStreamAction = NEXUS_PlaybackLoopMode_eLoop;  // the background loops
+        ps.endOfStreamCallback = NEXUS_CallbackDesc{nullptr, nullptr, 0};
     } else {
-        start_disc_playpump();
+        ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
+        ps.endOfStreamCallback = NEXUS_CallbackDesc{playend_callback, event, 0};
+        if (scene_changed) ps.startPaused = true;
+    }
+    must_rc(NEXUS_Playback_SetSettings(playback, &ps), __LINE__);
+}
+
+// A scene and a USB MP3 show no video of the file: no PID channel for it.
+bool shows_file_video(int kind) { return !(kind == 4 && g_USB_Mode > 0) && g_SceneMode == 0; }
+
+// The video PID channel and the video decoder's start settings.
+void prepare_video(int kind) {
+    NEXUS_VideoDecoder_GetDefaultStartSettings(&videoProgram);
+    if (!shows_file_video(kind)) return;
+    NEXUS_PlaybackPidChannelSettings pc;
+    NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
+    pc.pidSettings.pidType = NEXUS_PidType_eVideo;
+    pc.pidTypeSettings.video.codec = NEXUS_VideoCodec(v_codec);
+    pc.pidTypeSettings.video.decoder = videoDecoder;
+    videoPidChannel = NEXUS_Playback_OpenPidChannel(playback, v_pid, &pc);
+    videoProgram.codec = NEXUS_VideoCodec(v_codec);
+    videoProgram.pidChannel = videoPidChannel;
+    videoProgram.stcChannel = stcChannel;
+}
+
+// The audio PID channel and the audio decoder's start settings; of a file with
+// several tracks, the one the vocal setting asks for (the outputs back to stereo).
+// An MP3 song's sound comes from the second playback instead.
+void prepare_audio() {
+    NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
+    if (catalogue_mp3() || !audioDecoder) return;
+    unsigned pid = a_pid;
+    int codec = a_codec;
+    if (audio_track_count >= 2) {
+        current_track_no =
+            int8_t(QVVocal_Start_Track(audio_track_count, current_track_no, g_audio_flag, g_current_vocal_type));
+        AudioDac_AudioOutput_ChannelMode_Control(0);
+        SPDIF_AudioOutput_ChannelMode_Control(0);
+        HDMI_AudioOutput_ChannelMode_Control(0);
+        pid = unsigned(audio_track_pid[current_track_no]);
+        codec = audio_track_codec[current_track_no];
+        a_pid = uint16_t(pid);
+        a_codec = codec;
+        g_needed_show_flag |= 2;
+    }
+    audioPidChannel = Player_Open_Audio_Pid(playback, pid);
+    audioProgram.codec = NEXUS_AudioCodec(codec);
+    audioProgram.pidChannel = audioPidChannel;
+    audioProgram.stcChannel = stcChannel;
+}
+
+// The video decoder drops fields; the song's first picture is reported except
+// for an MP3 background or a scene.
+void start_video(int kind) {
+    NEXUS_VideoDecoderSettings vs;
+    NEXUS_VideoDecoder_GetSettings(videoDecoder, &vs);
+    if (kind == 4 || g_SceneMode > 0)
+        vs.firstPts = NEXUS_CallbackDesc{nullptr, nullptr, 0};
+    else
+        vs.firstPts = NEXUS_CallbackDesc{first_pts, event, 0};
+    vs.dropFieldMode = true;
+    if (shows_file_video(kind) && videoPidChannel) {
+        NEXUS_VideoDecoder_SetSettings(videoDecoder, &vs);
+        if (NEXUS_VideoDecoder_Start(videoDecoder, &videoProgram) == NEXUS_SUCCESS) g_video_start = 1;
+        Player_Frame_Rate_Fix(NEXUS_VideoFrameRate_e25);
+    }
+}
+
+// The audio decoder (when the file has sound for it), then the file playback.
+void start_audio_and_playback() {
+    if (catalogue_mp3()) {
+        NEXUS_Playback_Start(playback, play_file, nullptr);
+        return;
+    }
+    if (a_codec != 0 && audioDecoder && audioPidChannel) {
+        NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
+        Host_SleepMs(1);
+        if (audio_track_count >= 2) Uart_Set_PT2259_Audio_Channel_Stereo_dummy();
+        NEXUS_AudioDecoderStatus st;
+        NEXUS_AudioDecoder_GetStatus(audioDecoder, &st);
+        g_audio_start = 1;
+    }
+    NEXUS_Playback_Start(playback, play_file, g_SceneMode > 0 ? &g_scene_start_settings : nullptr);
+}
+
+void show_video_window() {
+    if (!g_first_item_done) {
+        // The very first item opens hidden and held; it is ended at once and
+        // started again (see the common start).
+        Player_Video_Trick_Rate(0);
+        Player_Audio_Trick_Rate(0);
+        window_visible(false);
+    } else {
+        window_visible(true);
+    }
+}
+
+// A changed scene plays on from a random point of its file.
+void play_scene_from_random_point() {
+    if (g_SongTotalSec != 0) NEXUS_Playback_Seek(playback, uint32_t(rand() % g_SongTotalSec) * 1000u);
+    Host_SleepMs(1);
+    NEXUS_Playback_Play(playback);
+    Host_SleepMs(1);
+}
+
+// The effect sounds' PCM playback beside the song, fed by the data callback.
+void start_effect_playback() {
+    if (!audioPlayback2) return;
+    NEXUS_AudioPlaybackStartSettings es;
+    NEXUS_AudioPlayback_GetDefaultStartSettings(&es);
+    es.sampleRate = audio_sample_rate;
+    es.bitsPerSample = 16;
+    es.signedData = true;
+    es.stereo = true;
+    es.dataCallback = NEXUS_CallbackDesc{data_callback, event_effect, 0};
+    NEXUS_AudioPlayback_Start(audioPlayback2, &es);
+}
+
+// The item played from its file: video, audio, then what plays beside it.
+bool start_file_playback(int kind, bool scene_changed) {
+    create_file_playback(scene_changed);
+    prepare_video(kind);
+    prepare_audio();
+    start_video(kind);
+    start_audio_and_playback();
+    show_video_window();
+    if (scene_changed) play_scene_from_random_point();
+    if (kind != 4) {
+        start_effect_playback();
+    } else if (g_USB_Mode == 0 && g_wav_flag == 0 && g_SceneMode == 0) {
+        return start_mp3_sound();
     }
     return true;
+}
+
+}  // namespace
+
+bool setup_decoders() {
+    const int kind = g_video_type;
+    const bool scene_changed = g_SceneMode > 0 && g_SceneMode != g_prev_scene;
+    open_audio_decoders(kind);
+    mix_to_outputs(kind);
+    // Playpump 0 carries the file playback or the disc feed.
+    playpump = NEXUS_Playpump_Open(0, nullptr);
+    must(playpump != nullptr, "playpump", __LINE__);
+    if (disc_item() && g_USB_Mode == 0) {
+        start_disc_playpump();
+        return true;
+    }
+    return start_file_playback(kind, scene_changed);
 }
 
 // ---------------------------------------------------------------------------

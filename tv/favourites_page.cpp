@@ -47,7 +47,7 @@ void two_choices(int y, const Choice& a, const Choice& b, bool first_lit) {
 int last_page() {
     int n = g_collection_song_count;
     if (n <= 0) return 0;
-    return n / 6 - (n % 6 == 0 ? 1 : 0);
+    return List_Page_Count(n, TV_ROWS) - 1;
 }
 
 void message_area(const char* text, bool wide) {
@@ -229,7 +229,7 @@ void TVShow_MyLoveList(int type) {
         if (LovePage < 0) LovePage = 0;
         TVShow_Mylove_Logout(0);
     }
-    SongCLimit = LovePage == last && g_collection_song_count % 6 ? g_collection_song_count % 6 : 6;
+    SongCLimit = List_Page_Rows(g_collection_song_count, LovePage, last + 1, TV_ROWS);
     char pages[24];
     snprintf(pages, sizeof pages, "%d/%d", LovePage + 1, last + 1);
     show_str32(345, 43, kBlue, kWhite, pages);

@@ -91,7 +91,7 @@ int check_string_length(char* text, int unit, int max) {
 }
 
 void TVShow_InqueryList(int mode) {
-    const int pages = (OrderSongCount + 5) / 6;
+    const int pages = List_Page_Count(OrderSongCount, TV_ROWS);
     InqueryPoint = -1;
     InqueryPointI = -1;
     Stop_Marquee();
@@ -112,7 +112,7 @@ void TVShow_InqueryList(int mode) {
         IPage = IPage - 1 < 0 ? pages - 1 : IPage - 1;
     }
     if (IPage > pages - 1) IPage = pages - 1;
-    SongCLimit = (IPage == pages - 1 && OrderSongCount % 6) ? OrderSongCount % 6 : 6;
+    SongCLimit = List_Page_Rows(OrderSongCount, IPage, pages, TV_ROWS);
     char number[24];
     snprintf(number, sizeof number, "%d/%d", IPage + 1, pages);
     show_str32(345, 43, kBlue, kWhite, number);

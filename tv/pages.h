@@ -65,7 +65,7 @@ inline void MovePage(int type, volatile int& page, volatile int& chunk, int page
 // Rows on the page shown: 6, fewer on a last page, 0 for an empty list.
 inline int RowsOnPage(int count, int page, int pages) {
     if (count <= 0) return 0;
-    return page == pages - 1 && count % TV_ROWS ? count % TV_ROWS : TV_ROWS;
+    return List_Page_Rows(count, page, pages, TV_ROWS);
 }
 
 }  // namespace tvpages

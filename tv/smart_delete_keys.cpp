@@ -161,7 +161,7 @@ void process_menu_key(uint8_t key) {
         SongAPage = 0;
         TVMenu = 0;
         Make_SongList(8, ' ');
-        SongTPage = (delete_list_select + 5) / 6;
+        SongTPage = List_Page_Count(delete_list_select, TV_ROWS);
         SongNPage = 0;
         TVShow_SongList(0);
         if (new_delete_process == 1)

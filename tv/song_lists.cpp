@@ -35,7 +35,7 @@ constexpr char kHistory8[] = "/mnt/net1/vod_tarn/del_historylist_8.txt";
 inline uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 inline uint8_t lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
-int pages_of(int count) { return count / TV_ROWS + (count % TV_ROWS ? 1 : 0); }
+int pages_of(int count) { return List_Page_Count(count, TV_ROWS); }
 
 // The typed stroke glyphs as digits '1'..'5' (0 for a pair that is no stroke).
 int stroke_digits(char* out) {

@@ -228,9 +228,7 @@ void show_pinyin_bar() {}
 int get_singer_limit(int page) {
     const int size = g_SetupData.VGA_BG == 2 ? singer.tiles : 8;
     if (size <= 0) return 0;
-    if (page != VGA_SingerTPage - 1) return size;
-    const int rest = VGA_SingerListCount % size;
-    return rest ? rest : size;
+    return List_Page_Rows(VGA_SingerListCount, page, VGA_SingerTPage, size);
 }
 
 void mark_server_new_song() {

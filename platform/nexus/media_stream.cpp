@@ -27,26 +27,6 @@ std::map<std::string, Timing>& timing() {
 uint64_t g_pump_rate = 1000000;  // bytes per box second
 const size_t kDefaultPumpFifo = 1u << 20;
 
-NEXUS_TransportType transport_of(bstream_mpeg_type t) {
-    switch (t) {
-        case bstream_mpeg_type_es:
-        case bstream_mpeg_type_bes: return NEXUS_TransportType_eEs;
-        case bstream_mpeg_type_pes: return NEXUS_TransportType_eMpeg2Pes;
-        case bstream_mpeg_type_ts: return NEXUS_TransportType_eTs;
-        case bstream_mpeg_type_dss_es: return NEXUS_TransportType_eDssEs;
-        case bstream_mpeg_type_dss_pes: return NEXUS_TransportType_eDssPes;
-        case bstream_mpeg_type_vob: return NEXUS_TransportType_eVob;
-        case bstream_mpeg_type_asf: return NEXUS_TransportType_eAsf;
-        case bstream_mpeg_type_avi: return NEXUS_TransportType_eAvi;
-        case bstream_mpeg_type_mpeg1: return NEXUS_TransportType_eMpeg1Ps;
-        case bstream_mpeg_type_mp4: return NEXUS_TransportType_eMp4;
-        case bstream_mpeg_type_flv: return NEXUS_TransportType_eFlv;
-        case bstream_mpeg_type_mkv: return NEXUS_TransportType_eMkv;
-        case bstream_mpeg_type_wav: return NEXUS_TransportType_eWav;
-        default: return NEXUS_TransportType_eUnknown;
-    }
-}
-
 bool program_stream(NEXUS_TransportType t) {
     return t == NEXUS_TransportType_eMpeg2Pes || t == NEXUS_TransportType_eVob || t == NEXUS_TransportType_eMpeg1Ps;
 }
@@ -196,7 +176,7 @@ Source SourceOf(NEXUS_PidChannel* pid) {
             return s;
         }
         s.info = &f->info;
-        NEXUS_TransportType file_transport = transport_of(f->info.type);
+        NEXUS_TransportType file_transport = bmedia_transport_type(f->info.type);
         if (!transport_fits(pb->settings.playpumpSettings.transportType, file_transport)) return s;
         bool single = file_transport == NEXUS_TransportType_eEs || file_transport == NEXUS_TransportType_eWav;
         for (const auto& t : f->info.tracks) {

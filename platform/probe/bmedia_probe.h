@@ -1,12 +1,14 @@
 // Media probe: what a media file holds (container, tracks, codecs, length),
 // as the player asks before it opens a file. The codes are the probe's own;
-// the program maps them to the decoder's enumerations itself.
+// the program maps the codecs to the decoder's enumerations itself, the
+// container to the playback's transport with bmedia_transport_type.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include "bfile_stdio.h"
+#include "nexus_media_types.h"
 
 // Container kinds.
 typedef enum bstream_mpeg_type {
@@ -26,6 +28,28 @@ typedef enum bstream_mpeg_type {
     bstream_mpeg_type_mkv = 13,
     bstream_mpeg_type_wav = 14
 } bstream_mpeg_type;
+
+// The playback transport that reads a container of this kind; unknown for a
+// container no transport reads.
+inline NEXUS_TransportType bmedia_transport_type(bstream_mpeg_type type) {
+    switch (type) {
+        case bstream_mpeg_type_es:
+        case bstream_mpeg_type_bes: return NEXUS_TransportType_eEs;
+        case bstream_mpeg_type_pes: return NEXUS_TransportType_eMpeg2Pes;
+        case bstream_mpeg_type_ts: return NEXUS_TransportType_eTs;
+        case bstream_mpeg_type_dss_es: return NEXUS_TransportType_eDssEs;
+        case bstream_mpeg_type_dss_pes: return NEXUS_TransportType_eDssPes;
+        case bstream_mpeg_type_vob: return NEXUS_TransportType_eVob;
+        case bstream_mpeg_type_asf: return NEXUS_TransportType_eAsf;
+        case bstream_mpeg_type_avi: return NEXUS_TransportType_eAvi;
+        case bstream_mpeg_type_mpeg1: return NEXUS_TransportType_eMpeg1Ps;
+        case bstream_mpeg_type_mp4: return NEXUS_TransportType_eMp4;
+        case bstream_mpeg_type_flv: return NEXUS_TransportType_eFlv;
+        case bstream_mpeg_type_mkv: return NEXUS_TransportType_eMkv;
+        case bstream_mpeg_type_wav: return NEXUS_TransportType_eWav;
+        default: return NEXUS_TransportType_eUnknown;
+    }
+}
 
 // Video codecs (MPEG stream-type numbering where one exists).
 typedef enum bvideo_codec {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "box_state.h"
 #include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
@@ -65,18 +66,7 @@ class Catalogue : public ::testing::Test {
     boxtest::TempRoot root;
 
     void SetUp() override {
-        static bool allocated = false;
-        if (!allocated) {
-            // The box keeps these for its whole life; so does the test program.
-            void* p = nullptr;
-            NEXUS_Memory_Allocate(size_t(MAX_SONGS) * sizeof(SongData), nullptr, &p);
-            g_SongData = static_cast<SongData*>(p);
-            NEXUS_Memory_Allocate(size_t(MAX_SINGERS) * sizeof(SingerData), nullptr, &p);
-            g_SingerData = static_cast<SingerData*>(p);
-            NEXUS_Memory_Allocate(68000, nullptr, &p);
-            g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
-            allocated = true;
-        }
+        boxtest::AllocateCatalogueBuffers();
         ASSERT_NE(g_SongData, nullptr);
         ASSERT_NE(g_SingerData, nullptr);
         memset(g_SongData, 0x55, size_t(MAX_SONGS) * sizeof(SongData));

@@ -4,6 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "catalogue/catalogue.h"
+#include "core/kx20.h"
+#include "nexus_memory.h"
 #include "player/playlist.h"
 
 namespace boxtest {
@@ -27,6 +30,19 @@ void ResetPlayList(int limit, int cur) {
     OrderSongCount = 0;
     F9_Flag = 0;
     F8_Flag = 0;
+}
+
+void AllocateCatalogueBuffers() {
+    static bool allocated = false;
+    if (allocated) return;
+    void* p = nullptr;
+    NEXUS_Memory_Allocate(size_t(MAX_SONGS) * sizeof(SongData), nullptr, &p);
+    g_SongData = static_cast<SongData*>(p);
+    NEXUS_Memory_Allocate(size_t(MAX_SINGERS) * sizeof(SingerData), nullptr, &p);
+    g_SingerData = static_cast<SingerData*>(p);
+    NEXUS_Memory_Allocate(68000, nullptr, &p);
+    g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
+    allocated = true;
 }
 
 }  // namespace boxtest

@@ -13,4 +13,10 @@ SongData NumberedSong(int n);
 // filler and random-play flags off.
 void ResetPlayList(int limit, int cur);
 
+// The catalogue's buffers for a full catalogue (songs, singers, the top-list
+// work area), from the media memory as the box takes them at start. The box
+// keeps them for its whole life, and so does the program: the first call
+// takes them, later calls leave them as they are.
+void AllocateCatalogueBuffers();
+
 }  // namespace boxtest
