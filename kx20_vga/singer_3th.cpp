@@ -13,6 +13,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
@@ -101,7 +102,7 @@ void screen_chrome(bool all_icons) {
     mode_select_proc(0);
     norvo_show_goback_icon(0);
     g_search_type_bak = g_vga_navigation_flag;
-    VGA_3th_show_tip(1);
+    VGA_3th_show_tip(Screen_Of(VGA_3th_Init_Singer).tip);
     vga_3th_reset_pip(0);
     update_disp(0, 0, 1280, 720);
     if (!all_icons)
@@ -112,7 +113,7 @@ void screen_chrome(bool all_icons) {
 void open_page(bool first) {
     if (first) {
         // Into the clean copy too: the pages the picture thread finishes are laid over it.
-        Load_Screen_Background(2);
+        Load_Screen_Background(Screen_Of(VGA_3th_Init_Singer).background);
         copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
         update_disp(0, 0, 1280, 720);
     }
@@ -122,9 +123,7 @@ void open_page(bool first) {
 }
 
 void setup_screen() {
-    KX20_CUR_INIT_PROC = VGA_3th_Init_Singer;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Proc;
-    KX20_ESC_PROC = vga_3th_init_main;
+    Screen_Enter(VGA_3th_Init_Singer);
     norvo_vga_3th_read_singer_search_icon(0);
     const int want = g_SigerPage_3Dflag == 1 ? 2 : 1;
     if (render_mode != want) Change_Render_Mode(want);
@@ -424,11 +423,10 @@ const Singer_Songs_Origin kOrigins[] = {
 }  // namespace
 
 void VGA_3th_Init_Singer_Song_List(int) {
-    int tip = 1;
+    int tip = Screen_Of(VGA_3th_Init_Singer_Song_List).tip;
     if (KX20_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) {
-        if (KX20_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc && KX20_CUR_PROC_MOUSE_Favor_bak)
-            KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_Favor_bak;
-        void (*const proc)() = KX20_CUR_PROC_MOUSE;
+        void (*proc)() = KX20_CUR_PROC_MOUSE;
+        if (proc == VGA_3th_Singer_Song_Proc && KX20_CUR_PROC_MOUSE_Favor_bak) proc = KX20_CUR_PROC_MOUSE_Favor_bak;
         // Any other procedure is the singer page's, whose search inputs the return restores.
         Singer_Songs_Origin from{proc, VGA_3th_return_singer, Kept::kSingerPage, 1};
         bool listed = false;
@@ -445,12 +443,10 @@ void VGA_3th_Init_Singer_Song_List(int) {
             g_vga_navigation_flag_bak = g_vga_navigation_flag;
         }
         tip = from.tip;
-        KX20_CUR_PROC_MOUSE_Favor_bak = KX20_CUR_PROC_MOUSE;
-        KX20_CUR_INIT_PROC = VGA_3th_Init_Singer_Song_List;
-        KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Song_Proc;
-        KX20_ESC_PROC = from.back;
+        KX20_CUR_PROC_MOUSE_Favor_bak = proc;
+        Screen_Enter(VGA_3th_Init_Singer_Song_List, from.back);
         if (render_mode != 0) Change_Render_Mode(0);
-        if (from.back == init_top_song_list) Load_Screen_Background(6);
+        if (from.back == init_top_song_list) Load_Screen_Background(Screen_Of(init_top_song_list).background);
     }
     copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
     Show_Logo_impl();

@@ -13,6 +13,7 @@
 #include "nexus_graphics2d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/top_3th.h"
 #include "vga/vga.h"
@@ -172,13 +173,8 @@ void show_top_main_icon(int i) {
 void VGA_3th_Init_Top_Main(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Top_Main) return;
     Change_Render_Mode(255);
-    KX20_ESC_PROC = vga_3th_init_main;
-    KX20_ESC_PROC_bak = vga_3th_init_main;
-    KX20_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
-    KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Top_Main_Proc_Entry;
-    KX20_CUR_INIT_PROC = VGA_3th_Init_Top_Main;
-    show_background(6);
+    Screen_Enter(VGA_3th_Init_Top_Main);
+    show_background(Screen_Of(VGA_3th_Init_Top_Main).background);
     g_need_chang_msg = 1;
     for (int i = 0; i < 10; ++i) {
         top_main_state.state[i] = -1;
@@ -261,12 +257,8 @@ void VGA_3th_Top_Main_Proc_Entry() { VGA_3th_Top_Main_Proc(); }
 // ---- Top list -----------------------------------------------------------------------
 
 void init_top_song_list(int) {
-    if (KX20_CUR_INIT_PROC != init_top_song_list) {
-        KX20_CUR_INIT_PROC = init_top_song_list;
-        KX20_CUR_PROC_MOUSE = VGA_3th_Toplist_Proc;
-        KX20_ESC_PROC = VGA_3th_Init_Top_Main;
-    }
-    show_background(6);
+    if (KX20_CUR_INIT_PROC != init_top_song_list) Screen_Enter(init_top_song_list);
+    show_background(Screen_Of(init_top_song_list).background);
     const Rect_3th frame = norvo_top_song.pair[0].a, title = norvo_top_song.pair[1].a;
     blend_onto(&norvo_top_song.image[0].surface, frame.w, frame.h, frame.x, frame.y, frame.w, frame.h);
     const int t = cur_top_index >= 0 && cur_top_index < 8 ? cur_top_index : 0;
