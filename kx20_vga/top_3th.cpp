@@ -10,6 +10,7 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/finger_slide.h"
 #include "nexus_graphics2d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
@@ -25,8 +26,7 @@ namespace {
 
 const Rect_3th kBand{0, 187, 1280, 326};
 constexpr int kRows = 8;
-bool g_top_slide_held;
-int g_top_last_x;
+Finger_Slide g_top_slide;
 bool g_top_kept;  // a press point is kept for the release
 
 bool inside(const Rect_3th& r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
@@ -421,33 +421,23 @@ void display_turn_toplist_page(int shift) {
 }
 
 int new_toplist_slide_proc() {
-    const int s = g_msflag & 0x0F;
-    const int x = g_cur_mousex, y = g_cur_mousey;
-    const bool in_zone = x >= 0 && x <= 1279 && y >= kBand.y && y <= kBand.y + kBand.h;
-    if (s == 9 && !g_top_slide_held) {
-        if (!in_zone) return 0;
-        g_top_slide_held = true;
-        g_top_last_x = x;
-        g_save_mousex = x;
-        g_save_mousey = y;
-        g_top_kept = true;
-        return 0;
-    }
-    if (s == 9) {
-        if (VGA_SongTPage < 2) return 1;
-        if (in_zone && y < kBand.y + kBand.h) g_top_last_x = x;
-        const int shift = g_top_last_x - g_save_mousex;
+    const Slide_Rules rules{0, 1279, kBand.y, kBand.y + kBand.h, true, false, false, true};
+    const Slide_Turn t = Finger_Slide_Turn(g_top_slide, rules, VGA_SongTPage);
+    switch (t.event) {
+    case Slide_Event::kPressed: g_top_kept = true; return 0;
+    case Slide_Event::kSingle: return 1;
+    case Slide_Event::kDragged: {
+        const int shift = t.last_x - t.press_x;
         display_turn_toplist_page(shift);
         return shift > 5 || shift < -5;
     }
-    if (s != 8 || !g_top_slide_held) return 0;
-    g_top_slide_held = false;
-    const int press = g_save_mousex, last = g_top_last_x;
-    const int d = press > last ? press - last : last - press;
-    if (d <= 5) return 0;
+    case Slide_Event::kShort:
+    case Slide_Event::kLong: break;
+    default: return 0;  // a release in place is the list's tap
+    }
     g_top_kept = false;
-    g_save_mousex = -1; g_save_mousey = -1;
-    if (d <= 50 || VGA_SongTPage < 2) {
+    const int press = t.press_x, last = t.last_x;
+    if (t.event == Slide_Event::kShort || VGA_SongTPage < 2) {
         draw_band(0);
         g_page_bar_flag = 0;
         page_icons_normal();
