@@ -2,6 +2,9 @@
 // recogniser of the list screens.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "kx20_vga/finger_slide.h"
@@ -16,6 +19,37 @@
 
 namespace {
 
+template <class T>
+struct Value_Of {
+    using type = std::remove_cv_t<T>;
+};
+template <class T>
+struct Value_Of<std::atomic<T>> {
+    using type = T;
+};
+
+// Puts globals back as the test found them.
+class Kept {
+  public:
+    template <class... T>
+    explicit Kept(T&... globals) {
+        (Keep(globals), ...);
+    }
+    ~Kept() {
+        for (auto& undo : undo_) undo();
+    }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+  private:
+    template <class T>
+    void Keep(T& global) {
+        const typename Value_Of<T>::type was = global;
+        undo_.push_back([&global, was] { global = was; });
+    }
+    std::vector<std::function<void()>> undo_;
+};
+
 // The screen under the one entered.
 void beneath_init(int) {}
 void beneath_mouse() {}
@@ -28,32 +62,9 @@ void old_proc() {}
 
 class ScreenTable : public ::testing::Test {
   protected:
-    struct Globals {
-        void (*init)(int);
-        void (*mouse)();
-        void (*proc)();
-        void (*esc)(int);
-        void (*init_bak)(int);
-        void (*mouse_bak)();
-        void (*esc_bak)(int);
-        void (*favor)(int);
-    };
-    Globals saved_{};
-    void SetUp() override {
-        saved_ = {KX20_CUR_INIT_PROC,     KX20_CUR_PROC_MOUSE,     KX20_CUR_PROC,     KX20_ESC_PROC,
-                  KX20_CUR_INIT_PROC_bak, KX20_CUR_PROC_MOUSE_bak, KX20_ESC_PROC_bak, KX20_ESC_PROC_bak_favor};
-        Beneath();
-    }
-    void TearDown() override {
-        KX20_CUR_INIT_PROC = saved_.init;
-        KX20_CUR_PROC_MOUSE = saved_.mouse;
-        KX20_CUR_PROC = saved_.proc;
-        KX20_ESC_PROC = saved_.esc;
-        KX20_CUR_INIT_PROC_bak = saved_.init_bak;
-        KX20_CUR_PROC_MOUSE_bak = saved_.mouse_bak;
-        KX20_ESC_PROC_bak = saved_.esc_bak;
-        KX20_ESC_PROC_bak_favor = saved_.favor;
-    }
+    Kept kept_{KX20_CUR_INIT_PROC,     KX20_CUR_PROC_MOUSE,     KX20_CUR_PROC,     KX20_ESC_PROC,
+               KX20_CUR_INIT_PROC_bak, KX20_CUR_PROC_MOUSE_bak, KX20_ESC_PROC_bak, KX20_ESC_PROC_bak_favor};
+    void SetUp() override { Beneath(); }
     static void Beneath() {
         KX20_CUR_INIT_PROC = beneath_init;
         KX20_CUR_PROC_MOUSE = beneath_mouse;
@@ -155,22 +166,10 @@ struct Step {
 
 class FingerSlideTest : public ::testing::Test {
   protected:
-    int saved_x_ = 0, saved_y_ = 0, saved_ms_ = 0, saved_mx_ = 0, saved_my_ = 0;
+    Kept kept_{g_save_mousex, g_save_mousey, g_msflag, g_cur_mousex, g_cur_mousey};
     void SetUp() override {
-        saved_x_ = g_save_mousex;
-        saved_y_ = g_save_mousey;
-        saved_ms_ = g_msflag;
-        saved_mx_ = g_cur_mousex;
-        saved_my_ = g_cur_mousey;
         g_save_mousex = -1;
         g_save_mousey = -1;
-    }
-    void TearDown() override {
-        g_save_mousex = saved_x_;
-        g_save_mousey = saved_y_;
-        g_msflag = saved_ms_;
-        g_cur_mousex = saved_mx_;
-        g_cur_mousey = saved_my_;
     }
     static Slide_Turn Run(Finger_Slide& s, const Slide_Rules& r, int pages, const std::vector<Step>& steps) {
         Slide_Turn t{};
@@ -186,6 +185,12 @@ class FingerSlideTest : public ::testing::Test {
 
 // Band x 100..500, y 200..299.
 constexpr Slide_Rules kPlain{100, 500, 200, 300, false, false, false, false};
+
+Slide_Rules With(bool Slide_Rules::*rule, bool on) {
+    Slide_Rules r = kPlain;
+    r.*rule = on;
+    return r;
+}
 
 TEST_F(FingerSlideTest, ReleasesAreStillShortOrLongByTheDistanceFromThePress) {
     struct Case {
@@ -223,8 +228,7 @@ TEST_F(FingerSlideTest, APressStartsASlideOnlyInsideTheBand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " edge " << c.bottom_edge);
-        Slide_Rules r = kPlain;
-        r.press_on_bottom_edge = c.bottom_edge;
+        const Slide_Rules r = With(&Slide_Rules::press_on_bottom_edge, c.bottom_edge);
         Finger_Slide s;
         g_save_mousex = -1;
         g_save_mousey = -1;
@@ -255,8 +259,7 @@ TEST_F(FingerSlideTest, TheDragFollowsTheFingerOnlyInsideTheBand) {
 TEST_F(FingerSlideTest, OnlyAHeldPressDragsUnlessEveryStatusDoes) {
     for (bool any : {false, true}) {
         SCOPED_TRACE(any);
-        Slide_Rules r = kPlain;
-        r.any_status_drags = any;
+        const Slide_Rules r = With(&Slide_Rules::any_status_drags, any);
         Finger_Slide s;
         Slide_Turn t = Run(s, r, 3, {{9, 300, 250}, {1, 380, 250}});
         EXPECT_EQ(t.event, any ? Slide_Event::kDragged : Slide_Event::kNone);
@@ -284,8 +287,7 @@ TEST_F(FingerSlideTest, OverOnePageOnlyADragOfMoreThanThirtyPixelsTakesTheReleas
 TEST_F(FingerSlideTest, AOnePageDragCountsForItsOwnReleaseOnlyWhereTheScreenForgetsIt) {
     for (bool forgets : {false, true}) {
         SCOPED_TRACE(forgets);
-        Slide_Rules r = kPlain;
-        r.forgets_single_drag = forgets;
+        const Slide_Rules r = With(&Slide_Rules::forgets_single_drag, forgets);
         Finger_Slide s;
         EXPECT_EQ(Run(s, r, 1, {{9, 300, 250}, {9, 360, 250}, {8, 360, 250}}).event, Slide_Event::kFlicked);
         // A tap on a list of more pages: without a drag, the song list still finds the old one.
@@ -295,8 +297,7 @@ TEST_F(FingerSlideTest, AOnePageDragCountsForItsOwnReleaseOnlyWhereTheScreenForg
 }
 
 TEST_F(FingerSlideTest, AStillReleaseLeavesThePressPointWhereTheScreenTapsWithIt) {
-    Slide_Rules r = kPlain;
-    r.still_keeps_press = true;
+    const Slide_Rules r = With(&Slide_Rules::still_keeps_press, true);
     Finger_Slide s;
     EXPECT_EQ(Run(s, r, 3, {{9, 300, 250}, {9, 304, 250}, {8, 304, 250}}).event, Slide_Event::kStill);
     EXPECT_EQ(g_save_mousex, 300);
