@@ -160,8 +160,7 @@ void list_init(void (*init)(int), int type, bool dance) {
 void VGA_3th_Init_Fancy(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Fancy) return;
     Change_Render_Mode(255);
-    Screen_Enter(VGA_3th_Init_Fancy);
-    const Screen_Row& row = Screen_Of(VGA_3th_Init_Fancy);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Fancy);
     page_frame(row.background);
     g_need_chang_msg = 1;
     Show_Logo_impl();
@@ -220,8 +219,7 @@ void VGA_3th_Fancy_Proc() {
 void VGA_3th_Init_WUQU_Main(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_WUQU_Main) return;
     Change_Render_Mode(255);
-    Screen_Enter(VGA_3th_Init_WUQU_Main);
-    const Screen_Row& row = Screen_Of(VGA_3th_Init_WUQU_Main);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_WUQU_Main);
     page_frame(row.background);
     Merge_Image("wuqu_bg_merge.pcx");
     g_need_chang_msg = 1;
@@ -350,7 +348,7 @@ int bubble_under_pointer() {
 
 void VGA_3th_Init_Tese(int) {
     Change_Render_Mode(255);
-    Screen_Enter(VGA_3th_Init_Tese);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Tese);
     if (!tese.picture[0].surface) vga_3th_read_tese_icon(0);
     Change_Display_BG_Image();
     g_need_chang_msg = 1;
@@ -368,7 +366,7 @@ void VGA_3th_Init_Tese(int) {
         u.speed = 1 + rand() % 3;
     }
     last_drift = VGA_3th_Now_Ms();
-    page_bar_and_flush(Screen_Of(VGA_3th_Init_Tese).tip);
+    page_bar_and_flush(row.tip);
     draw_bubbles();
 }
 

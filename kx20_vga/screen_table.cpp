@@ -70,7 +70,7 @@ size_t row_index(void (*init)(int)) {
     abort();
 }
 
-void install(size_t i, void (*esc)(int)) {
+const Screen_Row& install(size_t i, void (*esc)(int)) {
     const Screen_Row& row = kScreens[i];
     switch (row.keeps) {
     case Screen_Keeps::kNothing: break;
@@ -86,18 +86,19 @@ void install(size_t i, void (*esc)(int)) {
     KX20_ESC_PROC = esc;
     if (row.proc) KX20_CUR_PROC = row.proc;
     if (row.favourites_return) KX20_ESC_PROC_bak_favor = row.init;
+    return row;
 }
 
 }  // namespace
 
 const Screen_Row& Screen_Of(void (*init)(int)) { return kScreens[row_index(init)]; }
 
-void Screen_Enter(void (*init)(int)) {
+const Screen_Row& Screen_Enter(void (*init)(int)) {
     const size_t i = row_index(init);
-    install(i, kScreens[i].esc);
+    return install(i, kScreens[i].esc);
 }
 
-void Screen_Enter(void (*init)(int), void (*esc)(int)) { install(row_index(init), esc); }
+const Screen_Row& Screen_Enter(void (*init)(int), void (*esc)(int)) { return install(row_index(init), esc); }
 
 void Screen_Leave(void (*init)(int)) {
     const Beneath& b = beneath[row_index(init)];

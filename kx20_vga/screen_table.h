@@ -37,10 +37,11 @@ struct Screen_Row {
 // programming error and stops the program.
 const Screen_Row& Screen_Of(void (*init)(int));
 
-// Installs the row's procedures, keeping what the row keeps of the screen beneath.
-void Screen_Enter(void (*init)(int));
+// Installs the row's procedures, keeping what the row keeps of the screen
+// beneath; gives the row for the drawing.
+const Screen_Row& Screen_Enter(void (*init)(int));
 // The same with the way back chosen by the opener.
-void Screen_Enter(void (*init)(int), void (*esc)(int));
+const Screen_Row& Screen_Enter(void (*init)(int), void (*esc)(int));
 // A pop-up that keeps its own copy closes: the screen beneath it is current again.
 void Screen_Leave(void (*init)(int));
 // Only the row's touch handler and per-turn procedure; the current identity and

@@ -173,8 +173,8 @@ void show_top_main_icon(int i) {
 void VGA_3th_Init_Top_Main(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Top_Main) return;
     Change_Render_Mode(255);
-    Screen_Enter(VGA_3th_Init_Top_Main);
-    show_background(Screen_Of(VGA_3th_Init_Top_Main).background);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Top_Main);
+    show_background(row.background);
     g_need_chang_msg = 1;
     for (int i = 0; i < 10; ++i) {
         top_main_state.state[i] = -1;
