@@ -12,6 +12,7 @@
 #include "import/import.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "player/player.h"
 #include "vga/vga.h"
 
@@ -156,7 +157,7 @@ void open_slideshow(int group) {
     adv_group = group;
     adv_slide = 1;
     adv_auto = true;
-    KX20_ESC_PROC = VGA_3th_Init_Advertisement;
+    Screen_Set_Back(VGA_3th_Init_Advertisement);  // back from a slide is the group page
     Fill_ADV_BG();
     for (int k = 0; k < 4; ++k) Draw_ADV_Icon(k, 0);
     show_slide(adv_slide);
@@ -229,10 +230,7 @@ void Fill_ADV_BG() { Draw_ADV_Icon(4, 0); }
 void VGA_3th_Init_Advertisement(int) {
     Change_Render_Mode(255);
     if (!ADV_Surface[8].surface) vga_3th_read_adv_surface(0);
-    KX20_CUR_INIT_PROC = VGA_3th_Init_Advertisement;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Advertisement_Proc;
-    KX20_CUR_PROC = vga_3th_void;
-    KX20_ESC_PROC = vga_3th_init_main;
+    Screen_Enter(VGA_3th_Init_Advertisement);
     adv_pressed = -1;
     NEXUS_SurfaceHandle* back = saved_background();
     if (*back && g_tmp_tbuf[0].surface)

@@ -13,6 +13,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/screen_table.h"
 
 VGA_Surface* surface_animation_background;
 VGA_Surface* surface_list_area;
@@ -120,7 +121,7 @@ void norvo_VGA_3th_pop_icon_exit() {
     norvo_VGA_3th_show_animation(1, pop_directory(), series, 8, g_pop_close_rect);
     norvo_VGA_3th_restore_animation_base_surface(g_pop_close_rect);
     update_disp(0, 0, 1280, 720);
-    KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_bak;
+    Screen_Restore_Handler();
 }
 
 void norvo_VGA_3th_close_right_menu_animation(int kind) {

@@ -11,6 +11,7 @@
 #include "import/import.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/songlist_3th.h"
 #include "player/player.h"
 #include "vga/vga.h"
@@ -38,17 +39,6 @@ void restore(const Rect_3th& r) { norvo_restore_system_base_surface(&r); }
 bool inside(const Rect_3th& r) { return valid_range(r.x, r.y, r.w, r.h) != 0; }
 
 void flush(const Rect_3th& r) { update_disp(r.x, r.y, r.w, r.h); }
-
-// Screen procedures of a page, with the screen beneath kept for the favourites chain.
-void install(void (*init)(int), void (*mouse)(), void (*esc)(int)) {
-    KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE;
-    KX20_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
-    KX20_ESC_PROC_bak = vga_3th_init_main;
-    KX20_CUR_INIT_PROC = init;
-    KX20_CUR_PROC_MOUSE = mouse;
-    KX20_ESC_PROC = esc;
-    KX20_CUR_PROC = vga_3th_void;
-}
 
 void page_frame(int background) {
     if (g_tmp_tbuf[2].surface) Load_BG_Image_To_Framebuffer(background, g_tmp_tbuf[2].mem.buffer, &g_tmp_tbuf[2]);
@@ -121,19 +111,17 @@ int wuqu_under_pointer() {
 }
 
 // Song list of a category button: procedures, frame, bar and the first page.
-void list_init(void (*init)(int), void (*mouse)(), void (*back)(int), int type, int tip, bool dance) {
+void list_init(void (*init)(int), int type, bool dance) {
+    const Screen_Row& row = Screen_Of(init);
     if (KX20_CUR_INIT_PROC != init) {
-        KX20_CUR_INIT_PROC = init;
-        KX20_CUR_PROC_MOUSE = mouse;
-        KX20_ESC_PROC = back;
-        KX20_CUR_PROC = vga_3th_void;
+        Screen_Enter(init);
         if (render_mode != 0) Change_Render_Mode(0);
         norvo_vga_3th_read_search_icon(0);
     }
     if (dance) {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
-        page_frame(1);
+        page_frame(row.background);
     }
     g_search_type_bak = 2;
     g_search_zibu_bak = 0;
@@ -148,7 +136,7 @@ void list_init(void (*init)(int), void (*mouse)(), void (*back)(int), int type, 
     norvo_show_search_icon_impl(0);
     VGA_Current_Page = 0;
     norvo_show_goback_icon(0);
-    VGA_3th_show_tip(tip);
+    VGA_3th_show_tip(row.tip);
     vga_3th_reset_pip(0);
     update_disp(0, 0, 1280, 720);
     g_update_playsong_flag = 1;
@@ -172,9 +160,8 @@ void list_init(void (*init)(int), void (*mouse)(), void (*back)(int), int type, 
 void VGA_3th_Init_Fancy(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Fancy) return;
     Change_Render_Mode(255);
-    install(VGA_3th_Init_Fancy, VGA_3th_Fancy_Proc, Fancy_Surface_release);
-    KX20_ESC_PROC_bak_favor = VGA_3th_Init_Fancy;
-    page_frame(4);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Fancy);
+    page_frame(row.background);
     g_need_chang_msg = 1;
     Show_Logo_impl();
     page_arc_proc(0);
@@ -193,7 +180,7 @@ void VGA_3th_Init_Fancy(int) {
         norvo_restore_system_base_surface(&b.button);
         blend(&b.label_plain, b.label, &g_surface_tbuf, &g_surface_tbuf);
     }
-    page_bar_and_flush(4);
+    page_bar_and_flush(row.tip);
 }
 
 void VGA_3th_Fancy_Proc() {
@@ -232,8 +219,8 @@ void VGA_3th_Fancy_Proc() {
 void VGA_3th_Init_WUQU_Main(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_WUQU_Main) return;
     Change_Render_Mode(255);
-    install(VGA_3th_Init_WUQU_Main, VGA_3th_WUQU_Main_Proc, vga_3th_init_main);
-    page_frame(3);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_WUQU_Main);
+    page_frame(row.background);
     Merge_Image("wuqu_bg_merge.pcx");
     g_need_chang_msg = 1;
     Show_Logo_impl();
@@ -251,7 +238,7 @@ void VGA_3th_Init_WUQU_Main(int) {
     } else {
         for (int i = 0; i < 9; ++i) show_wuqu_main_icon(i);
     }
-    page_bar_and_flush(-1);
+    page_bar_and_flush(row.tip);
 }
 
 void show_wuqu_main_icon(int i) {
@@ -304,12 +291,12 @@ void VGA_3th_WUQU_Main_Proc() {
 // ---- Song lists of the category pages -------------------------------------------------
 void VGA_3th_Init_FavorMovie(int) {
     g_VGA_Current_Songtype = '3';  // the movie songs' type, whatever list was built before
-    list_init(VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc, VGA_3th_Init_Fancy, 7, 4, false);
+    list_init(VGA_3th_Init_FavorMovie, 7, false);
 }
 void VGA_3th_Init_Favorxiqu(int) {
-    list_init(VGA_3th_Init_Favorxiqu, VGA_3th_XiQu_Proc, VGA_3th_Init_Fancy, 15, 4, false);
+    list_init(VGA_3th_Init_Favorxiqu, 15, false);
 }
-void VGA_3th_Init_WUQU(int) { list_init(VGA_3th_Init_WUQU, VGA_3th_WUQU_Proc, VGA_3th_Init_WUQU_Main, 9, 7, true); }
+void VGA_3th_Init_WUQU(int) { list_init(VGA_3th_Init_WUQU, 9, true); }
 
 // ---- Special page ---------------------------------------------------------------------
 // Bubbles of the special pack drift upward through the list band; a touched
@@ -361,7 +348,7 @@ int bubble_under_pointer() {
 
 void VGA_3th_Init_Tese(int) {
     Change_Render_Mode(255);
-    install(VGA_3th_Init_Tese, VGA_3th_Tese_Proc, vga_3th_init_main);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Tese);
     if (!tese.picture[0].surface) vga_3th_read_tese_icon(0);
     Change_Display_BG_Image();
     g_need_chang_msg = 1;
@@ -379,7 +366,7 @@ void VGA_3th_Init_Tese(int) {
         u.speed = 1 + rand() % 3;
     }
     last_drift = VGA_3th_Now_Ms();
-    page_bar_and_flush(2);
+    page_bar_and_flush(row.tip);
     draw_bubbles();
 }
 
@@ -408,7 +395,7 @@ void vga_3th_tese_cmd(int index) {
     g_current_tese_item = index;
     vga_3th_free_surface(&g_CHARACTERISTIC_surface);
     vga_3th_free_surface(&g_CHARACTERISTIC_surface2);
-    list_init(VGA_3th_return_tese_song_list, VGA_3th_TeseSong_Proc, VGA_3th_Init_Tese, 14, 2, false);
+    list_init(VGA_3th_return_tese_song_list, 14, false);
 }
 
 // The special songs of the chosen bubble again (their list's own Init).

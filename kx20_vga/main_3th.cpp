@@ -11,6 +11,7 @@
 #include "effects3d/effects3d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
@@ -53,8 +54,7 @@ void vga_3th_init_main(int) {
     vga_3th_free_surface(&g_CHARACTERISTIC_surface);
     vga_3th_free_surface(&g_CHARACTERISTIC_surface2);
 
-    KX20_ESC_PROC = vga_3th_init_main;
-    KX20_CUR_INIT_PROC = vga_3th_init_main;
+    Screen_Enter(vga_3th_init_main);
     g_vga_navigation_flag = 2;
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
@@ -63,8 +63,6 @@ void vga_3th_init_main(int) {
     g_list_pop_display = 0;
     vga_3th_free_surface(&surface_animation_background);
     vga_3th_free_surface(&surface_list_area);
-    KX20_CUR_PROC = vga_3th_void;
-    KX20_CUR_PROC_MOUSE = vga_3th_proc_main_mouse;
 
     if (g_tmp_tbuf[2].surface) vga_3th_surface_fill(&g_tmp_tbuf[2], 0, 0, 1280, 720, 0);
     Change_Display_BG_Image();

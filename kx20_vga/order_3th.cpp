@@ -22,6 +22,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "nexus_graphics2d.h"
 #include "player/playlist.h"
@@ -33,9 +34,6 @@ Rect_3th g_order_py[27];
 
 namespace {
 
-void (*saved_init)(int);
-void (*saved_esc)(int);
-void (*saved_mouse)();
 bool g_order_open;
 bool g_outside_press;
 
@@ -471,21 +469,14 @@ void VGA_3th_Order_MTV() {
 void VGA_3th_Iint_order(int) {
     if (g_order_open) {
         g_order_open = false;
-        KX20_CUR_INIT_PROC = saved_init;
-        KX20_ESC_PROC = saved_esc;
-        KX20_CUR_PROC_MOUSE = saved_mouse;
+        Screen_Leave(VGA_3th_Iint_order);
         vga_3th_reset_pip(0);
         slide_out();
         vga_3th_read_order_icon(1);
         order_song.state = 0;
         return;
     }
-    saved_init = KX20_CUR_INIT_PROC;
-    saved_esc = KX20_ESC_PROC;
-    saved_mouse = KX20_CUR_PROC_MOUSE;
-    KX20_CUR_INIT_PROC = VGA_3th_Iint_order;
-    KX20_ESC_PROC = VGA_3th_Iint_order;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Order_Proc;
+    Screen_Enter(VGA_3th_Iint_order);
     vga_3th_read_order_icon(0);
     g_order_open = true;
     slide_in();

@@ -6,6 +6,7 @@
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/singer_3th.h"
@@ -73,7 +74,7 @@ void Preview_Exit() {
 }
 // Least classic main screen: the composition of the main kind.
 void KX20_VGA_Init_Main(int) {
-    KX20_ESC_PROC = nullptr;
+    Screen_Set_Back(nullptr);
     Show_VGA(1);
 }
 void KX20_Create_First(int) {}

@@ -9,19 +9,12 @@
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "nexus_video_window.h"
 #include "player/player.h"
 #include "tv/tv.h"
 #include "vga/vga.h"
 
-void (*KX20_CUR_INIT_PROC)(int);
-std::atomic<void (*)()> KX20_CUR_PROC_MOUSE;
-void (*KX20_CUR_PROC)();
-void (*KX20_ESC_PROC)(int);
-void (*KX20_CUR_INIT_PROC_bak)(int);
-void (*KX20_CUR_PROC_MOUSE_bak)();
-void (*KX20_ESC_PROC_bak)(int);
-void (*KX20_ESC_PROC_bak_favor)(int);
 volatile int g_tpflag, g_keyflag;
 
 bool IsMouse_Left_Button_Press(int s) { return (s & 0xF) == 9; }
@@ -68,7 +61,7 @@ void common_tail() {
     pointer_if_idle();
     if (KX20_CUR_PROC_MOUSE == VGA_3th_Tese_Proc && KX20_CUR_PROC_MOUSE_bak == VGA_3th_Tese_Proc &&
         render_mode == 4 && render_3d_on == 0 && frame_count == -3) {
-        KX20_CUR_PROC_MOUSE_bak = vga_3th_proc_main_mouse;
+        Screen_Set_Beneath_Handler(vga_3th_proc_main_mouse);
         VGA_3th_Init_Tese(0);
         Change_Render_Mode(4);
         g_SpecialPage_3Dflag = 1;

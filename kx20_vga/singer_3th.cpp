@@ -4,15 +4,19 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/finger_slide.h"
 #include "nexus_graphics2d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
@@ -31,6 +35,7 @@ void (*KX20_CUR_PROC_MOUSE_Favor_bak)();
 namespace {
 
 const Rect_3th kArea{0, 116, 1280, 450};
+Finger_Slide g_singer_slide;
 
 void copy(NEXUS_SurfaceHandle* from, int sx, int sy, NEXUS_SurfaceHandle* to, int x, int y, int w, int h) {
     if (!*from || !*to) return;
@@ -63,26 +68,16 @@ void build_layer(int mode, int page) {
     norvo_singer_list_get_new(page, limit, &g_SingerPicture_Surface[k]);
 }
 
-void rotate_back() {  // the previous page becomes current
-    VGA_Surface t = g_SingerPicture_Surface[2];
-    g_SingerPicture_Surface[2] = g_SingerPicture_Surface[1];
-    g_SingerPicture_Surface[1] = g_SingerPicture_Surface[0];
-    g_SingerPicture_Surface[0] = t;
-    VGA_Surface* b = g_Singer_VGA_Page_Dn;
-    g_Singer_VGA_Page_Dn = g_Singer_VGA_Page_Current;
-    g_Singer_VGA_Page_Current = g_Singer_VGA_Page_Up;
-    g_Singer_VGA_Page_Up = b;
-}
-
-void rotate_forward() {  // the next page becomes current
-    VGA_Surface t = g_SingerPicture_Surface[0];
-    g_SingerPicture_Surface[0] = g_SingerPicture_Surface[1];
-    g_SingerPicture_Surface[1] = g_SingerPicture_Surface[2];
-    g_SingerPicture_Surface[2] = t;
-    VGA_Surface* b = g_Singer_VGA_Page_Up;
-    g_Singer_VGA_Page_Up = g_Singer_VGA_Page_Current;
-    g_Singer_VGA_Page_Current = g_Singer_VGA_Page_Dn;
-    g_Singer_VGA_Page_Dn = b;
+// The layers (previous, current, next) and the page pointers turn by one:
+// back makes the previous page current, forward the next.
+void rotate(bool back) {
+    std::rotate(g_SingerPicture_Surface, g_SingerPicture_Surface + (back ? 2 : 1), g_SingerPicture_Surface + 3);
+    VGA_Surface** const gets_current = back ? &g_Singer_VGA_Page_Dn : &g_Singer_VGA_Page_Up;
+    VGA_Surface** const gives_current = back ? &g_Singer_VGA_Page_Up : &g_Singer_VGA_Page_Dn;
+    VGA_Surface* const freed = *gets_current;
+    *gets_current = g_Singer_VGA_Page_Current;
+    g_Singer_VGA_Page_Current = *gives_current;
+    *gives_current = freed;
 }
 
 void page_count() {
@@ -101,7 +96,7 @@ void screen_chrome(bool all_icons) {
     mode_select_proc(0);
     norvo_show_goback_icon(0);
     g_search_type_bak = g_vga_navigation_flag;
-    VGA_3th_show_tip(1);
+    VGA_3th_show_tip(Screen_Of(VGA_3th_Init_Singer).tip);
     vga_3th_reset_pip(0);
     update_disp(0, 0, 1280, 720);
     if (!all_icons)
@@ -112,7 +107,7 @@ void screen_chrome(bool all_icons) {
 void open_page(bool first) {
     if (first) {
         // Into the clean copy too: the pages the picture thread finishes are laid over it.
-        Load_Screen_Background(2);
+        Load_Screen_Background(Screen_Of(VGA_3th_Init_Singer).background);
         copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
         update_disp(0, 0, 1280, 720);
     }
@@ -122,9 +117,7 @@ void open_page(bool first) {
 }
 
 void setup_screen() {
-    KX20_CUR_INIT_PROC = VGA_3th_Init_Singer;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Proc;
-    KX20_ESC_PROC = vga_3th_init_main;
+    Screen_Enter(VGA_3th_Init_Singer);
     norvo_vga_3th_read_singer_search_icon(0);
     const int want = g_SigerPage_3Dflag == 1 ? 2 : 1;
     if (render_mode != want) Change_Render_Mode(want);
@@ -198,11 +191,11 @@ void norvo_Show_SingerList_3th(int mode) {
         build_prev = build_next = true;
     } else if (mode == 1 || mode == 48) {
         VGA_SingerCurrent_Page = singer_page_prev(VGA_SingerCurrent_Page);
-        rotate_back();
+        rotate(true);
         build_prev = true;
     } else if (mode == 2 || mode == 64) {
         VGA_SingerCurrent_Page = singer_page_next(VGA_SingerCurrent_Page);
-        rotate_forward();
+        rotate(false);
         build_next = true;
     } else if (mode == 3) {
         build_prev = true;
@@ -424,11 +417,10 @@ const Singer_Songs_Origin kOrigins[] = {
 }  // namespace
 
 void VGA_3th_Init_Singer_Song_List(int) {
-    int tip = 1;
+    int tip = Screen_Of(VGA_3th_Init_Singer_Song_List).tip;
     if (KX20_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) {
-        if (KX20_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc && KX20_CUR_PROC_MOUSE_Favor_bak)
-            KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_Favor_bak;
-        void (*const proc)() = KX20_CUR_PROC_MOUSE;
+        void (*proc)() = KX20_CUR_PROC_MOUSE;
+        if (proc == VGA_3th_Singer_Song_Proc && KX20_CUR_PROC_MOUSE_Favor_bak) proc = KX20_CUR_PROC_MOUSE_Favor_bak;
         // Any other procedure is the singer page's, whose search inputs the return restores.
         Singer_Songs_Origin from{proc, VGA_3th_return_singer, Kept::kSingerPage, 1};
         bool listed = false;
@@ -445,12 +437,10 @@ void VGA_3th_Init_Singer_Song_List(int) {
             g_vga_navigation_flag_bak = g_vga_navigation_flag;
         }
         tip = from.tip;
-        KX20_CUR_PROC_MOUSE_Favor_bak = KX20_CUR_PROC_MOUSE;
-        KX20_CUR_INIT_PROC = VGA_3th_Init_Singer_Song_List;
-        KX20_CUR_PROC_MOUSE = VGA_3th_Singer_Song_Proc;
-        KX20_ESC_PROC = from.back;
+        KX20_CUR_PROC_MOUSE_Favor_bak = proc;
+        Screen_Enter(VGA_3th_Init_Singer_Song_List, from.back);
         if (render_mode != 0) Change_Render_Mode(0);
-        if (from.back == init_top_song_list) Load_Screen_Background(6);
+        if (from.back == init_top_song_list) Load_Screen_Background(Screen_Of(init_top_song_list).background);
     }
     copy(&g_tmp_tbuf[0].surface, 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
     Show_Logo_impl();
@@ -486,48 +476,26 @@ int Singer_pingyin_proc_Rect(int k, Rect_3th* r) {
 int new_singer_slide_proc() {
     const int n = singer.tiles;
     if (n <= 0) return 0;
-    const int s = g_msflag & 0x0F;
-    const int x = g_cur_mousex, y = g_cur_mousey;
     const int left = singer.tile[0].b.x + kArea.x;
     const int right = singer.tile[n - 1].b.x + singer.tile[n - 1].b.w + kArea.x;
     const int W = right - kArea.x;
     const int step = n > 1 ? (singer.tile[1].b.x - singer.tile[0].b.x) / 2 : 40;
-    const bool inside = x >= left && x <= right && y >= kArea.y && y < kArea.y + kArea.h;
-    if (s == 9 && !g_singer_slide_held) {
-        if (inside) {
-            g_save_mousex = x;
-            g_save_mousey = y;
-            g_singer_last_x = x;
-            g_singer_slide_held = 1;
-        }
-        return 0;
-    }
-    if (s == 9 && g_singer_slide_held) {
-        if (VGA_SingerTPage < 2) {
-            g_singer_single_offset = x > g_save_mousex ? x - g_save_mousex : g_save_mousex - x;
-        } else {
-            g_singer_single_offset = -1;
-            if (inside) {
-                g_singer_last_x = x;
-                display_turn_singer_page(x - g_save_mousex);
-            }
-        }
+    const Slide_Rules rules{left, right, kArea.y, kArea.y + kArea.h, false, false, true, false};
+    const Slide_Turn t = Finger_Slide_Turn(g_singer_slide, rules, VGA_SingerTPage);
+    switch (t.event) {
+    case Slide_Event::kNone:
+    case Slide_Event::kPressed:
+    case Slide_Event::kStill: return 0;
+    case Slide_Event::kSingle:
+    case Slide_Event::kFlicked: return 1;
+    case Slide_Event::kDragged:
+        if (t.inside) display_turn_singer_page(t.last_x - t.press_x);
         return 1;
+    case Slide_Event::kShort:
+    case Slide_Event::kLong: break;
     }
-    if (s != 8 || !g_singer_slide_held) return 0;
-    const int press = g_save_mousex, last = g_singer_last_x;
-    g_save_mousex = -1;
-    g_save_mousey = -1;
-    g_singer_slide_held = 0;
-    g_singer_last_x = 0;
-    if (last == press) {
-        const int off = g_singer_single_offset;
-        g_singer_single_offset = -1;
-        return off > 30 ? 1 : 0;
-    }
-    const int d = press > last ? press - last : last - press;
-    if (d <= 5) return 0;
-    if (d <= 50 || VGA_SingerTPage < 2) {
+    const int press = t.press_x, last = t.last_x;
+    if (t.event == Slide_Event::kShort || VGA_SingerTPage < 2) {
         compose_current();
         update_disp(kArea.x, kArea.y, kArea.w, kArea.h);
         singer_page.pressed = -1;
@@ -557,10 +525,10 @@ int new_singer_slide_proc() {
     if (wait_for_pic_thread_action_end(SINGERLIST_PIC_READ_eEnd) != 0) printf("TIME OUT\n");
     norvo_singer_list_get_new(prepare, singer_page_limit(prepare), layer);
     if (back) {
-        rotate_back();
+        rotate(true);
         VGA_SingerCurrent_Page = (pages + cur - 1) % pages;
     } else {
-        rotate_forward();
+        rotate(false);
         VGA_SingerCurrent_Page = (cur + 1) % pages;
     }
     VGA_SingerCLimit = singer_page_limit(VGA_SingerCurrent_Page);

@@ -66,8 +66,6 @@ void norvo_Ready_SingerList();
 void VGA_3th_Search_esc_wait_pic();
 int new_singer_slide_proc();
 void Singer_list_disp_get(const char* path, char* name);
-extern int g_singer_single_offset;  // single-page drag distance, -1 none
-extern int g_singer_slide_held, g_singer_last_x;
 
 // ---- Singer search panel and page effects (their modules build them) ----
 int norvo_VGA_3th_Singer_Search_method(int mode);

@@ -26,8 +26,6 @@
 
 VGA_Surface g_SingerBase_Surface;
 std::atomic<int> g_singer_pic_cached;
-int g_singer_single_offset = -1;
-int g_singer_slide_held, g_singer_last_x;
 
 namespace {
 

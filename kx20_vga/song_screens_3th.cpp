@@ -11,7 +11,9 @@
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
 #include "vga/vga.h"
@@ -28,8 +30,9 @@ namespace {
 bool g_from_new_song_return;  // the song list was reached from the new-song return
 
 // Background, logo, bar, go-back icon and tip of a list screen, then the whole screen.
-void draw_screen(int background, int tip) {
-    Load_Screen_Background(background);
+void draw_screen(void (*init)(int)) {
+    const Screen_Row& row = Screen_Of(init);
+    Load_Screen_Background(row.background);
     if (g_tmp_tbuf[0].surface && g_surface_tbuf)
         KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,
                          &g_surface_tbuf, 0, 0, 1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
@@ -40,7 +43,7 @@ void draw_screen(int background, int tip) {
     vga_3th_comm_vol(0);
     comm_state.pressed = -1;
     norvo_show_goback_icon(0);
-    if (tip >= 0) VGA_3th_show_tip(tip);
+    if (row.tip >= 0) VGA_3th_show_tip(row.tip);
     vga_3th_reset_pip(0);
     update_disp(0, 0, 1280, 720);
     for (int i = 9; i <= 11; ++i) show_comm_icon(i);
@@ -52,20 +55,13 @@ void clear_pages() {
         if (p.surface) vga_3th_surface_fill(&p, 0, 0, 0, 0, 0);
 }
 
-void set_screen(void (*init)(int), void (*handler)(), void (*back)(int)) {
-    KX20_CUR_INIT_PROC = init;
-    KX20_CUR_PROC_MOUSE = handler;
-    KX20_ESC_PROC = back;
-    KX20_CUR_PROC = vga_3th_void;
-}
-
 // A screen's Init: its procedures and search pack unless it is already current, then its drawing.
-void open_screen(void (*init)(int), void (*handler)(), int background, int tip) {
+void open_screen(void (*init)(int)) {
     if (KX20_CUR_INIT_PROC != init) {
-        set_screen(init, handler, vga_3th_init_main);
+        Screen_Enter(init);
         norvo_vga_3th_read_search_icon(0);
     }
-    draw_screen(background, tip);
+    draw_screen(init);
 }
 
 // Empty page buffers and no typed input before a list is built.
@@ -111,7 +107,7 @@ void build_new(int words) {
 
 // ---- Opening ----------------------------------------------------------------------------
 void norvo_VGA_3th_Init_Song(int) {
-    open_screen(VGA_3th_Init_Song, VGA_3th_Song_Proc, 1, 0);
+    open_screen(VGA_3th_Init_Song);
     song.cur_class = 13;
     song.opt_page = 0;
     song.menu_open = 1;
@@ -126,7 +122,7 @@ void norvo_VGA_3th_Init_Song(int) {
 void VGA_3th_Init_Song(int mode) { norvo_VGA_3th_Init_Song(mode); }
 
 void VGA_3th_Init_NewSong(int) {
-    open_screen(VGA_3th_Init_NewSong, VGA_3th_NewSong_Proc, 5, 3);
+    open_screen(VGA_3th_Init_NewSong);
     g_vga_navigation_flag = 3;
     g_VGA_Current_Language = '1';
     g_search_type_bak = 3;
@@ -140,7 +136,7 @@ void VGA_3th_Init_NewSong(int) {
 
 void VGA_3th_Init_ServerSong(int) {
     if (KX20_CUR_INIT_PROC != VGA_3th_Init_ServerSong && render_mode != 0) Change_Render_Mode(0);
-    open_screen(VGA_3th_Init_ServerSong, VGA_3th_ServerSong_Proc, 1, 14);
+    open_screen(VGA_3th_Init_ServerSong);
     g_current_cloud_category = 10;
     g_current_search_type = 17;
     start_list();
@@ -153,17 +149,17 @@ void VGA_3th_Init_ServerSong(int) {
 
 // ---- Returning ----------------------------------------------------------------------------
 void norvo_VGA_3th_return_song(int) {
-    set_screen(VGA_3th_Init_Song, VGA_3th_Song_Proc, vga_3th_init_main);
+    Screen_Enter(VGA_3th_Init_Song);
     VGA_3th_FavorLogin_esc(0);
-    draw_screen(1, 0);
+    draw_screen(VGA_3th_Init_Song);
     return_to(build_song, -1);
     g_search_zibu_bak = 0;
 }
 void VGA_3th_return_song(int mode) { norvo_VGA_3th_return_song(mode); }
 
 void VGA_3th_return_newsong(int) {
-    set_screen(VGA_3th_Init_NewSong, VGA_3th_NewSong_Proc, vga_3th_init_main);
-    draw_screen(5, 3);
+    Screen_Enter(VGA_3th_Init_NewSong);
+    draw_screen(VGA_3th_Init_NewSong);
     if (!inputs_saved()) {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
@@ -174,15 +170,15 @@ void VGA_3th_return_newsong(int) {
 
 void VGA_3th_Return_Favorxiqu(int) {
     if (render_mode != 0) Change_Render_Mode(0);
-    set_screen(VGA_3th_Init_Favorxiqu, VGA_3th_XiQu_Proc, VGA_3th_Init_Favorxiqu);
-    draw_screen(1, 4);
+    Screen_Enter(VGA_3th_Init_Favorxiqu, VGA_3th_Init_Favorxiqu);
+    draw_screen(VGA_3th_Init_Favorxiqu);
     return_to([](int words) { VGA_Make_SongList_3th_Special(15, words); }, 0);
 }
 
 void VGA_3th_Return_FavorMovie(int) {
     if (render_mode != 0) Change_Render_Mode(0);
-    set_screen(VGA_3th_Init_FavorMovie, VGA_3th_Movie_Proc, VGA_3th_Init_FavorMovie);
-    draw_screen(1, 4);
+    Screen_Enter(VGA_3th_Init_FavorMovie, VGA_3th_Init_FavorMovie);
+    draw_screen(VGA_3th_Init_FavorMovie);
     // The movie list keeps no typed input.
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     g_vga_navigation_flag = g_search_type_bak;
@@ -196,8 +192,8 @@ void VGA_3th_Return_FavorMovie(int) {
 
 void VGA_3th_Return_WUQU(int) {
     if (render_mode != 0) Change_Render_Mode(0);
-    set_screen(KX20_CUR_INIT_PROC, VGA_3th_WUQU_Proc, KX20_ESC_PROC);
-    draw_screen(1, 7);
+    Screen_Enter_Handler(VGA_3th_Init_WUQU);
+    draw_screen(VGA_3th_Init_WUQU);
     return_to([](int words) { VGA_Make_SongList(9, words); }, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "host_port.h"
+#include "kx20_vga/finger_slide.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
@@ -129,50 +130,32 @@ void norvo_Song_select_proc() {
 void Song_select_proc() { norvo_Song_select_proc(); }
 
 int new_song_slide_proc() {
-    static bool pressed;
-    static int last_x = -1;
-    static int one_page_drag = -1;
+    static Finger_Slide slide;
     const Rect_3th first = song.pair[0][0].b, ninth = song.pair[0][8].b;
     const Rect_3th area = song.page_rect;
     const int left = first.x, right = ninth.x + ninth.w;
     const int W = right - left;
     const int S = (song.pair[0][1].b.x - first.x) / 2;
-    const int status = g_msflag & 0x0F;
-    const int x = g_cur_mousex, y = g_cur_mousey;
-    const bool in_press = x >= left && x <= right && y >= area.y && y <= area.y + area.h;
-    const bool in_move = x >= left && x <= right && y >= area.y && y < area.y + area.h;
-    if (status == 9 && !pressed) {
-        if (!in_press) return 0;
-        g_save_mousex = x;
-        g_save_mousey = y;
-        last_x = x;
-        pressed = true;
-        return 0;
-    }
-    if (!pressed) return 0;
-    if (status == 9 || (status != 8 && status != 0)) {
-        if (VGA_SongTPage <= 1) {
-            one_page_drag = abs(x - g_save_mousex);
-            return 1;
-        }
-        one_page_drag = -1;
-        if (in_move) {
-            last_x = x;
-            display_turn_song_page(x - g_save_mousex);
-        }
+    const Slide_Rules rules{left, right, area.y, area.y + area.h, true, true, false, false};
+    const Slide_Turn t = Finger_Slide_Turn(slide, rules, VGA_SongTPage);
+    switch (t.event) {
+    case Slide_Event::kNone:
+    case Slide_Event::kPressed: return 0;
+    case Slide_Event::kSingle: return 1;
+    case Slide_Event::kDragged:
+        if (t.inside) display_turn_song_page(t.last_x - t.press_x);
         return 1;
+    default: break;
     }
-    if (status != 8) return 0;
     // Release.
-    const int press_x = g_save_mousex;
-    const int d = abs(press_x - last_x);
+    const int press_x = t.press_x, last_x = t.last_x;
     int consumed = 0;
     const bool cloud = KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong;
-    if (last_x == press_x) {
-        consumed = one_page_drag > 30;
-    } else if (d <= 5) {
+    if (t.event == Slide_Event::kFlicked) {
+        consumed = 1;
+    } else if (t.event == Slide_Event::kStill) {
         consumed = 0;
-    } else if (d <= 50) {
+    } else if (t.event == Slide_Event::kShort) {
         if (cloud) {
             norvo_Show_SongList_3th(0);
         } else if (g_Slide_Current && g_Slide_Current->surface) {
@@ -210,9 +193,6 @@ int new_song_slide_proc() {
         song.pressed = -1;
         consumed = 1;
     }
-    g_save_mousex = -1; g_save_mousey = -1;
-    last_x = -1;
-    pressed = false;
     // A release the slide takes ends the entry press too, or the next touch would find it latched.
     if (consumed) press_flag = 0;
     return consumed;

@@ -10,9 +10,11 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/finger_slide.h"
 #include "nexus_graphics2d.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/top_3th.h"
 #include "vga/vga.h"
@@ -24,8 +26,7 @@ namespace {
 
 const Rect_3th kBand{0, 187, 1280, 326};
 constexpr int kRows = 8;
-bool g_top_slide_held;
-int g_top_last_x;
+Finger_Slide g_top_slide;
 bool g_top_kept;  // a press point is kept for the release
 
 bool inside(const Rect_3th& r, int x, int y) { return x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h; }
@@ -171,13 +172,8 @@ void show_top_main_icon(int i) {
 void VGA_3th_Init_Top_Main(int) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Init_Top_Main) return;
     Change_Render_Mode(255);
-    KX20_ESC_PROC = vga_3th_init_main;
-    KX20_ESC_PROC_bak = vga_3th_init_main;
-    KX20_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
-    KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE;
-    KX20_CUR_PROC_MOUSE = VGA_3th_Top_Main_Proc_Entry;
-    KX20_CUR_INIT_PROC = VGA_3th_Init_Top_Main;
-    show_background(6);
+    const Screen_Row& row = Screen_Enter(VGA_3th_Init_Top_Main);
+    show_background(row.background);
     g_need_chang_msg = 1;
     for (int i = 0; i < 10; ++i) {
         top_main_state.state[i] = -1;
@@ -260,12 +256,8 @@ void VGA_3th_Top_Main_Proc_Entry() { VGA_3th_Top_Main_Proc(); }
 // ---- Top list -----------------------------------------------------------------------
 
 void init_top_song_list(int) {
-    if (KX20_CUR_INIT_PROC != init_top_song_list) {
-        KX20_CUR_INIT_PROC = init_top_song_list;
-        KX20_CUR_PROC_MOUSE = VGA_3th_Toplist_Proc;
-        KX20_ESC_PROC = VGA_3th_Init_Top_Main;
-    }
-    show_background(6);
+    if (KX20_CUR_INIT_PROC != init_top_song_list) Screen_Enter(init_top_song_list);
+    show_background(Screen_Of(init_top_song_list).background);
     const Rect_3th frame = norvo_top_song.pair[0].a, title = norvo_top_song.pair[1].a;
     blend_onto(&norvo_top_song.image[0].surface, frame.w, frame.h, frame.x, frame.y, frame.w, frame.h);
     const int t = cur_top_index >= 0 && cur_top_index < 8 ? cur_top_index : 0;
@@ -428,33 +420,23 @@ void display_turn_toplist_page(int shift) {
 }
 
 int new_toplist_slide_proc() {
-    const int s = g_msflag & 0x0F;
-    const int x = g_cur_mousex, y = g_cur_mousey;
-    const bool in_zone = x >= 0 && x <= 1279 && y >= kBand.y && y <= kBand.y + kBand.h;
-    if (s == 9 && !g_top_slide_held) {
-        if (!in_zone) return 0;
-        g_top_slide_held = true;
-        g_top_last_x = x;
-        g_save_mousex = x;
-        g_save_mousey = y;
-        g_top_kept = true;
-        return 0;
-    }
-    if (s == 9) {
-        if (VGA_SongTPage < 2) return 1;
-        if (in_zone && y < kBand.y + kBand.h) g_top_last_x = x;
-        const int shift = g_top_last_x - g_save_mousex;
+    const Slide_Rules rules{0, 1279, kBand.y, kBand.y + kBand.h, true, false, false, true};
+    const Slide_Turn t = Finger_Slide_Turn(g_top_slide, rules, VGA_SongTPage);
+    switch (t.event) {
+    case Slide_Event::kPressed: g_top_kept = true; return 0;
+    case Slide_Event::kSingle: return 1;
+    case Slide_Event::kDragged: {
+        const int shift = t.last_x - t.press_x;
         display_turn_toplist_page(shift);
         return shift > 5 || shift < -5;
     }
-    if (s != 8 || !g_top_slide_held) return 0;
-    g_top_slide_held = false;
-    const int press = g_save_mousex, last = g_top_last_x;
-    const int d = press > last ? press - last : last - press;
-    if (d <= 5) return 0;
+    case Slide_Event::kShort:
+    case Slide_Event::kLong: break;
+    default: return 0;  // a release in place is the list's tap
+    }
     g_top_kept = false;
-    g_save_mousex = -1; g_save_mousey = -1;
-    if (d <= 50 || VGA_SongTPage < 2) {
+    const int press = t.press_x, last = t.last_x;
+    if (t.event == Slide_Event::kShort || VGA_SongTPage < 2) {
         draw_band(0);
         g_page_bar_flag = 0;
         page_icons_normal();

@@ -15,6 +15,7 @@
 #include "core/kx20.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/screen_table.h"
 #include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
 #include "nexus_video_window.h"
@@ -410,7 +411,7 @@ void every_turn() {
     if (!g_flag) {
         g_flag = true;
         KX20_CUR_PROC = KX20_VGA_Proc_Main;
-        KX20_ESC_PROC = nullptr;
+        Screen_Set_Back(nullptr);
         KX20_show_mouse();
     }
     if (!g_proc_drinks_flag) XingXing_disp();

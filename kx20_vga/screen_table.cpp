@@ -1,0 +1,120 @@
+// The screen table of the third-generation interface and the procedures that
+// install its rows. Nothing else writes the screen globals.
+#include "kx20_vga/screen_table.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <iterator>
+
+#include "kx20_vga/draw_3th.h"
+#include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/pages_3th.h"
+#include "kx20_vga/screen_3th.h"
+#include "kx20_vga/singer_3th.h"
+#include "kx20_vga/songlist_3th.h"
+#include "kx20_vga/top_3th.h"
+
+void (*KX20_CUR_INIT_PROC)(int);
+std::atomic<void (*)()> KX20_CUR_PROC_MOUSE;
+void (*KX20_CUR_PROC)();
+void (*KX20_ESC_PROC)(int);
+void (*KX20_CUR_INIT_PROC_bak)(int);
+void (*KX20_CUR_PROC_MOUSE_bak)();
+void (*KX20_ESC_PROC_bak)(int);
+void (*KX20_ESC_PROC_bak_favor)(int);
+
+namespace {
+
+constexpr auto kNothing = Screen_Keeps::kNothing;
+constexpr auto kBackups = Screen_Keeps::kBackups;
+constexpr auto kOwnCopy = Screen_Keeps::kOwnCopy;
+
+// clang-format off
+const Screen_Row kScreens[] = {
+    // Init                           touch handler                 way back                     per turn      bg  tip keeps   favourites
+    {vga_3th_init_main,              vga_3th_proc_main_mouse,      vga_3th_init_main,           vga_3th_void, -1, -1, kNothing, false},  // main page
+    {VGA_3th_Init_Fancy,             VGA_3th_Fancy_Proc,           Fancy_Surface_release,       vga_3th_void,  4,  4, kBackups, true},   // Fancy page
+    {VGA_3th_Init_Favorxiqu,         VGA_3th_XiQu_Proc,            VGA_3th_Init_Fancy,          vga_3th_void,  1,  4, kNothing, false},  // opera songs
+    {VGA_3th_Init_FavorMovie,        VGA_3th_Movie_Proc,           VGA_3th_Init_Fancy,          vga_3th_void,  1,  4, kNothing, false},  // movie songs
+    {VGA_3th_Init_Singer,            VGA_3th_Singer_Proc,          vga_3th_init_main,           nullptr,       2,  1, kNothing, false},  // singer page
+    {VGA_3th_Init_Singer_Song_List,  VGA_3th_Singer_Song_Proc,     nullptr,                     nullptr,      -1,  1, kNothing, false},  // songs of a singer
+    {VGA_3th_Init_Song,              VGA_3th_Song_Proc,            vga_3th_init_main,           vga_3th_void,  1,  0, kNothing, false},  // song list
+    {VGA_3th_Init_WUQU_Main,         VGA_3th_WUQU_Main_Proc,       vga_3th_init_main,           vga_3th_void,  3, -1, kBackups, false},  // dance main
+    {VGA_3th_Init_WUQU,              VGA_3th_WUQU_Proc,            VGA_3th_Init_WUQU_Main,      vga_3th_void,  1,  7, kNothing, false},  // dance songs
+    {VGA_3th_Init_NewSong,           VGA_3th_NewSong_Proc,         vga_3th_init_main,           vga_3th_void,  5,  3, kNothing, false},  // new songs
+    {VGA_3th_Init_Top_Main,          VGA_3th_Top_Main_Proc_Entry,  vga_3th_init_main,           nullptr,       6, -1, kBackups, false},  // top main
+    {init_top_song_list,             VGA_3th_Toplist_Proc,         VGA_3th_Init_Top_Main,       nullptr,       6, -1, kNothing, false},  // top list
+    {VGA_3th_Init_Tese,              VGA_3th_Tese_Proc,            vga_3th_init_main,           vga_3th_void, -1,  2, kBackups, false},  // special page
+    {VGA_3th_return_tese_song_list,  VGA_3th_TeseSong_Proc,        VGA_3th_Init_Tese,           vga_3th_void, -1,  2, kNothing, false},  // special songs
+    {VGA_3th_Init_ServerSong,        VGA_3th_ServerSong_Proc,      vga_3th_init_main,           vga_3th_void,  1, 14, kNothing, false},  // cloud songs
+    {VGA_3th_Iint_order,             VGA_3th_Order_Proc,           VGA_3th_Iint_order,          nullptr,      -1, -1, kOwnCopy, false},  // order list (toggle)
+    {VGA_3th_Init_Advertisement,     VGA_3th_Advertisement_Proc,   vga_3th_init_main,           vga_3th_void, -1, -1, kNothing, false},  // adverts
+};
+// clang-format on
+constexpr size_t kCount = std::size(kScreens);
+
+// The procedures beneath a pop-up that keeps its own copy, by row.
+struct Beneath {
+    void (*init)(int);
+    void (*mouse)();
+    void (*esc)(int);
+};
+Beneath beneath[kCount];
+
+size_t row_index(void (*init)(int)) {
+    for (size_t i = 0; i < kCount; ++i)
+        if (kScreens[i].init == init) return i;
+    fprintf(stderr, "screen table: no row for this Init\n");
+    abort();
+}
+
+const Screen_Row& install(size_t i, void (*esc)(int)) {
+    const Screen_Row& row = kScreens[i];
+    switch (row.keeps) {
+    case Screen_Keeps::kNothing: break;
+    case Screen_Keeps::kBackups:
+        KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE;
+        KX20_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
+        KX20_ESC_PROC_bak = vga_3th_init_main;
+        break;
+    case Screen_Keeps::kOwnCopy: beneath[i] = {KX20_CUR_INIT_PROC, KX20_CUR_PROC_MOUSE, KX20_ESC_PROC}; break;
+    }
+    KX20_CUR_INIT_PROC = row.init;
+    KX20_CUR_PROC_MOUSE = row.mouse;
+    KX20_ESC_PROC = esc;
+    if (row.proc) KX20_CUR_PROC = row.proc;
+    if (row.favourites_return) KX20_ESC_PROC_bak_favor = row.init;
+    return row;
+}
+
+}  // namespace
+
+const Screen_Row& Screen_Of(void (*init)(int)) { return kScreens[row_index(init)]; }
+
+const Screen_Row& Screen_Enter(void (*init)(int)) {
+    const size_t i = row_index(init);
+    return install(i, kScreens[i].esc);
+}
+
+const Screen_Row& Screen_Enter(void (*init)(int), void (*esc)(int)) { return install(row_index(init), esc); }
+
+void Screen_Leave(void (*init)(int)) {
+    const Beneath& b = beneath[row_index(init)];
+    KX20_CUR_INIT_PROC = b.init;
+    KX20_ESC_PROC = b.esc;
+    KX20_CUR_PROC_MOUSE = b.mouse;
+}
+
+void Screen_Enter_Handler(void (*init)(int)) {
+    const Screen_Row& row = Screen_Of(init);
+    KX20_CUR_PROC_MOUSE = row.mouse;
+    if (row.proc) KX20_CUR_PROC = row.proc;
+}
+
+void Screen_Set_Back(void (*esc)(int)) { KX20_ESC_PROC = esc; }
+
+void Screen_Restore_Handler() { KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_bak; }
+
+void Screen_Set_Beneath_Handler(void (*mouse)()) { KX20_CUR_PROC_MOUSE_bak = mouse; }
