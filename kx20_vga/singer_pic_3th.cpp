@@ -27,6 +27,10 @@
 VGA_Surface g_SingerBase_Surface;
 std::atomic<int> g_singer_pic_cached;
 
+// The three page layers of the singer page (previous, current, next), which the
+// main carousel's effects also take.
+VGA_Surface g_SingerPicture_Surface[3];
+
 namespace {
 
 constexpr int kPhotoW = 132, kPhotoH = 172;

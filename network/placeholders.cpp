@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/kx20.h"
+#include "kx20_vga/songlist_3th.h"
 #include "network/network.h"
 
 // ---- Download thread -------------------------------------------------------
@@ -22,3 +23,5 @@ volatile int g_proc_drinks_flag;
 
 // ---- Phone/pad remote ------------------------------------------------------
 void palm() {}
+// The remote's texts of song numbers order nothing yet.
+void presentsong(const char*, int) {}
