@@ -5,13 +5,7 @@
 # interface. Each song has its own picture and tone, with a clock of its seconds.
 # Usage: make_demo_media.sh OUTDIR [FFMPEG]
 set -euo pipefail
-out=$1
-ffmpeg=${2:-ffmpeg}
-mkdir -p "$out"
-tmp=$(mktemp -d "$out/.make.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-ff() { "$ffmpeg" -nostdin -hide_banner -loglevel error -y "$@"; }
+. "$(dirname "$0")/media_setup.sh"
 song=180
 idle=60
 # testsrc draws the seconds played; the hue tells the songs apart.

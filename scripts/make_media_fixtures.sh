@@ -6,13 +6,7 @@
 # the background video of the touch interface.
 # Usage: make_media_fixtures.sh OUTDIR [FFMPEG]
 set -euo pipefail
-out=$1
-ffmpeg=${2:-ffmpeg}
-mkdir -p "$out"
-tmp=$(mktemp -d "$out/.make.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-ff() { "$ffmpeg" -nostdin -hide_banner -loglevel error -y "$@"; }
+. "$(dirname "$0")/media_setup.sh"
 len=1.5
 pic() { echo "testsrc=size=$1:rate=25:duration=$len"; }
 tone() { echo "sine=frequency=$1:sample_rate=$2:duration=$len"; }

@@ -11,7 +11,7 @@ list(TRANSFORM KX20_MEDIA_FIXTURE_NAMES PREPEND ${KX20_MEDIA_FIXTURES_DIR}/ OUTP
 add_custom_command(
   OUTPUT ${kx20_media_fixture_files}
   COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/make_media_fixtures.sh ${KX20_MEDIA_FIXTURES_DIR} ${KX20_FFMPEG}
-  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_media_fixtures.sh
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_media_fixtures.sh ${CMAKE_SOURCE_DIR}/scripts/media_setup.sh
   COMMENT "Generating media fixtures with ffmpeg"
   VERBATIM)
 add_custom_target(media_fixtures DEPENDS ${kx20_media_fixture_files})
