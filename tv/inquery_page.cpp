@@ -175,7 +175,7 @@ void Proc_TVInquery(uint8_t key) {
     } else if (key == KEY_PAGE_DOWN) {
         if (OrderSongCount > 6) TVShow_InqueryList(2);
     } else if (key == KEY_RETURN) {
-        TV_Reset_Page_State();
+        TV_Close_Page_State();
         Restart_Marquee();
         TV_FillSurface(0, 0, 720, 480, 0);
         TV_Redraw_Labels();

@@ -167,15 +167,19 @@ void auto_slide_job(uint32_t now) {
 
 }  // namespace
 
-void TV_Reset_Page_State() {
+void TV_Close_Page_State() {
     TVMenu = 0;
     IPage = 0;
     TV_Clear_Number_Entry();
     JOBFlag1 = 0;
     JOBStep1 = 0;
     Insert_Flag = 0;
-    NLanguage = 0;
     MainMenu_Flag = 0;
+}
+
+void TV_Reset_Page_State() {
+    TV_Close_Page_State();
+    NLanguage = 0;
 }
 
 void QVCheck_Job() {

@@ -103,6 +103,8 @@ void Show_System_Message(uint16_t x, uint16_t y, uint32_t fg, uint32_t bg, const
 void TV_Arm_Job(int flag, int ms);
 // No page open: page and number entry state cleared, the page-close job dropped.
 void TV_Reset_Page_State();
+// The same, keeping the list's language (the ordered list's Return).
+void TV_Close_Page_State();
 // Redraws the public-play, service, pause and mute labels as the flags say.
 void TV_Redraw_Labels();
 

@@ -64,6 +64,28 @@ TEST_F(Inquery, SevenEntriesOnTwoPages) {
     EXPECT_EQ(IPage, 1);
 }
 
+// Return closes the page and its number entry; the language of the list shown
+// before it stays (the language pages read it on their way back).
+TEST_F(Inquery, ReturnClosesThePageAndKeepsTheListLanguage) {
+    List(24, 0, 3);
+    TVMenu = 7;
+    MainMenu_Flag = 1;
+    NLanguage = '5';
+    TVShow_InqueryList(1);
+    Enter_Count = 2;
+    Insert_Flag = 1;
+    JOBFlag1 = 1;
+    Proc_TVInquery(KEY_RETURN);
+    EXPECT_EQ(TVMenu, 0);
+    EXPECT_EQ(MainMenu_Flag, 0);
+    EXPECT_EQ(IPage, 0);
+    EXPECT_EQ(Enter_Count, 0);
+    EXPECT_EQ(Insert_Flag, 0);
+    EXPECT_EQ(JOBFlag1, 0);
+    EXPECT_EQ(NLanguage, '5');
+    EXPECT_FALSE(RowDrawn(0)) << "the surface cleared";
+}
+
 TEST_F(Inquery, SelectionRules) {
     List(200, 0, 3);
     TVShow_InqueryList(0);
