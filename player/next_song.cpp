@@ -321,6 +321,7 @@ bool NextSong_Choose() {
     }
     PlayList_Unlock();
     PlayList_Advance_Refresh(advanced);
+    Host_StepSeen("next song finished the entry", advanced, OrderSongCount, first_play);
     if (public_play_on() && g_prev_F9_Flag == 1 && F9_Flag == 0) PublicPlay_Order = uint8_t(PublicPlay_Order + 1);
 
     OriginalF9_Flag = F9_Flag.load();
@@ -381,7 +382,9 @@ bool NextSong_Choose() {
         // slot at g_cur_point only holds what an earlier pass left there.
         PlayList_Lock();
         listed = take_listed_locked(&record);
-        if (!listed) {
+        if (listed) {
+            first_play = 0;  // started now, also when it was ordered after the look above
+        } else {
             first_play = 1;
             F9_Flag = 1;
         }

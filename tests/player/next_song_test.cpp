@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <string.h>
 
+#include <atomic>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,42 @@ TEST_F(NextSong, OrderAfterTheIdleClipPlaysWithPublicPlayOnAndAnotherList) {
         EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
         EXPECT_EQ(OrderSongCount, 0);
     }
+}
+
+// An order that lands after the choice has looked at an empty list to finish
+// the last entry, and before it takes the entry to play, is started all the
+// same: once it has played, the next choice moves past it, not plays it again.
+std::atomic<int> g_late_orders{0};
+void order_late(int, int count, int) {  // in the choosing thread, no lock held
+    if (count != 0 || g_late_orders.exchange(1) != 0) return;
+    SongData r = song("00012345");
+    PlayList_Append(&r, PLAYLIST_CUT_FILLER);
+}
+
+TEST_F(NextSong, AnOrderBetweenTheLookAndTheTakeIsPlayedOnce) {
+    media("/mnt/net1/song/1/23/12345.mpg");
+    ASSERT_TRUE(NextSong_Choose());
+    ASSERT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
+    ASSERT_EQ(first_play, 1);
+
+    g_late_orders = 0;
+    struct Unwatch {
+        ~Unwatch() { Host_WatchSteps("next song finished the entry", nullptr); }
+    } unwatch;
+    Host_WatchSteps("next song finished the entry", order_late);
+    g_song_play_status = 1;
+    ASSERT_TRUE(NextSong_Choose());
+    ASSERT_EQ(g_late_orders, 1) << "the order did not land in the choice";
+    EXPECT_EQ(chosen(), "/mnt/net1/song/1/23/12345.mpg");
+    EXPECT_EQ(g_ir_key_received, 0) << "the cut withdrawn: the order is the item";
+    EXPECT_EQ(first_play, 0);
+    EXPECT_EQ(PlayedSong_Count, 1);
+
+    g_song_play_status = 1;
+    ASSERT_TRUE(NextSong_Choose());
+    EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
+    EXPECT_EQ(OrderSongCount, 0);
+    EXPECT_EQ(PlayedSong_Count, 1);
 }
 
 TEST_F(NextSong, ModeBranchesHandOverTheirItems) {
