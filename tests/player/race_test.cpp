@@ -54,7 +54,10 @@ std::vector<std::string> song_starts(const std::map<std::string, std::string>& n
 // was played.
 TEST(PlayerRaces, OrdersAndPlayNextEditsAgainstTheChoiceAndThePlayLog) {
     PLAYER_CASE_IN_OWN_PROCESS();
-    PlayerRig rig(40.0);
+    // A song counts as sung from the player's looks at its play time: a song
+    // of 10 s runs 1 s here, so a loaded host that stalls the player for part
+    // of it cannot carry it to its end unseen.
+    PlayerRig rig(10.0);
     rig.Place("mpeg1.mpg", kIdle);
     NexusMediaHost_SetStreamTiming(kIdle, 600, 0);  // ends every 0.6 s of box time: many choices
     const int kSongs = 14;
