@@ -69,6 +69,21 @@ class NextSong : public ::testing::Test {
         EXPECT_EQ(g_song_play_status, 3);
         return g_play_path;
     }
+    // The order at path was handed over as the item, its cut withdrawn, and
+    // counts as started: once it has played, the next choice moves past it.
+    void expect_order_played_once(const char* path) {
+        EXPECT_EQ(chosen(), path);
+        EXPECT_EQ(g_ir_key_received, 0) << "the cut withdrawn: the order is the item";
+        EXPECT_EQ(OrderSongCount, 1);
+        EXPECT_EQ(first_play, 0);
+        EXPECT_EQ(PlayedSong_Count, 1);
+
+        g_song_play_status = 1;
+        ASSERT_TRUE(NextSong_Choose());
+        EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
+        EXPECT_EQ(OrderSongCount, 0);
+        EXPECT_EQ(PlayedSong_Count, 1);
+    }
 };
 
 TEST_F(NextSong, UpperCaseExtensionIsFoundWithItsOwnSpelling) {
@@ -251,17 +266,7 @@ TEST_F(NextSong, OrderAfterTheIdleClipPlaysWithPublicPlayOnAndAnotherList) {
         EXPECT_EQ(F9_Flag, 0);
         g_song_play_status = 1;
         ASSERT_TRUE(NextSong_Choose());
-        EXPECT_EQ(chosen(), "/mnt/net1/song/1/23/12345.mpg");
-        EXPECT_EQ(g_ir_key_received, 0) << "the cut withdrawn: the order is the item";
-        EXPECT_EQ(OrderSongCount, 1);
-        EXPECT_EQ(first_play, 0);
-        EXPECT_EQ(PlayedSong_Count, 1);
-
-        // Once it has played, the next choice moves past it.
-        g_song_play_status = 1;
-        ASSERT_TRUE(NextSong_Choose());
-        EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
-        EXPECT_EQ(OrderSongCount, 0);
+        ASSERT_NO_FATAL_FAILURE(expect_order_played_once("/mnt/net1/song/1/23/12345.mpg"));
     }
 }
 
@@ -289,16 +294,7 @@ TEST_F(NextSong, AnOrderBetweenTheLookAndTheTakeIsPlayedOnce) {
     g_song_play_status = 1;
     ASSERT_TRUE(NextSong_Choose());
     ASSERT_EQ(g_late_orders, 1) << "the order did not land in the choice";
-    EXPECT_EQ(chosen(), "/mnt/net1/song/1/23/12345.mpg");
-    EXPECT_EQ(g_ir_key_received, 0) << "the cut withdrawn: the order is the item";
-    EXPECT_EQ(first_play, 0);
-    EXPECT_EQ(PlayedSong_Count, 1);
-
-    g_song_play_status = 1;
-    ASSERT_TRUE(NextSong_Choose());
-    EXPECT_EQ(chosen(), "/mnt/vod_tarn/conti0.mpg");
-    EXPECT_EQ(OrderSongCount, 0);
-    EXPECT_EQ(PlayedSong_Count, 1);
+    expect_order_played_once("/mnt/net1/song/1/23/12345.mpg");
 }
 
 TEST_F(NextSong, ModeBranchesHandOverTheirItems) {
