@@ -88,8 +88,8 @@ void Host_ClearCallsNoted();
 using Host_StepWatcher = void (*)(int a, int b, int c);
 void Host_WatchSteps(const char* point, Host_StepWatcher watcher);
 
-// A test build of the box adds to the program what only tests use (control
-// verbs of its own): hooks run once on the main thread at its first main-loop
+// The host box (tools/kx20-hostbox) adds to the product the control verbs of
+// its own: hooks run once on the main thread at its first main-loop
 // turn, before the turn is counted, so they are in place when "turns" answers.
 // Safe to call before main (from a static initialiser); at most 8 hooks.
 void Host_AtFirstLoopTurn(void (*hook)());

@@ -1,6 +1,6 @@
 // What the program shows of its own work for tests: the calls its placeholders
-// note, the steps of points a test watches, and the hooks a test build of the
-// box runs at its first main-loop turn.
+// note, the steps of points a test watches, and the hooks the host box
+// (tools/kx20-hostbox) runs at its first main-loop turn.
 #include <stdlib.h>
 #include <string.h>
 
@@ -34,7 +34,7 @@ WatchSlot g_watch[kWatchSlots];
 std::atomic<int> g_watched{0};  // slots with a watcher
 std::mutex g_watch_mutex;       // setters
 
-// Constant-initialised: static initialisers of a test build register here.
+// Constant-initialised: static initialisers of the host box register here.
 constexpr int kFirstTurnHooks = 8;
 std::atomic<void (*)()> g_first_turn[kFirstTurnHooks];
 
