@@ -133,7 +133,7 @@ void list_init(void (*init)(int), int type, bool dance) {
     for (int i = 0; i < 16; ++i) show_comm_icon(i);
     vga_3th_comm_vol(0);
     comm_state.volume_shown = -1;
-    norvo_show_search_icon_impl(0);
+    norvo_show_search_icon(0);
     VGA_Current_Page = 0;
     norvo_show_goback_icon(0);
     VGA_3th_show_tip(row.tip);

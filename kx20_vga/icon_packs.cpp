@@ -43,7 +43,7 @@ VGA_Surface MTV_progress_s;
 int MTV_base_width = 473, MTV_base_height = 370;
 Order_Cloud_Icons order_cloud;
 Cloud_Down_Icons cloud_down;
-Search_Icons search;
+SearchPanelState search{.cur_index = -1, .press_index = -1};
 Mode_Select_Icons mode_select;
 Tese_Icons tese;
 Singer_Layout singer;
@@ -313,18 +313,18 @@ constexpr Pack_Row pair_icons(const char* file, int n, Pair_Icons10& rec) {
 }
 
 // The five keys of a search pack, in a normal and a highlighted image each
-// sized by its first rectangle; then the panel block (read, or made white).
-constexpr Rect_3th kSearchPanel = {265, 0, 870, 111};
-constexpr Pack_Row search_keys(const char* file, Block_Kind panel, const char* opera_file = nullptr) {
+// sized by its first rectangle; then the strip background (read, or made white).
+constexpr Rect_3th kSearchStrip = {265, 0, 870, 111};
+constexpr Pack_Row search_keys(const char* file, Block_Kind strip, const char* opera_file = nullptr) {
     return {.file = file, .dir = 'E', .report = true,
-            .header = {P(5, search.key)},
-            .blocks = {{.slot = search.key_image, .images = "A", .section = 0, .line = 0, .entries = kN},
-                       {.slot = &search.key_image[5], .images = "A", .section = 0, .line = 0, .entries = kN},
-                       {.slot = &search.panel, .images = "A", .section = 0, .line = 0, .w = &kSearchPanel.w,
-                        .h = &kSearchPanel.h, .fill = panel == kMadeAfter ? 0xFF : -1, .kind = panel}},
-            .frees = {all(search.key_image), one(search.panel)},
-            .fixed = {&search.panel_rect, kSearchPanel},
-            .status = &search.status, .status_open = 1,
+            .header = {P(5, search.method)},
+            .blocks = {{.slot = search.method_icon, .images = "A", .section = 0, .line = 0, .entries = kN},
+                       {.slot = &search.method_icon[5], .images = "A", .section = 0, .line = 0, .entries = kN},
+                       {.slot = &search.strip, .images = "A", .section = 0, .line = 0, .w = &kSearchStrip.w,
+                        .h = &kSearchStrip.h, .fill = strip == kMadeAfter ? 0xFF : -1, .kind = strip}},
+            .frees = {all(search.method_icon), one(search.strip)},
+            .fixed = {&search.strip_rect, kSearchStrip},
+            .status = &search.cur_index, .status_open = 1,
             .opera_file = opera_file};
 }
 
@@ -839,11 +839,11 @@ void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownL
 
 // The two search packs share search's keys: a load returns at once while either is loaded.
 void norvo_vga_3th_read_search_icon(int mode) {
-    if (mode == 1 || !search.key_image[0].surface) load_or_free(kSongSearch, mode);
+    if (mode == 1 || !search.method_icon[0].surface) load_or_free(kSongSearch, mode);
 }
 void vga_3th_read_search_icon(int mode) { norvo_vga_3th_read_search_icon(mode); }
 void norvo_vga_3th_read_singer_search_icon(int mode) {
-    if (mode == 1 || !search.key_image[0].surface) load_or_free(kSingerSearch, mode);
+    if (mode == 1 || !search.method_icon[0].surface) load_or_free(kSingerSearch, mode);
 }
 
 void vga_3th_read_arc_icon(int mode) { load_or_free(kArc, mode); }

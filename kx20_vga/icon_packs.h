@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/search_panel.h"
 #include "vga/vga.h"
 
 // The largest block a pack may hold; a larger one marks the pack as damaged.
@@ -125,15 +126,7 @@ struct Cloud_Down_Icons {
 };
 extern Cloud_Down_Icons cloud_down;
 
-struct Search_Icons {
-    int status;  // 1 loaded, -1 file missing
-    int cur_index;  // search method chosen on the panel, 0 none
-    Rect_3th panel_rect;
-    VGA_Surface panel;
-    Pair_3th key[5];
-    VGA_Surface key_image[10];
-};
-extern Search_Icons search;
+// search (SearchPanelState, search_panel.h) holds the method strip and the open panel.
 
 struct Mode_Select_Icons {
     int count;  // 4

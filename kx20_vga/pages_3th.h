@@ -65,7 +65,6 @@ void VGA_3th_TeseSong_Proc();
 
 // List code of the song lists (built with them).
 void norvo_Show_SongList_3th(int mode);
-void norvo_show_search_icon_impl(int mode);
 
 // ---- Background video and the bar's video window --------------------------------------
 constexpr Rect_3th kBarVideoWindow{89, 633, 106, 80};

@@ -53,7 +53,7 @@ void VGA_3th_Show_Ready_Page() {
     }
     if (panel) {
         if (singer_screen) norvo_show_singer_search_icon_impl(-1);
-        else norvo_show_search_icon_impl(-1);
+        else norvo_show_search_icon(-1);
     }
     VGA_Surface* page = singer_screen ? &g_SingerPicture_Surface[1] : g_Song_Page_Current;
     blit(H(page), Rect_3th{0, 0, area.w, area.h}, H(&g_tmp_tbuf[2]), area, &g_surface_tbuf, area, KX20_COLOUR_BLEND,
@@ -64,7 +64,7 @@ void VGA_3th_Show_Ready_Page() {
         return;
     }
     if (singer_screen) norvo_show_singer_search_icon_impl(3);
-    else norvo_show_search_icon_impl(3);
+    else norvo_show_search_icon(3);
     show_mask_search_icon();
     VGA_3th_Search_input_disp(0);
     if (singer_screen) {
@@ -75,7 +75,7 @@ void VGA_3th_Show_Ready_Page() {
     } else if (search.cur_index == 3) {
         VGA_3th_Search_shouxie_disp_Norvo(0);
     }
-    const Rect_3th p = search.panel_rect;
+    const Rect_3th p = search.icon_d[0];
     if (p.w > 0 && p.h > 0) update_disp(p.x, p.y, p.w, p.h);
     g_pingyin_input_ready = 1;
     update_disp(area.x, area.y, area.w, area.h);

@@ -138,7 +138,7 @@ void Proc_VGA_3th(int tpflag, int msflag, int key) {
         norvo_vga_3th_SingerPicture_Surface(1);
         norvo_vga_3th_g_SingerBase_Surface(1);
     }
-    if (main_page && search.key_image[0].surface) {
+    if (main_page && search.method_icon[0].surface) {
         vga_3th_read_search_icon(1);
         norvo_vga_3th_read_singer_search_icon(1);
     }

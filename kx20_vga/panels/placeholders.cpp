@@ -84,7 +84,7 @@ void SingerPage_TransitionEffect(int) {}
 void vga_3th_super_search_method(int) {}
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search strip is drawn by the search panel's module.
-void norvo_show_search_icon_impl(int) {}
+void norvo_show_search_icon_impl(const char*, int, const char*, int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
 void show_mask_search_icon() {}

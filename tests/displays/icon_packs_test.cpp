@@ -181,26 +181,26 @@ TEST_F(IconPacks, SearchPacksExcludeEachOtherAndTheOperaListTakesItsOwn) {
     g_SetupData.Language = '0';
     const auto all = kx20packs::Layout('0');
     norvo_vga_3th_read_singer_search_icon(0);
-    EXPECT_EQ(search.status, 1);
-    expect_block(search.key_image[9], find(all, "singer_search_icon.pcx"), 9, "singer key");
-    EXPECT_EQ(probe(search.panel, 869, 110), 0xFFFFFFFFu);  // white panel, not read
+    EXPECT_EQ(search.cur_index, 1);
+    expect_block(search.method_icon[9], find(all, "singer_search_icon.pcx"), 9, "singer key");
+    EXPECT_EQ(probe(search.strip, 869, 110), 0xFFFFFFFFu);  // white panel, not read
     norvo_vga_3th_read_search_icon(0);  // already loaded: nothing
-    expect_block(search.key_image[0], find(all, "singer_search_icon.pcx"), 0, "still the singer keys");
+    expect_block(search.method_icon[0], find(all, "singer_search_icon.pcx"), 0, "still the singer keys");
     norvo_vga_3th_read_search_icon(1);
     norvo_vga_3th_read_singer_search_icon(1);
-    EXPECT_EQ(search.key_image[0].surface, nullptr);
+    EXPECT_EQ(search.method_icon[0].surface, nullptr);
     void (*const saved)() = KX20_CUR_PROC_MOUSE;
     KX20_CUR_PROC_MOUSE = VGA_3th_XiQu_Proc;
     norvo_vga_3th_read_search_icon(0);
-    expect_block(search.panel, find(all, "songmode_search_icon.pcx"), 10, "opera panel");
+    expect_block(search.strip, find(all, "songmode_search_icon.pcx"), 10, "opera panel");
     norvo_vga_3th_read_search_icon(1);
     KX20_CUR_PROC_MOUSE = saved;
     norvo_vga_3th_read_search_icon(0);
-    expect_block(search.panel, find(all, "search_icon.pcx"), 10, "song panel");
+    expect_block(search.strip, find(all, "search_icon.pcx"), 10, "song panel");
     norvo_vga_3th_read_search_icon(1);
     Box_unlink("/mnt/vod_tarn/kx20/img_norvo/search_icon.pcx");
     norvo_vga_3th_read_search_icon(0);
-    EXPECT_EQ(search.status, -1);
+    EXPECT_EQ(search.cur_index, -1);
 }
 
 TEST_F(IconPacks, DamagedShortEmptyAndMissingPacks) {

@@ -568,15 +568,15 @@ TEST_F(InterfaceStart, MainPageFreesTheSearchPacks) {
     for (void (*screen)(int) : {VGA_3th_Init_Favor, vga_3th_init_main}) {
         SCOPED_TRACE(screen == vga_3th_init_main ? "main page" : "another screen");
         norvo_vga_3th_read_singer_search_icon(0);
-        ASSERT_NE(search.key_image[0].surface, nullptr);
+        ASSERT_NE(search.method_icon[0].surface, nullptr);
         const size_t live = NexusHost_LiveSurfaceCount();
         KX20_CUR_INIT_PROC = screen;
         Proc_VGA_3th(0, 0, 0);
         if (screen == vga_3th_init_main) {
-            EXPECT_EQ(search.key_image[0].surface, nullptr);
+            EXPECT_EQ(search.method_icon[0].surface, nullptr);
             EXPECT_LT(NexusHost_LiveSurfaceCount(), live);
         } else {
-            EXPECT_NE(search.key_image[0].surface, nullptr);
+            EXPECT_NE(search.method_icon[0].surface, nullptr);
         }
     }
 }
