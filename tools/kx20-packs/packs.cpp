@@ -48,14 +48,15 @@ Rect shape(int id, int k, int w0 = 24, int h0 = 16) {
 Rect grown(const Rect& r, int m) { return Rect{r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
 
 // Counted option pack: N pairs; two blocks per option by the first rectangle.
-// A menu pack's entry 0 is the menu with its picture, the options in a row inside it.
+// A menu pack's entry 0 is the menu with its picture, a column at the right
+// edge of the list area, the options stacked inside it.
 Pack options(const char* file, int id, int n, bool first_single = false, bool menu = false) {
     Builder b(file, 'E', id);
     b.n(n);
     std::vector<Rect> firsts;
     for (int i = 0; i < n; ++i) {
         if (menu) {
-            const Rect r = i == 0 ? Rect{280, 56, 720, 56} : Rect{288 + 58 * (i - 1), 64, 54, 40};
+            const Rect r = i == 0 ? Rect{1135, 116, 145, 450} : Rect{1140, 120 + 37 * (i - 1), 135, 33};
             firsts.push_back(b.pr(r, r).first);
         } else {
             firsts.push_back(b.pr(shape(id, 2 * i), shape(id, 2 * i + 1)).first);
@@ -389,10 +390,18 @@ std::vector<Pack> Layout(char language) {
                                    std::tuple{"songmode_search_icon.pcx", 20, true}}) {
         Builder b(file, 'E', id);
         std::vector<Rect> a;
-        for (int i = 0; i < 5; ++i) a.push_back(b.pr(shape(id, i), shape(id, 10 + i)).first);
+        // The song screens' method icons in a row across their strip (265, 0, 870, 111).
+        for (int i = 0; i < 5; ++i) {
+            const Rect icon = panel ? Rect{300 + 166 * i, 60, 140, 46} : shape(id, i);
+            a.push_back(b.pr(icon, panel ? icon : shape(id, 10 + i)).first);
+        }
         for (int k = 0; k < 2; ++k)
             for (const Rect& r : a) b.blk(r);
-        if (panel) b.blk(870, 111);
+        if (panel) {
+            // Its top lies under the bar's light band, whose buttons show through.
+            b.blk(870, 111);
+            b.p.insides.push_back({10, Rect{2, 2, 866, 54}});
+        }
         out.push_back(b.p);
     }
     for (int i = 0; i < 20; ++i) {
