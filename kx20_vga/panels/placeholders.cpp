@@ -8,6 +8,7 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
+#include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/singer_3th.h"
@@ -45,6 +46,16 @@ void VGA_3th_FavorLogin_Proc() {}
 void VGA_3th_FUWU_proc() {}
 // The search panel is not built; its handler is compared by address only.
 void VGA_3th_Search_proc() {}
+// The search panel's frame: no panel opens, so none closes and nothing is drawn.
+char g_VGA_Spare_Input_Bak[21];
+char g_VGA_Bihua_Input_Bak[11];
+void VGA_3th_Search_esc(int) {}
+void Search_Show_Message(int, int, int) {}
+void Search_Draw_Entry(int, int, bool) {}
+bool Search_On_Singer_Page() { return KX20_CUR_INIT_PROC == VGA_3th_Init_Singer; }
+bool Search_On_Song_Screen() { return !Search_On_Singer_Page(); }
+// The super search is not built; its input panel's handler is compared by address only.
+void VGA_3th_Super_Search_input_proc() {}
 
 
 // ---- Sound-control pop-up --------------------------------------------------
