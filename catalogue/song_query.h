@@ -49,6 +49,8 @@ extern uint32_t g_words_mask_bit;     // word counts k+1, bit 7 eight or more
 extern uint32_t g_number_mask_bit;    // digits
 extern uint32_t g_korea_mask_bit;     // syllables of korea_word
 extern uint32_t g_tmp_mask_bit;       // the mask of the empty input, restored when the input is cleared
+// Every letter, stroke and word-count key enabled, no empty-input mask: a panel opening.
+void Query_Reset_Key_Masks();
 
 // The one lock over the result globals: a query replaces them under it, and a
 // thread that reads a page beside the main loop takes it.
