@@ -74,13 +74,16 @@ int take_press() {
     return k;
 }
 
-// The pressed look of a key drawn at its touch rect.
+// The pressed look of a key drawn at its touch rect, over the frame's pixels
+// there as the panel's other keys are.
 void draw_pressed_at_touch(int key) {
     VGA_Surface* look = &search.panel[search.cur_total + key];
-    const Rect_3th size = search.icon_d[key];
+    VGA_Surface* frame = &search.panel[0];
+    if (!look->surface || !frame->surface) return;
+    const Rect_3th size = search.icon_d[key], f = search.icon_d[0];
     const Rect_3th at = touch_rect(key);
-    blit(H(look), {0, 0, size.w, size.h}, H(&g_tmp_tbuf[0]), at, &g_surface_tbuf, at, KX20_COLOUR_BLEND,
-         KX20_ALPHA_KEEP_DEST);
+    blit(H(look), {0, 0, size.w, size.h}, H(frame), {at.x - f.x, at.y - f.y, at.w, at.h}, &g_surface_tbuf, at,
+         KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     update_disp(at.x, at.y, at.w, at.h);
 }
 

@@ -392,21 +392,18 @@ TEST_F(SearchKeys, SuperSearchStrokeKeysEditTheInputOnly) {
 
 class WordKeys : public SearchKeys {
   protected:
-    // Words of the catalogue's songs, in order.
-    void words(const std::string& counts, uint32_t mask) {
+    // Songs of these word counts, in order, and the masks of the panel's opening.
+    void words(const std::string& counts) {
         panel(2, 12);
         std::vector<Song> songs;
         for (char c : counts) songs.push_back({"S", "S", c});
         catalogue(songs);
-        // The mask the panel's opening computes over the whole list.
-        g_words_mask_bit = mask;
+        Proc_Song_mask_bit();
     }
 };
 
-constexpr uint32_t Key(int k) { return 1u << (k - 1); }
-
-TEST_F(WordKeys, EachCountReplacesTheLastAndIsKeptOnceForTheReturnPath) {
-    words("35853:", Key(3) | Key(5) | Key(8) | Key(10));
+TEST_F(WordKeys, EachCountReplacesTheLastAndTheFirstIsKeptForTheReturnPath) {
+    words("35853:");
     tap(VGA_3th_Search_zibu, 3);
     EXPECT_EQ(listed(), (std::vector<int>{0, 4}));
     EXPECT_EQ(g_search_zibu_bak, '3');
@@ -415,31 +412,90 @@ TEST_F(WordKeys, EachCountReplacesTheLastAndIsKeptOnceForTheReturnPath) {
     EXPECT_EQ(g_search_zibu_bak, '3');
     tap(VGA_3th_Search_zibu, 10);
     EXPECT_EQ(listed(), (std::vector<int>{5}));
-    tap(VGA_3th_Search_zibu, 8);  // eight or more
-    EXPECT_EQ(listed(), (std::vector<int>{2, 5}));
     EXPECT_EQ(press_flag, 0);
 }
 
-TEST_F(WordKeys, GreyedKeyTakesThePressAndChoosesNothing) {
-    words("3589", Key(3) | Key(5) | Key(9));
-    tap(VGA_3th_Search_zibu, 3);
-    press(VGA_3th_Search_zibu, 8);
-    EXPECT_EQ(press_flag, 1);
-    release(VGA_3th_Search_zibu, 8);
-    EXPECT_EQ(listed(), (std::vector<int>{0}));
-    EXPECT_EQ(press_flag, 0);
+// Key 8 lists the songs of eight words or more, but only a song of exactly
+// eight enables it; a greyed key takes the press and chooses nothing.
+TEST_F(WordKeys, KeyEightIsEnabledByExactlyEight) {
+    struct Case {
+        const char* counts;
+        std::vector<int> after_eight;
+    } cases[] = {
+        {"39:", {0}},
+        {"389:", {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counts);
+        words(c.counts);
+        tap(VGA_3th_Search_zibu, 3);
+        press(VGA_3th_Search_zibu, 8);
+        EXPECT_EQ(press_flag, 1);
+        release(VGA_3th_Search_zibu, 8);
+        EXPECT_EQ(listed(), c.after_eight);
+        EXPECT_EQ(press_flag, 0);
+    }
 }
 
 TEST_F(WordKeys, PressOnOneKeyReleasedOnAnotherChoosesNothing) {
-    words("3456", Key(3) | Key(4) | Key(5) | Key(6));
+    words("3457");
     tap(VGA_3th_Search_zibu, 3);
+    paint_screen();
     press(VGA_3th_Search_zibu, 4);
+    EXPECT_EQ(look_shown(4), 1);  // pressed
+    EXPECT_EQ(look_shown(5), 0);
+    EXPECT_EQ(look_shown(6), 1);  // greyed: no song of 6 words
+    EXPECT_EQ(look_shown(11), 0);
     release(VGA_3th_Search_zibu, 6);
     EXPECT_EQ(listed(), (std::vector<int>{0}));
     EXPECT_EQ(press_flag, 0);
+    EXPECT_EQ(look_shown(4), 0);
+    EXPECT_EQ(look_shown(6), 1);
     // Neither key chooses on a later release either.
     release(VGA_3th_Search_zibu, 4);
     EXPECT_EQ(listed(), (std::vector<int>{0}));
+}
+
+// ---- Close keys ---------------------------------------------------------------
+
+// The pinyin and stroke close keys act on the press, the word-count one on the release.
+TEST_F(SearchKeys, CloseKeysCloseThePanel) {
+    struct Case {
+        const char* what;
+        int method, entries, key;
+        void (*handler)();
+        bool on_press;
+    } cases[] = {
+        {"pinyin", 1, 35, 3, VGA_3th_Search_Pingyin, true},
+        {"strokes", 4, 10, 8, VGA_3th_Search_bihua, true},
+        {"word count", 2, 12, 11, VGA_3th_Search_zibu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel(c.method, c.entries);
+        catalogue({{"A", "AB", '2'}});
+        KX20_CUR_PROC_MOUSE_bak = VGA_3th_Song_Proc;
+        KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
+        song.pressed = 5;
+        g_mouse_release_flag = 1;
+        press(c.handler, c.key);
+        EXPECT_EQ(KX20_CUR_PROC_MOUSE == VGA_3th_Song_Proc, c.on_press);
+        release(c.handler, c.key);
+        EXPECT_TRUE(KX20_CUR_PROC_MOUSE == VGA_3th_Song_Proc);
+        EXPECT_EQ(press_flag, 0);
+        if (c.method == 4) EXPECT_EQ(g_mouse_release_flag, 0);
+        else EXPECT_EQ(song.pressed, -1);
+    }
+}
+
+TEST_F(WordKeys, CloseKeyReleasedElsewhereKeepsThePanel) {
+    words("3");
+    KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
+    press(VGA_3th_Search_zibu, 11);
+    beside_keys();
+    event(VGA_3th_Search_zibu, 8);
+    release(VGA_3th_Search_zibu, 11);
+    EXPECT_TRUE(KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc);
 }
 
 }  // namespace
