@@ -60,15 +60,12 @@ SongData Record(int i, const Song& s) {
     memcpy(r.name, s.name.data(), std::min(s.name.size(), sizeof r.name));
     memcpy(r.song_spelling, s.initials.data(), std::min(s.initials.size(), sizeof r.song_spelling));
     r.word_count = s.words;
-    r.crlf[0] = '\r';
-    r.crlf[1] = '\n';
     return r;
 }
 
 class SearchKeys : public ::testing::Test {
   protected:
     boxtest::TempRoot root_;
-    std::vector<Song> songs_;
 
     void SetUp() override {
         dtest::ProgramDisplaysUp();
@@ -138,7 +135,6 @@ class SearchKeys : public ::testing::Test {
     }
 
     void catalogue(const std::vector<Song>& songs) {
-        songs_ = songs;
         for (size_t i = 0; i < songs.size(); ++i) g_SongData[i] = Record(int(i), songs[i]);
         g_TotalSong = int(songs.size());
         VGA_Make_SongList_3th_proc(0);  // the whole list, as the panel opens
