@@ -17,7 +17,7 @@ void Set_3D_Mode(int mode);
 // page, 8 top disks, 9 top-song list, 10 main carousel, 255 release).
 extern std::atomic<uint8_t> render_mode;  // the strip thread reads it too
 // Recolours the names of the singer page's 3D view after its list changed.
-void Update_SingerPage_NameColor(int a, int b);
+void Update_SingerPage_NameColor(int, int);
 
 // Effect state the touch lists consult: frame_count is -3 while no effect runs,
 // render_3d_on 1 while one runs (writing 1 starts one).

@@ -245,12 +245,13 @@ TEST_F(SearchKeys, PinyinBackspaceAndClear) {
         int key;
         const char* before;
         const char* after;
-        bool drawn;
+        bool drawn;  // the key's pressed look, and the list built again
+        int listed;
     } cases[] = {
-        {1, "", "", false},
-        {2, "", "", false},
-        {1, "zg", "z", true},
-        {2, "zg", "", true},
+        {1, "", "", false, 1},
+        {2, "", "", false, 1},
+        {1, "zg", "z", true, 2},
+        {2, "zg", "", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " on \"" + c.before + "\"");
@@ -259,13 +260,13 @@ TEST_F(SearchKeys, PinyinBackspaceAndClear) {
         strcpy(g_VGA_Spare_Input, c.before);
         strcpy(g_VGA_Spare_Input_Bak, c.before);
         VGA_Make_SongList_3th_proc(0);
-        const int before = VGA_SongListCount;
+        if (!c.drawn) VGA_SongListCount = 1;  // a list no build of the empty input gives
         paint_screen();
         press(VGA_3th_Search_Pingyin, c.key);
         EXPECT_EQ(press_flag, 1);
         EXPECT_STREQ(g_VGA_Spare_Input, c.after);
         EXPECT_EQ(At(cx(c.key), cy(c.key)), c.drawn ? LookColour(1, c.key) : kBack);
-        EXPECT_EQ(VGA_SongListCount, c.drawn ? int(strlen(c.after) == 0 ? 3 : 2) : before);
+        EXPECT_EQ(VGA_SongListCount, c.listed);
         release(VGA_3th_Search_Pingyin, c.key);
         EXPECT_STREQ(g_VGA_Spare_Input_Bak, c.after);
     }
