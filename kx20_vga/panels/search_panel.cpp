@@ -227,19 +227,22 @@ void VGA_3th_Search_esc(int) {
     }
     put_back_clean(r);
     update_disp(r.x, r.y, r.w, r.h);
+    // An empty result does not outlive its panel: the whole list comes back.
+    // Only the list of this screen counts (the other one may never have been built).
     const bool singer = Search_On_Singer_Page();
-    if (VGA_SongListCount == 0 || VGA_SingerListCount == 0) {
+    if (singer ? VGA_SingerListCount == 0 : VGA_SongListCount == 0) {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
-        if (singer && VGA_SingerListCount == 0) {
+        if (singer) {
             VGA_Make_SingerList(0);
             norvo_Show_SingerList_3th(0);
-        } else if (!singer && VGA_SongListCount == 0) {
+        } else {
             VGA_Make_SongList_3th_proc(0);
             Search_Reset_Slides();
         }
     }
     if (cloud_screen()) Cloud_Show_Refresh_Only = 1;
     norvo_show_page_bar(singer ? 0 : 1);
+    highlight(-1, 0);  // the icon that opened the panel is lit no more
     VGA_3th_Search_surface(1);
     for (uint16_t& c : g_wResult) c = 0x0020;
     KX20_ESC_PROC = KX20_ESC_PROC_bak;
