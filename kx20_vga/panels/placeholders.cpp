@@ -78,14 +78,13 @@ void SingerPage_TransitionEffect(int) {}
 // ---- Screens the main page and the category pages open ---------------------------
 // The super-search key and the member line belong to the search and favourites screens.
 void vga_3th_super_search_method(int) {}
+// Its input panel's handler is compared by address only.
+void VGA_3th_Super_Search_input_proc() {}
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
 void VGA_3th_Search_shouxie_disp_Norvo(int) {}
-// The panels' keys and the handwriting panel: no key changes the input yet.
-void VGA_3th_Search_Pingyin() {}
-void VGA_3th_Search_bihua() {}
-void VGA_3th_Search_zibu() {}
+// The handwriting panel: no stroke changes the input yet.
 void VGA_3th_Search_shouxie() {}
 int hand_x1, hand_y1, hand_x2, hand_y2;
 uint16_t g_wResult[21];
