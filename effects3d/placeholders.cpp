@@ -88,3 +88,5 @@ int get_icon_index(int) {
 }
 void init_3D_API() {}
 void Set_3D_Mode(int) {}
+// The singer page's 3D view draws no names yet: there is nothing to recolour.
+void Update_SingerPage_NameColor(int, int) {}

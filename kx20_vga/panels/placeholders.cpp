@@ -8,6 +8,7 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
+#include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/singer_3th.h"
@@ -45,6 +46,13 @@ void VGA_3th_FavorLogin_Proc() {}
 void VGA_3th_FUWU_proc() {}
 // The search panel is not built; its handler is compared by address only.
 void VGA_3th_Search_proc() {}
+// The search panel's frame is not built: no panel is open to close, no message
+// or panel entry is drawn.
+void VGA_3th_Search_esc(int) {}
+void Search_Show_Message(int, int, int) {}
+void Search_Draw_Entry(int, int, bool) {}
+bool Search_On_Singer_Page() { return KX20_CUR_INIT_PROC == VGA_3th_Init_Singer; }
+bool Search_On_Song_Screen() { return KX20_CUR_INIT_PROC != nullptr && !Search_On_Singer_Page(); }
 
 
 // ---- Sound-control pop-up --------------------------------------------------
@@ -89,7 +97,6 @@ void norvo_show_search_icon_impl(const char*, int, const char*, int) {}
 void norvo_show_singer_search_icon_impl(int) {}
 void show_mask_search_icon() {}
 void VGA_3th_Search_input_disp(int) {}
-void VGA_3th_Search_shouxie_disp_Norvo(int) {}
 int g_pingyin_input_ready;
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
