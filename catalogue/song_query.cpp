@@ -34,6 +34,15 @@ uint32_t g_words_mask_bit;
 uint32_t g_number_mask_bit;
 uint32_t g_korea_mask_bit;
 uint32_t g_tmp_mask_bit;
+char g_VGA_Spare_Input_Bak[21];
+char g_VGA_Bihua_Input_Bak[11];
+
+void Query_Reset_Key_Masks() {
+    g_spare_mask_bit = 0x3fffffff;
+    g_bihua_mask_bit = 0x1f;
+    g_words_mask_bit = 0x3ff;
+    g_tmp_mask_bit = 0;
+}
 
 pthread_mutex_t g_query_result_muex = PTHREAD_MUTEX_INITIALIZER;
 pthread_mutex_t cloud_local_muex = PTHREAD_MUTEX_INITIALIZER;

@@ -15,6 +15,9 @@ struct SongData;
 extern int g_vga_navigation_flag;     // 0 characters, 1 strokes, 2 pinyin, 3 word count, 4 number
 extern char g_VGA_Spare_Input[21];    // the typed text; two glyph bytes per stroke in stroke mode
 extern char g_VGA_Bihua_Input[11];    // stroke classes '1'..'5' typed
+// The inputs whose result the list shows (a search panel's last accepted input).
+extern char g_VGA_Spare_Input_Bak[21];
+extern char g_VGA_Bihua_Input_Bak[11];
 extern char g_VGA_NSinger[11];        // type 1: the 10 singer bytes
 extern char g_VGA_Current_Language;   // types 3 and 19
 extern char g_VGA_Current_Songtype;   // types 7 and 20
@@ -46,6 +49,8 @@ extern uint32_t g_words_mask_bit;     // word counts k+1, bit 7 eight or more
 extern uint32_t g_number_mask_bit;    // digits
 extern uint32_t g_korea_mask_bit;     // syllables of korea_word
 extern uint32_t g_tmp_mask_bit;       // the mask of the empty input, restored when the input is cleared
+// Every letter, stroke and word-count key enabled, no empty-input mask: a panel opening.
+void Query_Reset_Key_Masks();
 
 // The one lock over the result globals: a query replaces them under it, and a
 // thread that reads a page beside the main loop takes it.

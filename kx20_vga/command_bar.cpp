@@ -118,6 +118,7 @@ void close_top_popups(int except) {
 void vga_3th_comm_cmd(int command) {
     if (command < 0 || command >= kIcons) return;
     if ((render_3d_on == 1 && render_mode != 4) || g_stroke_flag) return;
+    if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
     if (g_BG_play_flag == 0 && g_vga_preview_flag == 3) {
         Preview_Exit();
         Disp_preview_tip(0);

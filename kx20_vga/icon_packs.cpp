@@ -209,10 +209,14 @@ struct Section {
     Pair_3th* pairs;
     Rect_3th* rects;
     int capacity, least;
+    Rect_3th* seconds = nullptr;  // with rects: a P line's first rectangle into rects, its second here
 };
 constexpr Section N(int capacity, int least = 0) { return {kCount, 1, nullptr, nullptr, capacity, least}; }
 constexpr Section P(int lines, Pair_3th* to = nullptr) { return {kPair, lines, to, nullptr, 0, 0}; }
 constexpr Section P(int lines, Rect_3th* to) { return {kPair, lines, nullptr, to, 0, 0}; }
+constexpr Section P(int lines, Rect_3th* firsts, Rect_3th* seconds) {
+    return {kPair, lines, nullptr, firsts, 0, 0, seconds};
+}
 constexpr Section R(int lines, Rect_3th* to) { return {kRect, lines, nullptr, to, 0, 0}; }
 constexpr Section S(int lines) { return {kSize, lines, nullptr, nullptr, 0, 0}; }
 constexpr int kSections = 7;
@@ -233,6 +237,7 @@ struct Run {
     const char* first = nullptr;
     const int* w = nullptr;
     const int* h = nullptr;
+    int slot_n = 0;    // the run starts slot_n x N surfaces further on (N the count line's value)
     int fill = -1;     // every byte set to this first (-1: not)
     bool wide = false;  // the surface twice as wide as the block
     Block_Kind kind = kRead;
@@ -286,6 +291,7 @@ struct Pack_Row {
     Surfaces free_on_accept = {};
     const char* opera_file = nullptr;  // the file while the opera list is the current screen
     int files = 1;                     // file i is read into the runs' slots moved on by i
+    bool sized = false;  // a block without pixels damages the pack
     void (*adjust)(Header&) = nullptr;
     void (*after)(Pack&, const Header&) = nullptr;
     void (*on_free)() = nullptr;
@@ -328,6 +334,24 @@ constexpr Pack_Row search_keys(const char* file, Block_Kind strip, const char* o
             .opera_file = opera_file};
 }
 
+// A search panel's pack: the count, N pairs (display rect into icon_d, touch
+// rect into icon_c), then look 0 of every entry and looks 1 and 2 of the
+// entries after the frame, each sized by the entry's display rect. A pack
+// with fewer entries than its panel uses is refused.
+void place_writing_box(Pack&, const Header&);
+constexpr Pack_Row search_panel(const char* file, int least, void (*after)(Pack&, const Header&) = nullptr) {
+    return {.file = file, .dir = 'E', .report = true,
+            .header = {N(kSearchEntries, least), P(kN, search.icon_d, search.icon_c)},
+            .blocks = {{.slot = search.panel, .images = "A", .section = 1, .line = 0, .entries = kN},
+                       {.slot = &search.panel[1], .images = "A", .section = 1, .line = 1, .entries = kN, .slot_n = 1},
+                       {.slot = &search.panel[1], .images = "A", .section = 1, .line = 1, .entries = kN, .slot_n = 2}},
+            .frees = {all(search.panel)},
+            .count = &search.cur_total,
+            .free_on_accept = all(search.panel),
+            .sized = true,
+            .after = after};
+}
+
 constexpr Rect_3th kListArea = {0, 116, 1280, 450};
 constexpr Rect_3th kPageSurface = {0, 0, 1280, 450};
 constexpr Rect_3th kPhotoSurface = {0, 0, 132, 172};
@@ -348,7 +372,8 @@ void free_fancier();
 enum Pack_Id {
     kSongBase, kSingerBase, kSingerClass, kScrollbar, kLetterBar, kLetterKeys, kBackIcon, kSongClass,
     kSongModeClass, kCloudModeClass, kTopMain, kDance, kNorvoTop, kCloudDown, kOrderIcon, kMtvProgress,
-    kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier, kPackCount
+    kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
+    kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kPackCount
 };
 
 constexpr Pack_Row kPacks[kPackCount] = {
@@ -510,6 +535,11 @@ constexpr Pack_Row kPacks[kPackCount] = {
                 {.slot = &fancier.item[1].label_plain, .images = "B", .section = 0, .line = 1},
                 {.slot = &fancier.item[2].label_plain, .images = "B", .section = 0, .line = 2}},
      .after = store_fancier_rects, .on_free = free_fancier},
+    // VGA_3th_Search_surface, by the open method 1..4.
+    search_panel("pinyin/pingyin_icon.pcx", 35),
+    search_panel("wordcount/wordcount_icon.pcx", 12),
+    search_panel("handwrite/handwrite_icon.pcx", 15, place_writing_box),
+    search_panel("stroke/stroke_icon.pcx", 10),
 };
 
 // Each name of Pack_Id stands at its row.
@@ -528,7 +558,10 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kSingerSearch, "singer_search_icon.pcx", 'E') && row_is(kSongSearch, "search_icon.pcx", 'E') &&
               row_is(kArc, "axx_icon.pcx", 'K') && row_is(kModeSelect, "mode_select.pcx", 'K') &&
               row_is(kSkinTop, "top_icon.pcx", 'K') && row_is(kSpecial, "special/%02d.raw", '3') &&
-              row_is(kFancier, "fancier_icon.pcx", 'G'));
+              row_is(kFancier, "fancier_icon.pcx", 'G') && row_is(kPinyinPanel, "pinyin/pingyin_icon.pcx", 'E') &&
+              row_is(kWordCountPanel, "wordcount/wordcount_icon.pcx", 'E') &&
+              row_is(kHandwritePanel, "handwrite/handwrite_icon.pcx", 'E') &&
+              row_is(kStrokePanel, "stroke/stroke_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
 
@@ -552,6 +585,7 @@ Rect_3th rect_of(const Pack_Row& row, const Header& h, int s, int line, char whi
     if (size_t(line) < lines.size()) return b ? second(lines[size_t(line)]) : first(lines[size_t(line)]);
     const Section& sec = row.header[s];
     if (sec.pairs) return b ? sec.pairs[line].b : sec.pairs[line].a;
+    if (sec.rects && sec.seconds) return b ? sec.seconds[line] : sec.rects[line];
     if (sec.rects) return sec.form == kPair ? sec.rects[2 * line + b] : sec.rects[line];
     return {};
 }
@@ -565,7 +599,7 @@ void for_each_block(const Pack_Row& row, const Header& h, const Run& r, int inde
         const char* images = e == 0 && r.first ? r.first : r.images;
         for (int k = 0; images[k]; ++k) {
             const Rect_3th size = r.w ? Rect_3th{0, 0, *r.w, *r.h} : rect_of(row, h, r.section, r.line + e, images[k]);
-            each(r.slot + index + e * step + k, size);
+            each(r.slot + r.slot_n * h.n + index + e * step + k, size);
         }
     }
 }
@@ -579,7 +613,10 @@ void accept(const Pack_Row& row, const Header& h) {
         for (size_t i = 0; i < h.section[s].size(); ++i) {
             const Line& l = h.section[s][i];
             if (sec.pairs) sec.pairs[i] = {moved(first(l), row.shift), moved(second(l), row.shift)};
-            if (sec.rects && sec.form == kPair) {
+            if (sec.rects && sec.seconds) {
+                sec.rects[i] = moved(first(l), row.shift);
+                sec.seconds[i] = moved(second(l), row.shift);
+            } else if (sec.rects && sec.form == kPair) {
                 sec.rects[2 * i] = moved(first(l), row.shift);
                 sec.rects[2 * i + 1] = moved(second(l), row.shift);
             } else if (sec.rects) {
@@ -623,6 +660,7 @@ Load_Result load_pack(const Pack_Row& row, int index = 0) {
     for (const Run& r : row.blocks) {
         if (!r.slot || r.kind == kAlways) continue;
         for_each_block(row, h, r, index, [&](VGA_Surface* slot, const Rect_3th& size) {
+            if (row.sized && (size.w <= 0 || size.h <= 0)) p.refuse();
             p.block(slot, size.w, size.h, r.fill, r.wide ? 2 * int(uint16_t(size.w)) : 0, r.kind);
         });
     }
@@ -671,6 +709,15 @@ void place_letters(Pack&, const Header&) {
         l.b.x = l.a.x - l.b.w + 6;
         l.b.y = l.a.y - l.b.h + 20;
     }
+}
+
+// The writing box is entry 13 placed at the frame.
+void place_writing_box(Pack&, const Header&) {
+    const Rect_3th f = search.icon_d[0], b = search.icon_d[13];
+    hand_x1 = f.x + b.x;
+    hand_y1 = f.y + b.y;
+    hand_x2 = hand_x1 + b.w;
+    hand_y2 = hand_y1 + b.h;
 }
 
 void free_top_pictures() {
@@ -844,6 +891,31 @@ void norvo_vga_3th_read_search_icon(int mode) {
 void vga_3th_read_search_icon(int mode) { norvo_vga_3th_read_search_icon(mode); }
 void norvo_vga_3th_read_singer_search_icon(int mode) {
     if (mode == 1 || !search.method_icon[0].surface) load_or_free(kSingerSearch, mode);
+}
+
+int VGA_3th_Search_surface(int mode, int keep) {
+    if (mode == 1) {
+        free_pack(kPacks[kPinyinPanel]);  // every panel row frees the same slots
+        return 1;
+    }
+    struct Panel {
+        Pack_Id id;
+        int entries, msg_x, msg_y;
+    };
+    static constexpr Panel kPanels[4] = {
+        {kPinyinPanel, 30, 428, 413}, {kWordCountPanel, 12, 947, 472},
+        {kHandwritePanel, 5, 481, 390}, {kStrokePanel, 9, 413, 452}};
+    const int index = search.cur_index;
+    if (keep != 0 || index < 1 || index > 4) return 1;
+    const Panel& p = kPanels[index - 1];
+    search.cur_total = p.entries;
+    search.msg_x = p.msg_x;
+    search.msg_y = p.msg_y;
+    if (load_pack(kPacks[p.id]) == kLoaded) return 1;
+    char path[256];
+    pack_path(kPacks[p.id], 0, path, sizeof path);
+    printf("Reading Picture = %s fail. xmode = %d, index = %d.\n", path, mode, index);
+    return 0;
 }
 
 void vga_3th_read_arc_icon(int mode) { load_or_free(kArc, mode); }

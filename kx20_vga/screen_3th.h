@@ -134,7 +134,4 @@ void VGA_3th_Show_Ready_Page();
 // The search panel's parts around a finished page: the strip (singer form), the
 // masked methods, the input line, the handwriting candidates; the panel is ready for input.
 void norvo_show_singer_search_icon_impl(int mode);
-void show_mask_search_icon();
-void VGA_3th_Search_input_disp(int mode);
-void VGA_3th_Search_shouxie_disp_Norvo(int mode);
 extern int g_pingyin_input_ready;

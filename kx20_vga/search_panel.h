@@ -55,6 +55,8 @@ void VGA_3th_Search_esc(int unused);
 void Proc_Song_mask_bit();
 // Paging reset after a new song result: page 0 into the current slide.
 void show_search_song_page();
+// Its slide part: page 0 drawn, no 3D effect, the ready step asked to show it.
+void Search_Reset_Slides();
 // The panel's message (text `text` of the message table) at (x, y) for 500 ms.
 void Search_Show_Message(int text, int x, int y);
 // The song screens rebuild the neighbour pages after a panel closes.

@@ -38,6 +38,7 @@ void draw_screen(void (*init)(int)) {
                          &g_surface_tbuf, 0, 0, 1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     g_need_chang_msg = 1;
     Show_Logo_impl();
+    norvo_show_search_icon(0);
     for (int i = 0; i < 16; ++i)
         if (i < 9 || i > 11) show_comm_icon(i);
     vga_3th_comm_vol(0);
@@ -214,6 +215,13 @@ bool wheel_turn() {
     return key == 178 || key == 181;
 }
 
+// The method strip takes its touches first; true when it opened a panel.
+bool strip_turn() {
+    const auto before = KX20_CUR_PROC_MOUSE.load();
+    norvo_VGA_3th_Search_method(0);
+    return KX20_CUR_PROC_MOUSE != before;
+}
+
 void list_turn(Refresh refresh, bool song_change) {
     if (song_change && g_song_change) {
         g_song_change = 0;
@@ -237,6 +245,7 @@ void list_turn(Refresh refresh, bool song_change) {
         return;
     }
     if (wheel_turn()) return;
+    if (strip_turn()) return;
     if (g_page_bar_flag != 1 && new_song_slide_proc()) return;
     if (frame_count == -3 && g_songlist_mode == -10) {
         Singer_other_proc();
@@ -271,6 +280,7 @@ void VGA_3th_ServerSong_Proc() {
         return;
     }
     if (wheel_turn()) return;
+    if (strip_turn()) return;
     if (g_page_bar_flag != 1) new_song_slide_proc();
     if (frame_count == -3 && g_songlist_mode == -10) {
         Song_select_cloud_proc();

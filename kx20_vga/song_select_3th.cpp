@@ -268,6 +268,13 @@ void draw_menu(const Menu& m) {
 
 }  // namespace
 
+Rect_3th Song_Option_Menu_Rect() { return menu_of_screen().pair[0].a; }
+
+void Song_Option_Menu_Draw() {
+    song.opt_hover = -1;
+    draw_menu(menu_of_screen());
+}
+
 void norvo_Song_opt_proc() {
     if (search.cur_index != 0) return;
     const Menu m = menu_of_screen();

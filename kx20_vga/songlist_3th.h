@@ -77,8 +77,6 @@ void VGA_3th_Song_Turn_End(const Song_Page_Turn& t);
 bool VGA_3th_Song_Listed(const char* number);
 // Picture reader of a song page (songs kind 9) into the page surface.
 void norvo_vga_3th_read_pic(int kind, int rows, int page, VGA_Surface* page_surface);
-// Search panel's touch handler (compared by address).
-void VGA_3th_Search_proc();
 
 // ---- Paging and page bar --------------------------------------------------------------
 extern short g_page_bar_flag;  // 0 idle, 1 knob dragged, 2 bar from the plain background
@@ -120,6 +118,10 @@ void norvo_Song_select_proc();
 void Song_select_proc();
 int new_song_slide_proc();
 void norvo_Song_opt_proc();
+// The option menu of the list screen shown: its rectangle, and its picture with
+// every option and the selected one lit.
+Rect_3th Song_Option_Menu_Rect();
+void Song_Option_Menu_Draw();
 void Song_opt_proc();
 void norvo_vga_3th_song_opt_cmd(int option);
 void vga_3th_song_opt_cmd(int option);
@@ -134,7 +136,6 @@ void Song_select_cloud_proc();
 void VGA_3th_Init_Singer_Song_List(int mode);
 void VGA_3th_Collection_Add(int index);
 extern int g_singer_type_select;
-void show_search_song_page();
 
 // ---- Ordering a song ---------------------------------------------------------------------
 // Orders entry `index` of the list shown: mode 0 appends, 1 plays next.

@@ -8,7 +8,6 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
-#include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/singer_3th.h"
@@ -39,20 +38,9 @@ void KX20_VGA_Server_Select_Song_3th(int, int) {}
 void Song_select_cloud_proc() {}
 void VGA_3th_Collection_Add(int) {}
 int g_singer_type_select;
-// No search panel paging: the list is shown from its first page.
-void show_search_song_page() { norvo_Show_SongList_3th(0); }
 // The favourites login and the service pop-up have no touch handling yet.
 void VGA_3th_FavorLogin_Proc() {}
 void VGA_3th_FUWU_proc() {}
-// The search panel is not built; its handler is compared by address only.
-void VGA_3th_Search_proc() {}
-// The search panel's frame is not built: no panel is open to close, no message
-// or panel entry is drawn.
-void VGA_3th_Search_esc(int) {}
-void Search_Show_Message(int, int, int) {}
-void Search_Draw_Entry(int, int, bool) {}
-bool Search_On_Singer_Page() { return KX20_CUR_INIT_PROC == VGA_3th_Init_Singer; }
-bool Search_On_Song_Screen() { return KX20_CUR_INIT_PROC != nullptr && !Search_On_Singer_Page(); }
 
 
 // ---- Sound-control pop-up --------------------------------------------------
@@ -91,13 +79,12 @@ void SingerPage_TransitionEffect(int) {}
 // The super-search key and the member line belong to the search and favourites screens.
 void vga_3th_super_search_method(int) {}
 void norvo_VGA_3th_display_favorite_register(int) {}
-// The search strip is drawn by the search panel's module.
-void norvo_show_search_icon_impl(const char*, int, const char*, int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
-void show_mask_search_icon() {}
-void VGA_3th_Search_input_disp(int) {}
-int g_pingyin_input_ready;
+// The panels' keys: no key changes the input yet.
+void VGA_3th_Search_Pingyin() {}
+void VGA_3th_Search_bihua() {}
+void VGA_3th_Search_zibu() {}
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
 // Least form of the favourites module's release of the Fancy page: its

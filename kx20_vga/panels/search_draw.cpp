@@ -1,0 +1,197 @@
+// Drawing of the search panels on the song list screens: the method strip,
+// the open panel (with its opening zoom), the option menu, the greyed keys
+// and the input line. Icons are blended onto the work surface and pushed to
+// the screen with update_disp.
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/song_query.h"
+#include "core/core_services.h"
+#include "host_port.h"
+#include "kx20_vga/draw_3th.h"
+#include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
+#include "kx20_vga/screen_3th.h"
+#include "kx20_vga/search_panel.h"
+#include "kx20_vga/songlist_3th.h"
+#include "vga/vga.h"
+
+using list_draw::blit;
+using list_draw::H;
+
+namespace {
+
+VGA_Surface* entry_surface(int entry, int look) {
+    const int n = search.cur_total;
+    if (entry < 0 || entry >= n || look < 0 || look >= kSearchLooks || (entry == 0 && look != 0)) return nullptr;
+    VGA_Surface* s = &search.panel[look * n + entry];
+    return s->surface ? s : nullptr;
+}
+
+// Entry j's display rect on the screen.
+Rect_3th placed(int entry) {
+    const Rect_3th f = search.icon_d[0];
+    if (entry == 0) return f;
+    const Rect_3th d = search.icon_d[entry];
+    return {f.x + d.x, f.y + d.y, d.w, d.h};
+}
+
+bool method_panel() { return search.cur_index >= 1 && search.cur_index <= 5; }
+
+// Screens whose lists have no option menu show strip icon 0 in its other look.
+bool no_option_menu() {
+    const auto proc = KX20_CUR_PROC_MOUSE.load();
+    return proc == VGA_3th_Singer_Song_Proc || proc == VGA_3th_WUQU_Proc || proc == VGA_3th_NewSong_Proc ||
+           proc == VGA_3th_Movie_Proc;
+}
+
+void draw_strip() {
+    const Rect_3th s = search.strip_rect;
+    blit(H(&search.strip), {0, 0, s.w, s.h}, H(&g_tmp_tbuf[0]), s, H(&g_tmp_tbuf[0]), s, KX20_COLOUR_BLEND,
+         KX20_ALPHA_KEEP_DEST);
+    blit(H(&g_tmp_tbuf[0]), s, nullptr, {}, &g_surface_tbuf, s, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    for (int i = 0; i < kStripIcons; ++i) {
+        VGA_Surface& icon = search.method_icon[i == 0 && no_option_menu() ? kStripIcons : i];
+        if (!icon.surface) {
+            printf("bad surface pointer < %d >\n", i);
+            return;
+        }
+        const Rect_3th r = search.method[i].a;
+        blit(H(&icon), {0, 0, r.w, r.h}, H(&g_tmp_tbuf[0]), r, &g_surface_tbuf, r, KX20_COLOUR_BLEND,
+             KX20_ALPHA_KEEP_DEST);
+        search.method_lit[i] = 0;
+    }
+}
+
+// The list screen's tip line under the strip goes while a panel is open.
+void clear_tip_line() {
+    const Rect_3th area = list_draw::list_area();
+    g_tip_rect_3th = {65, area.y - 30, 240, 24};
+    const Rect_3th t = g_tip_rect_3th;
+    blit(H(&g_tmp_tbuf[0]), t, nullptr, {}, &g_surface_tbuf, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    update_disp(t.x, t.y, t.w, t.h);
+}
+
+void draw_panel(int mode) {
+    const Rect_3th f = search.icon_d[0];
+    norvo_save_system_base_surface(&f);
+    VGA_Surface* frame = entry_surface(0, 0);
+    if (frame)
+        blit(H(frame), {0, 0, f.w, f.h}, H(&g_tmp_tbuf[0]), f, &g_surface_tbuf, f, KX20_COLOUR_BLEND,
+             KX20_ALPHA_KEEP_DEST);
+    for (int i = 1; i < search.cur_total; ++i) Search_Draw_Entry(i, 0, false);
+    if (mode == 3) return;
+    // The panel grows from its centre in ten refreshes.
+    const int cw = f.w / 10, ch = f.h / 10;
+    for (int k = 1; k <= 9; ++k) {
+        const int w = k * cw, h = k * ch;
+        update_disp(f.x + (f.w - w) / 2, f.y + (f.h - h) / 2, w, h);
+        Host_SleepMs(5);
+    }
+    update_disp(f.x, f.y, f.w, f.h);
+    Host_SleepMs(5);
+    show_mask_search_icon();
+    update_disp(f.x, f.y, f.w, f.h);
+    clear_tip_line();
+}
+
+void draw_option_menu(int mode) {
+    const Rect_3th m = Song_Option_Menu_Rect();
+    norvo_save_system_base_surface(&m);
+    Song_Option_Menu_Draw();
+    if (mode == 3) clear_tip_line();
+}
+
+}  // namespace
+
+void Search_Draw_Entry(int entry, int look, bool refresh) {
+    VGA_Surface* s = entry_surface(entry, look);
+    VGA_Surface* frame = entry_surface(0, 0);
+    if (!s || !frame) return;
+    const Rect_3th d = search.icon_d[entry], at = placed(entry);
+    // Over the frame's own pixels, so that a key drawn again does not pile up.
+    blit(H(s), {0, 0, d.w, d.h}, H(frame), {d.x, d.y, d.w, d.h}, &g_surface_tbuf, at, KX20_COLOUR_BLEND,
+         KX20_ALPHA_KEEP_DEST);
+    if (refresh) update_disp(at.x, at.y, at.w, at.h);
+}
+
+void norvo_show_search_icon_impl(const char* file, int line, const char* function, int mode) {
+    if (search.cur_index < 0) return;
+    switch (mode) {
+    case -1: {
+        Rect_3th r;
+        if (search.cur_index == 0) {
+            r = Song_Option_Menu_Rect();
+        } else if (method_panel()) {
+            r = search.icon_d[0];
+        } else {
+            printf("%s:%d %s: search.cur_index = %d NOT SUPPORT.\n", file, line, function, search.cur_index);
+            return;
+        }
+        norvo_restore_system_base_surface(&r);
+        break;
+    }
+    case 0: draw_strip(); break;
+    case 2:
+    case 3:
+        if (search.cur_index == 0) draw_option_menu(mode);
+        else if (method_panel()) draw_panel(mode);
+        break;
+    default: break;  // 4: the cloud-songs screen draws its own strip
+    }
+}
+
+void show_mask_search_icon() {
+    switch (search.cur_index) {
+    case 1:
+        for (int i = 4; i <= 29 && i < search.cur_total; ++i)
+            Search_Draw_Entry(i, (g_spare_mask_bit >> (i - 4)) & 1 ? 0 : 1, false);
+        for (int i = 31; i <= 34 && i < search.cur_total; ++i) Search_Draw_Entry(i, 1, false);
+        break;
+    case 4:
+        for (int i = 1; i <= 8 && i < search.cur_total; ++i)
+            Search_Draw_Entry(i, i >= 6 || ((g_bihua_mask_bit >> (i - 1)) & 1) ? 0 : 1, false);
+        break;
+    case 2:
+        for (int i = 1; i <= 11 && i < search.cur_total; ++i)
+            Search_Draw_Entry(i, i == 11 || ((g_words_mask_bit >> (i - 1)) & 1) ? 0 : 1, false);
+        break;
+    default: break;
+    }
+}
+
+void VGA_3th_Search_input_disp(int update) {
+    struct Field {
+        int entry, dx, dy;
+    };
+    Field field{-1, 0, 0};
+    if (search.cur_index == 1) field = {30, 5, 3};
+    if (search.cur_index == 4) field = {9, 3, 3};
+    if (search.cur_index == 3) field = {14, 16, 7};
+    char text[32];
+    snprintf(text, sizeof text, "%s", g_VGA_Spare_Input);
+    if (search.cur_index == 1)
+        for (char* c = text; *c; ++c) *c = char(toupper(uint8_t(*c)));
+    const int len = int(strlen(text));
+    int x = search.msg_x, y = search.msg_y;
+    VGA_Surface* erase = entry_surface(0, 0);
+    Rect_3th from = {x - search.icon_d[0].x, y - search.icon_d[0].y, 16 * len, 32};
+    if (field.entry >= 0 && field.entry < search.cur_total) {
+        const Rect_3th at = placed(field.entry);
+        x = at.x + field.dx;
+        y = at.y + field.dy;
+        erase = entry_surface(field.entry, 0);
+        const int room = search.icon_d[field.entry].w - field.dx;
+        from = {field.dx, field.dy, 16 * len < room ? 16 * len : room, 32};
+    }
+    if (len > 0) {
+        blit(H(erase), from, nullptr, {}, &g_surface_tbuf, {x, y, from.w, 32}, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        const int w = str_to_buf(32, text, 0xFFFFFFFFu, 0xFF0000FFu, '1');
+        if (w > 0 && g_text_scratch)
+            blit(H(g_text_scratch), {0, 0, w, 32}, &g_surface_tbuf, {x, y, w, 32}, &g_surface_tbuf, {x, y, w, 32},
+                 KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    }
+    if (update == 1 && len > 0) update_disp(x, y, 16 * len, 32);
+}
