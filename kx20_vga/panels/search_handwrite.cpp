@@ -100,6 +100,17 @@ Rect_3th display_rect(int j) {
     return Rect_3th{f.x + r.x, f.y + r.y, r.w, r.h};
 }
 
+// The panel's frame alone over the screen's background: what an empty song
+// result shows of the panel besides its input line and cells.
+void draw_frame() {
+    const Rect_3th f = search.icon_d[0];
+    VGA_Surface& frame = search.panel[0];
+    if (!frame.surface || !g_tmp_tbuf[0].surface || f.w <= 0 || f.h <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &frame.surface, 0, 0, uint16_t(f.w), uint16_t(f.h), &g_tmp_tbuf[0].surface,
+                     int16_t(f.x), int16_t(f.y), uint16_t(f.w), uint16_t(f.h), &g_surface_tbuf, int16_t(f.x),
+                     int16_t(f.y), uint16_t(f.w), uint16_t(f.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+}
+
 // The list and the panel after the input changed.
 void show_change() {
     char* input = g_VGA_Spare_Input;
@@ -133,7 +144,7 @@ void show_change() {
         }
         found = true;  // the singer page always shows its panel again
     } else {
-        if (!found) Search_Draw_Entry(0, 0, false);
+        if (!found) draw_frame();
         show_search_song_page();
     }
     if (found) norvo_show_search_icon(3);

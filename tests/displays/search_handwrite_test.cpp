@@ -29,6 +29,7 @@
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_memory.h"
 #include "packs.h"
+#include "pictures.h"
 #include "program_fixture.h"
 #include "synth.h"
 #include "vga/classic.h"
@@ -73,44 +74,54 @@ uint32_t Work(int x, int y) { return vtest::Pixel(Of(g_surface_tbuf), x, y); }
 class HandwritePanel : public ::testing::Test {
   protected:
     boxtest::TempRoot root_;
-    SetupData saved_;
+    std::vector<SongData> songs_;
+    SongData* saved_songs_ = nullptr;
+    int saved_total_ = 0;
+    SetupData saved_setup_;
+    uint8_t saved_skin_ = 0;
 
     void SetUp() override {
         dtest::ProgramDisplaysUp();
         ASSERT_TRUE(kx20packs::WriteAll());
+        ASSERT_TRUE(kx20pictures::WriteAll());
         ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {kFontText}));
         OpenGBKToBIG5Index();
         OpenBIG5ToGBKIndex();
-        saved_ = g_SetupData;
-        g_SetupData.Language = '0';
-        g_SetupData.VGA_BG = 0;
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        vga_3th_songdisp_surface(0);
-        norvo_vga_3th_read_song_baseicon(0);
-        norvo_vga_3th_read_scrollbar(0);
-        boxtest::AllocateCatalogueBuffers();
         int n = 0;
         for (const char* name : kNames) {
-            SongData r = boxtest::NumberedSong(10000000 + n);
+            SongData r = boxtest::NumberedSong(20000000 + n++);
             memset(r.name, ' ', sizeof r.name);
             const std::string g = G(name);
             memcpy(r.name, g.data(), g.size());
             r.language = '1';
             r.word_count = '2';
-            g_SongData[n++] = r;
+            r.dance = '0';
+            r.song_type = '1';
+            songs_.push_back(r);
         }
-        pthread_mutex_lock(&cloud_local_muex);
-        g_TotalSong = n;
-        pthread_mutex_unlock(&cloud_local_muex);
-        KX20_CUR_INIT_PROC = VGA_3th_Init_Song;
-        song.cur_class = 13;  // all songs
-        g_songlist_mode = -10;
-        frame_count = -3;
-        render_mode = 0;
-        g_songlist_pic_flag = 0x66;
-        Host_SetClockSpeed(1000);  // picture waits that time out pass at once
+        saved_songs_ = g_SongData;
+        saved_total_ = g_TotalSong;
+        g_SongData = songs_.data();
+        g_TotalSong = int(songs_.size());
+        saved_setup_ = g_SetupData;
+        g_SetupData.VGA_BG = 2;
+        g_SetupData.Language = '0';
+        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
+        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
+        saved_skin_ = VGA_BG[2];
+        VGA_BG[2] = 4;
+        KX20_CUR_INIT_PROC = nullptr;
+        g_BG_play_flag = 0;
+        Host_SetClockSpeed(20);
+        vga_3th_init(0);
+        frame_count = -3;  // the main page's carousel is left at rest
+        VGA_3th_Init_Song(0);
+        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
+        ASSERT_EQ(VGA_SongListCount, n);
+        settle();
 
-        // The panel as opening it leaves it: method 3, empty input, no trace.
+        // The handwriting panel as the strip opens it: method 3, its keys
+        // handling the turns, an empty input and no trace.
         search.cur_index = 3;
         search.cur_total = kEntries;
         search.msg_x = 481;
@@ -120,6 +131,7 @@ class HandwritePanel : public ::testing::Test {
             for (int look = 0; look < 2; ++look) {
                 if (j == 0 && look > 0) continue;
                 VGA_Surface& s = search.panel[look * kEntries + j];
+                VGA_Destroy_Surface(&s);
                 VGA_Create_Surface(&s, Entry(j).w, Entry(j).h, 0);
                 vtest::Fill(s, Colour(look, j));
             }
@@ -129,11 +141,14 @@ class HandwritePanel : public ::testing::Test {
         hand_y1 = kFrame.y + box.y;
         hand_x2 = hand_x1 + box.w;
         hand_y2 = hand_y1 + box.h;
+        KX20_ESC_PROC_bak = KX20_ESC_PROC;
+        KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE;
+        KX20_ESC_PROC = VGA_3th_Search_esc;
+        KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
         g_vga_navigation_flag = 0;
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         memset(g_VGA_Spare_Input_bak, 0, sizeof g_VGA_Spare_Input_bak);
-        VGA_Make_SongList_3th_proc(0);
-        ASSERT_EQ(VGA_SongListCount, n);
+        norvo_show_search_icon(3);
         g_DataIndex = 0;
         g_stroke_flag = 0;
         g_save_back = 0;
@@ -144,38 +159,43 @@ class HandwritePanel : public ::testing::Test {
     }
     void TearDown() override {
         Host_SetClockSpeed(1);
+        if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
         for (VGA_Surface& s : search.panel) VGA_Destroy_Surface(&s);
-        norvo_vga_3th_read_scrollbar(1);
-        norvo_vga_3th_read_song_baseicon(1);
-        vga_3th_songdisp_surface(1);
-        pthread_mutex_lock(&cloud_local_muex);
-        g_TotalSong = 0;
-        pthread_mutex_unlock(&cloud_local_muex);
-        g_SetupData = saved_;
+        vga_3th_init(1);
         KX20_CUR_INIT_PROC = nullptr;
-        VGA_SongListCount = VGA_SongTPage = VGA_Current_Page = 0;
+        KX20_CUR_PROC_MOUSE = nullptr;
+        KX20_CUR_PROC = nullptr;
+        KX20_ESC_PROC = nullptr;
+        g_SongData = saved_songs_;
+        g_TotalSong = saved_total_;
+        g_SetupData = saved_setup_;
+        VGA_BG[2] = saved_skin_;
+        g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
         g_DataIndex = 0;
         g_stroke_flag = 0;
         g_handwrite_words_count = 0;
         press_flag = 0;
         g_msflag = 0;
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     }
 
-    // One turn of the panel with a pointer event (9 press, 8 release, 0 none) at (x, y).
-    static void turn(int status, int x = 1200, int y = 700) {
+    // One turn of the open panel with a pointer event (9 press, 8 release, 0 none) at (x, y).
+    static void turn(int status, int x = 1200, int y = 650) {
         g_msflag = status;
         g_cur_mousex = x;
         g_cur_mousey = y;
-        VGA_3th_Search_shouxie();
-        // The method strip, which runs after the panel's keys, ends every press on a release.
-        if (status == 8) press_flag = 0;
+        KX20_CUR_PROC_MOUSE.load()();
         g_msflag = 0;
     }
-    // The new page shown and the list area handed back, as the main loop's list
-    // step leaves them once the page's pictures are read: the panel takes input again.
+    // The main loop's list-area step until the page asked for is on the screen
+    // and the list area handed back: the panel takes input again.
     static void settle() {
-        g_songlist_pic_flag = 102;
-        g_songlist_mode = -10;
+        for (int i = 0; i < 2000; ++i) {
+            kx20_songlist_proc();
+            if (g_reset_data == 0 && g_songlist_mode == -10) return;
+            Host_SleepMs(5);
+        }
+        ADD_FAILURE() << "the list page never showed: pictures " << g_songlist_pic_flag;
     }
     // A tap in the middle of entry j's touch rect, on a list at rest.
     static void tap(int j) {
@@ -548,7 +568,7 @@ class HandwriteRecognition : public HandwritePanel {
     std::vector<uint16_t> rest(uint32_t last) {
         for (;;) {
             const uint32_t start = Host_MonotonicMs();
-            VGA_3th_Search_shouxie();
+            turn(0);
             if (g_handwrite_words_count > 0) {
                 EXPECT_GT(int64_t(start) - int64_t(last), 950) << "recognised before the pause";
                 return Published();
@@ -575,7 +595,7 @@ TEST_F(HandwriteRecognition, StrokesUnderASecondApartAreOneCharacter) {
     const uint32_t t0 = Host_MonotonicMs();
     Pen(strokes[0], t0);
     while (Host_MonotonicMs() - t0 < 800) {
-        VGA_3th_Search_shouxie();
+        turn(0);
         ASSERT_EQ(g_handwrite_words_count, 0) << "recognised after " << Host_MonotonicMs() - t0 << " ms";
         Host_SleepMs(20);
     }
@@ -607,6 +627,7 @@ TEST_F(HandwriteRecognition, WallClockChangesDoNotMoveThePause) {
     timeval saved;
     Host_GetTimeOfDay(&saved);
     for (long shift : {3600L, -3600L}) {
+        settle();
         g_handwrite_words_count = 0;
         set_input("");
         const uint32_t t = Host_MonotonicMs();
@@ -637,6 +658,7 @@ TEST_F(HandwriteRecognition, ClockWrapAndFullTrace) {
         {0, true, true},
     };
     for (const Case& c : cases) {
+        settle();
         g_handwrite_words_count = 0;
         g_DataIndex = 0;
         set_input("");
@@ -649,7 +671,7 @@ TEST_F(HandwriteRecognition, ClockWrapAndFullTrace) {
             g_DataIndex = 2040;
         }
         g_handwrite_timeout = int64_t(Host_MonotonicMs()) - c.ago;
-        VGA_3th_Search_shouxie();
+        turn(0);
         EXPECT_EQ(g_handwrite_words_count > 0, c.recognised) << "ago " << c.ago << " full " << c.full;
         EXPECT_EQ(g_DataIndex == 0, c.recognised);
         if (c.full) {
@@ -672,7 +694,7 @@ TEST_F(HandwriteRecognition, NinthCharacterIsTheLast) {
     g_save_back = 1;
     VGA_SongListCount = 3;
     Pen(strokes[0], Host_MonotonicMs() - 2000);
-    VGA_3th_Search_shouxie();
+    turn(0);
     EXPECT_GT(g_handwrite_words_count, 0);
     EXPECT_EQ(input(), full);
     EXPECT_EQ(VGA_SongListCount, 3);
@@ -683,7 +705,7 @@ TEST_F(HandwriteRecognition, NinthCharacterIsTheLast) {
         EXPECT_EQ(Work(x, y), 0xFFFFFFFFu) << "only the box: " << x << "," << y;
     g_handwrite_words_count = 0;
     g_handwrite_timeout = int64_t(Host_MonotonicMs()) - 5000;
-    VGA_3th_Search_shouxie();
+    turn(0);
     EXPECT_EQ(g_handwrite_words_count, 0) << "nothing written";
 }
 
