@@ -454,11 +454,17 @@ TEST_F(HandwritePanel, NoDataKeepsTheInput) {
     candidates({Code("中")});
     VGA_3th_Search_shouxie_input(3);
     ASSERT_EQ(listed().size(), 4u);
+    const Rect_3th key = Entry(2), cell = Entry(5);
+    const int kx = kFrame.x + key.x + 2, ky = kFrame.y + key.y + 2;
+    const int cx = kFrame.x + cell.x + 2, cy = kFrame.y + cell.y + 2;
+    EXPECT_EQ(Work(kx, ky), Colour(0, 2)) << "the whole panel over a result";
     candidates({Code("我")});
     VGA_3th_Search_shouxie_input(3);
     EXPECT_EQ(input(), G("中我"));
     EXPECT_EQ(VGA_SongListCount, 0);
     EXPECT_STREQ(g_VGA_Spare_Input_bak, G("中").c_str());
+    EXPECT_EQ(Work(kx, ky), Colour(0, 0)) << "only the frame where the keys were";
+    EXPECT_EQ(Work(cx, cy), Colour(0, 5)) << "the candidate cells";
     tap(3);
     EXPECT_EQ(input(), G("中"));
     EXPECT_EQ(listed().size(), 4u);
@@ -499,6 +505,75 @@ TEST_F(HandwritePanel, ReleaseEndsTheStrokeAndPressesWaitForRest) {
     EXPECT_EQ(input(), G("中国"));
     tap(3);
     EXPECT_EQ(input(), G("中"));
+}
+
+// A key shows its pressed look while held and its normal look after the
+// release, also while no candidate makes it act.
+TEST_F(HandwritePanel, KeysShowThePressWhileHeld) {
+    for (int key : {2, 3, 4}) {
+        const Rect_3th r = Entry(key);
+        const int x = kFrame.x + r.x + r.w / 2, y = kFrame.y + r.y + r.h / 2;
+        EXPECT_EQ(Work(x, y), Colour(0, key));
+        turn(9, x, y);
+        EXPECT_EQ(Work(x, y), Colour(1, key)) << "key " << key;
+        EXPECT_EQ(vtest::Display()[size_t(y - 10) * 1280 + x - 10], Colour(1, key)) << "refreshed, beside the pointer";
+        EXPECT_EQ(Work(kFrame.x + r.x + 1, kFrame.y + r.y + 1), Colour(1, key));
+        turn(8, x, y);
+        EXPECT_EQ(Work(x, y), Colour(0, key)) << "key " << key;
+        EXPECT_EQ(press_flag, 0);
+    }
+}
+
+// Pixels of the 32 x 32 glyph square in the middle of cell i other than the cell's own colour.
+int GlyphPixels(int i) {
+    const Rect_3th r = Entry(5 + i);
+    const int x0 = kFrame.x + r.x + r.w / 2 - 16, y0 = kFrame.y + r.y + r.h / 2 - 16;
+    int n = 0;
+    for (int y = y0; y < y0 + 32; ++y)
+        for (int x = x0; x < x0 + 32; ++x) n += Work(x, y) != Colour(0, 5 + i);
+    return n;
+}
+
+// Each cell shows its candidate in the middle; blanks, zeros and cells past
+// the recognition's count show the bare cell. Mode 3 leaves the screen as it was.
+TEST_F(HandwritePanel, CandidateCells) {
+    candidates({Code("中"), 0x0020, 0, Code("文"), Code("十"), Code("门")});
+    g_wResult[6] = Code("我");  // left from an earlier recognition
+    g_wResult[7] = Code("年");
+    const std::vector<uint32_t> before = vtest::Display();
+    VGA_3th_Search_shouxie_disp_Norvo(3);
+    for (int i = 0; i < 8; ++i) {
+        const bool shown = i == 0 || (i >= 3 && i <= 5);
+        if (shown)
+            EXPECT_GT(GlyphPixels(i), 20) << "cell " << i;
+        else
+            EXPECT_EQ(GlyphPixels(i), 0) << "cell " << i;
+        const Rect_3th r = Entry(5 + i);
+        EXPECT_EQ(Work(kFrame.x + r.x + 1, kFrame.y + r.y + 1), Colour(0, 5 + i)) << "the cell's normal look";
+    }
+    EXPECT_EQ(vtest::Display(), before) << "mode 3 does not refresh";
+    VGA_3th_Search_shouxie_disp_Norvo(0);
+    const std::vector<uint32_t> after = vtest::Display();
+    const Rect_3th c = Entry(5);
+    const int x = kFrame.x + c.x + c.w / 2, y = kFrame.y + c.y + c.h / 2;
+    for (int dy = -16; dy < 16; ++dy)
+        for (int dx = -16; dx < 16; ++dx)
+            ASSERT_EQ(after[size_t(y + dy) * 1280 + x + dx], Work(x + dx, y + dy)) << "cell 0 refreshed";
+}
+
+// The close key closes the panel: the screen's own handlers are back, the
+// candidates blank, no list row pressed.
+TEST_F(HandwritePanel, CloseKey) {
+    candidates({Code("中"), Code("文")});
+    VGA_3th_Search_shouxie_input(3);
+    settle();
+    song.pressed = 2;
+    tap(1);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
+    EXPECT_NE(KX20_ESC_PROC, VGA_3th_Search_esc);
+    EXPECT_EQ(song.pressed, -1);
+    for (uint16_t code : g_wResult) EXPECT_EQ(code, 0x0020);
+    EXPECT_EQ(listed().size(), 4u) << "the filtered list stays";
 }
 
 // ---- Recognition ------------------------------------------------------------------
