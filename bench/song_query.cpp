@@ -1,6 +1,7 @@
 // One keystroke of every query kind on 100000 songs and 25000 singers, each
 // beside a plain scan of the same records that compares only the fields the
 // query compares and keeps the matching indexes, timed in the same run.
+// The search panels' keys add the masks of the next keys to the query.
 // Counters: floor_us (the plain scan), per_floor (query / floor).
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include "core/kx20.h"
 #include "fixture.h"
 #include "host.h"
+#include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
@@ -217,6 +219,20 @@ void register_all() {
                      [] { VGA_Make_SongList_3th_Special_all_dance(0, 0); }}});
     kinds.push_back({"builder_all_other_number1", {0, 4, 0, number.substr(0, 1), "", 0, 0, false, one_byte(9),
                      [] { VGA_Make_SongList_3th_Special_all_other(0, 0); }}});
+    // One key of a search panel as the panel takes it: the list of all songs,
+    // then the masks of the next keys; beside a scan of the one field compared.
+    auto key_with_masks = [] {
+        VGA_Make_SongList(2, 0);
+        Proc_Song_mask_bit();
+    };
+    kinds.push_back({"panel_pinyin_key_masks", {2, 2, 0, in1, "", 0, 0, false,
+                     Plain(false, [c = in1[0]](int, const uint8_t* r) { return fold(r[50]) == uint8_t(c); }),
+                     key_with_masks}});
+    kinds.push_back({"panel_stroke_key_masks", {2, 1, 0, "\xD2\xBB", "1", 0, 0, false,
+                     Plain(false, [](int, const uint8_t* r) {
+                         return r[10] >= 0x80 && g_stroke[r[10] + 256 * r[11]] == '1' && r[9] != '6';
+                     }),
+                     key_with_masks}});
     for (auto& [name_, k] : kinds) {
         const Kind* kp = &k;
         benchmark::RegisterBenchmark(name_.c_str(), [kp](benchmark::State& s) { run(s, *kp); })

@@ -13,11 +13,11 @@ void init_3D_API();
 void Change_Render_Mode(int mode);
 // Hands the list area to the 3D layer (-10) or takes it back.
 void Set_3D_Mode(int mode);
-// Recolours the singer names of the singer page's 3D view after its list changed (-3, -3).
-void Update_SingerPage_NameColor(int a, int b);
 // Render mode of the 3D layer (0, 1 list slides, 2 singer page, 4 special
 // page, 8 top disks, 9 top-song list, 10 main carousel, 255 release).
 extern std::atomic<uint8_t> render_mode;  // the strip thread reads it too
+// Recolours the names of the singer page's 3D view after its list changed.
+void Update_SingerPage_NameColor(int, int);
 
 // Effect state the touch lists consult: frame_count is -3 while no effect runs,
 // render_3d_on 1 while one runs (writing 1 starts one).

@@ -7,6 +7,8 @@
 #include "vga/vga.h"
 
 std::atomic<uint8_t> render_mode{1};
+// The singer page's 3D view is not built: it has no names to recolour.
+void Update_SingerPage_NameColor(int, int) {}
 void init_OpenGL_ES20(int) {}
 // No 3D layer draws yet: an effect asked for ends at once, so the interface does
 // not wait for it for ever; a carousel turn ends where it began, at rest.
@@ -88,5 +90,3 @@ int get_icon_index(int) {
 }
 void init_3D_API() {}
 void Set_3D_Mode(int) {}
-// The singer page's 3D view draws no names yet: there is nothing to recolour.
-void Update_SingerPage_NameColor(int, int) {}

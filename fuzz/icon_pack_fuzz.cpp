@@ -15,6 +15,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/search_panel.h"
 #include "nexus_host.h"
 
 namespace {
@@ -27,6 +28,13 @@ void check(bool ok, const char* what) {
 }
 
 void read_fancier(int mode) { vga_3th_read_fancier_icon(mode); }
+
+// A search panel's pack by its method (1 pinyin, 2 word count, 3 handwriting, 4 strokes).
+template <int Method>
+void read_panel(int mode) {
+    search.cur_index = Method;
+    VGA_3th_Search_surface(mode);
+}
 
 struct Loader {
     void (*load)(int);
@@ -60,6 +68,10 @@ const Loader kLoaders[] = {
     {vga_3gh_read_top_icon, 'K', "top_icon.pcx"},
     {vga_3th_read_tese_icon, '3', "special/01.raw"},
     {read_fancier, 'G', "fancier_icon.pcx"},
+    {read_panel<1>, 'E', "pinyin/pingyin_icon.pcx"},
+    {read_panel<2>, 'E', "wordcount/wordcount_icon.pcx"},
+    {read_panel<3>, 'E', "handwrite/handwrite_icon.pcx"},
+    {read_panel<4>, 'E', "stroke/stroke_icon.pcx"},
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 
@@ -105,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     l.load(1);
     if (l.load == norvo_vga_3th_read_search_icon) norvo_vga_3th_read_singer_search_icon(1);
     check(NexusHost_LiveSurfaceCount() == before, "a surface outlived its pack");
+    for (const VGA_Surface& s : search.panel) check(s.surface == nullptr, "a panel slot outlived its pack");
     Box_unlink(path);
 
     // The same bytes as a PCX picture into a destination of a size the input picks.

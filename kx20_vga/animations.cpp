@@ -11,6 +11,7 @@
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/list_draw_3th.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_table.h"
@@ -131,8 +132,10 @@ void norvo_VGA_3th_close_right_menu_animation(int kind) {
     int band_top, band_h, band_x;
     if (kind == 1) {
         p = KX20_CUR_PROC_MOUSE == VGA_3th_Cloud_Song_Proc ? cloudmode.pair[0].a : song.opt[0].a;
-        band_top = song.pair[0][0].b.y;
-        band_h = song.pair[0][6].b.y + song.pair[0][6].b.h - band_top;
+        // The saved list is the whole list area (the page stamps keep it up to date).
+        const Rect_3th area = list_draw::list_area();
+        band_top = area.y;
+        band_h = area.h;
         band_x = song.pair[0][0].b.x;
     } else {
         p = singer.opt[0].a;

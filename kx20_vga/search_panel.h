@@ -89,6 +89,9 @@ struct Bihua_Key {
     uint8_t symbol[2];
 };
 extern const Bihua_Key bihua_table[5];
+// KX20_CUR_PROC_MOUSE of the super search's input panel, whose stroke keys
+// edit the input only (compared by address).
+void VGA_3th_Super_Search_input_proc();
 
 // ---- Handwriting ---------------------------------------------------------------
 void VGA_3th_Search_shouxie();

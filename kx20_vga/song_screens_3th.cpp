@@ -38,9 +38,9 @@ void draw_screen(void (*init)(int)) {
                          &g_surface_tbuf, 0, 0, 1280, 720, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     g_need_chang_msg = 1;
     Show_Logo_impl();
-    norvo_show_search_icon(0);
     for (int i = 0; i < 16; ++i)
         if (i < 9 || i > 11) show_comm_icon(i);
+    norvo_show_search_icon(0);  // over the bar's light band
     vga_3th_comm_vol(0);
     comm_state.pressed = -1;
     norvo_show_goback_icon(0);

@@ -271,8 +271,15 @@ void draw_menu(const Menu& m) {
 Rect_3th Song_Option_Menu_Rect() { return menu_of_screen().pair[0].a; }
 
 void Song_Option_Menu_Draw() {
+    const Menu m = menu_of_screen();
+    const Rect_3th r = m.pair[0].a;
+    VGA_Surface& picture = m.image[0][0];
+    if (picture.surface && g_surface_tbuf && r.w > 0 && r.h > 0)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &picture.surface, 0, 0, uint16_t(r.w), uint16_t(r.h), &g_tmp_tbuf[0].surface,
+                         int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), &g_surface_tbuf, int16_t(r.x),
+                         int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     song.opt_hover = -1;
-    draw_menu(menu_of_screen());
+    draw_menu(m);
 }
 
 void norvo_Song_opt_proc() {

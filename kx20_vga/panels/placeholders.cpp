@@ -78,13 +78,11 @@ void SingerPage_TransitionEffect(int) {}
 // ---- Screens the main page and the category pages open ---------------------------
 // The super-search key and the member line belong to the search and favourites screens.
 void vga_3th_super_search_method(int) {}
+// Its input panel's handler is compared by address only.
+void VGA_3th_Super_Search_input_proc() {}
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
-// The panels' keys: no key changes the input yet.
-void VGA_3th_Search_Pingyin() {}
-void VGA_3th_Search_bihua() {}
-void VGA_3th_Search_zibu() {}
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
 // Least form of the favourites module's release of the Fancy page: its

@@ -13,6 +13,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
+#include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
@@ -47,22 +48,23 @@ bool no_option_menu() {
            proc == VGA_3th_Movie_Proc;
 }
 
+// The strip goes into the composition too: what restores parts of the screen
+// from there (the tip line, a closed panel) keeps it.
 void draw_strip() {
     const Rect_3th s = search.strip_rect;
-    blit(H(&search.strip), {0, 0, s.w, s.h}, H(&g_tmp_tbuf[0]), s, H(&g_tmp_tbuf[0]), s, KX20_COLOUR_BLEND,
-         KX20_ALPHA_KEEP_DEST);
-    blit(H(&g_tmp_tbuf[0]), s, nullptr, {}, &g_surface_tbuf, s, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    NEXUS_SurfaceHandle* composition = H(&g_tmp_tbuf[0]);
+    blit(H(&search.strip), {0, 0, s.w, s.h}, composition, s, composition, s, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     for (int i = 0; i < kStripIcons; ++i) {
         VGA_Surface& icon = search.method_icon[i == 0 && no_option_menu() ? kStripIcons : i];
         if (!icon.surface) {
             printf("bad surface pointer < %d >\n", i);
-            return;
+            break;
         }
         const Rect_3th r = search.method[i].a;
-        blit(H(&icon), {0, 0, r.w, r.h}, H(&g_tmp_tbuf[0]), r, &g_surface_tbuf, r, KX20_COLOUR_BLEND,
-             KX20_ALPHA_KEEP_DEST);
+        blit(H(&icon), {0, 0, r.w, r.h}, composition, r, composition, r, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
         search.method_lit[i] = 0;
     }
+    blit(composition, s, nullptr, {}, &g_surface_tbuf, s, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
 }
 
 // The list screen's tip line under the strip goes while a panel is open.
@@ -97,9 +99,56 @@ void draw_panel(int mode) {
     clear_tip_line();
 }
 
+// The list area the option menu pushes aside (the page stamps and the closing
+// slide use the saved copy of the same area).
+Rect_3th list_band() { return list_draw::list_area(); }
+
+constexpr int kListShift = 75;  // the list's offset while the menu is open
+
+// The menu slides in from the right edge 15 pixels a step while the list
+// moves left 8; the pictures of both stay for the closing slide.
+void slide_menu_in(const Rect_3th& m) {
+    const Rect_3th band = list_band();
+    if (band.h <= 0) return;
+    vga_3th_free_surface(&surface_list_area);
+    vga_3th_free_surface(&surface_animation_background);
+    surface_list_area = vga_3th_new_surface(band.w, band.h);
+    surface_animation_background = vga_3th_new_surface(m.w, m.h);
+    if (!surface_list_area || !surface_animation_background) return;
+    blit(&g_surface_tbuf, band, nullptr, {}, &surface_list_area->surface, {0, 0, band.w, band.h}, KX20_COLOUR_COPY,
+         KX20_ALPHA_COPY);
+    Song_Option_Menu_Draw();
+    blit(&g_surface_tbuf, m, nullptr, {}, &surface_animation_background->surface, {0, 0, m.w, m.h},
+         KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    norvo_restore_system_base_surface(&m);
+    for (int d = 15;; d += 15) {
+        const int shown = d < m.w ? d : m.w, shift = 8 * (d / 15);
+        const Rect_3th moved{0, band.y, band.w - shift, band.h};
+        blit(&surface_list_area->surface, {shift, 0, moved.w, band.h}, nullptr, {}, &g_surface_tbuf, moved,
+             KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        const Rect_3th part{m.x + m.w - shown, m.y, shown, m.h};
+        blit(&surface_animation_background->surface, {0, 0, shown, m.h}, H(&g_tmp_tbuf[0]), part, &g_surface_tbuf,
+             part, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        update_disp(0, m.y < band.y ? m.y : band.y, 1280, (m.h > band.h ? m.h : band.h));
+        if (shown == m.w) break;
+        Host_SleepMs(30);
+    }
+}
+
 void draw_option_menu(int mode) {
     const Rect_3th m = Song_Option_Menu_Rect();
     norvo_save_system_base_surface(&m);
+    const bool first_page = song.opt_page == 0 || KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong ||
+                            KX20_CUR_INIT_PROC == VGA_3th_Init_Favorxiqu;
+    if (mode == 2 && first_page) {
+        slide_menu_in(m);
+    } else if (mode == 3 && first_page) {
+        const Rect_3th band = list_band();
+        if (band.h > 0)
+            blit(&g_surface_tbuf, {kListShift, band.y, band.w - kListShift, band.h}, nullptr, {}, &g_surface_tbuf,
+                 {0, band.y, band.w - kListShift, band.h}, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        norvo_show_page_bar(1);
+    }
     Song_Option_Menu_Draw();
     if (mode == 3) clear_tip_line();
 }

@@ -481,3 +481,101 @@ TEST_F(IconPacks, PacksOutsideTheStartUpSetHoldTheirRectanglesAndBlocks) {
         EXPECT_EQ(NexusHost_LiveSurfaceCount(), before);
     }
 }
+
+// The four search panel packs as the pack maker writes them, read from the
+// bytes of each language folder: the count line, the rectangles, and a file
+// exactly as long as its 3N - 2 blocks (looks 1 and 2 of the frame absent),
+// laid out so that the panels can be used on the touch screen.
+TEST_F(IconPacks, SearchPanelPacksOfEveryLanguageFolderHoldTheirBlocksAndAUsableLayout) {
+    struct Field {
+        int entry, bytes, dx, dy;  // input field, the text it must hold at 16 pixels a byte, the text's offset
+    };
+    const struct Panel {
+        const char* file;
+        int entries;
+        int anchor_x, anchor_y;  // the panel's message
+        Field field;
+        int keys_from, keys_to;  // keys of at least 40 x 40
+    } panels[] = {
+        {"pinyin/pingyin_icon.pcx", 35, 428, 413, {30, 10, 5, 3}, 1, 29},
+        {"wordcount/wordcount_icon.pcx", 12, 947, 472, {-1, 0, 0, 0}, 1, 11},
+        {"handwrite/handwrite_icon.pcx", 15, 481, 390, {14, 18, 16, 7}, 1, 12},
+        {"stroke/stroke_icon.pcx", 10, 413, 452, {9, 16, 3, 3}, 1, 8},
+    };
+    struct R {
+        int x, y, w, h;
+        bool holds(int px, int py) const { return px > x && py > y && px < x + w && py < y + h; }
+    };
+    for (const char* folder : {"img_norvo", "img_norvo_cht", "img_norvo_eng"})
+        for (const Panel& p : panels) {
+            SCOPED_TRACE(std::string(folder) + "/" + p.file);
+            const std::string bytes = root_.read(std::string("/mnt/vod_tarn/kx20/") + folder + "/" + p.file);
+            size_t at = 0;
+            auto line = [&] {
+                const size_t end = bytes.find('\n', at);
+                std::string s = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+                at = end == std::string::npos ? bytes.size() : end + 1;
+                return s;
+            };
+            const int n = atoi(line().c_str());
+            ASSERT_EQ(n, p.entries);
+            std::vector<R> d = std::vector<R>(size_t(n)), c = d;
+            for (int j = 0; j < n; ++j) {
+                const std::string l = line();
+                R& a = d[size_t(j)];
+                R& b = c[size_t(j)];
+                ASSERT_EQ(sscanf(l.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d", &a.x, &a.y, &a.w, &a.h, &b.x, &b.y, &b.w, &b.h), 8)
+                    << l;
+            }
+            // Blocks: look 0 of every entry, looks 1 and 2 of entries 1..N-1, by the display rectangle.
+            std::vector<size_t> start(size_t(3 * n), 0);
+            size_t pixels = at;
+            for (int slot = 0; slot < 3 * n; ++slot) {
+                if (slot == n || slot == 2 * n) continue;
+                start[size_t(slot)] = pixels;
+                pixels += size_t(d[size_t(slot % n)].w) * size_t(d[size_t(slot % n)].h) * 4;
+            }
+            ASSERT_EQ(bytes.size(), pixels);
+            auto pixel = [&](int slot, int x, int y) {
+                uint32_t v;
+                memcpy(&v, bytes.data() + start[size_t(slot)] + (size_t(y) * size_t(d[size_t(slot % n)].w) + size_t(x)) * 4,
+                       4);
+                return v;
+            };
+            // Every block its own opaque colour at its corner.
+            std::map<uint32_t, int> corner;
+            for (int slot = 0; slot < 3 * n; ++slot)
+                if (slot != n && slot != 2 * n) {
+                    EXPECT_EQ(pixel(slot, 0, 0) >> 24, 0xFFu) << "slot " << slot;
+                    EXPECT_TRUE(corner.emplace(pixel(slot, 0, 0), slot).second) << "slot " << slot << " shares its colour";
+                }
+            // The frame over the song list; the entries inside it, apart, touched where drawn.
+            const R frame = d[0];
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 116 && frame.x + frame.w <= 1280 && frame.y + frame.h <= 566);
+            EXPECT_TRUE(frame.holds(p.anchor_x, p.anchor_y)) << "message anchor outside the panel";
+            for (int j = 1; j < n; ++j) {
+                const R& a = d[size_t(j)];
+                const R& t = c[size_t(j)];
+                EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= frame.w && a.y + a.h <= frame.h) << "entry " << j;
+                EXPECT_TRUE(t.x <= a.x && t.y <= a.y && t.x + t.w >= a.x + a.w && t.y + t.h >= a.y + a.h) << "entry " << j;
+                for (int k = 1; k < n; ++k)
+                    if (k != j) {
+                        EXPECT_FALSE(c[size_t(k)].holds(t.x + t.w / 2, t.y + t.h / 2)) << "entry " << j << " under " << k;
+                    }
+            }
+            for (int j = p.keys_from; j <= p.keys_to; ++j) {
+                const R& a = d[size_t(j)];
+                EXPECT_TRUE(a.w >= 40 && a.h >= 40) << "key " << j;
+                // Pressed or greyed shows: look 1 differs from look 0 inside the edge.
+                EXPECT_NE(pixel(n + j, 3, 3), pixel(j, 3, 3)) << "key " << j;
+            }
+            if (p.field.entry >= 0) {
+                const R& f = d[size_t(p.field.entry)];
+                EXPECT_GE(f.w, p.field.dx + 16 * p.field.bytes);
+                EXPECT_GE(f.h, p.field.dy + 32);
+            }
+            if (std::string(p.file).rfind("handwrite", 0) == 0) {
+                EXPECT_TRUE(d[13].w >= 300 && d[13].h >= 250) << "writing box " << d[13].w << " x " << d[13].h;
+            }
+        }
+}

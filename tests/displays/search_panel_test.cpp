@@ -102,9 +102,14 @@ VGA_Surface Work() {
     return s;
 }
 uint32_t OnScreen(int x, int y) { return vtest::Pixel(Work(), x, y); }
+Rect_3th list_draw_area() {
+    Rect_3th r = song.page_rect;
+    return r.w > 0 ? r : Rect_3th{0, 116, 1280, 450};
+}
 int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     int n = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i] && getenv("SHOW_DIFF")) printf("at %zu,%zu %08X %08X\n", i % 1280, i / 1280, a[i], b[i]);
         n += a[i] != b[i];
     }
     return n + int(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
@@ -489,6 +494,7 @@ TEST_F(SearchStrip, PressOutsideClosesAndGivesTheScreenBack) {
     tap_icon(2);
     ASSERT_TRUE(open());
     settle();
+    vtest::ComposedShot("/tmp/search_word_counts.png");
     const Rect_3th f = search.icon_d[0];
     EXPECT_EQ(OnScreen(f.x + 1, f.y + 1), Colour(0, 0)) << "the frame is drawn";
     const Rect_3th key = search.icon_d[3];
@@ -512,6 +518,35 @@ TEST_F(SearchStrip, PressOutsideClosesAndGivesTheScreenBack) {
     EXPECT_EQ(Differences(before, vtest::Pixels(Work())), 0);
     EXPECT_EQ(Surfaces(), 0) << "the panel's icons are freed";
     for (uint16_t c : g_wResult) EXPECT_EQ(c, 0x0020);
+}
+
+// Icon 0 slides the option menu in over the list, which makes way; a press
+// outside slides it out and gives the list area back.
+TEST_F(SearchStrip, OptionMenuSlidesInAndOut) {
+    const std::vector<uint32_t> before = vtest::Pixels(Work());
+    tap_icon(0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(search.cur_index, 0);
+    const Rect_3th m = Song_Option_Menu_Rect();
+    ASSERT_GT(m.w, 0);
+    const Rect_3th first = song.opt[1].a;
+    EXPECT_EQ(OnScreen(m.x + 2, m.y + m.h - 2), kx20packs::BlockColour(8, 0)) << "the menu picture";
+    EXPECT_EQ(OnScreen(first.x + 1, first.y + first.h - 1), kx20packs::BlockColour(8, 2)) << "option 1";
+    vtest::ComposedShot("/tmp/search_option_menu.png");
+    const Rect_3th row = song.pair[0][0].b;
+    EXPECT_EQ(OnScreen(row.x + 200 - 8 * (m.w / 15), row.y + 5), before[size_t(row.y + 5) * 1280 + size_t(row.x + 200)])
+        << "the list moved left with the menu";
+    // Outside: the menu slides out.
+    touch(9, 5, 300);
+    touch(8, 5, 300);
+    EXPECT_FALSE(open());
+    settle();
+    const std::vector<uint32_t> after = vtest::Pixels(Work());
+    const Rect_3th area = list_draw_area();
+    int changed = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = 0; x < 1280; ++x) changed += before[size_t(y) * 1280 + size_t(x)] != after[size_t(y) * 1280 + size_t(x)];
+    EXPECT_EQ(changed, 0) << "the list area as before";
 }
 
 // Closing with no song listed clears the input and lists the whole base list;

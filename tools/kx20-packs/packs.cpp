@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include <stdio.h>
+#include <string.h>
 #include FT_FREETYPE_H
+
+#include <algorithm>
 
 #include "host.h"
 
@@ -48,14 +51,15 @@ Rect shape(int id, int k, int w0 = 24, int h0 = 16) {
 Rect grown(const Rect& r, int m) { return Rect{r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
 
 // Counted option pack: N pairs; two blocks per option by the first rectangle.
-// A menu pack's entry 0 is the menu with its picture, the options in a row inside it.
+// A menu pack's entry 0 is the menu with its picture, a column at the right
+// edge of the list area, the options stacked inside it.
 Pack options(const char* file, int id, int n, bool first_single = false, bool menu = false) {
     Builder b(file, 'E', id);
     b.n(n);
     std::vector<Rect> firsts;
     for (int i = 0; i < n; ++i) {
         if (menu) {
-            const Rect r = i == 0 ? Rect{280, 56, 720, 56} : Rect{288 + 58 * (i - 1), 64, 54, 40};
+            const Rect r = i == 0 ? Rect{1135, 116, 145, 450} : Rect{1140, 120 + 37 * (i - 1), 135, 33};
             firsts.push_back(b.pr(r, r).first);
         } else {
             firsts.push_back(b.pr(shape(id, 2 * i), shape(id, 2 * i + 1)).first);
@@ -79,6 +83,105 @@ Pack two_by_second(const char* file, char rule, int id, int n, bool counted) {
         b.blk(r);
     }
     return b.p;
+}
+
+// One entry of a search panel: its display rectangle (the frame's on the screen,
+// the others from the frame's corner), which is also its touch rectangle.
+enum class Role { Frame, Key, Field, Mark };
+struct Entry {
+    Rect r;
+    Role role;
+    std::string label;
+};
+
+// The hue of c with its channels stretched over lo..hi: saturated whatever c is,
+// so that no key in its own look passes for a greyed one.
+uint32_t stretched(uint32_t c, uint32_t lo, uint32_t hi) {
+    uint32_t v[3] = {c >> 16 & 0xFFu, c >> 8 & 0xFFu, c & 0xFFu};
+    const uint32_t mn = std::min({v[0], v[1], v[2]}), mx = std::max({v[0], v[1], v[2]});
+    if (mx == mn) v[2] = mx + 1;  // grey: blue
+    const uint32_t top = std::max(mx, v[2]);
+    for (uint32_t& x : v) x = lo + (x - mn) * (hi - lo) / (top - mn);
+    return 0xFF000000u | v[0] << 16 | v[1] << 8 | v[2];
+}
+
+Pack panel(const char* file, int id, const std::vector<Entry>& entries) {
+    Builder b(file, 'E', id);
+    const int n = int(entries.size());
+    b.n(n);
+    for (const Entry& e : entries) b.pr(e.r, e.r);
+    for (int look = 0; look < 3; ++look)
+        for (int j = look == 0 ? 0 : 1; j < n; ++j) {
+            const Entry& e = entries[size_t(j)];
+            const uint32_t own = stretched(BlockColour(id, PanelBlock(n, look, j)), 0x20, 0xB0);
+            b.blk(e.r);
+            switch (e.role) {
+            case Role::Frame: b.p.faces.push_back({stretched(BlockColour(id, 0), 0x10, 0x48), 0, ""}); break;
+            case Role::Field: b.p.faces.push_back({stretched(BlockColour(id, j), 0x18, 0x60), 0, ""}); break;
+            case Role::Mark: b.p.faces.push_back({own, kLabelInk, e.label}); break;
+            case Role::Key:
+                b.p.faces.push_back(look == 1 ? BlockFace{kGreyFill, kGreyInk, e.label} : BlockFace{own, kLabelInk, e.label});
+                break;
+            }
+        }
+    return b.p;
+}
+
+// A row of `count` keys of w x h, `pitch` apart, from (x, y); labels from `labels`.
+void key_row(std::vector<Entry>& out, int count, int x, int y, int w, int h, int pitch,
+             const std::vector<std::string>& labels) {
+    for (int i = 0; i < count; ++i) out.push_back({{x + pitch * i, y, w, h}, Role::Key, labels[size_t(i)]});
+}
+
+// The four search panels over the song list (y 116..566), each keeping the
+// place of its messages clear: pinyin (428, 413), word count (947, 472),
+// handwriting (481, 390), strokes (413, 452).
+std::vector<Pack> search_panels() {
+    std::vector<Pack> out;
+    {  // Pinyin: backspace, clear, close; the letters in three QWERTY rows; the input field; four marks.
+        std::vector<Entry> e{{{240, 116, 800, 440}, Role::Frame, ""},
+                             {{470, 14, 96, 48}, Role::Key, "DEL"},
+                             {{580, 14, 96, 48}, Role::Key, "CLR"},
+                             {{724, 10, 56, 56}, Role::Key, "X"}};
+        const char* rows[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+        Rect letter[26];
+        for (int r = 0; r < 3; ++r) {
+            const int keys = int(strlen(rows[r])), x0 = (800 - (72 * keys - 8)) / 2;
+            for (int i = 0; i < keys; ++i) letter[rows[r][i] - 'a'] = Rect{x0 + 72 * i, 76 + 72 * r, 64, 64};
+        }
+        for (int k = 0; k < 26; ++k) e.push_back({letter[k], Role::Key, std::string(1, char('A' + k))});
+        e.push_back({{24, 14, 420, 48}, Role::Field, ""});
+        const char* marks[4] = {"PINYIN", "INITIALS", "OF THE", "NAME"};
+        for (int i = 0; i < 4; ++i) e.push_back({{24 + 192 * i, 384, 176, 40}, Role::Mark, marks[i]});
+        out.push_back(panel("pinyin/pingyin_icon.pcx", kPinyinId, e));
+    }
+    {  // Word count: counts 1..10 in two rows of five, close.
+        std::vector<Entry> e{{{700, 150, 520, 400}, Role::Frame, ""}};
+        std::vector<std::string> counts;
+        for (int k = 1; k <= 10; ++k) counts.push_back(std::to_string(k));
+        key_row(e, 5, 36, 80, 80, 72, 92, {counts.begin(), counts.begin() + 5});
+        key_row(e, 5, 36, 170, 80, 72, 92, {counts.begin() + 5, counts.end()});
+        e.push_back({{452, 12, 56, 56}, Role::Key, "X"});
+        out.push_back(panel("wordcount/wordcount_icon.pcx", kWordCountId, e));
+    }
+    {  // Handwriting: close, space, backspace, clear; eight candidate cells in a row
+        // under the input field; the writing box on the right.
+        std::vector<Entry> e{{{200, 120, 880, 440}, Role::Frame, ""}, {{808, 12, 56, 56}, Role::Key, "X"}};
+        key_row(e, 3, 24, 356, 140, 56, 152, {"SPACE", "DEL", "CLR"});
+        key_row(e, 8, 24, 136, 52, 60, 58, std::vector<std::string>(8));  // the candidates are their labels
+        e.push_back({{500, 80, 356, 330}, Role::Field, ""});
+        e.push_back({{24, 16, 456, 48}, Role::Field, ""});
+        out.push_back(panel("handwrite/handwrite_icon.pcx", kHandwriteId, e));
+    }
+    {  // Strokes: the five classes, backspace, clear, close; the input field.
+        std::vector<Entry> e{{{220, 150, 660, 370}, Role::Frame, ""}};
+        key_row(e, 5, 30, 88, 104, 96, 124, {"1 H", "2 V", "3 LF", "4 DOT", "5 TURN"});
+        key_row(e, 2, 360, 16, 96, 48, 108, {"DEL", "CLR"});
+        e.push_back({{588, 12, 56, 56}, Role::Key, "X"});
+        e.push_back({{24, 16, 320, 48}, Role::Field, ""});
+        out.push_back(panel("stroke/stroke_icon.pcx", kStrokeId, e));
+    }
+    return out;
 }
 
 // A ZSoft PCX picture of w x h pixels, three planes, run-length encoded.
@@ -126,17 +229,28 @@ uint32_t FrameColour(bool favourites, int frame) {
     return 0xFF000000u | uint32_t(favourites ? 0x20 : 0xE0) << 16 | uint32_t(frame * 30) << 8 | 0x40u;
 }
 
-std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::string& label) {
-    std::vector<uint32_t> px(size_t(w) * size_t(h), BlockColour(id, index));
-    if (h < 12 || w < 12) return px;
+namespace {
+
+FT_Face font() {
     static FT_Library lib = nullptr;
     static FT_Face face = nullptr;
     if (!lib && FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, kFont, 0, &face) != 0) face = nullptr;
-    if (!face) return px;
-    const int size = h - 4 < 14 ? h - 4 : 14;
+    return face;
+}
+
+// Width in pixels of `label` at `size`.
+int label_width(FT_Face face, const std::string& label, int size) {
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-    int pen = 2;
-    const int base = 3 + size * 4 / 5;
+    int width = 0;
+    for (char c : label)
+        if (FT_Load_Char(face, FT_ULong(uint8_t(c)), FT_LOAD_DEFAULT) == 0) width += int(face->glyph->advance.x >> 6);
+    return width;
+}
+
+// `label` at `size` in `ink`, from pen x and baseline y; the two-pixel edge is never written.
+void draw_label(FT_Face face, std::vector<uint32_t>& px, int w, int h, const std::string& label, int size, int pen,
+                int base, uint32_t ink) {
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
     for (char c : label) {
         if (FT_Load_Char(face, FT_ULong(uint8_t(c)), FT_LOAD_RENDER) != 0) continue;
         const FT_Bitmap& bm = face->glyph->bitmap;
@@ -147,16 +261,43 @@ std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::s
                 if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) continue;
                 const uint32_t a = bm.buffer[row * unsigned(bm.pitch) + col];
                 if (a < 128) continue;
-                px[size_t(y) * size_t(w) + size_t(x)] = 0xFFFFFFFFu;
+                px[size_t(y) * size_t(w) + size_t(x)] = ink;
             }
         pen += int(face->glyph->advance.x >> 6);
         if (pen >= w - 2) break;
     }
+}
+
+// A search panel block: its edge in its BlockColour, the face's fill inside and
+// the label centred, as large as the block allows up to 28 pixels.
+std::vector<uint32_t> panel_picture(int id, int index, int w, int h, const BlockFace& f) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h), BlockColour(id, index));
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) px[size_t(y) * size_t(w) + size_t(x)] = f.fill;
+    FT_Face face = font();
+    if (!face || f.ink == 0 || f.label.empty() || h < 12 || w < 12) return px;
+    int size = h / 2 < 28 ? h / 2 : 28;
+    while (size > 8 && label_width(face, f.label, size) > w - 8) --size;
+    const int pen = (w - label_width(face, f.label, size)) / 2, base = (h + size * 7 / 10) / 2;
+    draw_label(face, px, w, h, f.label, size, pen, base, f.ink);
+    return px;
+}
+
+}  // namespace
+
+std::vector<uint32_t> BlockPicture(int id, int index, int w, int h, const std::string& label) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h), BlockColour(id, index));
+    if (h < 12 || w < 12) return px;
+    FT_Face face = font();
+    if (!face) return px;
+    const int size = h - 4 < 14 ? h - 4 : 14;
+    draw_label(face, px, w, h, label, size, 2, 3 + size * 4 / 5, 0xFFFFFFFFu);
     return px;
 }
 
 std::vector<uint32_t> PackBlock(const Pack& p, int index) {
     const auto [w, h] = p.blocks[size_t(index)];
+    if (!p.faces.empty()) return panel_picture(p.id, index, w, h, p.faces[size_t(index)]);
     std::vector<uint32_t> px = BlockPicture(p.id, index, w, h, p.file + " #" + std::to_string(index));
     for (const auto& [block, in] : p.insides) {
         if (block != index) continue;
@@ -389,10 +530,18 @@ std::vector<Pack> Layout(char language) {
                                    std::tuple{"songmode_search_icon.pcx", 20, true}}) {
         Builder b(file, 'E', id);
         std::vector<Rect> a;
-        for (int i = 0; i < 5; ++i) a.push_back(b.pr(shape(id, i), shape(id, 10 + i)).first);
+        // The song screens' method icons in a row across their strip (265, 0, 870, 111).
+        for (int i = 0; i < 5; ++i) {
+            const Rect icon = panel ? Rect{300 + 166 * i, 60, 140, 46} : shape(id, i);
+            a.push_back(b.pr(icon, panel ? icon : shape(id, 10 + i)).first);
+        }
         for (int k = 0; k < 2; ++k)
             for (const Rect& r : a) b.blk(r);
-        if (panel) b.blk(870, 111);
+        if (panel) {
+            // Its top lies under the bar's light band, whose buttons show through.
+            b.blk(870, 111);
+            b.p.insides.push_back({10, Rect{2, 2, 866, 54}});
+        }
         out.push_back(b.p);
     }
     for (int i = 0; i < 20; ++i) {
@@ -490,6 +639,7 @@ std::vector<Pack> Layout(char language) {
                 out.push_back(b.p);
             }
     }
+    for (Pack& p : search_panels()) out.push_back(std::move(p));
     for (int i = 1; i <= 20; ++i) {
         char name[32];
         snprintf(name, sizeof name, "special/%02d.raw", i);

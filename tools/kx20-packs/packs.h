@@ -15,6 +15,13 @@ struct Rect {
     int x, y, w, h;
 };
 
+// How a block of a search panel pack is painted inside its two-pixel edge of
+// BlockColour: a fill and, with ink not 0, its label centred in that ink.
+struct BlockFace {
+    uint32_t fill, ink;
+    std::string label;
+};
+
 struct Pack {
     std::string file;   // under the rule's directory, may hold a folder ("button1/3_0.pcx")
     char rule;          // 'E' edition, 'e' edition without English, 'K' skin, 'O' order, 'N' img_norvo, '3' img3,
@@ -25,6 +32,7 @@ struct Pack {
     std::vector<std::vector<uint8_t>> runs;   // byte runs after the blocks (skin top pack)
     int id;                                    // the pack's number in BlockColour
     std::vector<std::pair<int, Rect>> insides;  // block index, its transparent inside (a frame)
+    std::vector<BlockFace> faces;               // per block, search panel packs only
 };
 
 // Every pack of a language byte ('0'..'3'); the English common-bar buttons differ.
@@ -42,6 +50,18 @@ std::vector<uint32_t> PackBlock(const Pack& p, int index);
 constexpr int kSongFrameBlock = 1, kSongFrameSide = 12, kSongFrameTop = 1;
 // Pack number of the order list's button pictures in their on state: kOrderOnId + kind.
 constexpr int kOrderOnId = 70;
+// Search panel packs (rule 'E', a folder each): line 1 the entry count N, N
+// lines of display and touch rectangle (entry 0 the frame on the screen, the
+// others from its corner), then look 0 of every entry and looks 1 and 2 of
+// entries 1..N-1, each block sized by its entry's display rectangle.
+// File order of look `look` of entry `entry`:
+constexpr int PanelBlock(int n, int look, int entry) { return look == 0 ? entry : look * n + entry - look; }
+// Look 0 of a key is its colour, look 1 (pressed or greyed) grey with a grey label,
+// look 2 a colour of its own; fields and the writing box are plain in every look
+// (look 0 is what their text and ink are erased with); decorations keep their
+// colour in look 1, the look they are always drawn in.
+constexpr int kPinyinId = 61, kWordCountId = 62, kHandwriteId = 63, kStrokeId = 64;
+constexpr uint32_t kGreyFill = 0xFF3C3C3Cu, kGreyInk = 0xFF8C8C8Cu, kLabelInk = 0xFFFFFFFFu;
 // Box directory of a rule for a language and skin, under /mnt/vod_tarn/kx20.
 std::string Directory(char rule, char language, int skin);
 // Pop-icon frames: 240 x 160, series "pop_close" and "fpop_close", 8 frames each.
