@@ -29,6 +29,7 @@ int oldx, oldy;
 namespace {
 
 constexpr int kInputLimit = 18;     // bytes of the search input: nine characters
+constexpr int kSuperInputLimit = 16;  // the super search's input panel
 constexpr int kTraceLimit = 2040;   // values the capture stores before the trace is closed
 constexpr int64_t kPauseMs = 1000;  // the pen must rest longer than this
 constexpr int kFirstCell = 5;       // entries 5..12: candidate cells 0..7
@@ -81,8 +82,12 @@ int last_char_bytes(const char* s, int len) {
     return last;
 }
 
+// The pad serves the super search's input panel too: there it only edits the input.
+bool super_input() { return KX20_CUR_PROC_MOUSE == VGA_3th_Super_Search_input_proc; }
+int input_limit() { return super_input() ? kSuperInputLimit : kInputLimit; }
+
 // The new characters fit in the input after `len` bytes.
-bool fits(int len, int bytes) { return len + bytes <= kInputLimit; }
+bool fits(int len, int bytes) { return len + bytes <= input_limit(); }
 
 bool inside(const Rect_3th& r, int x, int y) { return x > r.x && y > r.y && x < r.x + r.w && y < r.y + r.h; }
 
@@ -113,6 +118,11 @@ void draw_frame() {
 
 // The list and the panel after the input changed.
 void show_change() {
+    if (super_input()) {
+        VGA_3th_Search_input_disp(0);
+        update_disp(search.icon_d[0].x + 50, search.icon_d[0].y + 50, 300, 32);
+        return;
+    }
     char* input = g_VGA_Spare_Input;
     bool found;
     if (Search_On_Singer_Page()) {
@@ -120,14 +130,14 @@ void show_change() {
         VGA_Make_SingerList(0);
         found = VGA_SingerListCount > 0;
         if (found)
-            memcpy(g_VGA_Spare_Input_bak, input, sizeof g_VGA_Spare_Input_bak);
+            memcpy(g_VGA_Spare_Input_Bak, input, sizeof g_VGA_Spare_Input_Bak);
         else
             Search_Show_Message(kMsgNoSinger, search.msg_x, search.msg_y + 32);
     } else {
         VGA_Make_SongList_3th_proc(0);
         found = VGA_SongListCount > 0;
         if (found) {
-            memcpy(g_VGA_Spare_Input_bak, input, sizeof g_VGA_Spare_Input_bak);
+            memcpy(g_VGA_Spare_Input_Bak, input, sizeof g_VGA_Spare_Input_Bak);
         } else {
             const Rect_3th field = display_rect(kInputField);
             Search_Show_Message(kMsgNoData, field.x, field.y + 78);
@@ -212,7 +222,7 @@ void VGA_3th_Search_shouxie_input(int action) {
     int len = int(strnlen(input, sizeof g_VGA_Spare_Input - 1));
     switch (action) {
         case 0:
-            if (len == 0 || len >= kInputLimit) return;
+            if (len == 0 || len >= input_limit()) return;
             input[len] = ' ';
             input[len + 1] = 0;
             break;
@@ -222,7 +232,7 @@ void VGA_3th_Search_shouxie_input(int action) {
             memset(input + len, 0, sizeof g_VGA_Spare_Input - size_t(len));
             break;
         case 2:
-            memset(g_VGA_Spare_Input_bak, 0, sizeof g_VGA_Spare_Input_bak);
+            memset(g_VGA_Spare_Input_Bak, 0, sizeof g_VGA_Spare_Input_Bak);
             if (len == 0) return;
             memset(input, 0, sizeof g_VGA_Spare_Input);
             break;
@@ -236,8 +246,8 @@ void VGA_3th_Search_shouxie_input(int action) {
             // The chosen cell replaces the character the best candidate put
             // there; on the singer page's 3D view with a short result it adds one.
             const bool replace = action != 3 && !(Search_On_Singer_Page() && render_mode == 2 &&
-                                                  g_VGA_Spare_Input_bak[0] != 0 &&
-                                                  strnlen(g_VGA_Spare_Input_bak, sizeof g_VGA_Spare_Input_bak) < 10);
+                                                  g_VGA_Spare_Input_Bak[0] != 0 &&
+                                                  strnlen(g_VGA_Spare_Input_Bak, sizeof g_VGA_Spare_Input_Bak) < 10);
             int at = len;
             if (replace && len > 0) at -= last_char_bytes(input, len);
             if (!fits(at, n)) return;
@@ -285,6 +295,11 @@ void VGA_3th_Search_shouxie() {
         for (int k = 1; k <= last_key; ++k) {
             if (!inside(touch_rect(k), x, y)) continue;
             press_flag = 1;
+            if (k == 1 && super_input()) {
+                g_vga_navigation_flag = 0;
+                VGA_3th_Super_Search_init();
+                return;
+            }
             if (k == 1) {
                 VGA_3th_Search_esc(0);
                 if (Search_On_Song_Screen()) get_up_down_song_page();

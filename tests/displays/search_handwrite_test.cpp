@@ -147,7 +147,7 @@ class HandwritePanel : public ::testing::Test {
         KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
         g_vga_navigation_flag = 0;
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
-        memset(g_VGA_Spare_Input_bak, 0, sizeof g_VGA_Spare_Input_bak);
+        memset(g_VGA_Spare_Input_Bak, 0, sizeof g_VGA_Spare_Input_Bak);
         norvo_show_search_icon(3);
         g_DataIndex = 0;
         g_stroke_flag = 0;
@@ -265,7 +265,7 @@ TEST_F(HandwritePanel, SpaceAndClear) {
     tap(2);
     EXPECT_EQ(input(), G("中") + " ");
     EXPECT_EQ(listed(), std::vector<std::string>{G("中 秋")});
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, (G("中") + " ").c_str());
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, (G("中") + " ").c_str());
 
     set_input("");
     tap(2);
@@ -276,31 +276,31 @@ TEST_F(HandwritePanel, SpaceAndClear) {
     EXPECT_EQ(input(), full) << "no blank after nine characters";
 
     set_input(G("中文"));
-    memcpy(g_VGA_Spare_Input_bak, g_VGA_Spare_Input, sizeof g_VGA_Spare_Input_bak);
+    memcpy(g_VGA_Spare_Input_Bak, g_VGA_Spare_Input, sizeof g_VGA_Spare_Input_Bak);
     tap(4);
     EXPECT_EQ(input(), "");
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, "");
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, "");
     EXPECT_EQ(VGA_SongListCount, int(std::size(kNames))) << "the whole list again";
 
     // An empty input: the backup goes, the list stays as it was.
-    strcpy(g_VGA_Spare_Input_bak, "X");
+    strcpy(g_VGA_Spare_Input_Bak, "X");
     VGA_SongListCount = 2;
     tap(4);
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, "");
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, "");
     EXPECT_EQ(VGA_SongListCount, 2);
 }
 
 // Before the first recognition the space, backspace and clear keys and the
 // cells do nothing, whatever the input holds.
 TEST_F(HandwritePanel, KeysDoNothingBeforeTheFirstCharacter) {
-    strcpy(g_VGA_Spare_Input_bak, "X");
+    strcpy(g_VGA_Spare_Input_Bak, "X");
     for (uint16_t& c : g_wResult) c = Code("中");  // stale codes of another panel
     for (int key : {2, 3, 4, 5, 8, 12}) {
         set_input(G("中"));
         VGA_SongListCount = 2;
         tap(key);
         EXPECT_EQ(input(), G("中")) << "key " << key;
-        EXPECT_STREQ(g_VGA_Spare_Input_bak, "X") << "key " << key;
+        EXPECT_STREQ(g_VGA_Spare_Input_Bak, "X") << "key " << key;
         EXPECT_EQ(VGA_SongListCount, 2) << "key " << key << " built no list";
         EXPECT_EQ(press_flag, 0);
     }
@@ -322,7 +322,7 @@ TEST_F(HandwritePanel, CellsReplaceTheBestCandidate) {
     tap(5 + 3);
     EXPECT_EQ(input(), G("文"));
     EXPECT_TRUE(listed().empty());
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, G("中").c_str()) << "an empty result keeps the backup";
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, G("中").c_str()) << "an empty result keeps the backup";
     tap(5);
     EXPECT_EQ(input(), G("中"));
     // After an earlier character only the last one is replaced.
@@ -462,13 +462,13 @@ TEST_F(HandwritePanel, NoDataKeepsTheInput) {
     VGA_3th_Search_shouxie_input(3);
     EXPECT_EQ(input(), G("中我"));
     EXPECT_EQ(VGA_SongListCount, 0);
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, G("中").c_str());
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, G("中").c_str());
     EXPECT_EQ(Work(kx, ky), Colour(0, 0)) << "only the frame where the keys were";
     EXPECT_EQ(Work(cx, cy), Colour(0, 5)) << "the candidate cells";
     tap(3);
     EXPECT_EQ(input(), G("中"));
     EXPECT_EQ(listed().size(), 4u);
-    EXPECT_STREQ(g_VGA_Spare_Input_bak, G("中").c_str());
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, G("中").c_str());
 }
 
 // ---- Pointer ----------------------------------------------------------------------
@@ -574,6 +574,34 @@ TEST_F(HandwritePanel, CloseKey) {
     EXPECT_EQ(song.pressed, -1);
     for (uint16_t code : g_wResult) EXPECT_EQ(code, 0x0020);
     EXPECT_EQ(listed().size(), 4u) << "the filtered list stays";
+}
+
+// In the super search's input panel the pad only edits the input, sixteen
+// bytes at most, and builds no list; its close key runs the super search.
+TEST_F(HandwritePanel, SuperSearchInputPanel) {
+    KX20_CUR_PROC_MOUSE = VGA_3th_Super_Search_input_proc;
+    VGA_SongListCount = 3;
+    const std::string seven = G("中国人中国人中");
+    set_input(seven);
+    candidates({Code("国")});
+    VGA_3th_Search_shouxie_input(3);
+    EXPECT_EQ(input(), seven + G("国"));
+    VGA_3th_Search_shouxie_input(3);
+    VGA_3th_Search_shouxie_input(0);
+    EXPECT_EQ(input(), seven + G("国")) << "sixteen bytes";
+    EXPECT_EQ(VGA_SongListCount, 3);
+    EXPECT_STREQ(g_VGA_Spare_Input_Bak, "");
+    g_vga_navigation_flag = 2;
+    const Rect_3th r = Entry(1);
+    g_msflag = 9;
+    g_cur_mousex = kFrame.x + r.x + r.w / 2;
+    g_cur_mousey = kFrame.y + r.y + r.h / 2;
+    VGA_3th_Search_shouxie();
+    g_msflag = 0;
+    press_flag = 0;
+    EXPECT_EQ(g_vga_navigation_flag, 0);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Super_Search_input_proc) << "the search panel's close is not run";
+    KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
 }
 
 // ---- Recognition ------------------------------------------------------------------
