@@ -6,6 +6,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "packs.h"
 #include "pictures.h"
 #include "program_fixture.h"
+#include "touch_fixture.h"
 #include "synth.h"
 #include "vga/classic.h"
 #include "vga_rig.h"
@@ -71,53 +73,41 @@ VGA_Surface Of(NEXUS_SurfaceHandle h) {
 }
 uint32_t Work(int x, int y) { return vtest::Pixel(Of(g_surface_tbuf), x, y); }
 
-class HandwritePanel : public ::testing::Test {
+// The pad's state words as opening or closing the panel leaves them, and no press pending.
+void ResetPad() {
+    g_DataIndex = 0;
+    g_handwrite_words_count = 0;
+    g_stroke_flag = press_flag = 0;
+    g_msflag = g_save_back = 0;
+}
+
+class HandwritePanel : public dtest::TouchInterfaceTest {
   protected:
-    boxtest::TempRoot root_;
     std::vector<SongData> songs_;
-    SongData* saved_songs_ = nullptr;
-    int saved_total_ = 0;
-    SetupData saved_setup_;
-    uint8_t saved_skin_ = 0;
+    std::optional<dtest::CatalogueOf> catalogue_;
 
     void SetUp() override {
-        dtest::ProgramDisplaysUp();
-        ASSERT_TRUE(kx20packs::WriteAll());
-        ASSERT_TRUE(kx20pictures::WriteAll());
+        TouchInterfaceTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {kFontText}));
         OpenGBKToBIG5Index();
         OpenBIG5ToGBKIndex();
-        int n = 0;
         for (const char* name : kNames) {
-            SongData r = boxtest::NumberedSong(20000000 + n++);
+            SongData r = boxtest::NumberedSong(20000000 + int(songs_.size()));
             memset(r.name, ' ', sizeof r.name);
             const std::string g = G(name);
             memcpy(r.name, g.data(), g.size());
             r.language = '1';
-            r.word_count = '2';
-            r.dance = '0';
-            r.song_type = '1';
             songs_.push_back(r);
         }
-        saved_songs_ = g_SongData;
-        saved_total_ = g_TotalSong;
-        g_SongData = songs_.data();
-        g_TotalSong = int(songs_.size());
-        saved_setup_ = g_SetupData;
-        g_SetupData.VGA_BG = 2;
+        catalogue_.emplace(songs_);
         g_SetupData.Language = '0';
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
-        saved_skin_ = VGA_BG[2];
-        VGA_BG[2] = 4;
-        KX20_CUR_INIT_PROC = nullptr;
-        g_BG_play_flag = 0;
         Host_SetClockSpeed(20);
         vga_3th_init(0);
         frame_count = -3;  // the main page's carousel is left at rest
         VGA_3th_Init_Song(0);
         ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
-        ASSERT_EQ(VGA_SongListCount, n);
+        ASSERT_EQ(VGA_SongListCount, int(songs_.size()));
         settle();
 
         // The handwriting panel as the strip opens it: method 3, its keys
@@ -149,33 +139,18 @@ class HandwritePanel : public ::testing::Test {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         memset(g_VGA_Spare_Input_Bak, 0, sizeof g_VGA_Spare_Input_Bak);
         norvo_show_search_icon(3);
-        g_DataIndex = 0;
-        g_stroke_flag = 0;
-        g_save_back = 0;
-        g_handwrite_words_count = 0;
+        ResetPad();
         for (uint16_t& c : g_wResult) c = 0x0020;
-        press_flag = 0;
-        g_msflag = 0;
     }
     void TearDown() override {
         Host_SetClockSpeed(1);
         if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
         for (VGA_Surface& s : search.panel) VGA_Destroy_Surface(&s);
-        vga_3th_init(1);
-        KX20_CUR_INIT_PROC = nullptr;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        g_SongData = saved_songs_;
-        g_TotalSong = saved_total_;
-        g_SetupData = saved_setup_;
-        VGA_BG[2] = saved_skin_;
+        norvo_vga_3th_read_search_icon(1);
+        TouchInterfaceTest::TearDown();
+        catalogue_.reset();
         g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
-        g_DataIndex = 0;
-        g_stroke_flag = 0;
-        g_handwrite_words_count = 0;
-        press_flag = 0;
-        g_msflag = 0;
+        ResetPad();
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     }
 
@@ -187,16 +162,8 @@ class HandwritePanel : public ::testing::Test {
         KX20_CUR_PROC_MOUSE.load()();
         g_msflag = 0;
     }
-    // The main loop's list-area step until the page asked for is on the screen
-    // and the list area handed back: the panel takes input again.
-    static void settle() {
-        for (int i = 0; i < 2000; ++i) {
-            kx20_songlist_proc();
-            if (g_reset_data == 0 && g_songlist_mode == -10) return;
-            Host_SleepMs(5);
-        }
-        ADD_FAILURE() << "the list page never showed: pictures " << g_songlist_pic_flag;
-    }
+    // The list page on the screen and the list area handed back: the panel takes input again.
+    static void settle() { dtest::SettleListPage(); }
     // A tap in the middle of entry j's touch rect, on a list at rest.
     static void tap(int j) {
         settle();
