@@ -28,11 +28,11 @@ int oldx, oldy;
 
 namespace {
 
-constexpr int kInputLimit = 18;     // bytes of the search input: nine characters
+constexpr int kInputLimit = 18;       // bytes of the search input: nine characters
 constexpr int kSuperInputLimit = 16;  // the super search's input panel
-constexpr int kTraceLimit = 2040;   // values the capture stores before the trace is closed
-constexpr int64_t kPauseMs = 1000;  // the pen must rest longer than this
-constexpr int kFirstCell = 5;       // entries 5..12: candidate cells 0..7
+constexpr int kTraceLimit = 2040;     // values the capture stores before the trace is closed
+constexpr int64_t kPauseMs = 1000;    // the pen must rest longer than this
+constexpr int kFirstCell = 5;         // entries 5..12: candidate cells 0..7
 constexpr int kCells = 8;
 constexpr int kInputField = 14;
 constexpr int kMsgNoSinger = 13, kMsgNoData = 14;
