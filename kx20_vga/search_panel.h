@@ -57,6 +57,8 @@ void Proc_Song_mask_bit();
 void show_search_song_page();
 // Its slide part: page 0 drawn, no 3D effect, the ready step asked to show it.
 void Search_Reset_Slides();
+// A transient tip still counting down goes at once (its area from the composition).
+void Search_Cancel_Tip();
 // The panel's message (text `text` of the message table) at (x, y) for 500 ms.
 void Search_Show_Message(int text, int x, int y);
 // The song screens rebuild the neighbour pages after a panel closes.

@@ -67,14 +67,9 @@ void draw_strip() {
     blit(composition, s, nullptr, {}, &g_surface_tbuf, s, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
 }
 
-// The list screen's tip line under the strip goes while a panel is open.
-void clear_tip_line() {
-    const Rect_3th area = list_draw::list_area();
-    g_tip_rect_3th = {65, area.y - 30, 240, 24};
-    const Rect_3th t = g_tip_rect_3th;
-    blit(H(&g_tmp_tbuf[0]), t, nullptr, {}, &g_surface_tbuf, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    update_disp(t.x, t.y, t.w, t.h);
-}
+// No transient tip stays over an open panel. (The list screen's title line is
+// not a tip: the panel leaves it, so that closing gives the screen back.)
+void clear_tip_line() { Search_Cancel_Tip(); }
 
 void draw_panel(int mode) {
     const Rect_3th f = search.icon_d[0];

@@ -95,15 +95,7 @@ constexpr int kNavigationOf[5] = {2, 2, 3, 0, 1};
 void open_method(int icon, int mode) {
     search.cur_index = icon;
     if (icon == 0 && (KX20_CUR_INIT_PROC == VGA_3th_Init_Song || cloud_screen())) song.opt_page = 0;
-    if (g_time_out_3th >= 0) {
-        g_time_out_3th = -1;
-        const Rect_3th t = g_tip_rect_3th;
-        g_tip_rect_3th = {-1, -1, -1, -1};
-        if (t.w > 0 && t.h > 0) {
-            blit(H(&g_tmp_tbuf[0]), t, nullptr, {}, &g_surface_tbuf, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-            update_disp(t.x, t.y, t.w, t.h);
-        }
-    }
+    Search_Cancel_Tip();
     if (!VGA_3th_Search_surface(0)) {
         if (mode == 1) VGA_3th_Search_esc(0);
         return;
@@ -294,6 +286,17 @@ void Proc_Song_mask_bit() {
         break;
     }
     default: break;
+    }
+}
+
+void Search_Cancel_Tip() {
+    if (g_time_out_3th < 0) return;
+    g_time_out_3th = -1;
+    const Rect_3th t = g_tip_rect_3th;
+    g_tip_rect_3th = {-1, -1, -1, -1};
+    if (t.w > 0 && t.h > 0) {
+        blit(H(&g_tmp_tbuf[0]), t, nullptr, {}, &g_surface_tbuf, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        update_disp(t.x, t.y, t.w, t.h);
     }
 }
 

@@ -53,7 +53,7 @@ struct Song {
 SongData Record(int i, const Song& s) {
     SongData r;
     memset(&r, ' ', sizeof r);
-    char number[9];
+    char number[16];
     snprintf(number, sizeof number, "%08d", 10000000 + i);
     memcpy(r.number, number, 8);
     r.language = '1';

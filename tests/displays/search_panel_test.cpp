@@ -358,7 +358,7 @@ class SearchStrip : public ::testing::Test {
             Put(PackPath("img_norvo", m), PackBytes(m.least, Layout(m.least, m.index == 3 ? 13 : -1)));
         const char* initials[] = {"zg", "zga", "gz", "abc", "zgb"};
         for (int i = 0; i < 30; ++i) {
-            char number[9], name[21];
+            char number[16], name[21];
             snprintf(number, sizeof number, "%08d", 20000000 + i);
             snprintf(name, sizeof name, "SONG %02d", i);
             SongData s = Record(name, initials[i % 5], char('1' + i % 4));

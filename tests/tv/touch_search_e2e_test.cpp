@@ -61,6 +61,8 @@ const Panel kPinyin{1, "pinyin/pingyin_icon.pcx", 3};
 const Panel kWordCount{2, "wordcount/wordcount_icon.pcx", 11};
 const Panel kHandwrite{3, "handwrite/handwrite_icon.pcx", 1};
 const Panel kStrokes{4, "stroke/stroke_icon.pcx", 8};
+// Right of the list rows: a touch there does nothing on the song screen.
+constexpr Box kRest{1250, 400, 1, 1};
 
 class TouchSearchE2e : public tvtest::BoxRig {
   protected:
@@ -132,17 +134,25 @@ class TouchSearchE2e : public tvtest::BoxRig {
         return true;
     }
     // Pixels that differ from the shot before, leaving out the pointer at the
-    // last touch and the top band whose text scrolls.
+    // last touch and the top band whose text scrolls and logo turns.
     int ChangedSince(const std::vector<uint32_t>& before, const std::vector<uint32_t>& now) const {
         int n = 0;
-        for (int y = 56; y < 720; ++y)
+        for (int y = 61; y < 720; ++y)
             for (int x = 0; x < 1280; ++x) {
                 if (x >= last_x_ - 4 && x <= last_x_ + 40 && y >= last_y_ - 4 && y <= last_y_ + 40) continue;
                 n += At(before, x, y) != At(now, x, y);
             }
         return n;
     }
+    // The panel of the pack is gone from the screen.
+    bool Gone(const kx20packs::Pack& p, const char* shot) {
+        return boxtest::WaitFor([&] {
+            const std::vector<uint32_t> s = VgaShot(shot);
+            return At(s, Placed(p, 0).x + 3, Placed(p, 0).y + 3) != LookColour(p, 0, 0);
+        }, 10000);
+    }
     void ExpectGivenBack(const std::vector<uint32_t>& before, const char* how) {
+        Tap(kRest.x, kRest.y);  // the pointer back where it stood in the shot before
         std::vector<uint32_t> now;
         EXPECT_TRUE(boxtest::WaitFor([&] {
             now = VgaShot(std::string("search_closed_") + how);
@@ -175,7 +185,7 @@ TEST_F(TouchSearchE2e, PanelsGreyTheirDeadKeysNarrowTheListAndCloseCleanly) {
     ASSERT_EQ(strokes.rects.size(), 20u);
     ASSERT_EQ(hand.rects.size(), 30u);
     // Move the pointer out of the list first so that no row is lit in the shots.
-    Tap(1250, 400);
+    Tap(kRest.x, kRest.y);
     WaitTurns(10);
     const std::vector<uint32_t> before = VgaShot("search_before");
 
@@ -186,9 +196,9 @@ TEST_F(TouchSearchE2e, PanelsGreyTheirDeadKeysNarrowTheListAndCloseCleanly) {
     const kx20packs::Rect back = PackOf("singer_other.pcx").rects[0];
     TouchAt(back.x + back.w / 2, back.y + back.h / 2, 0x81);
     TouchAt(back.x + back.w / 2, back.y + back.h / 2, 0x84);
-    last_x_ = back.x + back.w / 2;
-    last_y_ = back.y + back.h / 2;
-    ExpectGivenBack(before, "goback");
+    WaitTurns(4);
+    EXPECT_TRUE(Gone(pinyin, "search_pinyin_closed")) << "the go-back icon";
+    ExpectGivenBack(before, "goback");  // the go-back icon, lit under the pointer, goes back too
     EXPECT_EQ(Named(VgaShot("search_after_goback")), 9) << "still the song list, not the main page";
 
     // Word counts 2, 3 and 5 only; the close key closes.
@@ -197,18 +207,21 @@ TEST_F(TouchSearchE2e, PanelsGreyTheirDeadKeysNarrowTheListAndCloseCleanly) {
     counts.push_back({11, true});
     Open(kWordCount, counts, "search_wordcount");
     TapIn(Placed(words, kWordCount.close));
+    EXPECT_TRUE(Gone(words, "search_wordcount_closed")) << "the close key";
     ExpectGivenBack(before, "close_key");
 
     // Strokes: Latin names have no stroke class, so every class key is grey;
     // backspace, clear and close are not.
     Open(kStrokes, {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}, {7, true}, {8, true}},
          "search_strokes");
-    Tap(1250, 400);  // a press outside the panel
+    Tap(kRest.x, kRest.y);  // a press outside the panel
+    EXPECT_TRUE(Gone(strokes, "search_strokes_closed")) << "a press outside";
     ExpectGivenBack(before, "outside");
 
     // Handwriting has no mask: its keys show normal; its close key closes.
     Open(kHandwrite, {{1, true}, {2, true}, {3, true}, {4, true}}, "search_handwrite");
     TapIn(Placed(hand, kHandwrite.close));
+    EXPECT_TRUE(Gone(hand, "search_handwrite_closed")) << "the close key";
     ExpectGivenBack(before, "handwrite_close");
 
     // A letter narrows the list at once: after z, only the ZGA songs (8 of 24)

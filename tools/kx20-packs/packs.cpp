@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <set>
 
 #include "host.h"
 
@@ -690,16 +691,24 @@ std::vector<uint8_t> bytes_of(const Pack& p) {
 
 bool WriteAll() {
     bool ok = true;
-    for (char language : {'0', '1', '2', '3'}) {
+    // Languages share folders (German reads img_norvo): each file is written
+    // once, by the last language of 0..3 that names it.
+    std::set<std::string> written;
+    for (char language : {'3', '2', '1', '0'}) {
         for (const Pack& p : Layout(language)) {
-            const std::vector<uint8_t> bytes = bytes_of(p);
             const bool per_skin = p.rule == 'K' || (p.rule == 'O' && language == '3') ||
                                   (p.rule == 'H' && language != '2');
-            for (int skin = 1; skin <= (per_skin ? 4 : 1); ++skin)
-                ok = write_file(kBase + "/" + Directory(p.rule, language, skin) + "/" + p.file, bytes) && ok;
+            std::vector<uint8_t> bytes;
+            for (int skin = 1; skin <= (per_skin ? 4 : 1); ++skin) {
+                const std::string path = kBase + "/" + Directory(p.rule, language, skin) + "/" + p.file;
+                if (!written.insert(path).second) continue;
+                if (bytes.empty()) bytes = bytes_of(p);
+                ok = write_file(path, bytes) && ok;
+            }
         }
         // Pop-icon frames.
         const std::string dir = kBase + "/" + Directory('E', language, 1) + "/pop_animation";
+        if (!written.insert(dir).second) continue;
         for (bool fav : {false, true})
             for (int i = 0; i < kFrames; ++i) {
                 char name[32];
