@@ -164,5 +164,7 @@ void KX20_VGA_Collection_Add(int song);
 void KX20_VGA_Init_Collection(int mode);
 void Show_Inquery_SongList(int mode);
 void KX20_Check_HandWrite_Time();
+// Pen capture of both touch interfaces' writing boxes, run every turn while one is open.
+void KX20_VGA_Proc_Handwrite_Mouse();
 void kx20_vga_slide(int speed);
 void drinks_clean_show32();

@@ -94,6 +94,8 @@ extern const Bihua_Key bihua_table[5];
 // KX20_CUR_PROC_MOUSE of the super search's input panel, whose stroke keys
 // edit the input only (compared by address).
 void VGA_3th_Super_Search_input_proc();
+// Runs the super search over its input and opens its results.
+void VGA_3th_Super_Search_init();
 
 // ---- Handwriting ---------------------------------------------------------------
 void VGA_3th_Search_shouxie();

@@ -30,6 +30,8 @@ extern volatile int g_preview_needed_auto_slide, g_save_background_flag1, g_save
 extern volatile int g_mouse_effect[10];
 extern volatile uint32_t g_mouse_effect_time_out[10];
 extern volatile int g_DataIndex;  // length of the handwriting trace
+// The handwriting trace (screen x, y pairs; (-1, 0) ends a stroke, (-1, -1) the trace).
+extern int16_t g_HandDataStart[2048];
 
 // Composes a classic screen of kind 1 (main), 2 (category) or 3 (list) and shows
 // it. 0, or -1 when a picture could not be opened or the kind is unknown.

@@ -73,6 +73,10 @@ void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
 void Show_Inquery_SongList(int) {}
 void KX20_Check_HandWrite_Time() {}
+// The pen capture comes with the classic handwriting screen: nothing is captured
+// into the trace yet.
+int16_t g_HandDataStart[2048];
+void KX20_VGA_Proc_Handwrite_Mouse() {}
 void kx20_vga_slide(int) {}
 void drinks_clean_show32() {}
 // The handwriting pad's stroke state.

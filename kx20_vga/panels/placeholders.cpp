@@ -80,15 +80,11 @@ void SingerPage_TransitionEffect(int) {}
 void vga_3th_super_search_method(int) {}
 // Its input panel's handler is compared by address only.
 void VGA_3th_Super_Search_input_proc() {}
+// The super search's results are not built: no search runs.
+void VGA_3th_Super_Search_init() {}
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
-void VGA_3th_Search_shouxie_disp_Norvo(int) {}
-// The handwriting panel: no stroke changes the input yet.
-void VGA_3th_Search_shouxie() {}
-int hand_x1, hand_y1, hand_x2, hand_y2;
-uint16_t g_wResult[21];
-int g_save_back;
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
 // Least form of the favourites module's release of the Fancy page: its

@@ -6,3 +6,6 @@ add_dependencies(test_displays kx20-font)
 target_link_libraries(test_displays PRIVATE kx20_packs)
 # The composition tests compare with the pictures the picture maker makes.
 target_link_libraries(test_displays PRIVATE kx20_pictures)
+# The handwriting panel's tests write traces of the model maker's held-apart writers.
+target_link_libraries(test_displays PRIVATE kx20_hwsynth)
+target_compile_definitions(test_displays PRIVATE KX20_HANZI_DATA="${KX20_HANZI_DATA}")

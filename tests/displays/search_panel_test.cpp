@@ -26,6 +26,7 @@
 #include "pictures.h"
 #include "player/playlist.h"
 #include "program_fixture.h"
+#include "touch_fixture.h"
 #include "vga/classic.h"
 #include "vga_rig.h"
 
@@ -424,15 +425,7 @@ class SearchStrip : public ::testing::Test {
     }
     static bool open() { return KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc; }
     // The main loop's list-area step until the page asked for is on the screen.
-    static void settle() {
-        for (int i = 0; i < 2000; ++i) {
-            kx20_songlist_proc();
-            if (g_reset_data == 0 && g_songlist_mode == -10) return;
-            Host_SleepMs(5);
-        }
-        ADD_FAILURE() << "the list page never showed: pictures " << g_songlist_pic_flag << " touch " << g_tpflag
-                      << " effect " << frame_count << " screen " << (Songlist_CUR_INIT_PROC_bak == KX20_CUR_INIT_PROC);
-    }
+    static void settle() { dtest::SettleListPage(); }
 };
 
 TEST_F(SearchStrip, PressAndReleaseOnDifferentIconsOpensNothing) {

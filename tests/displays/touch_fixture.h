@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "box_test.h"
 #include "catalogue/catalogue.h"
+#include "effects3d/effects3d.h"
+#include "host_port.h"
 #include "kx20_vga/screen_3th.h"
 #include "packs.h"
 #include "pictures.h"
@@ -16,6 +20,37 @@
 #include "vga/vga.h"
 
 namespace dtest {
+
+// The songs as the catalogue while the record lives; the catalogue before it comes back after.
+class CatalogueOf {
+  public:
+    explicit CatalogueOf(std::vector<SongData>& songs) : saved_(g_SongData), saved_total_(g_TotalSong) {
+        g_SongData = songs.data();
+        g_TotalSong = int(songs.size());
+    }
+    ~CatalogueOf() {
+        g_SongData = saved_;
+        g_TotalSong = saved_total_;
+    }
+    CatalogueOf(const CatalogueOf&) = delete;
+    CatalogueOf& operator=(const CatalogueOf&) = delete;
+
+  private:
+    SongData* saved_;
+    int saved_total_;
+};
+
+// The main loop's list-area step until the page a list screen asked for is on
+// the screen and the list area is handed back (a failure when it never is).
+inline void SettleListPage() {
+    for (int i = 0; i < 2000; ++i) {
+        kx20_songlist_proc();
+        if (g_reset_data == 0 && g_songlist_mode == -10) return;
+        Host_SleepMs(5);
+    }
+    ADD_FAILURE() << "the list page never showed: pictures " << g_songlist_pic_flag << " touch " << g_tpflag
+                  << " effect " << frame_count << " screen " << (Songlist_CUR_INIT_PROC_bak == KX20_CUR_INIT_PROC);
+}
 
 class TouchInterfaceTest : public ::testing::Test {
   protected:

@@ -1,0 +1,319 @@
+// Handwriting panel of the search: the writing box, the recognition once the
+// pen has rested, the candidate cells and the editing of the search input.
+// Everything runs on the main loop inside the touch driver's turn; the
+// recogniser runs synchronously there.
+#include <string.h>
+
+#include "catalogue/song_query.h"
+#include "core/core_services.h"
+#include "core/fonts.h"
+#include "effects3d/effects3d.h"
+#include "handwriting/hw_engine.h"
+#include "host_port.h"
+#include "kx20_vga/icon_packs.h"
+#include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/screen_3th.h"
+#include "kx20_vga/search_panel.h"
+#include "kx20_vga/singer_3th.h"
+#include "kx20_vga/songlist_3th.h"
+#include "vga/classic.h"
+#include "vga/vga.h"
+
+int hand_x1, hand_y1, hand_x2, hand_y2;
+uint16_t g_wResult[21];
+int32_t alDistance[11];
+int64_t g_handwrite_timeout;
+int g_save_back;
+int oldx, oldy;
+
+namespace {
+
+constexpr int kInputLimit = 18;       // bytes of the search input: nine characters
+constexpr int kSuperInputLimit = 16;  // the super search's input panel
+constexpr int kTraceLimit = 2040;     // values the capture stores before the trace is closed
+constexpr int64_t kPauseMs = 1000;    // the pen must rest longer than this
+constexpr int kFirstCell = 5;         // entries 5..12: candidate cells 0..7
+constexpr int kCells = 8;
+constexpr int kInputField = 14;
+constexpr int kMsgNoSinger = 13, kMsgNoData = 14;
+
+// Candidate codes hold the lead byte in the low byte.
+uint8_t lead_of(uint16_t code) { return uint8_t(code & 0xFF); }
+uint8_t trail_of(uint16_t code) { return uint8_t(code >> 8); }
+
+// A code that puts nothing into the input: none, or the blank the closed panel leaves.
+bool empty_code(uint16_t code) { return code == 0 || code == 0x0020; }
+
+// Cell i shows a candidate of the last recognition.
+bool cell_holds(int i) { return i >= 0 && i < kCells && i < g_handwrite_words_count && !empty_code(g_wResult[i]); }
+
+// The bytes a candidate enters as (0, 1 or 2). Full-width digits and letters
+// become their ASCII form; any other code goes through the Big5 tables and
+// back, so that the input carries the form the catalogue's names use.
+int candidate_bytes(uint16_t code, char out[2]) {
+    const uint8_t lead = lead_of(code), trail = trail_of(code);
+    if (lead == 0xA3 && ((trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
+                         (trail >= 0xE1 && trail <= 0xFA))) {
+        out[0] = char(trail & 0x7F);
+        return 1;
+    }
+    const uint16_t big5 = GBKToBIG5(lead, trail);
+    const uint16_t back = BIG5ToGBK(uint8_t(big5 >> 8), uint8_t(big5 & 0xFF));
+    if (back == 0) {
+        if (lead == 0) return 0;
+        out[0] = char(lead);
+        if (trail == 0) return 1;
+        out[1] = char(trail);
+        return 2;
+    }
+    if (back < 0x100) return 0;  // a single byte is no character of the input
+    out[0] = char(back >> 8);
+    out[1] = char(back & 0xFF);
+    return 2;
+}
+
+// Length of the input's last character: two for a GBK pair, found from the start.
+int last_char_bytes(const char* s, int len) {
+    int i = 0, last = 0;
+    while (i < len) {
+        last = (uint8_t(s[i]) & 0x80) && i + 1 < len ? 2 : 1;
+        i += last;
+    }
+    return last;
+}
+
+// The pad serves the super search's input panel too: there it only edits the input.
+bool super_input() { return KX20_CUR_PROC_MOUSE == VGA_3th_Super_Search_input_proc; }
+int input_limit() { return super_input() ? kSuperInputLimit : kInputLimit; }
+
+// The new characters fit in the input after `len` bytes.
+bool fits(int len, int bytes) { return len + bytes <= input_limit(); }
+
+bool inside(const Rect_3th& r, int x, int y) { return x > r.x && y > r.y && x < r.x + r.w && y < r.y + r.h; }
+
+// Touch rect of entry j on the screen.
+Rect_3th touch_rect(int j) {
+    const Rect_3th& f = search.icon_c[0];
+    const Rect_3th& r = search.icon_c[j];
+    return Rect_3th{f.x + r.x, f.y + r.y, r.w, r.h};
+}
+
+// Display rect of entry j on the screen.
+Rect_3th display_rect(int j) {
+    const Rect_3th& f = search.icon_d[0];
+    const Rect_3th& r = search.icon_d[j];
+    return Rect_3th{f.x + r.x, f.y + r.y, r.w, r.h};
+}
+
+// The panel's frame alone over the screen's background: what an empty song
+// result shows of the panel besides its input line and cells.
+void draw_frame() {
+    const Rect_3th f = search.icon_d[0];
+    VGA_Surface& frame = search.panel[0];
+    if (!frame.surface || !g_tmp_tbuf[0].surface || f.w <= 0 || f.h <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &frame.surface, 0, 0, uint16_t(f.w), uint16_t(f.h), &g_tmp_tbuf[0].surface,
+                     int16_t(f.x), int16_t(f.y), uint16_t(f.w), uint16_t(f.h), &g_surface_tbuf, int16_t(f.x),
+                     int16_t(f.y), uint16_t(f.w), uint16_t(f.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+}
+
+// The list and the panel after the input changed.
+void show_change() {
+    if (super_input()) {
+        VGA_3th_Search_input_disp(0);
+        update_disp(search.icon_d[0].x + 50, search.icon_d[0].y + 50, 300, 32);
+        return;
+    }
+    char* input = g_VGA_Spare_Input;
+    bool found;
+    if (Search_On_Singer_Page()) {
+        g_search_type_bak = g_vga_navigation_flag;
+        VGA_Make_SingerList(0);
+        found = VGA_SingerListCount > 0;
+        if (found)
+            memcpy(g_VGA_Spare_Input_Bak, input, sizeof g_VGA_Spare_Input_Bak);
+        else
+            Search_Show_Message(kMsgNoSinger, search.msg_x, search.msg_y + 32);
+    } else {
+        VGA_Make_SongList_3th_proc(0);
+        found = VGA_SongListCount > 0;
+        if (found) {
+            memcpy(g_VGA_Spare_Input_Bak, input, sizeof g_VGA_Spare_Input_Bak);
+        } else {
+            const Rect_3th field = display_rect(kInputField);
+            Search_Show_Message(kMsgNoData, field.x, field.y + 78);
+        }
+    }
+    norvo_show_search_icon(-1);
+    if (Search_On_Singer_Page()) {
+        if (render_mode == 2) {
+            Set_3D_Mode(0);
+            Update_SingerPage_NameColor(-3, -3);
+            g_mouse_release_flag = 0;
+        } else {
+            norvo_Show_SingerList_3th(0);
+        }
+        found = true;  // the singer page always shows its panel again
+    } else {
+        if (!found) draw_frame();
+        show_search_song_page();
+    }
+    if (found) norvo_show_search_icon(3);
+    VGA_3th_Search_input_disp(0);
+    VGA_3th_Search_shouxie_disp_Norvo(3);
+    update_disp(0, 0, 1280, 720);
+}
+
+// Closes the trace in the StrokeBuffer and runs the recogniser over it.
+void recognise() {
+    int end = g_DataIndex;
+    if (end < 0) end = 0;
+    if (end > kTraceLimit) end = kTraceLimit;
+    g_HandDataStart[end] = -1;
+    g_HandDataStart[end + 1] = 0;
+    g_HandDataStart[end + 2] = -1;
+    g_HandDataStart[end + 3] = -1;
+    g_stroke_flag = 0;
+    g_DataIndex = 0;
+    oldx = oldy = 0;
+    int found = 0;
+    if (HSStartCharRecogEngine(g_hand_lib_buffer, 1) == 1) {
+        found = HSCharRecognize(g_HandDataStart, g_wResult, alDistance, 0x11E7);
+        HSEndCharRecogEngine();
+    }
+    g_handwrite_words_count = found;
+}
+
+// The saved background of the box over the ink.
+void erase_ink() {
+    if (!g_save_back || !g_handwrite_buf.surface || !g_surface_tbuf) return;
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetCreateSettings(g_handwrite_buf.surface, &cs);
+    int w = hand_x2 - hand_x1, h = hand_y2 - hand_y1;
+    if (w > cs.width) w = cs.width;
+    if (h > cs.height) h = cs.height;
+    if (w <= 0 || h <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_handwrite_buf.surface, 0, 0, uint16_t(w), uint16_t(h), nullptr, 0, 0, 0,
+                     0, &g_surface_tbuf, int16_t(hand_x1), int16_t(hand_y1), uint16_t(w), uint16_t(h),
+                     KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    update_disp(hand_x1, hand_y1, w, h);
+}
+
+}  // namespace
+
+void VGA_3th_Check_HandWrite_Time() {
+    if (g_DataIndex <= 0) return;
+    if (g_DataIndex < kTraceLimit) {
+        // The clock's milliseconds wrap at 32 bits: the difference of their low
+        // words is the time since the last point; a time ahead of the clock
+        // (negative) waits for the next point or the full trace.
+        const uint32_t now = Host_MonotonicMs();
+        const int64_t elapsed = int32_t(now - uint32_t(g_handwrite_timeout));
+        if (elapsed <= kPauseMs) return;
+    }
+    erase_ink();
+    recognise();
+    VGA_3th_Search_shouxie_disp_Norvo(0);
+    VGA_3th_Search_shouxie_input(3);
+}
+
+void VGA_3th_Search_shouxie_input(int action) {
+    if (g_handwrite_words_count < 1) return;
+    char* input = g_VGA_Spare_Input;
+    int len = int(strnlen(input, sizeof g_VGA_Spare_Input - 1));
+    switch (action) {
+        case 0:
+            if (len == 0 || len >= input_limit()) return;
+            input[len] = ' ';
+            input[len + 1] = 0;
+            break;
+        case 1:
+            if (len == 0) return;
+            len -= last_char_bytes(input, len);
+            memset(input + len, 0, sizeof g_VGA_Spare_Input - size_t(len));
+            break;
+        case 2:
+            memset(g_VGA_Spare_Input_Bak, 0, sizeof g_VGA_Spare_Input_Bak);
+            if (len == 0) return;
+            memset(input, 0, sizeof g_VGA_Spare_Input);
+            break;
+        case 3:
+        case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: {
+            const int cell = action == 3 ? 0 : action - kFirstCell;
+            if (!cell_holds(cell)) return;
+            char c[2];
+            const int n = candidate_bytes(g_wResult[cell], c);
+            if (n == 0) return;
+            // The chosen cell replaces the character the best candidate put
+            // there; on the singer page's 3D view with a short result it adds one.
+            const bool replace = action != 3 && !(Search_On_Singer_Page() && render_mode == 2 &&
+                                                  g_VGA_Spare_Input_Bak[0] != 0 &&
+                                                  strnlen(g_VGA_Spare_Input_Bak, sizeof g_VGA_Spare_Input_Bak) < 10);
+            int at = len;
+            if (replace && len > 0) at -= last_char_bytes(input, len);
+            if (!fits(at, n)) return;
+            memset(input + at, 0, sizeof g_VGA_Spare_Input - size_t(at));
+            memcpy(input + at, c, size_t(n));
+            if (replace && n == 2) VGA_3th_Search_input_disp(1);
+            break;
+        }
+        default:
+            return;
+    }
+    show_change();
+}
+
+void VGA_3th_Search_shouxie_disp_Norvo(int mode) {
+    for (int i = 0; i < kCells; ++i) {
+        const int entry = kFirstCell + i;
+        Search_Draw_Entry(entry, 0, false);
+        const Rect_3th r = display_rect(entry);
+        if (cell_holds(i) && g_text_scratch && g_text_scratch->surface) {
+            const char text[3] = {char(lead_of(g_wResult[i])), char(trail_of(g_wResult[i])), 0};
+            const int w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+            if (w > 0)
+                KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, uint16_t(w), 32, &g_surface_tbuf,
+                                 int16_t(r.x + r.w / 2 - 16), int16_t(r.y + r.h / 2 - 16), uint16_t(w), 32,
+                                 &g_surface_tbuf, int16_t(r.x + r.w / 2 - 16), int16_t(r.y + r.h / 2 - 16),
+                                 uint16_t(w), 32, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        }
+        if (mode != 3) update_disp(r.x, r.y, r.w, r.h);
+    }
+}
+
+void VGA_3th_Search_shouxie() {
+    if (g_songlist_mode != -10 || frame_count != -3) return;
+    const int event = g_msflag;
+    if (event == 0) {
+        VGA_3th_Check_HandWrite_Time();
+        return;
+    }
+    KX20_VGA_Proc_Handwrite_Mouse();
+    const int x = g_cur_mousex, y = g_cur_mousey;
+    const int last_key = g_handwrite_words_count < 1 ? 4 : kFirstCell + kCells - 1;
+    if (IsMouse_Left_Button_Press(event)) {
+        if (press_flag) return;
+        for (int k = 1; k <= last_key; ++k) {
+            if (!inside(touch_rect(k), x, y)) continue;
+            press_flag = 1;
+            if (k == 1 && super_input()) {
+                g_vga_navigation_flag = 0;
+                VGA_3th_Super_Search_init();
+                return;
+            }
+            if (k == 1) {
+                VGA_3th_Search_esc(0);
+                if (Search_On_Song_Screen()) get_up_down_song_page();
+                song.pressed = -1;
+                return;
+            }
+            Search_Draw_Entry(k, 1, true);
+            VGA_3th_Search_shouxie_input(k <= 4 ? k - 2 : k);
+            return;
+        }
+    } else if (IsMouse_Left_Button_Release(event)) {
+        if (g_stroke_flag == 1) g_stroke_flag = 2;
+        for (int k = 2; k <= 4; ++k)
+            if (inside(touch_rect(k), x, y)) Search_Draw_Entry(k, 0, true);
+        press_flag = 0;
+    }
+}
