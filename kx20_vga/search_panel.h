@@ -78,8 +78,12 @@ void norvo_show_search_icon_impl(const char* file, int line, const char* functio
 void show_mask_search_icon();
 // The input line of the open panel; refreshed when update is 1.
 void VGA_3th_Search_input_disp(int update);
-// Look `look` of panel entry `entry` at the frame's position plus its display rect.
+// Look `look` of panel entry `entry` at the frame's position plus its display
+// rect (the frame itself over the composition).
 void Search_Draw_Entry(int entry, int look, bool refresh);
+// Where entry j shows and where it is touched on the screen (entry 0 the frame).
+Rect_3th Search_Display_Rect(int entry);
+Rect_3th Search_Touch_Rect(int entry);
 
 // ---- Keys ----------------------------------------------------------------------
 void VGA_3th_Search_Pingyin();

@@ -31,14 +31,6 @@ VGA_Surface* entry_surface(int entry, int look) {
     return s->surface ? s : nullptr;
 }
 
-// Entry j's display rect on the screen.
-Rect_3th placed(int entry) {
-    const Rect_3th f = search.icon_d[0];
-    if (entry == 0) return f;
-    const Rect_3th d = search.icon_d[entry];
-    return {f.x + d.x, f.y + d.y, d.w, d.h};
-}
-
 bool method_panel() { return search.cur_index >= 1 && search.cur_index <= 5; }
 
 // Screens whose lists have no option menu show strip icon 0 in its other look.
@@ -74,10 +66,7 @@ void clear_tip_line() { Search_Cancel_Tip(); }
 void draw_panel(int mode) {
     const Rect_3th f = search.icon_d[0];
     norvo_save_system_base_surface(&f);
-    VGA_Surface* frame = entry_surface(0, 0);
-    if (frame)
-        blit(H(frame), {0, 0, f.w, f.h}, H(&g_tmp_tbuf[0]), f, &g_surface_tbuf, f, KX20_COLOUR_BLEND,
-             KX20_ALPHA_KEEP_DEST);
+    Search_Draw_Entry(0, 0, false);
     for (int i = 1; i < search.cur_total; ++i) Search_Draw_Entry(i, 0, false);
     if (mode == 3) return;
     // The panel grows from its centre in ten refreshes.
@@ -150,14 +139,31 @@ void draw_option_menu(int mode) {
 
 }  // namespace
 
+Rect_3th Search_Display_Rect(int entry) {
+    const Rect_3th f = search.icon_d[0];
+    if (entry == 0) return f;
+    const Rect_3th d = search.icon_d[entry];
+    return {f.x + d.x, f.y + d.y, d.w, d.h};
+}
+
+Rect_3th Search_Touch_Rect(int entry) {
+    const Rect_3th f = search.icon_c[0];
+    if (entry == 0) return f;
+    const Rect_3th c = search.icon_c[entry];
+    return {f.x + c.x, f.y + c.y, c.w, c.h};
+}
+
 void Search_Draw_Entry(int entry, int look, bool refresh) {
     VGA_Surface* s = entry_surface(entry, look);
     VGA_Surface* frame = entry_surface(0, 0);
     if (!s || !frame) return;
-    const Rect_3th d = search.icon_d[entry], at = placed(entry);
-    // Over the frame's own pixels, so that a key drawn again does not pile up.
-    blit(H(s), {0, 0, d.w, d.h}, H(frame), {d.x, d.y, d.w, d.h}, &g_surface_tbuf, at, KX20_COLOUR_BLEND,
-         KX20_ALPHA_KEEP_DEST);
+    const Rect_3th d = search.icon_d[entry], at = Search_Display_Rect(entry);
+    if (entry == 0)
+        blit(H(s), {0, 0, d.w, d.h}, H(&g_tmp_tbuf[0]), at, &g_surface_tbuf, at, KX20_COLOUR_BLEND,
+             KX20_ALPHA_KEEP_DEST);
+    else  // over the frame's own pixels, so that a key drawn again does not pile up
+        blit(H(s), {0, 0, d.w, d.h}, H(frame), {d.x, d.y, d.w, d.h}, &g_surface_tbuf, at, KX20_COLOUR_BLEND,
+             KX20_ALPHA_KEEP_DEST);
     if (refresh) update_disp(at.x, at.y, at.w, at.h);
 }
 
@@ -223,7 +229,7 @@ void VGA_3th_Search_input_disp(int update) {
     VGA_Surface* erase = entry_surface(0, 0);
     Rect_3th from = {x - search.icon_d[0].x, y - search.icon_d[0].y, 16 * len, 32};
     if (field.entry >= 0 && field.entry < search.cur_total) {
-        const Rect_3th at = placed(field.entry);
+        const Rect_3th at = Search_Display_Rect(field.entry);
         x = at.x + field.dx;
         y = at.y + field.dy;
         erase = entry_surface(field.entry, 0);

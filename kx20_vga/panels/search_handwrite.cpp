@@ -91,31 +91,6 @@ bool fits(int len, int bytes) { return len + bytes <= input_limit(); }
 
 bool inside(const Rect_3th& r, int x, int y) { return x > r.x && y > r.y && x < r.x + r.w && y < r.y + r.h; }
 
-// Touch rect of entry j on the screen.
-Rect_3th touch_rect(int j) {
-    const Rect_3th& f = search.icon_c[0];
-    const Rect_3th& r = search.icon_c[j];
-    return Rect_3th{f.x + r.x, f.y + r.y, r.w, r.h};
-}
-
-// Display rect of entry j on the screen.
-Rect_3th display_rect(int j) {
-    const Rect_3th& f = search.icon_d[0];
-    const Rect_3th& r = search.icon_d[j];
-    return Rect_3th{f.x + r.x, f.y + r.y, r.w, r.h};
-}
-
-// The panel's frame alone over the screen's background: what an empty song
-// result shows of the panel besides its input line and cells.
-void draw_frame() {
-    const Rect_3th f = search.icon_d[0];
-    VGA_Surface& frame = search.panel[0];
-    if (!frame.surface || !g_tmp_tbuf[0].surface || f.w <= 0 || f.h <= 0) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, &frame.surface, 0, 0, uint16_t(f.w), uint16_t(f.h), &g_tmp_tbuf[0].surface,
-                     int16_t(f.x), int16_t(f.y), uint16_t(f.w), uint16_t(f.h), &g_surface_tbuf, int16_t(f.x),
-                     int16_t(f.y), uint16_t(f.w), uint16_t(f.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-}
-
 // The list and the panel after the input changed.
 void show_change() {
     if (super_input()) {
@@ -139,7 +114,7 @@ void show_change() {
         if (found) {
             memcpy(g_VGA_Spare_Input_Bak, input, sizeof g_VGA_Spare_Input_Bak);
         } else {
-            const Rect_3th field = display_rect(kInputField);
+            const Rect_3th field = Search_Display_Rect(kInputField);
             Search_Show_Message(kMsgNoData, field.x, field.y + 78);
         }
     }
@@ -154,7 +129,7 @@ void show_change() {
         }
         found = true;  // the singer page always shows its panel again
     } else {
-        if (!found) draw_frame();
+        if (!found) Search_Draw_Entry(0, 0, false);
         show_search_song_page();
     }
     if (found) norvo_show_search_icon(3);
@@ -266,7 +241,7 @@ void VGA_3th_Search_shouxie_disp_Norvo(int mode) {
     for (int i = 0; i < kCells; ++i) {
         const int entry = kFirstCell + i;
         Search_Draw_Entry(entry, 0, false);
-        const Rect_3th r = display_rect(entry);
+        const Rect_3th r = Search_Display_Rect(entry);
         if (cell_holds(i) && g_text_scratch && g_text_scratch->surface) {
             const char text[3] = {char(lead_of(g_wResult[i])), char(trail_of(g_wResult[i])), 0};
             const int w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '1');
@@ -293,7 +268,7 @@ void VGA_3th_Search_shouxie() {
     if (IsMouse_Left_Button_Press(event)) {
         if (press_flag) return;
         for (int k = 1; k <= last_key; ++k) {
-            if (!inside(touch_rect(k), x, y)) continue;
+            if (!inside(Search_Touch_Rect(k), x, y)) continue;
             press_flag = 1;
             if (k == 1 && super_input()) {
                 g_vga_navigation_flag = 0;
@@ -313,7 +288,7 @@ void VGA_3th_Search_shouxie() {
     } else if (IsMouse_Left_Button_Release(event)) {
         if (g_stroke_flag == 1) g_stroke_flag = 2;
         for (int k = 2; k <= 4; ++k)
-            if (inside(touch_rect(k), x, y)) Search_Draw_Entry(k, 0, true);
+            if (inside(Search_Touch_Rect(k), x, y)) Search_Draw_Entry(k, 0, true);
         press_flag = 0;
     }
 }

@@ -48,19 +48,11 @@ bool bit_set(uint32_t mask, int bit) { return bit >= 0 && bit < 32 && ((mask >> 
 
 size_t input_length() { return strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input - 1); }
 
-// Touch rect of a panel entry on the screen.
-Rect_3th touch_rect(int entry) {
-    Rect_3th r = search.icon_c[entry];
-    r.x += search.icon_c[0].x;
-    r.y += search.icon_c[0].y;
-    return r;
-}
-
 // The panel entry (1 up) under the pointer, -1 none.
 int entry_under_pointer() {
     const int n = search.cur_total < kSearchEntries ? search.cur_total : kSearchEntries;
     for (int k = 1; k < n; ++k)
-        if (inside(touch_rect(k), g_cur_mousex, g_cur_mousey)) return k;
+        if (inside(Search_Touch_Rect(k), g_cur_mousex, g_cur_mousey)) return k;
     return -1;
 }
 
@@ -81,7 +73,7 @@ void draw_pressed_at_touch(int key) {
     VGA_Surface* frame = &search.panel[0];
     if (!look->surface || !frame->surface) return;
     const Rect_3th size = search.icon_d[key], f = search.icon_d[0];
-    const Rect_3th at = touch_rect(key);
+    const Rect_3th at = Search_Touch_Rect(key);
     blit(H(look), {0, 0, size.w, size.h}, H(frame), {at.x - f.x, at.y - f.y, at.w, at.h}, &g_surface_tbuf, at,
          KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     update_disp(at.x, at.y, at.w, at.h);

@@ -237,6 +237,7 @@ void VGA_3th_Search_esc(int) {
     highlight(-1, 0);  // the icon that opened the panel is lit no more
     VGA_3th_Search_surface(1);
     for (uint16_t& c : g_wResult) c = 0x0020;
+    g_handwrite_words_count = 0;
     KX20_ESC_PROC = KX20_ESC_PROC_bak;
     KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_bak;
     g_just_search_esc = 1;

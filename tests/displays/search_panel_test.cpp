@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -341,19 +342,13 @@ TEST_F(SearchMasks, PagesOfNine) {
 
 // ---- The strip on the song screen -------------------------------------------------
 
-class SearchStrip : public ::testing::Test {
+class SearchStrip : public dtest::TouchInterfaceTest {
   protected:
-    boxtest::TempRoot root_;
     std::vector<SongData> songs_;
-    SongData* saved_songs_ = nullptr;
-    int saved_total_ = 0;
-    SetupData saved_setup_;
-    uint8_t saved_skin_ = 0;
+    std::optional<dtest::CatalogueOf> catalogue_;
 
     void SetUp() override {
-        dtest::ProgramDisplaysUp();
-        ASSERT_TRUE(kx20packs::WriteAll());
-        ASSERT_TRUE(kx20pictures::WriteAll());
+        TouchInterfaceTest::SetUp();
         for (const Method& m : kMethods)
             Put(PackPath("img_norvo", m), PackBytes(m.least, Layout(m.least, m.index == 3 ? 13 : -1)));
         const char* initials[] = {"zg", "zga", "gz", "abc", "zgb"};
@@ -368,19 +363,8 @@ class SearchStrip : public ::testing::Test {
             s.song_type = '1';
             songs_.push_back(s);
         }
-        saved_songs_ = g_SongData;
-        saved_total_ = g_TotalSong;
-        g_SongData = songs_.data();
-        g_TotalSong = int(songs_.size());
-        saved_setup_ = g_SetupData;
-        g_SetupData.VGA_BG = 2;
+        catalogue_.emplace(songs_);
         g_SetupData.Language = '0';
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
-        saved_skin_ = VGA_BG[2];
-        VGA_BG[2] = 4;
-        KX20_CUR_INIT_PROC = nullptr;
-        g_BG_play_flag = 0;
         Host_SetClockSpeed(20);
         vga_3th_init(0);
         frame_count = -3;  // the main page's carousel is left at rest
@@ -396,15 +380,8 @@ class SearchStrip : public ::testing::Test {
         Host_SetClockSpeed(1);
         if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
         norvo_vga_3th_read_search_icon(1);
-        vga_3th_init(1);
-        KX20_CUR_INIT_PROC = nullptr;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        g_SongData = saved_songs_;
-        g_TotalSong = saved_total_;
-        g_SetupData = saved_setup_;
-        VGA_BG[2] = saved_skin_;
+        TouchInterfaceTest::TearDown();
+        catalogue_.reset();
         g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
         g_stroke_flag = 0;
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);

@@ -115,6 +115,12 @@ void BoxRig::WaitTurns(int n) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > t + n; }, 20000));
 }
 
+void BoxRig::WritePackMakerPacks() {
+    ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
+                         Box_ShellQuote(root_.dir()) + " >/dev/null")
+                            .c_str()));
+}
+
 void BoxRig::TouchAt(int x, int y, int flag) {
     auto sent = [&] {
         const std::string log = sim_->Log();

@@ -41,6 +41,8 @@ class BoxRig : public ::testing::Test {
     void TearDown() override;
     // Stops the box and mcu-sim and starts both again on the same root.
     void Restart();
+    // The pack maker's icon packs written into the root (before StartBox).
+    void WritePackMakerPacks();
     // One key, and the loop's count of keys grown by one.
     void Key(int key);
     void Keys(const char* digits);

@@ -32,9 +32,8 @@ class TouchBox : public tvtest::BoxRig {
   protected:
     // calibration: the text of ts<SN>.txt, none when empty.
     void Start(const std::string& calibration = "") {
-        ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
-                             Box_ShellQuote(root_.dir()) + " >/dev/null")
-                                .c_str()));
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
         if (!calibration.empty()) root_.write("/mnt/vod_tarn/ts/ts123456789.txt", calibration);
         // The USB mouse is plugged in from the start.
         root_.write("/sys/class/input/mouse0/dev", "13:32\n");

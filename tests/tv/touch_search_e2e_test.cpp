@@ -67,9 +67,8 @@ constexpr Box kRest{1250, 400, 1, 1};
 class TouchSearchE2e : public tvtest::BoxRig {
   protected:
     void Start() {
-        ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
-                             Box_ShellQuote(root_.dir()) + " >/dev/null")
-                                .c_str()));
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
         std::vector<std::string> media;
         StartBox(Description(&media), media, "logo pointers backgrounds screens songpics");
         ASSERT_TRUE(boxtest::WaitFor([&] {

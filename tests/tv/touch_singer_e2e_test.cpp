@@ -40,9 +40,8 @@ std::vector<uint32_t> tile_picture(int i) {
 class TouchSingerE2e : public tvtest::BoxRig {
   protected:
     void Start(char language = '0') {
-        ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
-                             Box_ShellQuote(root_.dir()) + " >/dev/null")
-                                .c_str()));
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
         // Thirty singers, the even ones with a picture file of their own.
         std::string desc = "sn 123456789\nbasicsetting 2='1'\nsetup 0='" + std::string(1, language) + "' 7=2\n";
         // The catalogue lists only singers with songs: one each beyond the two below.

@@ -61,9 +61,8 @@ std::string Description(std::vector<std::string>* media) {
 class TouchSongListE2e : public tvtest::BoxRig {
   protected:
     void Start() {
-        ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
-                             Box_ShellQuote(root_.dir()) + " >/dev/null")
-                                .c_str()));
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
         std::vector<std::string> media;
         const std::string desc = Description(&media);
         StartBox(desc, media, "logo pointers backgrounds screens songpics");
