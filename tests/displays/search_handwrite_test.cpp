@@ -81,13 +81,10 @@ void ResetPad() {
     g_msflag = g_save_back = 0;
 }
 
-class HandwritePanel : public dtest::TouchInterfaceTest {
+class HandwritePanel : public dtest::SongListTest {
   protected:
-    std::vector<SongData> songs_;
-    std::optional<dtest::CatalogueOf> catalogue_;
-
     void SetUp() override {
-        TouchInterfaceTest::SetUp();
+        SongListTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {kFontText}));
         OpenGBKToBIG5Index();
@@ -100,15 +97,8 @@ class HandwritePanel : public dtest::TouchInterfaceTest {
             r.language = '1';
             songs_.push_back(r);
         }
-        catalogue_.emplace(songs_);
-        g_SetupData.Language = '0';
-        Host_SetClockSpeed(20);
-        vga_3th_init(0);
-        frame_count = -3;  // the main page's carousel is left at rest
-        VGA_3th_Init_Song(0);
-        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
-        ASSERT_EQ(VGA_SongListCount, int(songs_.size()));
-        settle();
+        OpenSongList();
+        if (HasFatalFailure()) return;
 
         // The handwriting panel as the strip opens it: method 3, its keys
         // handling the turns, an empty input and no trace.
@@ -143,15 +133,10 @@ class HandwritePanel : public dtest::TouchInterfaceTest {
         for (uint16_t& c : g_wResult) c = 0x0020;
     }
     void TearDown() override {
-        Host_SetClockSpeed(1);
         if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
         for (VGA_Surface& s : search.panel) VGA_Destroy_Surface(&s);
-        norvo_vga_3th_read_search_icon(1);
-        TouchInterfaceTest::TearDown();
-        catalogue_.reset();
-        g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
+        SongListTest::TearDown();
         ResetPad();
-        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     }
 
     // One turn of the open panel with a pointer event (9 press, 8 release, 0 none) at (x, y).

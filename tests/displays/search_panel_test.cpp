@@ -342,13 +342,11 @@ TEST_F(SearchMasks, PagesOfNine) {
 
 // ---- The strip on the song screen -------------------------------------------------
 
-class SearchStrip : public dtest::TouchInterfaceTest {
+class SearchStrip : public dtest::SongListTest {
   protected:
-    std::vector<SongData> songs_;
-    std::optional<dtest::CatalogueOf> catalogue_;
-
     void SetUp() override {
-        TouchInterfaceTest::SetUp();
+        SongListTest::SetUp();
+        if (HasFatalFailure()) return;
         for (const Method& m : kMethods)
             Put(PackPath("img_norvo", m), PackBytes(m.least, Layout(m.least, m.index == 3 ? 13 : -1)));
         const char* initials[] = {"zg", "zga", "gz", "abc", "zgb"};
@@ -363,28 +361,15 @@ class SearchStrip : public dtest::TouchInterfaceTest {
             s.song_type = '1';
             songs_.push_back(s);
         }
-        catalogue_.emplace(songs_);
-        g_SetupData.Language = '0';
-        Host_SetClockSpeed(20);
-        vga_3th_init(0);
-        frame_count = -3;  // the main page's carousel is left at rest
-        VGA_3th_Init_Song(0);
-        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
+        OpenSongList();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(search.cur_index, 1) << "the strip's pack";
-        ASSERT_EQ(VGA_SongListCount, 30);
         press_flag = 0;
         g_stroke_flag = 0;
-        settle();
     }
     void TearDown() override {
-        Host_SetClockSpeed(1);
-        if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
-        norvo_vga_3th_read_search_icon(1);
-        TouchInterfaceTest::TearDown();
-        catalogue_.reset();
-        g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
+        SongListTest::TearDown();
         g_stroke_flag = 0;
-        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     }
     static void touch(int s, int x, int y) {
         g_msflag = s;

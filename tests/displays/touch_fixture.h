@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <optional>
 #include <vector>
 
 #include "box_test.h"
@@ -13,6 +16,9 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/search_panel.h"
+#include "kx20_vga/icon_packs.h"
+#include "kx20_vga/songlist_3th.h"
 #include "packs.h"
 #include "pictures.h"
 #include "player/player.h"
@@ -80,6 +86,36 @@ class TouchInterfaceTest : public ::testing::Test {
     }
     SetupData saved_;
     uint8_t saved_skin_;
+};
+
+// The songs-by-type screen over a catalogue of the test's songs, as main item
+// 2 opens it, with its first page on the screen; the search panel left open
+// by a test is closed and the strip's pack freed afterwards.
+class SongListTest : public TouchInterfaceTest {
+  protected:
+    std::vector<SongData> songs_;
+    std::optional<CatalogueOf> catalogue_;
+
+    void OpenSongList() {
+        catalogue_.emplace(songs_);
+        g_SetupData.Language = '0';
+        Host_SetClockSpeed(20);
+        vga_3th_init(0);
+        frame_count = -3;  // the main page's carousel is left at rest
+        VGA_3th_Init_Song(0);
+        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
+        ASSERT_EQ(VGA_SongListCount, int(songs_.size()));
+        SettleListPage();
+    }
+    void TearDown() override {
+        Host_SetClockSpeed(1);
+        if (KX20_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
+        norvo_vga_3th_read_search_icon(1);
+        TouchInterfaceTest::TearDown();
+        catalogue_.reset();
+        g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    }
 };
 
 }  // namespace dtest
