@@ -18,6 +18,11 @@ double Host_ClockSpeed();
 uint64_t Host_RealUs(uint64_t box_us);
 
 // ---------------------------------------------------------------------------
+// Port map: Box_Port(port) gives `mapped` (KX20_PORT_MAP "21=2121,7603=17603"
+// sets the first map of a running box). mapped 0 removes the entry.
+void Host_MapPort(int port, int mapped);
+
+// ---------------------------------------------------------------------------
 // Storage answers a test sets per box path (the longest matching path wins).
 // Free space: Box_statfs under the path reports free_bytes of total_bytes, and
 // bytes written through Box_write under it use the free space up; a write past

@@ -265,6 +265,12 @@ void Host_CallNoted(const char* call);
 void Host_StepSeen(const char* point, int a, int b, int c);
 
 // ---------------------------------------------------------------------------
+// Network peers. The box's fixed TCP/UDP ports (FTP 21, the directory server,
+// the phone remote, the pad file service, the drinks server) as the host maps
+// them; a port the map does not name is itself. Sockets are the OS's own.
+int Box_Port(int port);
+
+// ---------------------------------------------------------------------------
 // System V shared memory. On the host the box's fixed key would be shared by
 // every box under test and outlive it, so the segment is private to the process
 // and removed when it is detached. Same results as shmget/shmat/shmdt.

@@ -1,5 +1,6 @@
 // The host layer: box root, shell hook, clock, threads, control port, BKNI.
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -378,4 +379,23 @@ TEST(Heap, NewSurfacesAreClearedAndCountAgainstTheHeap) {
         NEXUS_Heap_GetStatus(config.heap[0], &during);
         EXPECT_EQ(during.free, before.free);
     }
+}
+
+// The port map of a running box comes from its host setting (read once, at the
+// first use, so the check runs in a fresh process); tests map ports in process.
+TEST(PortMap, TheSettingMapsTheNamedPortsAndLeavesTheOthers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KX20_PORT_MAP", "21=2121,7603=17603,bad,80=,=9,70000=1,99=100x,5=6", 1);
+            bool ok = Box_Port(21) == 2121 && Box_Port(7603) == 17603 && Box_Port(5) == 6;
+            ok = ok && Box_Port(80) == 80 && Box_Port(99) == 99 && Box_Port(70000) == 70000 && Box_Port(22) == 22;
+            Host_MapPort(21, 3021);
+            Host_MapPort(23, 3023);
+            ok = ok && Box_Port(21) == 3021 && Box_Port(23) == 3023;
+            Host_MapPort(21, 0);
+            ok = ok && Box_Port(21) == 21 && Box_Port(7603) == 17603;
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
