@@ -232,6 +232,9 @@ extern char HDD_VER[16];
 // and unmounting to match. Callable from any thread; one call runs at a time.
 int Get_MountCount(int mode);
 void get_song_path_by_no(int disk, const char* number, char* out);
+// The song file's path below a disk's root, without extension: "song/d/dd/ddddd"
+// for a number beginning "000" (result 5), else "song/dd/dd/dd/dddddddd" (8).
+int song_relative_path(const char* number, char* out, size_t size);
 int make_dirent(const char* path, int mode);
 int delete_match_file(const char* path);
 int Read_HDD_Ver();

@@ -295,12 +295,19 @@ int Get_MountCount(int mode) {
     return g_MountCount;
 }
 
+int song_relative_path(const char* n, char* out, size_t size) {
+    if (is_song_no_head_0(n)) {
+        snprintf(out, size, "song/%c/%c%c/%.5s", n[3], n[4], n[5], n + 3);
+        return 5;
+    }
+    snprintf(out, size, "song/%c%c/%c%c/%c%c/%.*s", n[0], n[1], n[2], n[3], n[4], n[5], 8, n);
+    return 8;
+}
+
 void get_song_path_by_no(int disk, const char* n, char* out) {
-    if (is_song_no_head_0(n))
-        snprintf(out, SONG_PATH_MAX, "/mnt/net%d/song/%c/%c%c/%.5s", disk, n[3], n[4], n[5], n + 3);
-    else
-        snprintf(out, SONG_PATH_MAX, "/mnt/net%d/song/%c%c/%c%c/%c%c/%.*s", disk, n[0], n[1], n[2], n[3], n[4], n[5],
-                 8, n);
+    char relative[32];  // "song/dd/dd/dd/dddddddd"
+    song_relative_path(n, relative, sizeof relative);
+    snprintf(out, SONG_PATH_MAX, "/mnt/net%d/%s", disk, relative);
 }
 
 int make_dirent(const char* path, int mode) {

@@ -1,0 +1,32 @@
+// Fetching cloud items onto the box: the song disk a download goes to, the
+// song file's path there, and the version files of the server's lists.
+#pragma once
+
+#include <stdint.h>
+
+#include <atomic>
+
+// The song disks as the last look found them (the phone/pad remote reports them too).
+struct Hard_Msg {
+    int32_t total_gib;     // system disks together
+    int32_t free_mib;
+    int32_t free_percent;
+    int32_t songs;         // the catalogue's songs, the cloud-only ones left out when shown
+    int8_t target;         // N of /mnt/net<N> that takes downloads; 0 none
+};
+extern Hard_Msg hard_msg;
+
+// A disk takes downloads while it has this much room.
+constexpr long long kDownloadDiskFloorMib = 300;
+
+// Version of the server song list held (the first word of its version file).
+extern std::atomic<uint32_t> Cloud_Song_Library_Version;
+// Reads it from /mnt/vod_tarn/song_txt_version_tark.txt (0 without the file).
+void Cloud_Load_Library_Version();
+
+// Rebuilds hard_msg from the mounted song disks.
+void Ftp_Get_Hard_Disk_Msg();
+// The song's path below the disk root and the digits it uses (5 or 8).
+int ftp_get_song_path(const char* number, char* out, int size);
+// A version file: version, size low word, size high word (native u32), synced. 0 or -1.
+int create_song_txt_version_file(const char* path, uint32_t version, uint32_t size_low, uint32_t size_high);
