@@ -104,12 +104,16 @@ int send_all(int fd, const uint8_t* bytes, int length) {
     return sent;
 }
 
+// What a send of `length` bytes that got `sent` out gives: 0, -1 or -2.
+int sent_result(int sent, int length) {
+    if (sent <= 0) return kCloudNoConnection;
+    return sent < length ? kCloudShortSend : kCloudOk;
+}
+
 // A request's send on the cloud connection: 0, -1 or -2.
 int send_request(const uint8_t* bytes, int length) {
     cloud_clear_recv_buffer();
-    int n = cloud_send(bytes, length);
-    if (n < 0) return kCloudNoConnection;
-    return n < length ? kCloudShortSend : kCloudOk;
+    return sent_result(cloud_send(bytes, length), length);
 }
 
 // A request of a command word and u32 fields.
@@ -126,6 +130,32 @@ int receive(uint8_t* buf, int size, bool first) {
     CloudRecvBuffer b = {size, 0, buf};
     int r = cloud_recv_fixed_len(&b);
     return r == kCloudNoReply && !first ? kCloudBrokenReply : r;
+}
+
+// A request of u32 fields and the first fixed part of its reply: 0 or the
+// request's failure.
+int ask(uint32_t command, const uint32_t* fields, int count, uint8_t* head, int head_size) {
+    int r = send_words(command, fields, count);
+    return r != kCloudOk ? r : receive(head, head_size, true);
+}
+
+// Two size words (both all ones: no such file, -5) and the block pair after
+// them, deciphered.
+int sized_pair(const uint8_t* sizes, uint32_t* high, uint32_t* low, char* url, char* user, char* password) {
+    *high = get32(sizes);
+    *low = get32(sizes + 4);
+    if (*high == kNoFile && *low == kNoFile) return kCloudNoItem;
+    uint8_t pair[512];
+    int r = receive(pair, 512, false);
+    return r != kCloudOk ? r : get_ftp_down_info(pair, url, user, password);
+}
+
+// The 8-byte reply of a login: its result word at bytes 4-7.
+int login_reply(int32_t* result) {
+    uint8_t reply[8];
+    int r = receive(reply, 8, true);
+    if (r == kCloudOk) *result = int32_t(get32(reply + 4));
+    return r;
 }
 
 // A deciphered block as a text: the work area's last byte forced to NUL.
@@ -316,37 +346,24 @@ int cloud_single_machine_login(const char* serial, const char* model, int32_t* r
     memcpy(req + 4 + serial_len + 1, model, model_len);
     const int length = int(4 + serial_len + 1 + model_len + 1 + kLoginZeros);
     cloud_clear_recv_buffer();
-    int sent = send_all(cloud_sockfd, req, length);
-    if (sent == 0) return kCloudNoConnection;
-    if (sent < length) return kCloudShortSend;
-    uint8_t reply[8];
-    int r = receive(reply, 8, true);
-    if (r != kCloudOk) return r;
-    *result = int32_t(get32(reply + 4));
-    return kCloudOk;
+    int r = sent_result(send_all(cloud_sockfd, req, length), length);
+    return r != kCloudOk ? r : login_reply(result);
 }
 
 int cloud_get_index_file_url_with_version(uint32_t index_id, uint32_t version_held, IndexFileInfo* info) {
     const uint32_t fields[2] = {index_id, version_held};
-    int r = send_words(kIndexCommand, fields, 2);
-    if (r != kCloudOk) return r;
     uint8_t head[12];
-    if ((r = receive(head, 12, true)) != kCloudOk) return r;
+    int r = ask(kIndexCommand, fields, 2, head, 12);
+    if (r != kCloudOk) return r;
     IndexFileInfo got = {};
     got.version = get32(head + 8);
     if (got.version == 0) return kCloudNoItem;
-    if (got.version <= version_held) {
-        *info = got;
-        return kCloudOk;
+    if (got.version > version_held) {
+        uint8_t sizes[8];
+        if ((r = receive(sizes, 8, false)) != kCloudOk) return r;
+        r = sized_pair(sizes, &got.size_high, &got.size_low, got.url, got.user, got.password);
+        if (r != kCloudOk) return r;
     }
-    uint8_t size[8];
-    if ((r = receive(size, 8, false)) != kCloudOk) return r;
-    got.size_high = get32(size);
-    got.size_low = get32(size + 4);
-    if (got.size_high == kNoFile && got.size_low == kNoFile) return kCloudNoItem;
-    uint8_t pair[512];
-    if ((r = receive(pair, 512, false)) != kCloudOk) return r;
-    if ((r = get_ftp_down_info(pair, got.url, got.user, got.password)) != kCloudOk) return r;
     *info = got;
     memset(&got, 0, sizeof got);
     return kCloudOk;
@@ -354,17 +371,11 @@ int cloud_get_index_file_url_with_version(uint32_t index_id, uint32_t version_he
 
 int get_song_file_info(uint32_t song_number, uint32_t zero, SongFileInfo* info) {
     const uint32_t fields[2] = {song_number, zero};
-    int r = send_words(kSongCommand, fields, 2);
-    if (r != kCloudOk) return r;
     uint8_t head[20];
-    if ((r = receive(head, 20, true)) != kCloudOk) return r;
     SongFileInfo got = {};
-    got.size_high = get32(head + 12);
-    got.size_low = get32(head + 16);
-    if (got.size_high == kNoFile && got.size_low == kNoFile) return kCloudNoItem;
-    uint8_t pair[512];
-    if ((r = receive(pair, 512, false)) != kCloudOk) return r;
-    if ((r = get_ftp_down_info(pair, got.url, got.user, got.password)) != kCloudOk) return r;
+    int r = ask(kSongCommand, fields, 2, head, 20);
+    if (r == kCloudOk) r = sized_pair(head + 12, &got.size_high, &got.size_low, got.url, got.user, got.password);
+    if (r != kCloudOk) return r;
     *info = got;
     memset(&got, 0, sizeof got);
     return kCloudOk;
@@ -433,10 +444,9 @@ int cloud_receive_string(CloudRecvBuffer* buffer) {
 }
 
 int cloud_get_index_up_file_url(uint32_t index_id, char* url) {
-    int r = send_words(kIndexUpCommand, &index_id, 1);
-    if (r != kCloudOk) return r;
     uint8_t reply[264];
-    if ((r = receive(reply, 264, true)) != kCloudOk) return r;
+    int r = ask(kIndexUpCommand, &index_id, 1, reply, 264);
+    if (r != kCloudOk) return r;
     CloudTables tables;
     Cloud_Load_Tables(&tables);
     char text[257];
@@ -456,25 +466,18 @@ int cloud_net_machine_login(const char* first, const char* second, const char* t
         at += len + 1;
     }
     int r = send_request(req, int(at + kLoginZeros));
-    if (r != kCloudOk) return r;
-    uint8_t reply[8];
-    if ((r = receive(reply, 8, true)) != kCloudOk) return r;
-    *result = int32_t(get32(reply + 4));
-    return kCloudOk;
+    return r != kCloudOk ? r : login_reply(result);
 }
 
 int cloud_heartbeat() {
-    int r = send_words(kHeartbeatCommand, nullptr, 0);
-    if (r != kCloudOk) return r;
     uint8_t reply[4];
-    return receive(reply, 4, true);
+    return ask(kHeartbeatCommand, nullptr, 0, reply, 4);
 }
 
 int cloud_get_soft_version(uint32_t* first, uint32_t* second) {
-    int r = send_words(kSoftVersionCommand, nullptr, 0);
-    if (r != kCloudOk) return r;
     uint8_t reply[12];
-    if ((r = receive(reply, 12, true)) != kCloudOk) return r;
+    int r = ask(kSoftVersionCommand, nullptr, 0, reply, 12);
+    if (r != kCloudOk) return r;
     *first = get32(reply + 4);
     *second = get32(reply + 8);
     return kCloudOk;
@@ -482,16 +485,12 @@ int cloud_get_soft_version(uint32_t* first, uint32_t* second) {
 
 int cloud_get_soft_file_url(uint32_t which, uint32_t* first, uint32_t* second, char* url, char* user, char* password,
                             char* text) {
-    int r = send_words(kSoftFileCommand, &which, 1);
-    if (r != kCloudOk) return r;
     uint8_t head[16];
-    if ((r = receive(head, 16, true)) != kCloudOk) return r;
-    const uint32_t a = get32(head + 8), b = get32(head + 12);
-    if (a == kNoFile && b == kNoFile) return kCloudNoItem;
-    uint8_t pair[512];
-    if ((r = receive(pair, 512, false)) != kCloudOk) return r;
+    int r = ask(kSoftFileCommand, &which, 1, head, 16);
+    if (r != kCloudOk) return r;
+    uint32_t a, b;
     char link[256], name[64], secret[64];
-    if ((r = get_ftp_down_info(pair, link, name, secret)) != kCloudOk) return r;
+    if ((r = sized_pair(head + 8, &a, &b, link, name, secret)) != kCloudOk) return r;
     uint8_t tail[512];
     CloudRecvBuffer b_tail = {int32_t(sizeof tail), 0, tail};
     r = cloud_receive_string_fast(&b_tail);
