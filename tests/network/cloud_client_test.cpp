@@ -494,6 +494,15 @@ TEST_F(CloudClient, DirectoryReplyIsReadUntil260Bytes) {
     }
 }
 
+TEST_F(CloudClient, NotedAddressIsCutTo15Characters) {
+    Cloud_Notes_address("100.200.100.2001", 4321);
+    EXPECT_STREQ(cloud_ip, "100.200.100.200");
+    EXPECT_EQ(cloud_port, 4321);
+    Cloud_Notes_address("10.0.0.1", 21);
+    EXPECT_STREQ(cloud_ip, "10.0.0.1");
+    EXPECT_EQ(cloud_port, 21);
+}
+
 TEST_F(CloudClient, DirectoryAddressComesFromTheSetting) {
     struct {
         const char* file;  // nullptr: no file
