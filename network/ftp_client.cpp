@@ -168,9 +168,13 @@ size_t Ftp_Reply_Feed(FtpReplyReader* r, const char* data, size_t size) {
 int Ftp_Pasv_Port(const char* reply) {
     if (!reply) return 0;
     int port = 0;
-    long prev = -1;
-    const char* prev_end = nullptr;
+    // The numbers of the group being read: how many, whether all fit a byte,
+    // and the last two.
+    int count = 0;
+    bool bytes = true;
+    long before = 0, last = 0;
     const char* p = reply;
+    const char* group_end = nullptr;
     while (*p) {
         if (!is_digit(*p)) {
             ++p;
@@ -182,10 +186,19 @@ int Ftp_Pasv_Port(const char* reply) {
             if (v <= 255) v = v * 10 + (*p - '0');
             ++p;
         }
-        if (prev_end && *prev_end == ',' && prev_end + 1 == start)
-            port = prev <= 255 && v <= 255 ? int(prev * 256 + v) : 0;
-        prev = v;
-        prev_end = p;
+        const bool joined = group_end && *group_end == ',' && group_end + 1 == start;
+        if (!joined) {
+            count = 0;
+            bytes = true;
+        }
+        ++count;
+        bytes = bytes && v <= 255;
+        before = last;
+        last = v;
+        group_end = p;
+        // h1,h2,h3,h4,p1,p2 and nothing joined after it.
+        const bool group_ends = !(*p == ',' && is_digit(p[1]));
+        if (group_ends && count == 6) port = bytes ? int(before * 256 + last) : 0;
     }
     return port;
 }

@@ -69,7 +69,8 @@ void Ftp_Reply_Reset(FtpReplyReader* r);
 // Takes bytes until the reply is complete; returns how many it took (the rest
 // belong to the next reply).
 size_t Ftp_Reply_Feed(FtpReplyReader* r, const char* data, size_t size);
-// The data port of a 227 reply's text, or 0: the last two numbers joined by ','.
+// The data port of a 227 reply's text, or 0: p1 * 256 + p2 of the last group
+// h1,h2,h3,h4,p1,p2 of six numbers.
 int Ftp_Pasv_Port(const char* reply);
 // True when text may go onto the control line: no CR, LF, and a NUL within
 // `size` bytes.

@@ -44,6 +44,7 @@ def main():
 
     class Handler(FTPHandler):
         use_sendfile = False
+        auth_failed_timeout = 0
 
         def pre_process_command(self, line, cmd, arg):
             shown = "PASS" if cmd == "PASS" else line
