@@ -108,9 +108,10 @@ ssize_t receive(int fd, char* p, size_t size) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The line's code when it begins with three digits and no fourth one.
+// The line's code when it begins with a reply code (three digits, the first
+// 1 to 5) and no fourth digit.
 int line_code(const char* head, size_t seen) {
-    if (seen < 4 || !is_digit(head[0]) || !is_digit(head[1]) || !is_digit(head[2]) || is_digit(head[3]))
+    if (seen < 4 || head[0] < '1' || head[0] > '5' || !is_digit(head[1]) || !is_digit(head[2]) || is_digit(head[3]))
         return -1;
     return (head[0] - '0') * 100 + (head[1] - '0') * 10 + (head[2] - '0');
 }

@@ -307,6 +307,8 @@ TEST(FtpReply, LinesAssembleIntoOneReplyInAnyPieces) {
         {"two replies", "150 open\r\n226 done\r\n", 150, 10, "150 open\r\n"},
         {"no code", "hello\r\n", 0, 7, "hello\r\n"},
         {"four digits", "2270 x\r\n", 0, 8, nullptr},
+        {"no reply code", "061 x\r\n", 0, 7, nullptr},
+        {"multi-line ends at its own code", "150-a\r\n650 b\r\n150 c\r\n", 150, 21, nullptr},
         {"code alone", "200\r\n", 200, 5, nullptr},
         {"other code ends nothing", "211-a\r\n212 b\r\n211 c\r\n", 211, 21, nullptr},
     };
