@@ -8,7 +8,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -46,6 +45,7 @@ constexpr size_t kReplyLimit = 64 * 1024;
 // Bytes of the control connection received but not yet part of a reply.
 char g_ctrl_in[1024];
 size_t g_ctrl_in_pos, g_ctrl_in_len;
+int g_last_code;  // of the last GetReplyMsg
 
 void set_timeouts(int fd) {
     struct timeval tv = {kTimeoutSeconds, 0};
@@ -218,6 +218,7 @@ int SendControlCommand(const char* command, const char* argument) {
 
 int GetReplyMsg() {
     memset(MsgBuffer, 0, sizeof MsgBuffer);
+    g_last_code = 0;
     if (sockfd_ctrl < 0) return 0;
     set_timeouts(sockfd_ctrl);
     FtpReplyReader r;
@@ -231,7 +232,8 @@ int GetReplyMsg() {
         g_ctrl_in_len = size_t(n);
     }
     memcpy(MsgBuffer, r.text, r.length + 1);
-    return r.done ? r.code : 0;
+    g_last_code = r.done ? r.code : 0;
+    return g_last_code;
 }
 
 void FillServerAddr(const char* ip, uint16_t port, struct sockaddr_in* out) {
@@ -414,9 +416,9 @@ int Ftp_Cmd_Upload(const char* local_path, const char* remote_name, int size_kb)
         return 0;
     }
     SendControlCommand("TYPE", "I");
-    int last = GetReplyMsg();
+    GetReplyMsg();
     const int port = passive();
-    last = atoi(MsgBuffer);
+    int last = g_last_code;
     if (port == 0) {
         Box_close(fd);
         return last;

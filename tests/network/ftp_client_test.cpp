@@ -106,6 +106,7 @@ TEST_F(FtpClientTest, ServerBehaviourDecidesTheResult) {
         uint8_t resume_after;
     } const cases[] = {
         {"whole file", {}, -1, kSourceSize, 0, long(kSourceSize), 0},
+        {"data connection wanted before RETR", {"--strict-data"}, -1, kSourceSize, 0, long(kSourceSize), 0},
         {"multi-line replies in pieces", {"--multiline", "--split"}, -1, kSourceSize, 0, long(kSourceSize), 0},
         {"smaller size announced", {}, -1, kSourceSize - 5000, 0, long(kSourceSize), 0},
         {"data cut after 300 KB", {"--cut-after", std::to_string(kCut)}, -1, kSourceSize, 2, long(kCut), 1},

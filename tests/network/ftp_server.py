@@ -5,7 +5,8 @@ Prints "PORT <n>" once it listens, then every command it receives (the
 password's argument left out), one per line. Serves one folder with the user
 "box" and the password given. Faults by option: the data of a RETR cut after N
 bytes of the file, REST answered 502, PASV answered without 227, replies sent
-in pieces or as multi-line replies.
+in pieces or as multi-line replies, RETR refused (425) unless the data
+connection is already there, as servers do that open the file only then.
 """
 import argparse
 import sys
@@ -25,6 +26,7 @@ def main():
     ap.add_argument("--pasv-not-227", action="store_true")
     ap.add_argument("--split", action="store_true")
     ap.add_argument("--multiline", action="store_true")
+    ap.add_argument("--strict-data", action="store_true")
     opts = ap.parse_args()
 
     class CutFile:
@@ -59,6 +61,13 @@ def main():
             super().pre_process_command(line, cmd, arg)
 
         def ftp_RETR(self, file):
+            if opts.strict_data:
+                # A client that connected before RETR is in the accept queue.
+                if self.data_channel is None and self._dtp_acceptor is not None:
+                    self._dtp_acceptor.handle_accept()
+                if self.data_channel is None:
+                    self.respond("425 Can't open data connection.")
+                    return
             if opts.cut_after < 0:
                 return super().ftp_RETR(file)
             fs_open = self.fs.open
