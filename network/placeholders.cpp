@@ -5,6 +5,7 @@
 
 #include "core/kx20.h"
 #include "kx20_vga/songlist_3th.h"
+#include "network/ftp_client.h"
 #include "network/network.h"
 
 // ---- Download thread -------------------------------------------------------
@@ -25,3 +26,7 @@ volatile int g_proc_drinks_flag;
 void palm() {}
 // The remote's texts of song numbers order nothing yet.
 void presentsong(const char*, int) {}
+
+// ---- Cloud song list merge ---------------------------------------------------
+// Nothing is compared yet: the difference list and the catalogue stay as they are.
+void Ftp_SongList_Contrast() { Host_CallNoted("Ftp_SongList_Contrast()"); }
