@@ -7,10 +7,19 @@
 
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
 #include "box_test.h"
 #include "catalogue/catalogue.h"
+#include "cloud_peer.h"
+#include "core/kx20.h"
+#include "ftp_peer.h"
 #include "host.h"
+#include "network/cloud_client.h"
 #include "network/cloud_fetch.h"
+#include "network/download_state.h"
+#include "network/ftp_client.h"
 #include "network/network.h"
 
 namespace {
@@ -125,6 +134,151 @@ TEST(CloudFetch, VersionFileHoldsThreeNativeWords) {
     ASSERT_EQ(Box_unlink(path), 0);
     Cloud_Load_Library_Version();
     EXPECT_EQ(Cloud_Song_Library_Version.load(), 0u);
+}
+
+// ---- Fetching items: a cloud server and an FTP server on loopback -------------
+
+using nettest::operator+;
+using nettest::Be32;
+using nettest::Bytes;
+using nettest::TextNul;
+using nettest::Zeros;
+
+std::string Pattern(size_t size, uint32_t seed) {
+    std::string s(size, 0);
+    for (auto& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 23);
+    }
+    return s;
+}
+
+class Fetch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        memcpy(SN, nettest::kSerial, sizeof nettest::kSerial);
+        tables_ = nettest::TestTables();
+        std::string file(reinterpret_cast<const char*>(tables_.key), 256);
+        file.append(reinterpret_cast<const char*>(tables_.order), 256);
+        root_.write(kCloudTablesFile, file);
+        Cloud_Notes_address("127.0.0.1", nettest::kCloudBoxPort);
+        served_ = root_.dir() + "/served";
+        std::filesystem::create_directories(served_);
+        hard_msg = Hard_Msg{};
+        hard_msg.target = 2;
+        Ftp_Download_List_First_Flag = 1;
+        Ftp_DownLoad_Continue_Flag = 0;
+        Cloud_Song_Library_Version = 0;
+    }
+    void TearDown() override {
+        Ftp_Close_Sockets();
+        if (cloud_sockfd >= 0) close(cloud_sockfd);
+        cloud_sockfd = -1;
+        Host_MapPort(nettest::kCloudBoxPort, 0);
+        Ftp_Clear_Downloading_Mesg();
+    }
+    void Serve(const std::string& name, const std::string& bytes) {
+        std::ofstream(served_ + "/" + name, std::ios::binary) << bytes;
+    }
+    // The cloud server answers the login, then one request with `reply`.
+    std::unique_ptr<nettest::Peer> Cloud(size_t request_size, Bytes reply) {
+        auto peer = std::make_unique<nettest::Peer>([request_size, reply](int fd, Bytes& got) {
+            nettest::ServeLogin(fd, got, 0);
+            got = got + nettest::ReadN(fd, request_size);
+            nettest::SendAll(fd, reply);
+            nettest::WaitClose(fd);
+        });
+        Host_MapPort(nettest::kCloudBoxPort, peer->port());
+        EXPECT_EQ(Cloud_relogin(), 0);
+        return peer;
+    }
+    Bytes SongReply(uint64_t size, const std::string& url) {
+        return Zeros(12) + Be32(uint32_t(size >> 32)) + Be32(uint32_t(size)) +
+               nettest::Pair(tables_, TextNul(url), TextNul("box") + TextNul("secret"));
+    }
+    Bytes IndexReply(uint32_t version, uint64_t size, const std::string& url) {
+        return Zeros(8) + Be32(version) + Be32(uint32_t(size >> 32)) + Be32(uint32_t(size)) +
+               nettest::Pair(tables_, TextNul(url), TextNul("box") + TextNul("secret"));
+    }
+    boxtest::TempRoot root_;
+    nettest::Tables tables_;
+    std::string served_;
+};
+
+// A song lands on the target disk under its path with the URL's extension; a
+// part left from before start is resumed with REST at its size.
+TEST_F(Fetch, SongLandsOnTheTargetDiskAndAPartFromBeforeIsResumed) {
+    const std::string source = Pattern(200 * 1024 + 5, 7);
+    Serve("12345.mpg", source);
+    const char* local = "/mnt/net2/song/1/23/12345.mpg";
+    ASSERT_EQ(make_dirent("/mnt/net2/song/1/23", 0755), 0);
+    root_.write(local, source.substr(0, 70000));
+    ftptest::FtpPeer ftp(served_, {});
+    ASSERT_TRUE(ftp.ready());
+    auto cloud = Cloud(12, SongReply(source.size(), "ftp://127.0.0.1/12345.mpg"));
+    EXPECT_EQ(Ftp_Lame_File_Dndata("00012345", 1), 0);
+    cloud->Join();
+    EXPECT_EQ(cloud->got[0], nettest::kLoginRequest + Be32(0x00011001) + Be32(12345) + Be32(0)) << "the song asked by number";
+    EXPECT_EQ(root_.read(local), source);
+    EXPECT_EQ(Ftp_Downloading_Mesg.total_kb.load(), uint32_t(source.size() >> 10));
+    const std::string commands = ftp.Commands();
+    EXPECT_NE(commands.find("REST 70000"), std::string::npos) << commands;
+    EXPECT_EQ(Ftp_Download_List_First_Flag.load(), 0) << "only the first song job looks for a part";
+}
+
+// Items that are not fetched: an unknown song, a size of 0, a URL without a
+// path, and a list whose version and size the box already holds.
+TEST_F(Fetch, ItemsThatAreNotFetched) {
+    Serve("list.txt", std::string(5000, 'x'));
+    ftptest::FtpPeer ftp(served_, {});
+    ASSERT_TRUE(ftp.ready());
+    Host_SetClockSpeed(100);  // the failure pauses
+    {
+        auto cloud = Cloud(12, Zeros(12) + Be32(0xFFFFFFFF) + Be32(0xFFFFFFFF));
+        EXPECT_EQ(Ftp_Lame_File_Dndata("12345678", 1), 1) << "no such song";
+    }
+    {
+        auto cloud = Cloud(12, SongReply(0, "ftp://127.0.0.1/list.txt"));
+        EXPECT_EQ(Ftp_Lame_File_Dndata("12345678", 1), 1) << "size 0";
+    }
+    {
+        auto cloud = Cloud(12, SongReply(100, "ftp://127.0.0.1"));
+        EXPECT_EQ(Ftp_Lame_File_Dndata("12345678", 1), 1) << "no path after the host";
+    }
+    Host_SetClockSpeed(1);
+    root_.write("/mnt/vod_tarn/newsong_server.txt.bak", std::string(5000, 'x'));
+    ASSERT_EQ(create_song_txt_version_file("/mnt/vod_tarn/newsong_txt_version_tark.txt", 9, 5000, 0), 0);
+    {
+        auto cloud = Cloud(12, IndexReply(9, 5000, "ftp://127.0.0.1/list.txt"));
+        EXPECT_EQ(Ftp_Lame_File_Dndata(nullptr, 3), 0) << "up to date";
+        cloud->Join();
+        EXPECT_EQ(cloud->got[0], nettest::kLoginRequest + Be32(2) + Be32(2) + Be32(0)) << "index 2, version 0 held";
+    }
+    EXPECT_EQ(ftp.Commands().find("RETR"), std::string::npos) << "nothing transferred";
+}
+
+// A new version of the server's song list: the old file is emptied, the new
+// version file written, then the list fetched.
+TEST_F(Fetch, NewListVersionIsFetchedWhole) {
+    const std::string list = Pattern(3000, 3);
+    Serve("songs.txt", list);
+    root_.write("/mnt/vod_tarn/song_server_list.txt", "old list");
+    ASSERT_EQ(create_song_txt_version_file("/mnt/vod_tarn/song_txt_version_tark.txt", 4, 8, 0), 0);
+    Cloud_Load_Library_Version();
+    ftptest::FtpPeer ftp(served_, {});
+    ASSERT_TRUE(ftp.ready());
+    auto cloud = Cloud(12, IndexReply(5, list.size(), "ftp://127.0.0.1/songs.txt"));
+    EXPECT_EQ(Ftp_Lame_File_Dndata(nullptr, 0), 0);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/song_server_list.txt"), list);
+    EXPECT_EQ(Cloud_Song_Library_Version.load(), 5u);
+    const std::string version = root_.read("/mnt/vod_tarn/song_txt_version_tark.txt");
+    ASSERT_EQ(version.size(), 12u);
+    uint32_t words[3];
+    memcpy(words, version.data(), 12);
+    EXPECT_EQ(words[0], 5u);
+    EXPECT_EQ(words[1], uint32_t(list.size()));
+    EXPECT_EQ(words[2], 0u);
+    EXPECT_EQ(ftp.Commands().find("REST"), std::string::npos) << "a new version starts the file anew";
 }
 
 }  // namespace
