@@ -185,8 +185,7 @@ class Fetch : public ::testing::Test {
         auto peer = std::make_unique<nettest::Peer>([request_size, reply](int fd, Bytes& got) {
             nettest::ServeLogin(fd, got, 0);
             got = got + nettest::ReadN(fd, request_size);
-            nettest::SendAll(fd, reply);
-            nettest::WaitClose(fd);
+            nettest::SendAll(fd, reply);  // the box reads it before the close
         });
         Host_MapPort(nettest::kCloudBoxPort, peer->port());
         EXPECT_EQ(Cloud_relogin(), 0);
