@@ -306,6 +306,11 @@ int be_song_no_sequential_5(const SongData* records, int count) {
 }
 
 int sort_song_no(void* records, int count, int record_length, int key_length, int key_offset) {
+    const int kept = sort_song_no_checked(records, count, record_length, key_length, key_offset);
+    return kept < 0 ? count : kept;
+}
+
+int sort_song_no_checked(void* records, int count, int record_length, int key_length, int key_offset) {
     if (!records || count <= 1 || record_length <= 0 || key_length <= 0 || key_offset < 0 ||
         key_offset + key_length > record_length)
         return count < 0 ? 0 : count;
@@ -318,7 +323,7 @@ int sort_song_no(void* records, int count, int record_length, int key_length, in
     NEXUS_Memory_Allocate(2 * index_bytes + size_t(record_length), nullptr, &scratch);
     if (!scratch) {
         BDBG_P_AssertFailed("scratch", __FILE__, __LINE__);
-        return count;
+        return -1;
     }
     int* index = static_cast<int*>(scratch);
     int* other = index + count;
