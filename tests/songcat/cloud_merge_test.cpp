@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -342,11 +343,11 @@ TEST(CloudMergeSort, EqualsAStableSortKeepingTheFirstOfEqualNumbers) {
     std::mt19937 random(40);
     for (int count : {0, 1, 2, 3, 17, 1000, 60000}) {
         SCOPED_TRACE(count);
-        std::vector<SongCompareRecord> table(size_t(count));
+        std::vector<SongCompareRecord> table(static_cast<size_t>(count));
         std::uniform_int_distribution<int> key(0, count < 4 ? 3 : count / 2);
         for (int i = 0; i < count; ++i) {
-            char n[9];
-            snprintf(n, sizeof n, "%08d", key(random) * 7919 % 100000000);
+            char n[16];
+            snprintf(n, sizeof n, "%08u", unsigned(key(random)) * 7919u % 100000000u);
             memcpy(table[size_t(i)].number, n, 8);
             table[size_t(i)].tag = random() & 1 ? 'S' : 'L';
             table[size_t(i)].index = i;
@@ -369,12 +370,8 @@ TEST(CloudMergeSort, EqualsAStableSortKeepingTheFirstOfEqualNumbers) {
             ASSERT_EQ(table[size_t(i)].index, want[size_t(i)].index) << i;
             ASSERT_EQ(table[size_t(i)].tag, want[size_t(i)].tag) << i;
         }
-        // The dropped ones follow, their first key byte cleared.
-        std::vector<int> dropped;
-        for (int i = left; i < count; ++i) {
-            EXPECT_EQ(table[size_t(i)].number[0], 0);
-            dropped.push_back(table[size_t(i)].index);
-        }
+        // The dropped ones follow, their first key byte cleared; no record is lost.
+        for (int i = left; i < count; ++i) EXPECT_EQ(table[size_t(i)].number[0], 0);
         std::vector<int> all;
         for (int i = 0; i < count; ++i) all.push_back(table[size_t(i)].index);
         std::sort(all.begin(), all.end());
@@ -396,20 +393,20 @@ TEST_F(CloudMerge, FailedComparisonKeepsTheLastList) {
     // 5 numbers: the sort's scratch is two index arrays and one record (56 bytes).
     struct Case {
         const char* what;
-        std::function<void(CloudMerge*)> fault;
+        std::function<void()> fault;
         const char* report;
     } cases[] = {
-        {"work memory", [&](CloudMerge* t) { t->leave_heap(work - 1); }, "no memory for 200000 numbers"},
-        {"sort scratch", [&](CloudMerge* t) { t->leave_heap(work + 40); }, "no memory for the sort of 5 numbers"},
-        {"server songs memory", [&](CloudMerge* t) { t->leave_heap(work + 100); }, "no memory for 3 server songs"},
-        {"list write", [](CloudMerge*) { Host_SetFault(HostCall::Rename, CLOUD_DIFF_LIST, EIO); },
+        {"work memory", [&] { leave_heap(work - 1); }, "no memory for 200000 numbers"},
+        {"sort scratch", [&] { leave_heap(work + 40); }, "no memory for the sort of 5 numbers"},
+        {"server songs memory", [&] { leave_heap(work + 100); }, "no memory for 3 server songs"},
+        {"list write", [] { Host_SetFault(HostCall::Rename, CLOUD_DIFF_LIST, EIO); },
          "Unable to open file '/mnt/vod_tarn/song_kx20_diff_app.txt' for write"},
-        {"server list gone unreadable", [](CloudMerge*) { Host_SetFault(HostCall::Open, CLOUD_SERVER_LIST, EACCES, 1); },
+        {"server list gone unreadable", [] { Host_SetFault(HostCall::Open, CLOUD_SERVER_LIST, EACCES, 1); },
          "Unable to open file '/mnt/vod_tarn/song_server_list.txt' for read"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        c.fault(this);
+        c.fault();
         int rc = 0;
         const std::string out = Printed([&] { rc = Ftp_SongList_Contrast(); });
         Host_ClearFaults();
