@@ -390,7 +390,7 @@ TEST_F(CloudMerge, FailedComparisonKeepsTheLastList) {
     write_server(Lines({ServerLine("30000003", "CLOUD C FIRST"), ServerLine("40000005", "CLOUD E"),
                         ServerLine("50000006", "CLOUD F")}));
     const size_t work = size_t(CLOUD_COMPARE_MAX) * sizeof(SongCompareRecord);
-    // 5 numbers: the sort's scratch is two index arrays and one record (56 bytes).
+    // 5 numbers: the sort's scratch is 96 bytes, the 3 server songs 204.
     struct Case {
         const char* what;
         std::function<void()> fault;
@@ -398,7 +398,7 @@ TEST_F(CloudMerge, FailedComparisonKeepsTheLastList) {
     } cases[] = {
         {"work memory", [&] { leave_heap(work - 1); }, "no memory for 200000 numbers"},
         {"sort scratch", [&] { leave_heap(work + 40); }, "no memory for the sort of 5 numbers"},
-        {"server songs memory", [&] { leave_heap(work + 100); }, "no memory for 3 server songs"},
+        {"server songs memory", [&] { leave_heap(work + 150); }, "no memory for 3 server songs"},
         {"list write", [] { Host_SetFault(HostCall::Rename, CLOUD_DIFF_LIST, EIO); },
          "Unable to open file '/mnt/vod_tarn/song_kx20_diff_app.txt' for write"},
         {"server list gone unreadable", [] { Host_SetFault(HostCall::Open, CLOUD_SERVER_LIST, EACCES, 1); },
