@@ -29,34 +29,13 @@ namespace {
 constexpr int kLine = SONG_TXT8_LEN;
 constexpr int kChunkLines = 4096;  // server lines per read
 
-// Both locks are waited for in try-lock loops and counted as held, so no
-// thread stops holding one.
-class CatalogueHold {
-  public:
-    CatalogueHold() {
-        while (pthread_mutex_trylock(&cloud_local_muex) != 0) Host_SleepMs(1);
-        Host_LockTaken();
-    }
-    ~CatalogueHold() {
-        pthread_mutex_unlock(&cloud_local_muex);
-        Host_LockReleased();
-    }
-    CatalogueHold(const CatalogueHold&) = delete;
-    CatalogueHold& operator=(const CatalogueHold&) = delete;
+// The catalogue's cloud tail, waited for in 1 ms steps, and the difference
+// list in 1 us steps.
+struct CatalogueHold : Box_Mutex_Hold {
+    CatalogueHold() : Box_Mutex_Hold(&cloud_local_muex, 1000) {}
 };
-
-class DiffHold {
-  public:
-    DiffHold() {
-        while (pthread_mutex_trylock(&cloud_diff_mutex) != 0) Host_SleepUs(1);
-        Host_LockTaken();
-    }
-    ~DiffHold() {
-        pthread_mutex_unlock(&cloud_diff_mutex);
-        Host_LockReleased();
-    }
-    DiffHold(const DiffHold&) = delete;
-    DiffHold& operator=(const DiffHold&) = delete;
+struct DiffHold : Box_Mutex_Hold {
+    DiffHold() : Box_Mutex_Hold(&cloud_diff_mutex, 1) {}
 };
 
 // Platform memory freed on every path out.
