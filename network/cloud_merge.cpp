@@ -281,7 +281,7 @@ int Ftp_SongList_Contrast() {
     if (server <= 0) {
         // Nothing to compare with: the local songs alone.
         Get_SongStrokeData();
-        return 0;
+        return server < 0 ? -1 : 0;
     }
 
     const int left = ftp_sort_song_no(records, local + server, int(sizeof(SongCompareRecord)), 8, 0);
