@@ -434,6 +434,18 @@ TEST_F(CloudMerge, MissingServerListLeavesTheLocalSongs) {
     EXPECT_EQ(marked(), 0);
     EXPECT_EQ(stroke_rows(), 2);
     EXPECT_EQ(diff_bytes(), old_list);
+
+    // A list that is there but cannot be read: a failure, said so, with the same result.
+    ASSERT_EQ(Cloud_Switch_In_Local(0), 0);
+    ASSERT_EQ(g_TotalSong, 5);
+    root.write(std::string(CLOUD_SERVER_LIST) + "/x", "");
+    int rc = 0;
+    const std::string out = Printed([&] { rc = Ftp_SongList_Contrast(); });
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(out.find("Unable to open file '/mnt/vod_tarn/song_server_list.txt' for read"), std::string::npos) << out;
+    EXPECT_EQ(g_TotalSong, 2);
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(diff_bytes(), old_list);
 }
 
 TEST_F(CloudMerge, DifferenceListSortsInCatalogueOrder) {
