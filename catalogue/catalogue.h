@@ -213,6 +213,9 @@ int be_song_no_sequential_5(const SongData* records, int count);
 // Sorts records by a decimal key and drops repeated keys (the first in input
 // order stays; a dropped record's first key byte becomes 0). New count.
 int sort_song_no(void* records, int count, int record_length, int key_length, int key_offset);
+// The same, -1 when there is no scratch memory (the records are then left as
+// they were); sort_song_no gives the count unsorted in that case.
+int sort_song_no_checked(void* records, int count, int record_length, int key_length, int key_offset);
 
 // ---------------------------------------------------------------------------
 // Disks and song media paths.

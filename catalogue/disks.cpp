@@ -202,18 +202,8 @@ int scan_mtab(char (*table)[kNameSize]) {
 // counted as held, so no thread stops holding it (as the play list).
 pthread_mutex_t g_mount_mutex = PTHREAD_MUTEX_INITIALIZER;
 
-class MountLock {
-  public:
-    MountLock() {
-        while (pthread_mutex_trylock(&g_mount_mutex) != 0) Host_SleepMs(1);
-        Host_LockTaken();
-    }
-    ~MountLock() {
-        pthread_mutex_unlock(&g_mount_mutex);
-        Host_LockReleased();
-    }
-    MountLock(const MountLock&) = delete;
-    MountLock& operator=(const MountLock&) = delete;
+struct MountLock : Box_Mutex_Hold {
+    MountLock() : Box_Mutex_Hold(&g_mount_mutex, 1000) {}
 };
 
 }  // namespace

@@ -306,39 +306,72 @@ int be_song_no_sequential_5(const SongData* records, int count) {
 }
 
 int sort_song_no(void* records, int count, int record_length, int key_length, int key_offset) {
+    const int kept = sort_song_no_checked(records, count, record_length, key_length, key_offset);
+    return kept < 0 ? count : kept;
+}
+
+int sort_song_no_checked(void* records, int count, int record_length, int key_length, int key_offset) {
     if (!records || count <= 1 || record_length <= 0 || key_length <= 0 || key_offset < 0 ||
         key_offset + key_length > record_length)
         return count < 0 ? 0 : count;
     char* base = static_cast<char*>(records);
     auto key = [&](int r) { return base + size_t(r) * size_t(record_length) + key_offset; };
 
-    // Scratch from platform memory: two index arrays and one spare record.
-    const size_t index_bytes = size_t(count) * sizeof(int);
+    // Scratch from platform memory: the sort's work area, then one spare
+    // record. Keys of up to nine characters are sorted as numbers below 2^30
+    // paired with their record (three passes of ten bits over sequential
+    // memory); longer ones by a pass per character over an index. Either way
+    // the order is stable, so records of equal numbers keep their input order;
+    // a character outside '0'..'9' counts as the nearer of the two.
+    const bool numeric = key_length <= 9;
+    const size_t area = size_t(count) * (numeric ? 2 * sizeof(uint64_t) : 2 * sizeof(int));
     void* scratch = nullptr;
-    NEXUS_Memory_Allocate(2 * index_bytes + size_t(record_length), nullptr, &scratch);
+    NEXUS_Memory_Allocate(area + size_t(record_length), nullptr, &scratch);
     if (!scratch) {
         BDBG_P_AssertFailed("scratch", __FILE__, __LINE__);
-        return count;
+        return -1;
     }
-    int* index = static_cast<int*>(scratch);
-    int* other = index + count;
-    char* spare = reinterpret_cast<char*>(other + count);
-    for (int i = 0; i < count; ++i) index[i] = i;
-
-    // Stable counting sort on each key character from the last to the first:
-    // records of equal numbers keep their input order.
-    for (int k = key_length - 1; k >= 0; --k) {
-        int counter[11] = {0};
-        auto bucket = [&](int r) {
-            int d = key(r)[k] - '0';
-            return d < 0 ? 0 : d > 9 ? 9 : d;
-        };
-        for (int i = 0; i < count; ++i) ++counter[bucket(index[i]) + 1];
-        for (int d = 0; d < 10; ++d) counter[d + 1] += counter[d];
-        for (int i = 0; i < count; ++i) other[counter[bucket(index[i])]++] = index[i];
-        int* t = index;
-        index = other;
-        other = t;
+    char* spare = static_cast<char*>(scratch) + area;
+    auto digit = [&](int r, int k) {
+        int d = key(r)[k] - '0';
+        return d < 0 ? 0 : d > 9 ? 9 : d;
+    };
+    int* index;
+    int* other;
+    if (numeric) {
+        uint64_t* from = static_cast<uint64_t*>(scratch);
+        uint64_t* to = from + count;
+        for (int i = 0; i < count; ++i) {
+            uint64_t v = 0;
+            for (int k = 0; k < key_length; ++k) v = v * 10 + uint64_t(digit(i, k));
+            from[i] = v << 32 | uint32_t(i);
+        }
+        for (int shift = 32; shift < 62; shift += 10) {
+            int counter[1025] = {0};
+            for (int i = 0; i < count; ++i) ++counter[((from[i] >> shift) & 1023) + 1];
+            for (int d = 0; d < 1024; ++d) counter[d + 1] += counter[d];
+            for (int i = 0; i < count; ++i) to[counter[(from[i] >> shift) & 1023]++] = from[i];
+            uint64_t* t = from;
+            from = to;
+            to = t;
+        }
+        // The order into the free half, as two index arrays.
+        index = reinterpret_cast<int*>(to);
+        other = index + count;
+        for (int i = 0; i < count; ++i) index[i] = int(uint32_t(from[i]));
+    } else {
+        index = static_cast<int*>(scratch);
+        other = index + count;
+        for (int i = 0; i < count; ++i) index[i] = i;
+        for (int k = key_length - 1; k >= 0; --k) {
+            int counter[11] = {0};
+            for (int i = 0; i < count; ++i) ++counter[digit(index[i], k) + 1];
+            for (int d = 0; d < 10; ++d) counter[d + 1] += counter[d];
+            for (int i = 0; i < count; ++i) other[counter[digit(index[i], k)]++] = index[i];
+            int* t = index;
+            index = other;
+            other = t;
+        }
     }
 
     // Repeats: the first record of each number stays. The survivors go first,

@@ -19,6 +19,27 @@ void dprintf_impl(const char* file, int line, const char* function, int level, c
 #define KX20_LOG(level, ...) dprintf_impl(__FILE__, __LINE__, __func__, (level), __VA_ARGS__)
 
 // ---------------------------------------------------------------------------
+// A program mutex held for a scope: waited for in a try-lock loop with a sleep
+// of pause_us box microseconds between tries (a safe point), and counted as
+// held, so that no thread stops holding it.
+class Box_Mutex_Hold {
+  public:
+    Box_Mutex_Hold(pthread_mutex_t* mutex, uint32_t pause_us) : mutex_(mutex) {
+        while (pthread_mutex_trylock(mutex_) != 0) Host_SleepUs(pause_us);
+        Host_LockTaken();
+    }
+    ~Box_Mutex_Hold() {
+        pthread_mutex_unlock(mutex_);
+        Host_LockReleased();
+    }
+    Box_Mutex_Hold(const Box_Mutex_Hold&) = delete;
+    Box_Mutex_Hold& operator=(const Box_Mutex_Hold&) = delete;
+
+  private:
+    pthread_mutex_t* mutex_;
+};
+
+// ---------------------------------------------------------------------------
 // Input record: what the IR callback, the serial parsers and the I2C data-ready
 // handler write, and the input snapshot copies and clears once per turn.
 #pragma pack(push, 1)

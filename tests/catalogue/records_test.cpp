@@ -262,7 +262,7 @@ TEST_F(Records, SortByNumberKeepsTheFirstOfEachNumber) {
 TEST_F(Records, SortMatchesAStableSortOnLargeInputs) {
     struct Layout {
         int length, key_length, offset;
-    } layouts[] = {{68, 8, 0}, {21, 4, 0}, {13, 3, 5}};
+    } layouts[] = {{68, 8, 0}, {21, 4, 0}, {13, 3, 5}, {30, 12, 4}};  // keys of ten and more: a pass per character
     uint32_t state = 12345;
     for (auto& l : layouts) {
         SCOPED_TRACE(l.length);
