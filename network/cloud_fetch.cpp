@@ -15,11 +15,12 @@
 #include "catalogue/catalogue.h"
 #include "host_port.h"
 #include "network/cloud_client.h"
+#include "network/cloud_merge.h"
 #include "network/download_state.h"
 #include "network/ftp_client.h"
 #include "network/network.h"
 
-Hard_Msg hard_msg;
+HardDiskMsg hard_msg;
 std::atomic<uint8_t> Ftp_Download_List_First_Flag{1};
 std::atomic<uint32_t> Cloud_Song_Library_Version{0};
 
@@ -34,7 +35,7 @@ void Cloud_Load_Library_Version() {
 }
 
 void Ftp_Get_Hard_Disk_Msg() {
-    Hard_Msg m{};
+    int8_t target = 0;
     Get_MountCount(0);
     long long total_gib = 0, free_mib = 0;
     for (int n = 1; n <= g_MountCount; ++n) {
@@ -49,22 +50,24 @@ void Ftp_Get_Hard_Disk_Msg() {
         const long long avail_mib = (long long)fs.f_bavail * bsize >> 20;
         total_gib += (long long)fs.f_blocks * bsize >> 30;
         free_mib += avail_mib;
-        if (m.target != 0) continue;
+        if (target != 0) continue;
         if (avail_mib >= kDownloadDiskFloorMib) {
-            m.target = int8_t(n);
+            target = int8_t(n);
             printf("Hard Disk %d have capacity \n", n);
         } else {
             printf("Hard Disk %d have't capacity \n", n);
         }
     }
-    m.total_gib = int32_t(total_gib);
-    m.free_mib = int32_t(free_mib);
-    if (total_gib != 0) m.free_percent = int32_t(free_mib * 100 / 1024 / total_gib);
+    hard_msg.total_gib = int32_t(total_gib);
+    hard_msg.free_mib = int32_t(free_mib);
+    hard_msg.free_percent = total_gib != 0 ? int32_t(free_mib * 100 / 1024 / total_gib) : 0;
+    // Shown cloud songs stand at the catalogue's tail: they are not on the disks.
     pthread_mutex_lock(&cloud_local_muex);
-    m.songs = g_TotalSong;
+    int32_t songs = g_TotalSong;
+    if (g_basic_setting.cloud_songs && g_SetupData.VGA_BG == 2) songs -= int32_t(g_CloudSongsInCatalogue);
     pthread_mutex_unlock(&cloud_local_muex);
-    if (g_basic_setting.cloud_songs && g_SetupData.VGA_BG == 2) m.songs -= int32_t(g_CloudCount.load());
-    hard_msg = m;
+    hard_msg.songs = songs;
+    hard_msg.target_disk = target;
 }
 
 namespace {
@@ -125,7 +128,7 @@ int song_item(const char* number, Item* it) {
     char relative[32];
     ftp_get_song_path(number, relative, sizeof relative);
     char dir[256];
-    snprintf(dir, sizeof dir, "/mnt/net%d/%s", int(hard_msg.target), relative);
+    snprintf(dir, sizeof dir, "/mnt/net%d/%s", int(hard_msg.target_disk), relative);
     *strrchr(dir, '/') = 0;
     make_dirent(dir, 0777);
     SongFileInfo info{};
@@ -141,7 +144,7 @@ int song_item(const char* number, Item* it) {
     }
     char ext[6];
     extension_of(info.url, ext);
-    snprintf(it->local, sizeof it->local, "/mnt/net%d/%s%s", int(hard_msg.target), relative, ext);
+    snprintf(it->local, sizeof it->local, "/mnt/net%d/%s%s", int(hard_msg.target_disk), relative, ext);
     snprintf(it->remote, sizeof it->remote, "%s", remote);
     if (Ftp_Download_List_First_Flag.exchange(0)) Ftp_DownLoad_Continue_Flag = exists(it->local) ? 1 : 0;
     fill_login(&it->login, host, info.user, info.password);

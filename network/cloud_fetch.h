@@ -6,15 +6,7 @@
 
 #include <atomic>
 
-// The song disks as the last look found them (the phone/pad remote reports them too).
-struct Hard_Msg {
-    int32_t total_gib;     // system disks together
-    int32_t free_mib;
-    int32_t free_percent;
-    int32_t songs;         // the catalogue's songs, the cloud-only ones left out when shown
-    int8_t target;         // N of /mnt/net<N> that takes downloads; 0 none
-};
-extern Hard_Msg hard_msg;
+#include "network/hard_disk.h"
 
 // A disk takes downloads while it has this much room.
 constexpr long long kDownloadDiskFloorMib = 300;
@@ -31,7 +23,7 @@ int Ftp_Lame_File_Dndata(const char* item, int type);
 // 1 until the first song job after start has looked for a part already there.
 extern std::atomic<uint8_t> Ftp_Download_List_First_Flag;
 
-// Rebuilds hard_msg from the mounted song disks.
+// Rebuilds hard_msg (hard_disk.h) from the mounted song disks.
 void Ftp_Get_Hard_Disk_Msg();
 // The song's path below the disk root and the digits it uses (5 or 8).
 int ftp_get_song_path(const char* number, char* out, int size);

@@ -22,7 +22,6 @@
 pthread_mutex_t cloud_diff_mutex = PTHREAD_MUTEX_INITIALIZER;
 int g_CloudSongsInCatalogue;
 std::atomic<uint8_t> Cloud_Go_To_Home_Flag;
-HardDiskMsg hard_msg;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // are assembled line by line into a bounded buffer, and no login text or path
 // holding a line break reaches the control line.
 #include "network/ftp_client.h"
+#include "network/cloud_merge.h"
 
 #include <arpa/inet.h>
 #include <ctype.h>

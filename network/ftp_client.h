@@ -76,5 +76,3 @@ int Ftp_Pasv_Port(const char* reply);
 // `size` bytes.
 bool Ftp_Text_Safe(const char* text, size_t size);
 
-// The comparison of the server's song list with the catalogue.
-void Ftp_SongList_Contrast();

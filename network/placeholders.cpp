@@ -27,6 +27,3 @@ void palm() {}
 // The remote's texts of song numbers order nothing yet.
 void presentsong(const char*, int) {}
 
-// ---- Cloud song list merge ---------------------------------------------------
-// Nothing is compared yet: the difference list and the catalogue stay as they are.
-void Ftp_SongList_Contrast() { Host_CallNoted("Ftp_SongList_Contrast()"); }

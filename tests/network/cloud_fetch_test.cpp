@@ -18,6 +18,7 @@
 #include "host.h"
 #include "network/cloud_client.h"
 #include "network/cloud_fetch.h"
+#include "network/cloud_merge.h"
 #include "network/download_state.h"
 #include "network/ftp_client.h"
 #include "network/network.h"
@@ -51,6 +52,7 @@ class TargetDisk : public ::testing::Test {
         g_basic_setting = basic_;
         g_SetupData = setup_;
         g_CloudCount = 0;
+        g_CloudSongsInCatalogue = 0;
         for (int n = 1; n <= 4; ++n) Host_SetFreeSpace(("/mnt/net" + std::to_string(n)).c_str(), -1, 0);
     }
     // Disks 1..count mounted; `system` ones hold the catalogue file; free MiB of each of 8 GiB.
@@ -74,21 +76,21 @@ TEST_F(TargetDisk, FirstSystemDiskWithRoomTakesTheDownloads) {
     // Disk 1 is not a system disk, disk 2 is short of 300 MiB, disk 3 has room, disk 4 too.
     disks(4, {{false, 5000}, {true, 299}, {true, 300}, {true, 4000}});
     Ftp_Get_Hard_Disk_Msg();
-    EXPECT_EQ(hard_msg.target, 3);
-    EXPECT_EQ(hard_msg.total_gib, 3 * 8) << "system disks only";
-    EXPECT_EQ(hard_msg.free_mib, 299 + 300 + 4000);
-    EXPECT_EQ(hard_msg.free_percent, (299 + 300 + 4000) * 100 / 1024 / 24);
+    EXPECT_EQ(hard_msg.target_disk.load(), 3);
+    EXPECT_EQ(hard_msg.total_gib.load(), 3 * 8) << "system disks only";
+    EXPECT_EQ(hard_msg.free_mib.load(), 299 + 300 + 4000);
+    EXPECT_EQ(hard_msg.free_percent.load(), (299 + 300 + 4000) * 100 / 1024 / 24);
 }
 
 TEST_F(TargetDisk, NoDiskWithRoomTakesNone) {
     disks(2, {{true, 100}, {true, 299}});
     Ftp_Get_Hard_Disk_Msg();
-    EXPECT_EQ(hard_msg.target, 0);
+    EXPECT_EQ(hard_msg.target_disk.load(), 0);
     disks(0, {});
     Ftp_Get_Hard_Disk_Msg();
-    EXPECT_EQ(hard_msg.target, 0);
-    EXPECT_EQ(hard_msg.total_gib, 0);
-    EXPECT_EQ(hard_msg.free_percent, 0) << "no division by a total of 0";
+    EXPECT_EQ(hard_msg.target_disk.load(), 0);
+    EXPECT_EQ(hard_msg.total_gib.load(), 0);
+    EXPECT_EQ(hard_msg.free_percent.load(), 0) << "no division by a total of 0";
 }
 
 TEST_F(TargetDisk, SongCountLeavesOutShownCloudSongs) {
@@ -97,7 +99,8 @@ TEST_F(TargetDisk, SongCountLeavesOutShownCloudSongs) {
     const int saved = g_TotalSong;
     g_TotalSong = 120;
     pthread_mutex_unlock(&cloud_local_muex);
-    g_CloudCount = 20;
+    g_CloudSongsInCatalogue = 20;
+    g_CloudCount = 35;  // the difference list may hold more than the catalogue shows
     const struct {
         uint8_t show_cloud, skin;
         int songs;
@@ -106,7 +109,7 @@ TEST_F(TargetDisk, SongCountLeavesOutShownCloudSongs) {
         g_basic_setting.cloud_songs = c.show_cloud;
         g_SetupData.VGA_BG = c.skin;
         Ftp_Get_Hard_Disk_Msg();
-        EXPECT_EQ(hard_msg.songs, c.songs) << int(c.show_cloud) << " " << int(c.skin);
+        EXPECT_EQ(hard_msg.songs.load(), c.songs) << int(c.show_cloud) << " " << int(c.skin);
     }
     pthread_mutex_lock(&cloud_local_muex);
     g_TotalSong = saved;
@@ -164,8 +167,7 @@ class Fetch : public ::testing::Test {
         Cloud_Notes_address("127.0.0.1", nettest::kCloudBoxPort);
         served_ = root_.dir() + "/served";
         std::filesystem::create_directories(served_);
-        hard_msg = Hard_Msg{};
-        hard_msg.target = 2;
+        hard_msg.target_disk = 2;
         Ftp_Download_List_First_Flag = 1;
         Ftp_DownLoad_Continue_Flag = 0;
         Cloud_Song_Library_Version = 0;

@@ -209,14 +209,21 @@ TEST_F(FtpClientTest, AFailedWriteOrFlushFailsTheTransfer) {
     }
 }
 
+// The comparison runs on the transfer's thread: with one server-only song in
+// the server's list it writes the difference list of that song.
 TEST_F(FtpClientTest, ContrastRequestDuringATransferRunsOnceAndIsCleared) {
-    Host_ClearCallsNoted();
+    const std::string pad60(52, ' '), pad40(34, ' '), pad20(18, ' '), pad30(28, ' ');
+    const std::string line = std::string("30000003") + "11" + "CLOUD C " + pad60 + "SERVER" + pad40 + "1" + "SV" +
+                             pad20 + "2M11" + "CL" + pad30 + "   9  \r\n";
+    ASSERT_EQ(line.size(), 173u);
+    root_.write("/mnt/vod_tarn/song_server_list.txt", line);
     Cloud_Contrast_SongList_Flag = 1;
     FtpPeer peer(serve_, {});
     EXPECT_EQ(Fetch(peer, 0), 0);
     EXPECT_EQ(Cloud_Contrast_SongList_Flag.load(), 0);
-    const auto calls = Host_CallsNoted();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Ftp_SongList_Contrast()"), 1);
+    const std::string diff = root_.read("/mnt/vod_tarn/song_kx20_diff_app.txt");
+    ASSERT_EQ(diff.size(), 68u) << "one server-only song";
+    EXPECT_EQ(diff.substr(0, 8), "30000003");
 }
 
 // Outside text with a line break never reaches the control line: the command
