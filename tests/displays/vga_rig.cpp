@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
@@ -72,10 +73,8 @@ std::string Raw(const std::vector<uint32_t>& pixels) {
 std::vector<uint32_t> Display() { return std::vector<uint32_t>(g_VGA_surface_addr, g_VGA_surface_addr + 1280 * 720); }
 
 void KeepShot(const std::string& host_file) {
-    const std::string keep = std::string(KX20_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(keep);
-    std::filesystem::copy_file(host_file, keep + "/" + std::filesystem::path(host_file).filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
+    boxtest::KeepFile(host_file, std::string(KX20_BINARY_DIR) + "/screenshots",
+                      std::filesystem::path(host_file).filename().string());
 }
 
 bool SparseFonts(const std::string& font_dir, const std::vector<std::string>& texts) {

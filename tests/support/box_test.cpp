@@ -187,4 +187,15 @@ std::string BoxProcess::Control(const std::string& line) const {
     return Host_Control_Request(root_ + "/tmp/kx20.ctl", line);
 }
 
+bool KeepFile(const std::string& host_file, const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path part = fs::path(folder) / (name + "." + std::to_string(getpid()) + ".part");
+    fs::copy_file(host_file, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, fs::path(folder) / name, ec);
+    EXPECT_FALSE(ec) << host_file << " -> " << folder << "/" << name << ": " << ec.message();
+    return !ec;
+}
+
 }  // namespace boxtest

@@ -53,6 +53,10 @@ bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
 
 // Path of a program built by the project (relative to the build folder).
 std::string BuiltProgram(const std::string& relative);
+// Copies a host file into the host folder (made when missing) under `name`
+// for people to look at: through a copy of this process renamed into place, so
+// tests running side by side may keep the same name. False with a failure recorded.
+bool KeepFile(const std::string& host_file, const std::string& folder, const std::string& name);
 
 // The host box (tools/kx20-hostbox: the product with the operator's "bbe open")
 // running on a root.

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "host.h"
 #include "nexus_host.h"
 #include "tv_rig.h"
@@ -91,16 +94,17 @@ void BoxRig::Keys(const char* digits) {
     for (const char* p = digits; *p; ++p) Key(*p);
 }
 
+void BoxRig::KeepShot(const std::string& host_file, const std::string& folder, const std::string& name) {
+    boxtest::KeepFile(host_file, std::string(KX20_BINARY_DIR) + "/tests/" + folder, name + ".png");
+}
+
 std::vector<uint32_t> BoxRig::TakeShot(const std::string& request, const std::string& name, int w, int h) {
     const std::string file = "/tmp/" + name;
     EXPECT_EQ(box_->Control(request + " " + file), "ok " + root_.path(file + ".png"));
     std::vector<uint32_t> pic;
     int pw = 0, ph = 0;
     EXPECT_TRUE(NexusHost_ReadPng(root_.path(file + ".png"), &pic, &pw, &ph));
-    std::string keep = std::string(KX20_BINARY_DIR) + "/tests/tv_shots";
-    mkdir(keep.c_str(), 0755);
-    std::string cp = "cp " + Box_ShellQuote(root_.path(file + ".png")) + " " + Box_ShellQuote(keep + "/" + name + ".png");
-    EXPECT_EQ(0, system(cp.c_str()));
+    KeepShot(root_.path(file + ".png"), "tv_shots", name);
     return pic.size() == size_t(w) * size_t(h) ? pic : std::vector<uint32_t>(size_t(w) * size_t(h), 0);
 }
 

@@ -51,6 +51,9 @@ class BoxRig : public ::testing::Test {
     static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
     // The second display (1280 x 720; composed: with the video windows), kept beside the build.
     std::vector<uint32_t> VgaShot(const std::string& name, bool composed = false);
+    // Copies a shot the box wrote (host path) to <build>/tests/<folder>/<name>.png for
+    // people to look at; tests running side by side may keep the same name.
+    static void KeepShot(const std::string& host_file, const std::string& folder, const std::string& name);
     // More than n further turns of the main loop.
     void WaitTurns(int n);
     // One touch sample at screen (x, y) through mcu-sim, uncalibrated (raw x * 4096 / 1280,

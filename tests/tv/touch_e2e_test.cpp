@@ -82,11 +82,7 @@ class TouchBox : public tvtest::BoxRig {
         std::vector<uint32_t> pic;
         int w = 0, h = 0;
         EXPECT_TRUE(NexusHost_ReadPng(root_.path(file + ".png"), &pic, &w, &h));
-        std::string keep = std::string(KX20_BINARY_DIR) + "/tests/touch_shots";
-        mkdir(keep.c_str(), 0755);
-        EXPECT_EQ(0, system(("cp " + Box_ShellQuote(root_.path(file + ".png")) + " " +
-                             Box_ShellQuote(keep + "/" + name + ".png"))
-                                .c_str()));
+        KeepShot(root_.path(file + ".png"), "touch_shots", name);
         return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
     }
     std::vector<uint32_t> Composed(const std::string& name) { return Shot(name, true); }
