@@ -84,6 +84,8 @@ void Search_Draw_Entry(int entry, int look, bool refresh);
 // Where entry j shows and where it is touched on the screen (entry 0 the frame).
 Rect_3th Search_Display_Rect(int entry);
 Rect_3th Search_Touch_Rect(int entry);
+// The first entry 1..last (at most the pack's last) whose touch rect holds the pointer, -1 none.
+int Search_Entry_Under_Pointer(int last);
 
 // ---- Keys ----------------------------------------------------------------------
 void VGA_3th_Search_Pingyin();

@@ -153,6 +153,13 @@ Rect_3th Search_Touch_Rect(int entry) {
     return {f.x + c.x, f.y + c.y, c.w, c.h};
 }
 
+int Search_Entry_Under_Pointer(int last) {
+    const int n = search.cur_total < kSearchEntries ? search.cur_total : kSearchEntries;
+    for (int k = 1; k <= last && k < n; ++k)
+        if (list_draw::inside(Search_Touch_Rect(k), g_cur_mousex, g_cur_mousey)) return k;
+    return -1;
+}
+
 void Search_Draw_Entry(int entry, int look, bool refresh) {
     VGA_Surface* s = entry_surface(entry, look);
     VGA_Surface* frame = entry_surface(0, 0);

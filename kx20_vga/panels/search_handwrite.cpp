@@ -12,6 +12,7 @@
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/list_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/search_panel.h"
 #include "kx20_vga/singer_3th.h"
@@ -89,7 +90,6 @@ int input_limit() { return super_input() ? kSuperInputLimit : kInputLimit; }
 // The new characters fit in the input after `len` bytes.
 bool fits(int len, int bytes) { return len + bytes <= input_limit(); }
 
-bool inside(const Rect_3th& r, int x, int y) { return x > r.x && y > r.y && x < r.x + r.w && y < r.y + r.h; }
 
 // The list and the panel after the input changed.
 void show_change() {
@@ -267,8 +267,8 @@ void VGA_3th_Search_shouxie() {
     const int last_key = g_handwrite_words_count < 1 ? 4 : kFirstCell + kCells - 1;
     if (IsMouse_Left_Button_Press(event)) {
         if (press_flag) return;
-        for (int k = 1; k <= last_key; ++k) {
-            if (!inside(Search_Touch_Rect(k), x, y)) continue;
+        const int k = Search_Entry_Under_Pointer(last_key);
+        if (k > 0) {
             press_flag = 1;
             if (k == 1 && super_input()) {
                 g_vga_navigation_flag = 0;
@@ -288,7 +288,7 @@ void VGA_3th_Search_shouxie() {
     } else if (IsMouse_Left_Button_Release(event)) {
         if (g_stroke_flag == 1) g_stroke_flag = 2;
         for (int k = 2; k <= 4; ++k)
-            if (inside(Search_Touch_Rect(k), x, y)) Search_Draw_Entry(k, 0, true);
+            if (list_draw::inside(Search_Touch_Rect(k), x, y)) Search_Draw_Entry(k, 0, true);
         press_flag = 0;
     }
 }

@@ -29,7 +29,6 @@ namespace {
 
 using list_draw::blit;
 using list_draw::H;
-using list_draw::inside;
 
 // Pinyin panel entries.
 constexpr int kPinyinBackspace = 1, kPinyinClear = 2, kPinyinClose = 3, kFirstLetter = 4, kLastLetter = 29;
@@ -49,12 +48,7 @@ bool bit_set(uint32_t mask, int bit) { return bit >= 0 && bit < 32 && ((mask >> 
 size_t input_length() { return strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input - 1); }
 
 // The panel entry (1 up) under the pointer, -1 none.
-int entry_under_pointer() {
-    const int n = search.cur_total < kSearchEntries ? search.cur_total : kSearchEntries;
-    for (int k = 1; k < n; ++k)
-        if (inside(Search_Touch_Rect(k), g_cur_mousex, g_cur_mousey)) return k;
-    return -1;
-}
+int entry_under_pointer() { return Search_Entry_Under_Pointer(kSearchEntries - 1); }
 
 // A press on an entry with no press pending is this panel's: the entry, or -1.
 int take_press() {
