@@ -2,6 +2,7 @@
 // text is ended inside its block, every length is bounded by its field, and the
 // deciphered user name and password are never printed.
 #include "network/cloud_client.h"
+#include "network/socket_io.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -43,10 +44,6 @@ void put32(uint8_t* p, uint32_t v) {
 
 uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-void set_timeout(int fd, int option, int seconds) {
-    struct timeval tv = {seconds, 0};
-    if (setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) != 0) perror("cloud: setsockopt");
-}
 
 void close_cloud_socket() {
     if (cloud_sockfd >= 0) close(cloud_sockfd);
@@ -80,8 +77,8 @@ int connect_to(const char* ip, int port, int timeout_s) {
         perror("cloud: socket");
         return -1;
     }
-    set_timeout(fd, SO_SNDTIMEO, timeout_s);
-    set_timeout(fd, SO_RCVTIMEO, timeout_s);
+    Net_Set_Timeout(fd, SO_SNDTIMEO, timeout_s);
+    Net_Set_Timeout(fd, SO_RCVTIMEO, timeout_s);
     if (connect(fd, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr) != 0) {
         printf("cloud: connect %s:%d: %s\n", ip, port, strerror(errno));
         close(fd);
@@ -92,15 +89,8 @@ int connect_to(const char* ip, int port, int timeout_s) {
 
 // Sends until all bytes are out or a send fails: the count sent.
 int send_all(int fd, const uint8_t* bytes, int length) {
-    int sent = 0;
-    while (sent < length) {
-        ssize_t n = send(fd, bytes + sent, size_t(length - sent), MSG_NOSIGNAL);
-        if (n <= 0) {
-            perror("cloud: send");
-            break;
-        }
-        sent += int(n);
-    }
+    const int sent = length > 0 ? int(Net_Send_All(fd, bytes, size_t(length))) : 0;
+    if (sent < length) perror("cloud: send");
     return sent;
 }
 
@@ -406,7 +396,7 @@ void cloud_clear_recv_buffer() {
 
 int cloud_recv_fixed_len(CloudRecvBuffer* buffer) {
     if (cloud_sockfd < 0) return kCloudNoReply;
-    set_timeout(cloud_sockfd, SO_RCVTIMEO, 20);
+    Net_Set_Timeout(cloud_sockfd, SO_RCVTIMEO, 20);
     while (buffer->got < buffer->want) {
         ssize_t n = recv(cloud_sockfd, buffer->buf + buffer->got, size_t(buffer->want - buffer->got), 0);
         if (n <= 0) {
@@ -420,7 +410,7 @@ int cloud_recv_fixed_len(CloudRecvBuffer* buffer) {
 
 int cloud_receive_string_fast(CloudRecvBuffer* buffer) {
     if (cloud_sockfd < 0) return kCloudNoReply;
-    set_timeout(cloud_sockfd, SO_RCVTIMEO, 5);
+    Net_Set_Timeout(cloud_sockfd, SO_RCVTIMEO, 5);
     for (;;) {
         if (buffer->got >= buffer->want) return kCloudBrokenReply;
         uint8_t* at = buffer->buf + buffer->got;

@@ -2,6 +2,7 @@
 // are assembled line by line into a bounded buffer, and no login text or path
 // holding a line break reaches the control line.
 #include "network/ftp_client.h"
+#include "network/socket_io.h"
 #include "network/cloud_merge.h"
 
 #include <arpa/inet.h>
@@ -49,10 +50,8 @@ size_t g_ctrl_in_pos, g_ctrl_in_len;
 int g_last_code;  // of the last GetReplyMsg
 
 void set_timeouts(int fd) {
-    struct timeval tv = {kTimeoutSeconds, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    // Also bounds connect().
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    Net_Set_Timeout(fd, SO_RCVTIMEO, kTimeoutSeconds);
+    Net_Set_Timeout(fd, SO_SNDTIMEO, kTimeoutSeconds);  // also bounds connect()
 }
 
 void close_socket(int* fd) {
@@ -78,16 +77,7 @@ int connect_to(const struct sockaddr_in* addr, int* out, const char* failed) {
     return 0;
 }
 
-bool send_all(int fd, const char* p, size_t size) {
-    while (size > 0) {
-        ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+bool send_all(int fd, const char* p, size_t size) { return Net_Send_All(fd, p, size) == size; }
 
 bool write_all(int fd, const char* p, size_t size) {
     while (size > 0) {
