@@ -19,6 +19,16 @@ extern Host_Watched<uint8_t> Ftp_Del_First_Song;
 extern Host_Watched<uint8_t> Ftp_DownLoad_Continue_Flag;
 // 1: compare the server's song list with the catalogue again.
 extern Host_Watched<uint8_t> Cloud_Contrast_SongList_Flag;
+// 2 after each finished song; the remote reads and clears it.
+extern Host_Watched<uint8_t> Ftp_Palm_DownComplete_Flag;
+// 1 at start with songs queued, after a failed song and after a queue edit.
+extern Host_Watched<uint8_t> Ftp_Palm_DownLoad_Flag;
+// 0 no link to the cloud server, 2 logged in.
+extern Host_Watched<uint8_t> Cloud_Server_Link_Flag;
+// 1 while the download-list panel is open (main thread).
+extern Host_Watched<uint8_t> Ftp_DownLoad_Show_Flag;
+// 1: the download-list panel redraws its list on its next turn (main thread).
+extern Host_Watched<uint8_t> cloud_download_list_fresh_flag;
 
 // The item being fetched, in KB; the readers work out percent and speed.
 struct FtpDownloadingMesg {
