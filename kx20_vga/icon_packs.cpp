@@ -41,7 +41,7 @@ Top_Song_Icons top_song;
 Rect_3th MTV_progress_r;
 VGA_Surface MTV_progress_s;
 int MTV_base_width = 473, MTV_base_height = 370;
-Order_Cloud_Icons order_cloud;
+DownloadPageLayout order_cloud;
 Cloud_Down_Icons cloud_down;
 SearchPanelState search{.cur_index = -1, .press_index = -1};
 Mode_Select_Icons mode_select;
@@ -487,7 +487,7 @@ constexpr Pack_Row kPacks[kPackCount] = {
     // vga_3th_read_cloud_downlist_order_icon: per line of the first section
     // a block by its first rectangle and one by its second.
     {.file = "cloud_downlist_icon.pcx", .dir = 'E', .report = true,
-     .header = {P(9, order_cloud.pair1), P(6, order_cloud.pair2), R(4, order_cloud.rect)},
+     .header = {P(9, order_cloud.icon), P(6, order_cloud.row), R(4, order_cloud.info)},
      .blocks = {{.slot = &order_cloud.image[0][0], .images = "AB", .section = 0, .line = 0, .entries = kN}},
      .frees = {all(order_cloud.image)},
      .shift = {-5, 0}},

@@ -111,13 +111,21 @@ extern Rect_3th MTV_progress_r;
 extern VGA_Surface MTV_progress_s;
 extern int MTV_base_width, MTV_base_height;  // the order page's video base (473 x 370)
 
-struct Order_Cloud_Icons {
-    Pair_3th pair1[9];
-    Pair_3th pair2[6];
-    Rect_3th rect[4];
-    VGA_Surface image[9][2];
+// The download list panel: its state, then the layout of cloud_downlist_icon.pcx.
+struct DownloadPageLayout {
+    int tab;    // 0 downloading, 1 completed
+    int rows;   // rows shown on the current page (0..6)
+    int page;   // current page, from 0
+    int pages;  // count / 6 rounded up; 0 for an empty list
+    int count;  // items of the tab shown
+    // Icons 0..8 (panel, the two tabs, page up and down, usage bar, a row's
+    // delete and priority buttons, pause/start): a = first rectangle, b = second.
+    Pair_3th icon[9];
+    Pair_3th row[6];  // a = list row 0..5; b is in the pack but unused
+    Rect_3th info[4];  // library version, songs on the disks, capacity, free space
+    VGA_Surface image[9][2];  // per icon: first picture, second picture
 };
-extern Order_Cloud_Icons order_cloud;
+extern DownloadPageLayout order_cloud;
 
 struct Cloud_Down_Icons {
     int status;          // 0 loaded, -1 file missing

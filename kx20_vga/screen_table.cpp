@@ -8,6 +8,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/pages_3th.h"
@@ -50,6 +51,7 @@ const Screen_Row kScreens[] = {
     {VGA_3th_return_tese_song_list,  VGA_3th_TeseSong_Proc,        VGA_3th_Init_Tese,           vga_3th_void, -1,  2, kNothing, false},  // special songs
     {VGA_3th_Init_ServerSong,        VGA_3th_ServerSong_Proc,      vga_3th_init_main,           vga_3th_void,  1, 14, kNothing, false},  // cloud songs
     {VGA_3th_Iint_order,             VGA_3th_Order_Proc,           VGA_3th_Iint_order,          nullptr,      -1, -1, kOwnCopy, false},  // order list (toggle)
+    {VGA_3th_Cloud_Iint_order,       VGA_3th_Cloud_Order_Proc,     VGA_3th_Cloud_Iint_order,    nullptr,      -1, -1, kOwnCopy, false},  // download list (toggle)
     {VGA_3th_Init_Advertisement,     VGA_3th_Advertisement_Proc,   vga_3th_init_main,           vga_3th_void, -1, -1, kNothing, false},  // adverts
 };
 // clang-format on

@@ -13,6 +13,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
+#include "network/download_queue.h"
 #include "network/network.h"
 #include "player/playlist.h"
 #include "tv/tv.h"
@@ -87,7 +88,10 @@ void KX20_VGA_Select_Song_3th(int index, int mode) {
     const bool order_screen = KX20_CUR_INIT_PROC == VGA_3th_Iint_order;
     // An index outside the list shown (an empty row of the last page) orders nothing.
     SongData record;
-    if (order_screen) {
+    if (KX20_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) {
+        // The completed downloads, newest first; the download thread appends meanwhile.
+        if (!Down_Complete_Newest(index, &record)) return;
+    } else if (order_screen) {
         if (index < 0 || index >= order_song.count || index >= 300) return;
         const int played = vga_3th_played_list[index];
         if (played >= PlayedSong_Count || played >= PLAYED_LIST_SIZE) return;

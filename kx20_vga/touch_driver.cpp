@@ -8,6 +8,7 @@
 #include "core/kx20.h"
 #include "host_port.h"
 #include "tv/tv.h"
+#include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "network/network.h"
 #include "player/player.h"
@@ -156,5 +157,6 @@ void kx20_proc_mouse() {
         VGA_3th_Update_SongCount();
         g_needed_reshow_inquery = 0;
     }
+    Cloud_Down_Quiet_Turn();
     if (!g_proc_drinks_flag) Disp_tv_vga();
 }

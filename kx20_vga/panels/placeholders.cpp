@@ -2,6 +2,7 @@
 // cloud pages whose modules are not built yet; the module that builds the real
 // operation deletes its entry here.
 #include "core/core_services.h"
+#include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
@@ -43,6 +44,10 @@ void VGA_3th_FavorLogin_Proc() {}
 void VGA_3th_FUWU_proc() {}
 
 
+// ---- Cloud song selection -------------------------------------------------
+// The cloud-songs list is not built: a finished song has no row there to leave.
+void VGA_3th_Down_Update_Show(const SongData*) {}
+
 // ---- Sound-control pop-up --------------------------------------------------
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
@@ -60,11 +65,9 @@ void VGA_3th_SoundCTL_esc(int) {}
 void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
-void VGA_3th_Cloud_Iint_order(int) {}
 void VGA_3th_Init_FavorLogin(int) {}
 void VGA_3th_FavorLogin_esc(int) {}
 void VGA_3th_Init_Favor(int) {}
-void VGA_3th_Update_Cloud_Downlist_Count(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
 // ---- Favourites page --------------------------------------------------------

@@ -438,9 +438,9 @@ TEST_F(IconPacks, PacksOutsideTheStartUpSetHoldTheirRectanglesAndBlocks) {
             r.x -= 5;
             return r;
         };
-        expect_rect(order_cloud.pair1[8].b, left5(dl.rects[17]), "first section, line 9");
-        expect_rect(order_cloud.pair2[5].a, left5(dl.rects[28]), "second section, line 6");
-        expect_rect(order_cloud.rect[3], left5(dl.rects[33]), "rectangle section, line 4");
+        expect_rect(order_cloud.icon[8].b, left5(dl.rects[17]), "first section, line 9");
+        expect_rect(order_cloud.row[5].a, left5(dl.rects[28]), "second section, line 6");
+        expect_rect(order_cloud.info[3], left5(dl.rects[33]), "rectangle section, line 4");
         expect_block(order_cloud.image[0][0], dl, 0, "line 1, first");
         expect_block(order_cloud.image[8][1], dl, 17, "line 9, second");
 

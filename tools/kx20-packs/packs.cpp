@@ -516,11 +516,37 @@ std::vector<Pack> Layout(char language) {
         out.push_back(b.p);
     }
     {  // cloud_downlist_icon.pcx
+        // The box reads every x 5 less than written: the layout below is the
+        // screen's, written 5 to the right. The list draws a row's delete
+        // button at the row's right end and its priority button 15 pixels
+        // right of the panel's left edge, and touch and the pressed pictures
+        // use the x of the icons' rectangles: the icons lie at those x.
         Builder b("cloud_downlist_icon.pcx", 'E', 17);
+        auto at = [](Rect r) { return Rect{r.x + 5, r.y, r.w, r.h}; };
+        const Rect panel{340, 66, 600, 554};
+        const Rect first_row{405, 164, 395, 58};
+        const int pitch = 62;
+        const Rect button{0, first_row.y + 7, 44, 44};
+        const Rect icons[9] = {
+            panel,
+            {360, 80, 160, 44},                                        // downloading tab
+            {530, 80, 160, 44},                                        // completed tab
+            {560, 562, 48, 40},                                        // page up
+            {690, 562, 48, 40},                                        // page down
+            {760, 90, 160, 16},                                        // usage bar
+            {first_row.x + first_row.w, button.y, button.w, button.h},  // delete
+            {panel.x + 15, button.y, button.w, button.h},               // priority
+            {880, button.y, button.w, button.h},                       // pause/start
+        };
         std::vector<std::pair<Rect, Rect>> l;
-        for (int i = 0; i < 9; ++i) l.push_back(b.pr(shape(17, i), shape(17, 20 + i)));
-        for (int i = 0; i < 6; ++i) b.pr(shape(17, 40 + i), shape(17, 50 + i));
-        for (int i = 0; i < 4; ++i) b.r(shape(17, 60 + i));
+        for (const Rect& r : icons) l.push_back(b.pr(at(r), at(r)));
+        for (int i = 0; i < 6; ++i) {
+            const Rect row{first_row.x, first_row.y + pitch * i, first_row.w, first_row.h};
+            b.pr(at(row), at(row));
+        }
+        for (const Rect& r : {Rect{360, 134, 100, 20}, Rect{480, 134, 100, 20}, Rect{600, 134, 80, 20},
+                              Rect{780, 134, 100, 20}})
+            b.r(at(r));
         for (auto& p : l) {
             b.blk(p.first);
             b.blk(p.second);
