@@ -128,105 +128,127 @@ int Cloud_Swipe_Result(int x0, int y0, int x1, int y1) {
     return 0;
 }
 
-void VGA_3th_Cloud_Downloading_Key() {
-    if (g_msflag == 0) return;
-    Tab_Touch& st = downloading;
-    const int s = g_msflag & 0xF, x = g_cur_mousex, y = g_cur_mousey;
-    int found = 0, swipe = 0;
-    if (s == 9 && !press_flag) {
-        st.cloud_move_step = 0;
-        const int t = Cloud_Downloading_Target(x, y);
-        if (t) {
-            press_flag = 1;
-            st.icon_flag[t] = 0;
-            if (t == 2) VGA_3th_Cloud_Down_Complete_fun1();
-            else if (t == 3) VGA_3th_Cloud_Downloading_PageUP();
-            else if (t == 4) VGA_3th_Cloud_Downloading_PageDN();
-            else if (t >= kPriority) VGA_3th_Cloud_Downpre_fun1(t - kPriority);
-            else VGA_3th_Cloud_Downdel_fun1(t - kDelete);
-            return;
-        }
-        if (order_cloud.page == 0 && Ftp_Download_Type_Flag.load() == 0 && FtpDownSongCount.load() > 0 &&
-            inside(first(8), x, y)) {
-            press_flag = 1;
-            Ftp_Pause_Start_Flag = Ftp_Pause_Start_Flag.load() ? 0 : 1;
-            VGA_3th_Cloud_Down_Pause_fun();
-            return;
-        }
-        start_swipe_if_inside(st, x, y);
-    } else if (s == 8) {
-        press_flag = 0;
-        found = Cloud_Downloading_Target(x, y);
-        swipe = judge_swipe(st, x, y);
-    }
-    repaint_marks(st, found);
-    if (swipe) VGA_3th_CloudDownloading_played(swipe);
-}
+namespace {
 
-void VGA_3th_Cloud_Down_Complete_Key() {
+// What differs between the two tabs' handlers.
+struct Tab_Rules {
+    int (*target)(int x, int y);
+    void (*act)(int target);
+    // A press that hit no target; true when it acted.
+    bool (*other_press)(Tab_Touch& st, int x, int y);
+    void (*release)(Tab_Touch& st, int x, int y);
+    void (*draw)(int type);
+};
+
+// One turn of a tab: actions on the press, once per press; swipes and marks at the release.
+void tab_turn(Tab_Touch& st, const Tab_Rules& rules) {
     if (g_msflag == 0) return;
-    Tab_Touch& st = completed;
     const int s = g_msflag & 0xF, x = g_cur_mousex, y = g_cur_mousey;
     int found = 0, swipe = 0;
     if (s == 9 && !press_flag) {
         st.cloud_move_step = 0;
         st.Cloud_Orser_Song = 0;
-        const int t = Cloud_Complete_Target(x, y);
+        const int t = rules.target(x, y);
         if (t) {
             press_flag = 1;
             st.icon_flag[t] = 0;
-            if (t == 1) VGA_3th_Cloud_Downloading_fun1();
-            else if (t == 3) VGA_3th_Cloud_Down_Complete_PageUP();
-            else VGA_3th_Cloud_Down_Complete_PageDN();
+            rules.act(t);
             return;
         }
-        for (int r = 0; r < order_cloud.rows && r < 6; ++r)
-            if (inside(order_cloud.row[r].a, x, y)) {
-                st.Cloud_Orser_Song = 1;
-                st.tap_x = x;
-                st.tap_y = y;
-                break;
-            }
+        if (rules.other_press(st, x, y)) return;
         start_swipe_if_inside(st, x, y);
     } else if (s == 8) {
         press_flag = 0;
-        found = Cloud_Complete_Target(x, y);
+        found = rules.target(x, y);
         swipe = judge_swipe(st, x, y);
-        if (st.Cloud_Orser_Song) {
-            st.Cloud_Orser_Song = 0;
-            for (int r = 0; r < order_cloud.rows && r < 6; ++r) {
-                if (!inside(order_cloud.row[r].a, x, y)) continue;
-                if (abs(x - st.tap_x) < 10 && abs(y - st.tap_y) < 10)
-                    KX20_VGA_Select_Song_3th(order_cloud.page * 6 + r, 0);
-                break;
-            }
-        }
+        rules.release(st, x, y);
     }
     repaint_marks(st, found);
-    if (swipe) VGA_3th_CloudDown_Complete_played(swipe);
+    if (swipe) rules.draw(swipe);
 }
 
-void VGA_3th_Cloud_Downdel_fun1(int row) {
-    // Only a row drawn now: its index and the song number shown there.
+void downloading_act(int t) {
+    if (t == 2) VGA_3th_Cloud_Down_Complete_fun1();
+    else if (t == 3) VGA_3th_Cloud_Downloading_PageUP();
+    else if (t == 4) VGA_3th_Cloud_Downloading_PageDN();
+    else if (t >= kPriority) VGA_3th_Cloud_Downpre_fun1(t - kPriority);
+    else VGA_3th_Cloud_Downdel_fun1(t - kDelete);
+}
+
+// The pause button, on page 0 while songs (not a list) are fetched.
+bool pause_press(Tab_Touch&, int x, int y) {
+    if (order_cloud.page != 0 || Ftp_Download_Type_Flag.load() != 0 || FtpDownSongCount.load() == 0 ||
+        !inside(first(8), x, y))
+        return false;
+    press_flag = 1;
+    Ftp_Pause_Start_Flag = Ftp_Pause_Start_Flag.load() ? 0 : 1;
+    VGA_3th_Cloud_Down_Pause_fun();
+    return true;
+}
+
+void no_release(Tab_Touch&, int, int) {}
+
+void completed_act(int t) {
+    if (t == 1) VGA_3th_Cloud_Downloading_fun1();
+    else if (t == 3) VGA_3th_Cloud_Down_Complete_PageUP();
+    else VGA_3th_Cloud_Down_Complete_PageDN();
+}
+
+// A press on a row may become a tap; the swipe start is recorded as well.
+bool row_press(Tab_Touch& st, int x, int y) {
+    for (int r = 0; r < order_cloud.rows && r < 6; ++r)
+        if (inside(order_cloud.row[r].a, x, y)) {
+            st.Cloud_Orser_Song = 1;
+            st.tap_x = x;
+            st.tap_y = y;
+            break;
+        }
+    return false;
+}
+
+// A tap that moved less than 10 pixels each way orders the completed song of its row.
+void tap_release(Tab_Touch& st, int x, int y) {
+    if (!st.Cloud_Orser_Song) return;
+    st.Cloud_Orser_Song = 0;
+    for (int r = 0; r < order_cloud.rows && r < 6; ++r) {
+        if (!inside(order_cloud.row[r].a, x, y)) continue;
+        if (abs(x - st.tap_x) < 10 && abs(y - st.tap_y) < 10) KX20_VGA_Select_Song_3th(order_cloud.page * 6 + r, 0);
+        break;
+    }
+}
+
+}  // namespace
+
+void VGA_3th_Cloud_Downloading_Key() {
+    tab_turn(downloading, {Cloud_Downloading_Target, downloading_act, pause_press, no_release,
+                           VGA_3th_CloudDownloading_played});
+}
+
+void VGA_3th_Cloud_Down_Complete_Key() {
+    tab_turn(completed, {Cloud_Complete_Target, completed_act, row_press, tap_release, VGA_3th_CloudDown_Complete_played});
+}
+
+namespace {
+// An edit of a row drawn now, by its index and the song number shown there:
+// the queue refuses it when the row no longer holds that song. The list is
+// drawn anew either way.
+void edit_drawn_row(int row, int (*edit)(int index, const char number[8])) {
     if (row >= 0 && row < Cloud_Drawn_Rows()) {
         char number[8];
         memcpy(number, Cloud_Drawn_Number(row), 8);
-        Down_Queue_Delete(order_cloud.page * 6 + row, number);
+        edit(order_cloud.page * 6 + row, number);
     }
     VGA_Make_CloudList_3th();
     Show_CloudOrder_list_3th(0);
+}
+}  // namespace
+
+void VGA_3th_Cloud_Downdel_fun1(int row) {
+    edit_drawn_row(row, Down_Queue_Delete);
     VGA_3th_Update_Cloud_Downlist_Count(0);
 }
 
-void VGA_3th_Cloud_Downpre_fun1(int row) {
-    if (row >= 0 && row < Cloud_Drawn_Rows()) {
-        char number[8];
-        memcpy(number, Cloud_Drawn_Number(row), 8);
-        Down_Queue_Priority(order_cloud.page * 6 + row, number);
-    }
-    VGA_Make_CloudList_3th();
-    Show_CloudOrder_list_3th(0);
-}
+void VGA_3th_Cloud_Downpre_fun1(int row) { edit_drawn_row(row, Down_Queue_Priority); }
 
 void VGA_3th_Cloud_Down_Pause_fun(int) {
     if (KX20_CUR_PROC_MOUSE != VGA_3th_Cloud_Order_Proc || order_cloud.page != 0 || order_cloud.tab != 0 ||

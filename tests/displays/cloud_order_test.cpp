@@ -33,18 +33,11 @@ namespace {
 
 // Song n: number 0000000n, name "Song n", singer "Singer n".
 SongData rec(int n) {
-    SongData s;
-    memset(&s, ' ', sizeof s);
-    char t[24];
-    snprintf(t, sizeof t, "%08d", n);
-    memcpy(s.number, t, 8);
-    snprintf(t, sizeof t, "Song %d", n);
-    memcpy(s.name, t, strlen(t));
-    snprintf(t, sizeof t, "Singer %d", n);
-    memcpy(s.singer, t, strlen(t));
+    SongData s = boxtest::NumberedSong(n);
+    const std::string name = "Song " + std::to_string(n), singer = "Singer " + std::to_string(n);
+    memcpy(s.name, name.data(), name.size());
+    memcpy(s.singer, singer.data(), singer.size());
     s.language = '1';
-    s.crlf[0] = '\r';
-    s.crlf[1] = '\n';
     return s;
 }
 std::string bytes_of(std::initializer_list<int> songs) {
@@ -66,11 +59,10 @@ void reset_download_state() {
     }
     Down_Handover_Reset();
     Ftp_Clear_Downloading_Mesg();
-    Ftp_Pause_Start_Flag = 0;
-    Ftp_Del_First_Song = 0;
+    for (Host_Watched<uint8_t>* flag :
+         {&Ftp_Pause_Start_Flag, &Ftp_Del_First_Song, &Cloud_Server_Link_Flag, &cloud_download_list_fresh_flag})
+        *flag = 0;
     Ftp_Download_Type_Flag = 0;
-    Cloud_Server_Link_Flag = 0;
-    cloud_download_list_fresh_flag = 0;
     hard_msg.target_disk = 0;
     hard_msg.free_percent = 0;
 }
@@ -150,12 +142,11 @@ TEST(CloudOrderRules, PagesOfSixWrapBothWays) {
         EXPECT_EQ(Cloud_Page_Rows(c.pages, c.count), 0) << "past the end";
     }
     // Seven songs: down from the second page is the first, up from the first the second.
-    EXPECT_EQ(Cloud_Turn_Page(1, 2, 2), 0);
-    EXPECT_EQ(Cloud_Turn_Page(0, 2, 1), 1);
-    EXPECT_EQ(Cloud_Turn_Page(0, 2, 4), 1);
-    EXPECT_EQ(Cloud_Turn_Page(1, 2, 3), 0);
-    EXPECT_EQ(Cloud_Turn_Page(1, 2, 0), 1);
-    EXPECT_EQ(Cloud_Turn_Page(0, 167, 1), 166);
+    struct Turn {
+        int page, pages, type, after;
+    } turns[] = {{1, 2, 2, 0}, {0, 2, 1, 1}, {0, 2, 4, 1}, {1, 2, 3, 0}, {1, 2, 0, 1}, {0, 167, 1, 166}};
+    for (const Turn& t : turns)
+        EXPECT_EQ(Cloud_Turn_Page(t.page, t.pages, t.type), t.after) << t.page << " of " << t.pages << ", type " << t.type;
     EXPECT_EQ(Cloud_Turn_Page(0, 0, 2), 0) << "an empty list stays on page 0";
 }
 
@@ -207,13 +198,7 @@ class CloudOrderPanel : public dtest::TouchInterfaceTest {
         ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Cloud_Order_Proc);
     }
     // One turn of the panel with the pointer at (x, y): 9 press, 8 release.
-    void Touch(int s, int x, int y) {
-        g_msflag = s;
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        KX20_CUR_PROC_MOUSE.load()();
-        g_msflag = 0;
-    }
+    void Touch(int s, int x, int y) { dtest::TouchTurn(s, x, y); }
     void Tap(int x, int y) {
         Touch(9, x, y);
         Touch(8, x, y);

@@ -15,6 +15,7 @@
 #include "catalogue/catalogue.h"
 #include "effects3d/effects3d.h"
 #include "host_port.h"
+#include "kx20_vga/draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/search_panel.h"
 #include "kx20_vga/icon_packs.h"
@@ -56,6 +57,16 @@ inline void SettleListPage() {
     }
     ADD_FAILURE() << "the list page never showed: pictures " << g_songlist_pic_flag << " touch " << g_tpflag
                   << " effect " << frame_count << " screen " << (Songlist_CUR_INIT_PROC_bak == KX20_CUR_INIT_PROC);
+}
+
+// One turn of the current screen's touch handler with the pointer at (x, y):
+// s 9 a press, 8 a release.
+inline void TouchTurn(int s, int x, int y) {
+    g_msflag = s;
+    g_cur_mousex = x;
+    g_cur_mousey = y;
+    KX20_CUR_PROC_MOUSE.load()();
+    g_msflag = 0;
 }
 
 class TouchInterfaceTest : public ::testing::Test {

@@ -35,20 +35,11 @@ std::string Description(std::vector<std::string>* media) {
     return d;
 }
 
-// Queue record of song n: 8-digit number, name, singer.
+// Queue record of cloud song n.
 std::string Record(int n) {
-    SongData s;
-    memset(&s, ' ', sizeof s);
-    char t[24];
-    snprintf(t, sizeof t, "%08d", n);
-    memcpy(s.number, t, 8);
-    snprintf(t, sizeof t, "Cloud %d", n);
-    memcpy(s.name, t, strlen(t));
-    memcpy(s.singer, "Far", 3);
-    s.language = '1';
+    SongData s = boxtest::NumberedSong(n);
+    memcpy(s.name, "Cloud song", 10);
     s.background[2] = 'S';
-    s.crlf[0] = '\r';
-    s.crlf[1] = '\n';
     return std::string(reinterpret_cast<const char*>(&s), sizeof s);
 }
 
