@@ -51,9 +51,40 @@ void songs_full_tip() {
     g_time_out_3th = int64_t(VGA_3th_Now_Ms());
 }
 
-// The ordered row of a song page shrinks into the order counter of the bar.
+// The ordered row flies into the order counter of the bar: a picture of it
+// (in the text surface, w x h) drawn onto the display at a rectangle that
+// shrinks toward the counter, one frame per `step` pixels of the way, at most
+// `cap` frames; the first frame is held `first_hold` ms, the others `hold`.
+struct Flight {
+    int step, cap;
+    uint32_t first_hold, hold;
+    int alpha;
+};
+void fly_row(int w, int h, Rect_3th r, const Flight& f) {
+    const Rect_3th order_button = comm.button[13].rect;
+    const int tx = order_button.w > 0 ? order_button.x + order_button.w / 2 : 375;
+    const int tw = r.w / 10, th = r.h / 10, ty = 690 - tw;
+    const int dx = tx - r.x, dy = ty - r.y;
+    int frames = 0;
+    const long step2 = long(f.step) * f.step;
+    for (long d2 = long(dx) * dx + long(dy) * dy; long(frames + 1) * (frames + 1) * step2 <= d2;) ++frames;
+    if (frames > f.cap) frames = f.cap;
+    for (int i = 0; i < frames; ++i) {
+        if (r.w > 0 && r.h > 0 && g_surface_VGA)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, uint16_t(w), uint16_t(h),
+                             &g_surface_VGA, int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), &g_surface_VGA,
+                             int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_BLEND, f.alpha);
+        Host_SleepMs(i == 0 ? f.first_hold : f.hold);
+        update_disp(r.x, r.y, r.w, r.h);
+        move_to_target(&r, tx, ty, tw, th, frames - i);
+    }
+}
+
+bool text_surface_ready() { return g_text_scratch && g_text_scratch->surface; }
+
+// A cell of the song page, from the current page picture.
 void fly_song_row(int index) {
-    if (!g_Slide_Current || !g_Slide_Current->surface || !g_text_scratch || !g_text_scratch->surface) return;
+    if (!g_Slide_Current || !g_Slide_Current->surface || !text_surface_ready()) return;
     const int cell = index % 9;
     const Rect_3th c = song.pair[0][cell].b;
     if (c.w <= 0 || c.h <= 0) return;
@@ -62,24 +93,18 @@ void fly_song_row(int index) {
     KX20_Graphics2Dx(__FILE__, __LINE__, &g_Slide_Current->surface, int16_t(c.x - area.x), int16_t(c.y - area.y),
                      uint16_t(c.w), uint16_t(c.h), nullptr, 0, 0, 0, 0, &g_text_scratch->surface, 0, 0, uint16_t(c.w),
                      uint16_t(c.h), KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    Rect_3th r{c.x - 10, c.y - 5, c.w + 20, c.h + 10};
-    const Rect_3th order_button = comm.button[13].rect;
-    const int tx = order_button.w > 0 ? order_button.x + order_button.w / 2 : 375;
-    const int tw = r.w / 10, th = r.h / 10, ty = 690 - tw;
-    const int dx = tx - r.x, dy = ty - r.y;
-    int frames = 0;
-    for (long d2 = long(dx) * dx + long(dy) * dy; long(frames + 1) * (frames + 1) * 1600 <= d2;) ++frames;  // distance / 40
-    if (frames > 25) frames = 25;
-    for (int i = 0; i < frames; ++i) {
-        if (r.w > 0 && r.h > 0 && g_surface_VGA)
-            KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, uint16_t(c.w), uint16_t(c.h),
-                             &g_surface_VGA, int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), &g_surface_VGA,
-                             int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h), KX20_COLOUR_BLEND,
-                             KX20_ALPHA_CONSTANT);
-        Host_SleepMs(i == 0 ? 100 : 15);
-        update_disp(r.x, r.y, r.w, r.h);
-        move_to_target(&r, tx, ty, tw, th, frames - i);
-    }
+    fly_row(c.w, c.h, Rect_3th{c.x - 10, c.y - 5, c.w + 20, c.h + 10}, Flight{40, 25, 100, 15, KX20_ALPHA_CONSTANT});
+}
+
+// A row of the download list's completed tab, as the panel shows it.
+void fly_completed_row(int index) {
+    if (!text_surface_ready() || !g_surface_tbuf) return;
+    const Rect_3th c = order_cloud.row[index % 6].a;
+    if (c.w <= 0 || c.h <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_surface_tbuf, int16_t(c.x), int16_t(c.y), uint16_t(c.w), uint16_t(c.h),
+                     nullptr, 0, 0, 0, 0, &g_text_scratch->surface, 0, 0, uint16_t(c.w), uint16_t(c.h),
+                     KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    fly_row(c.w, c.h, c, Flight{40, 15, 50, 10, KX20_ALPHA_KEEP_DEST});
 }
 
 }  // namespace
@@ -135,6 +160,7 @@ void KX20_VGA_Select_Song_3th(int index, int mode) {
         SendIR(95);
     }
     if (song_list_screen()) fly_song_row(index);
+    else if (KX20_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) fly_completed_row(index);
 }
 
 void vga_3th_song_sel_cmd(int row) { KX20_VGA_Select_Song_3th(row + VGA_Current_Page * SONGS_PER_PAGE, 0); }
