@@ -102,7 +102,10 @@ int g_drawn_rows;
 void info_boxes_bar_and_page(int tab) {
     char text[24];
     const int values[3] = {int(Cloud_Song_Library_Version.load()), hard_msg.songs.load(), hard_msg.total_gib.load()};
-    for (int i = 0; i < 4; ++i) panel_part(order_cloud.info[i], tab);
+    for (int i = 0; i < 3; ++i) panel_part(order_cloud.info[i], tab);
+    // The free space starts 10 pixels left of its box.
+    const Rect_3th free_box = order_cloud.info[3];
+    panel_part(Rect_3th{free_box.x - 10, free_box.y, free_box.w + 10, free_box.h}, tab);
     for (int i = 0; i < 3; ++i) {
         snprintf(text, sizeof text, "%d", values[i]);
         text_at(text, 0xFFFFFFFF, '1', order_cloud.info[i].x, order_cloud.info[i].y, 1, 2, 16);

@@ -289,6 +289,26 @@ TEST_F(CloudOrderPanel, SevenSongsMakeTwoPagesWithPriorityButtonsFromTheThirdSon
     EXPECT_EQ(g_keyflag, 0);
 }
 
+TEST_F(CloudOrderPanel, UsageBarShowsTheUsedShareOfTheDisks) {
+    Open();
+    const Rect_3th bar = order_cloud.icon[5].b;
+    const std::vector<uint32_t> track = kx20packs::PackBlock(pack(), 10), fill = kx20packs::PackBlock(pack(), 11);
+    struct Case {
+        int percent, width;
+    } cases[] = {{0, bar.w}, {50, (bar.w - 10) / 2 + 4}, {100, 0}, {-3, 0}};
+    for (const Case& c : cases) {
+        hard_msg.free_percent = c.percent;
+        Show_CloudOrder_list_3th(0);
+        int wrong = 0;
+        for (int y = 0; y < bar.h; ++y)
+            for (int x = 0; x < bar.w; ++x) {
+                const size_t at = size_t(y) * size_t(bar.w) + size_t(x);
+                wrong += work_pixel(bar.x + x, bar.y + y) != (x < c.width ? fill[at] : track[at]);
+            }
+        EXPECT_EQ(wrong, 0) << c.percent << " % free: the fill should be " << c.width << " wide";
+    }
+}
+
 TEST_F(CloudOrderPanel, AThousandSongsFill167Pages) {
     Queue(1000);
     Open();
