@@ -270,7 +270,8 @@ int Pad_Read_Header(int fd, uint8_t* cmd, uint32_t time_out_ms) {
     const uint32_t start = Host_MonotonicMs();
     size_t got = 0;
     for (size_t want; got < (want = Pad_Header_Wanted(cmd, got));) {
-        const ssize_t n = recv(fd, cmd + got, want - got, MSG_DONTWAIT);
+        // The length field first: nothing past the length it gives is taken.
+        const ssize_t n = recv(fd, cmd + got, got < 4 ? 4 - got : want - got, MSG_DONTWAIT);
         if (n > 0) {
             got += size_t(n);
         } else if (n == 0) {

@@ -104,14 +104,14 @@ TEST_F(Shell, AQuotedHostileNameStaysOneArgument) {
 }
 
 TEST_F(Shell, AnArgvCommandKeepsEveryWordOneArgumentAndActsWithoutAShell) {
-    const std::string hostile = "a b'c;touch /tmp/pwned $(id) `id` > /tmp/redir";
+    const std::string hostile = "a b'c;touch pwned $(id) `id` > redir";
     EXPECT_EQ(Box_System_Argv({"touch", "/tmp/" + hostile}), 0);
     // Redirections and joiners in a word are only characters of its name.
     EXPECT_EQ(Box_System_Argv({"echo", "x", ">", "/tmp/out"}), 0);
     EXPECT_EQ(Box_System_Argv({"route", "add", "default", "gw", "10.0.0.1"}), 0);
     EXPECT_TRUE(root.exists("/tmp/" + hostile));
-    EXPECT_FALSE(root.exists("/tmp/pwned"));
-    EXPECT_FALSE(root.exists("/tmp/redir"));
+    EXPECT_FALSE(root.exists("/tmp/pwned") || fs::exists("pwned"));
+    EXPECT_FALSE(root.exists("/tmp/redir") || fs::exists("redir"));
     EXPECT_FALSE(root.exists("/tmp/out"));
     const std::string text = log();
     std::vector<std::string> lines;
