@@ -12,6 +12,8 @@
 #include <chrono>
 #include <string>
 
+#include "loopback.h"
+
 namespace padtest {
 
 inline void Le32(std::string& s, size_t at, int32_t v) {
@@ -39,17 +41,7 @@ inline std::string PutCommand(int32_t command, const std::string& path, const st
 }
 
 // A free loopback port for the box port to be mapped to.
-inline int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+inline int FreePort() { return loopback::ClosedPort(); }
 
 inline int Connect(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
