@@ -28,7 +28,7 @@ Host_Watched<int> g_pad_live{0};
 
 // Only the service thread touches these.
 struct Slot {
-    int fd = 0;  // 0 = free
+    int fd = -1;  // free (0 is a connection where standard input was closed)
     uint32_t since_ms = 0;
 };
 Slot is_connected[kPadSlots];
@@ -108,20 +108,28 @@ bool upload_folder_ok(const std::string& f) {
     return true;
 }
 
-// The folder itself must be a folder and not a link: made when missing, then
-// opened without following its last name.
+// Each folder on the way must be a folder and not a link (the box's own
+// /mnt/vod_tarn link aside), so the folder is where its name says: each is
+// opened without following its name, and the last one is made when missing
+// once the ones before it have passed.
 bool upload_folder_ready(const char* folder) {
-    if (Box_mkdir(folder, 0755) != 0 && errno != EEXIST) {
-        perror(folder);
-        return false;
+    const std::string path = folder;
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string step = path.substr(0, end);
+        if (end == std::string::npos && Box_mkdir(folder, 0755) != 0 && errno != EEXIST) {
+            perror(folder);
+            return false;
+        }
+        if (step != kPadListFolder) {
+            const int fd = Box_open(step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                perror(step.c_str());
+                return false;
+            }
+            Box_close(fd);
+        }
+        if (end == std::string::npos) return true;
     }
-    const int fd = Box_open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        perror(folder);
-        return false;
-    }
-    Box_close(fd);
-    return true;
 }
 
 // A file the service may read or add to: a regular file with no second name.
@@ -238,7 +246,7 @@ void accept_client(int listening) {
         return;
     }
     for (int i = 0; i < kPadSlots; ++i) {
-        if (is_connected[i].fd == 0) {
+        if (is_connected[i].fd < 0) {
             is_connected[i] = Slot{fd, Host_MonotonicMs()};
             printf("a new sock arrive : %d\n", fd);
             return;
@@ -250,7 +258,7 @@ void accept_client(int listening) {
 void drop_idle() {
     for (int i = 0; i < kPadSlots; ++i) {
         Slot& s = is_connected[i];
-        if (s.fd == 0 || Host_MonotonicMs() - s.since_ms < kPadIdleMs) continue;
+        if (s.fd < 0 || Host_MonotonicMs() - s.since_ms < kPadIdleMs) continue;
         printf("pad: idle connection %d dropped\n", s.fd);
         close(s.fd);
         s = Slot{};
@@ -340,7 +348,7 @@ void* do_work(void* listening_socket) {
         int count = 0;
         p[count++] = {listening, POLLIN, 0};
         for (const Slot& s : is_connected)
-            if (s.fd != 0) p[count++] = {s.fd, POLLIN, 0};
+            if (s.fd >= 0) p[count++] = {s.fd, POLLIN, 0};
         const int n = poll(p, nfds_t(count), int(kPadWaitMs));
         Host_SafePoint();
         if (n < 0) {
@@ -364,7 +372,7 @@ void* do_work(void* listening_socket) {
     }
     close(listening);
     for (Slot& s : is_connected) {
-        if (s.fd != 0) close(s.fd);
+        if (s.fd >= 0) close(s.fd);
         s = Slot{};
     }
     g_pad_live.store(0);

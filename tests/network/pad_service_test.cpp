@@ -303,14 +303,17 @@ TEST_F(PadService, APutOverALinkReplacesTheLinkNeverItsTarget) {
     EXPECT_EQ(fs::hard_link_count(root.path(kPassword)), 1u);
 }
 
-TEST_F(PadService, AnUploadFolderThatIsALinkTakesNothing) {
+TEST_F(PadService, AnUploadFolderReachedThroughALinkTakesNothing) {
     fs::create_directories(root.path("/etc/kx20"));
     fs::create_symlink("/mnt/prog_tarn", root.path("/mnt/net1/up"));
-    root.write(kPadUploadFolderFile, "/mnt/net1/up\n");
-    const auto before = Tree(root);
-    Exchange(port, PutCommand(kPadPut, "palmip.txt", "1.2.3.4"));
-    Exchange(port, PutCommand(kPadAppend, "x.txt", "1.2.3.4"));
-    EXPECT_EQ(Tree(root), before);
+    fs::create_symlink("/mnt/prog_tarn", root.path("/mnt/net1/x"));
+    for (const char* folder : {"/mnt/net1/up", "/mnt/net1/x/up"}) {
+        root.write(kPadUploadFolderFile, std::string(folder) + "\n");
+        const auto before = Tree(root);
+        Exchange(port, PutCommand(kPadPut, "palmip.txt", "1.2.3.4"));
+        Exchange(port, PutCommand(kPadAppend, "x.txt", "1.2.3.4"));
+        EXPECT_EQ(Tree(root), before) << folder;
+    }
 }
 
 // ---- Stop ---------------------------------------------------------------------------------
