@@ -163,11 +163,7 @@ BENCHMARK(contrast_floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     box();
-    benchmark::Initialize(&argc, argv);
     RatioReporter report({"contrast"}, "_merge", "_floor", "merge (sync apart) / floor", 3.0);
-    report.SetOutputStream(&std::cerr);
-    report.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
+    RunReportingOnStderr(&argc, argv, report);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
+#include <iostream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -57,3 +59,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double goal_;
     std::map<std::string, double> times_, means_;
 };
+
+// Runs the benchmarks chosen on the command line with the reporter on standard
+// error, for benchmarks whose box code prints on standard output.
+inline void RunReportingOnStderr(int* argc, char** argv, RatioReporter& report) {
+    benchmark::Initialize(argc, argv);
+    report.SetOutputStream(&std::cerr);
+    report.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+}

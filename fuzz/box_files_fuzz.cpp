@@ -175,10 +175,9 @@ void palmip(std::string_view bytes) {
         size_t end = log.find('\n', at);
         if (end == std::string::npos) end = log.size();
         const std::string line = log.substr(at, end - at);
-        if (line.rfind("ifconfig", 0) == 0)
-            Check(line == "ifconfig 'eth0' " + std::string(host_ip) + " up" ||
-                      line == "ifconfig eth0 " + std::string(host_ip) + " up",
-                  "an address command line with more than the address");
+        if (line.rfind("'ioctl' 'SIOCSIFADDR'", 0) == 0)
+            Check(line == "'ioctl' 'SIOCSIFADDR' 'eth0' '" + std::string(host_ip) + "'",
+                  "an address request with more than the address");
         at = end + 1;
     }
 }

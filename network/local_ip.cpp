@@ -1,22 +1,77 @@
-// The wired interface's address from palmip.txt, with its default route.
+// An interface's IPv4 address with its default route and name server, and the
+// wired interface's address from palmip.txt.
+#include <arpa/inet.h>
+#include <ctype.h>
+#include <errno.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "core/kx20.h"
 #include "network/network.h"
 
-// The address reaches a command line, so it must be a dotted IPv4 address.
+namespace {
+// The kernel's own rule for an interface name; any such name, quotes and
+// semicolons included, is passed on only as one word of a request.
+bool interface_name_ok(const char* name) {
+    const size_t n = strnlen(name, IFNAMSIZ);
+    if (n == 0 || n >= IFNAMSIZ || !strcmp(name, ".") || !strcmp(name, "..")) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (name[i] == '/' || name[i] == ':' || isspace(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+}  // namespace
+
+// The address is checked before anything else: it names the gateway and the
+// resolver's server too.
 int SetLocalIp(const char* address, const char* interface_name) {
     if (!Is_Dotted_IPv4(address)) return -1;
-    std::string cmd = "ifconfig " + Box_ShellQuote(interface_name) + " " + address + " up";
-    if (Box_System(cmd.c_str()) != 0) return -1;
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) {
+        perror("socket create failse...SetLocalIp!/n");
+        return -1;
+    }
+    struct ifreq ifr;
+    memset(&ifr, 0, sizeof ifr);
+    auto* in = reinterpret_cast<struct sockaddr_in*>(&ifr.ifr_addr);
+    in->sin_family = AF_INET;
+    if (!interface_name_ok(interface_name) || inet_pton(AF_INET, address, &in->sin_addr) != 1) {
+        errno = EINVAL;
+        perror("Not setup interface/n");
+        close(fd);
+        return -1;
+    }
+    memcpy(ifr.ifr_name, interface_name, strlen(interface_name));
+    if (Box_InterfaceRequest(fd, SIOCSIFADDR, &ifr) < 0) {
+        perror("Not setup interface/n");
+        close(fd);
+        return -1;
+    }
+    ifr.ifr_flags = short(IFF_UP | IFF_BROADCAST | IFF_RUNNING);
+    if (Box_InterfaceRequest(fd, SIOCSIFFLAGS, &ifr) < 0) {
+        perror("SIOCSIFFLAGS");
+        close(fd);
+        return -1;
+    }
+    close(fd);
+
     std::string gw = address;
     gw = gw.substr(0, gw.rfind('.')) + ".1";
-    cmd = "route add default gw " + gw;
-    return Box_System(cmd.c_str()) == 0 ? 0 : -1;
+    if (Box_System_Argv({"route", "add", "default", "gw", gw}) != 0) return -1;
+    const std::string resolv = "nameserver " + gw + "\n";
+    if (Write_Changed_File("/etc/resolv.conf", resolv.data(), resolv.size()) != 0) {
+        perror("/etc/resolv.conf");
+        return -1;
+    }
+    return 0;
 }
 
 // Reads the first line of palmip.txt; only a dotted IPv4 address reaches eth0.

@@ -16,9 +16,6 @@ void* Ftp_thread_run(void*) {
     return nullptr;
 }
 
-// ---- Pad file service ------------------------------------------------------
-void in_single_inpad_service(int) {}
-
 // ---- Drinks screen ---------------------------------------------------------
 volatile int g_proc_drinks_flag;
 

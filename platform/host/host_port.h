@@ -78,6 +78,18 @@ int Box_System(const char* command);
 std::string Box_ShellQuote(const std::string& arg);
 // The words of a command line as the hook splits them (quotes removed).
 std::vector<std::string> Box_ShellSplit(const std::string& line);
+// A command run without a shell: each word is one argument, whatever it holds.
+// Logged to <root>/tmp/shell.log with every word quoted (Box_ShellSplit of the
+// line gives the words back) and simulated as Box_System would simulate it.
+// Returns a system()-style status; an empty argv or name is 127.
+int Box_System_Argv(const std::vector<std::string>& argv);
+
+// Interface control requests (SIOCSIFADDR, SIOCSIFFLAGS) on a socket. The host
+// never applies them: each is logged to <root>/tmp/shell.log as the words
+// "ioctl" REQUEST INTERFACE VALUE, quoted as Box_System_Argv quotes them, and
+// answered 0. Another request, or a descriptor that is not open, is -1 with errno.
+struct ifreq;
+int Box_InterfaceRequest(int fd, unsigned long request, struct ifreq* ifr);
 
 // ---------------------------------------------------------------------------
 // The host clock. Every sleep and every read of the time of day goes through it.

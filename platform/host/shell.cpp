@@ -1,10 +1,14 @@
 // The shell hook. The box runs mount, cp, ifconfig... through system(); here the
 // command is recorded and its effect, where it only touches files, is carried
 // out inside the box root. Nothing is ever handed to the host's shell.
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -427,6 +431,65 @@ std::string Box_ShellQuote(const std::string& arg) {
         else out += c;
     }
     return out + "'";
+}
+
+namespace {
+std::string quoted_line(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + Box_ShellQuote(word);
+    return line;
+}
+}  // namespace
+
+int Box_System_Argv(const std::vector<std::string>& argv) {
+    install_builtins();
+    std::lock_guard<std::mutex> lock(g_shell_mutex);
+    append_log(quoted_line(argv).c_str());
+    if (argv.empty() || argv[0].empty()) return 127 << 8;
+    Simple s;
+    s.argv = argv;
+    return (run_simple(s) & 0xff) << 8;
+}
+
+int Box_InterfaceRequest(int fd, unsigned long request, struct ifreq* ifr) {
+    if (fcntl(fd, F_GETFD) < 0) return -1;  // EBADF
+    if (!ifr) {
+        errno = EFAULT;
+        return -1;
+    }
+    const std::string name(ifr->ifr_name, strnlen(ifr->ifr_name, IFNAMSIZ));
+    std::vector<std::string> words{"ioctl"};
+    if (request == SIOCSIFADDR) {
+        const auto* in = reinterpret_cast<const struct sockaddr_in*>(&ifr->ifr_addr);
+        char text[INET_ADDRSTRLEN];
+        if (in->sin_family != AF_INET || !inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
+            errno = EINVAL;
+            return -1;
+        }
+        words.insert(words.end(), {"SIOCSIFADDR", name, text});
+    } else if (request == SIOCSIFFLAGS) {
+        static const std::pair<int, const char*> kNames[] = {{IFF_UP, "up"}, {IFF_BROADCAST, "broadcast"},
+                                                             {IFF_RUNNING, "running"}};
+        int flags = ifr->ifr_flags & 0xffff;
+        std::string text;
+        for (const auto& [bit, word] : kNames) {
+            if (!(flags & bit)) continue;
+            text += (text.empty() ? "" : ",") + std::string(word);
+            flags &= ~bit;
+        }
+        if (flags || text.empty()) {
+            char rest[16];
+            snprintf(rest, sizeof rest, "0x%x", unsigned(flags));
+            text += (text.empty() ? "" : ",") + std::string(rest);
+        }
+        words.insert(words.end(), {"SIOCSIFFLAGS", name, text});
+    } else {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(g_shell_mutex);
+    append_log(quoted_line(words).c_str());
+    return 0;
 }
 
 int Box_System(const char* command) {

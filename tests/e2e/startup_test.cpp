@@ -79,7 +79,11 @@ TEST(Startup, RunsInOrderThenTheMainLoopAndCleansUpOnSigterm) {
         << box.err();
 
     std::string log = root.read("/tmp/shell.log");
-    EXPECT_NE(log.find("ifconfig 'eth0' 192.168.7.20 up\nroute add default gw 192.168.7.1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("'ioctl' 'SIOCSIFADDR' 'eth0' '192.168.7.20'\n'ioctl' 'SIOCSIFFLAGS' 'eth0' 'up,broadcast,running'\n"
+                       "'route' 'add' 'default' 'gw' '192.168.7.1'\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(root.read("/etc/resolv.conf"), "nameserver 192.168.7.1\n");
     EXPECT_NE(log.find("umount -l /mnt/cdrom\n"), std::string::npos) << log;
     EXPECT_EQ(host_box_files(), before) << "the program reached the host's own files";
 }
@@ -223,7 +227,10 @@ TEST(Startup, PalmipThatIsNoAddressIsNotPassedOn) {
     ASSERT_TRUE(loop_running(box));
     box.Signal(SIGTERM);
     EXPECT_EQ(box.Wait(20000), 0);
-    EXPECT_EQ(root.read("/tmp/shell.log").find("ifconfig"), std::string::npos);
+    const std::string log = root.read("/tmp/shell.log");
+    EXPECT_EQ(log.find("SIOCSIFADDR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("'route'"), std::string::npos) << log;
+    EXPECT_FALSE(root.exists("/etc/resolv.conf"));
     EXPECT_NE(box.out().find("is not an IPv4 address"), std::string::npos);
 }
 

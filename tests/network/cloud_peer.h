@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.h"
+
 namespace nettest {
 
 using Bytes = std::vector<uint8_t>;
@@ -145,17 +147,7 @@ class Peer {
 };
 
 // A loopback port nobody listens on: bound and closed again.
-inline int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+inline int ClosedPort() { return loopback::ClosedPort(); }
 
 // The login exactly as the box must send it with the test's serial number.
 inline const Bytes kLoginRequest = Be32(0x00010000) + TextNul(kSerial) + TextNul("RX-415.013") + Zeros(100);

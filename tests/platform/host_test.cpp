@@ -1,6 +1,11 @@
 // The host layer: box root, shell hook, clock, threads, control port, BKNI.
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -96,6 +101,50 @@ TEST_F(Shell, AQuotedHostileNameStaysOneArgument) {
     EXPECT_EQ(words[1], "/tmp/" + hostile);
     EXPECT_TRUE(root.exists("/tmp/" + hostile));
     EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(Shell, AnArgvCommandKeepsEveryWordOneArgumentAndActsWithoutAShell) {
+    const std::string hostile = "a b'c;touch pwned $(id) `id` > redir";
+    EXPECT_EQ(Box_System_Argv({"touch", "/tmp/" + hostile}), 0);
+    // Redirections and joiners in a word are only characters of its name.
+    EXPECT_EQ(Box_System_Argv({"echo", "x", ">", "/tmp/out"}), 0);
+    EXPECT_EQ(Box_System_Argv({"route", "add", "default", "gw", "10.0.0.1"}), 0);
+    EXPECT_TRUE(root.exists("/tmp/" + hostile));
+    EXPECT_FALSE(root.exists("/tmp/pwned") || fs::exists("pwned"));
+    EXPECT_FALSE(root.exists("/tmp/redir") || fs::exists("redir"));
+    EXPECT_FALSE(root.exists("/tmp/out"));
+    const std::string text = log();
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_EQ(Box_ShellSplit(lines[0]), (std::vector<std::string>{"touch", "/tmp/" + hostile}));
+    EXPECT_EQ(Box_ShellSplit(lines[1]), (std::vector<std::string>{"echo", "x", ">", "/tmp/out"}));
+    EXPECT_EQ(lines[2], "'route' 'add' 'default' 'gw' '10.0.0.1'");
+    EXPECT_EQ(Box_System_Argv({}), 127 << 8);
+}
+
+TEST_F(Shell, InterfaceRequestsAreRecordedAndNeverApplied) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    struct ifreq ifr;
+    memset(&ifr, 0, sizeof ifr);
+    // No such interface on the host: applying it would fail, recording it does not.
+    strcpy(ifr.ifr_name, "kx'9;x");
+    auto* in = reinterpret_cast<struct sockaddr_in*>(&ifr.ifr_addr);
+    in->sin_family = AF_INET;
+    inet_pton(AF_INET, "10.1.2.3", &in->sin_addr);
+    EXPECT_EQ(Box_InterfaceRequest(fd, SIOCSIFADDR, &ifr), 0);
+    ifr.ifr_flags = short(IFF_UP | IFF_RUNNING | IFF_MULTICAST);
+    EXPECT_EQ(Box_InterfaceRequest(fd, SIOCSIFFLAGS, &ifr), 0);
+    errno = 0;
+    EXPECT_EQ(Box_InterfaceRequest(fd, SIOCSIFMTU, &ifr), -1);
+    EXPECT_EQ(errno, EOPNOTSUPP);
+    close(fd);
+    EXPECT_EQ(Box_InterfaceRequest(fd, SIOCSIFADDR, &ifr), -1);
+    EXPECT_EQ(errno, EBADF);
+    EXPECT_EQ(log(), "'ioctl' 'SIOCSIFADDR' 'kx'\\''9;x' '10.1.2.3'\n"
+                     "'ioctl' 'SIOCSIFFLAGS' 'kx'\\''9;x' 'up,running,0x1000'\n");
 }
 
 TEST_F(Shell, RefusesConstructsItCannotFollow) {
