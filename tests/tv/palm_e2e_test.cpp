@@ -103,12 +103,8 @@ TEST_F(PalmBox, PairedPhoneDrivesTheBox) {
     r = Ask(241);
     ASSERT_EQ(r.size(), 13u);
     EXPECT_EQ(Bytes(r.begin(), r.begin() + 4), (Bytes{13, 0, 0x8B, 241}));
-    EXPECT_EQ(r[4], 1);
-    EXPECT_EQ(r[5], 1);
-    EXPECT_EQ(r[9], 0xFF);
-    EXPECT_EQ(r[10], 0xFF);
-    EXPECT_EQ(r[11], 0);
-    EXPECT_EQ(r[12], 0);
+    EXPECT_EQ(Bytes(r.begin() + 4, r.begin() + 6), (Bytes{1, 1}));
+    EXPECT_EQ(Bytes(r.begin() + 8, r.end()), (Bytes{0, 0xFF, 0xFF, 0, 0}));
     const int v0 = r[7];
 
     // An unpaired sender's volume key changes nothing.

@@ -26,19 +26,6 @@ inline Bytes Request(uint8_t op, const std::string& payload = "") {
     return b;
 }
 
-// A free UDP port of the loopback at this moment.
-inline int FreeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 // One phone: its address (127.0.0.x) and the socket at the reply port there.
 class Phone {
   public:
@@ -88,5 +75,8 @@ inline std::vector<std::string> Numbers(const Bytes& reply) {
     for (size_t i = 4; i + 8 <= reply.size(); i += 8) out.emplace_back(reinterpret_cast<const char*>(&reply[i]), 8);
     return out;
 }
+
+// A free UDP port of the loopback at this moment.
+inline int FreeUdpPort() { return Phone("127.0.0.1").port(); }
 
 }  // namespace palmtest
