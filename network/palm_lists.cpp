@@ -297,10 +297,12 @@ void palm_repeat_order_song(const uint8_t* payload) {
         OrderSongCount = OrderSongCount + 1;
     }
     PlayList_Unlock();
-    if (slot >= 0 && payload[0] == 0) start_next_song_text();
-    if (slot >= 0) VGA_3th_Reset_PlayList_BackupData();
+    if (slot >= 0) {
+        if (payload[0] == 0) start_next_song_text();
+        VGA_3th_Reset_PlayList_BackupData();
+    }
     refresh_ordered_views();
-    cut_filler_or_only_song();
+    if (slot >= 0) cut_filler_or_only_song();  // a refused repeat cuts nothing
     g_needed_reshow_inquery = 1;
 }
 

@@ -63,12 +63,15 @@ class PalmEdit : public tvtest::TvRig {
         return first;
     }
     Bytes Ask(uint8_t op, const std::string& payload = "") { return Ask(Request(op, payload), phone_); }
+    // At the box clock's own speed: the code lives 10 s of box time.
     void Pair() {
+        Host_SetClockSpeed(1);
         ASSERT_EQ(Ask(11).size(), 4u);
         ASSERT_EQ(strlen(CAPTCHA_str), 5u);
         Bytes r = Ask(12, CAPTCHA_str);
         ASSERT_EQ(r.size(), 5u);
         ASSERT_EQ(r[4], 1);
+        Host_SetClockSpeed(1000);
     }
     void List(int limit, int cur, int n) {
         ResetList(limit, cur);
@@ -325,11 +328,25 @@ TEST_F(PalmEdit, UnpairedSendersGetOnlyTheCodeRequests) {
     ASSERT_EQ(b.size(), 9u);
     EXPECT_EQ(Ask(Request(12, std::string(b.begin() + 4, b.end())), stranger)[4], 2);
     // Wrong codes void the code shown after a few tries.
+    Host_SetClockSpeed(1);
     ASSERT_EQ(Ask(Request(11), stranger).size(), 4u);
     const std::string code = CAPTCHA_str;
     const std::string wrong = code[0] == '9' ? "0" + code.substr(1) : std::string(1, char(code[0] + 1)) + code.substr(1);
     for (int i = 0; i < kPalmCodeTries; ++i) EXPECT_EQ(Ask(Request(12, wrong), stranger)[4], 2);
     EXPECT_EQ(Ask(Request(12, code), stranger)[4], 2) << "the code is void";
+    // A code given back after its 10 s on the TV pairs nothing.
+    ASSERT_EQ(Ask(Request(11), stranger).size(), 4u);
+    const std::string late = CAPTCHA_str;
+    Host_SetClockSpeed(1000);
+    Host_SleepMs(kPalmCodeLifeMs + 50);
+    EXPECT_EQ(Ask(Request(12, late), stranger)[4], 2) << "the code is out of date";
+    // One code pairs one phone.
+    Host_SetClockSpeed(1);
+    ASSERT_EQ(Ask(Request(11), stranger).size(), 4u);
+    const std::string good = CAPTCHA_str;
+    EXPECT_EQ(Ask(Request(12, good), phone_)[4], 1);
+    Host_SetClockSpeed(1000);
+    EXPECT_EQ(Ask(Request(12, good), stranger)[4], 2) << "the code went with its first use";
     EXPECT_TRUE(Ask(Request(2), stranger).empty());
     // The phone paired in SetUp still drives the box.
     EXPECT_EQ(Ask(2).size(), 5u);
