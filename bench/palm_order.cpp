@@ -126,14 +126,28 @@ void order_searches(benchmark::State& state) {
 }
 BENCHMARK(order_searches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The remote's console lines go to /dev/null while it runs; the ratios are
+// printed on the console again.
+int g_console = -1;
+
+class Report : public RatioReporter {
+  public:
+    using RatioReporter::RatioReporter;
+    void Finalize() override {
+        fflush(stdout);
+        dup2(g_console, 1);
+        RatioReporter::Finalize();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The remote's console lines would time the terminal.
-    if (!freopen("/dev/null", "w", stdout)) return 1;
+    g_console = dup(1);
+    if (g_console < 0 || !freopen("/dev/null", "w", stdout)) return 1;
     box();
     benchmark::Initialize(&argc, argv);
-    RatioReporter report({"order"}, "_request", "_searches", "operation 242 / 11 linear searches", 2.0);
+    Report report({"order"}, "_request", "_searches", "operation 242 / 11 linear searches", 2.0);
     report.SetOutputStream(&std::cerr);
     report.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&report);
