@@ -11,6 +11,7 @@
 #include "kx20_vga/screen_3th.h"
 #include "player/player.h"
 #include "network/download_queue.h"
+#include "network/hard_disk.h"
 #include "network/palm.h"
 #include "palm_link.h"
 #include "tv_rig.h"
@@ -360,6 +361,58 @@ TEST_F(PalmEdit, PairingOffAnswersEveryone) {
     ASSERT_EQ(b.size(), 9u);
     EXPECT_EQ(Ask(Request(12, std::string(b.begin() + 4, b.end())), stranger)[4], 1);
     EXPECT_EQ(Ask(Request(241), stranger).size(), 13u);
+}
+
+// Download status: percent of the progress record (stored back), the disks in
+// GiB, the pause flag; the queue's numbers; the pause request.
+TEST_F(PalmEdit, DownloadStatusQueueAndPause) {
+    Ftp_Downloading_Mesg.total_kb = 20000;
+    Ftp_Downloading_Mesg.received_kb = 5000;
+    hard_msg.free_mib = 5 * 1024 + 1023;
+    hard_msg.total_gib = 300;
+    Ftp_Pause_Start_Flag = 1;
+    Ftp_Palm_DownComplete_Flag = 2;
+    Bytes r = Ask(17);
+    EXPECT_EQ(r, (Bytes{11, 0, 0x8B, 17, 2, 25, 0, 5, 1, 44, 1}));
+    EXPECT_EQ(Ftp_Downloading_Mesg.percent, 25u);
+    EXPECT_EQ(Ask(17)[4], 0) << "the finished mark is cleared when read";
+    Ftp_Downloading_Mesg.received_kb = 30000;
+    EXPECT_EQ(Ask(17)[5], 100) << "at most 100";
+    EXPECT_EQ(Ask(20, std::string(1, '\0')), (Bytes{4, 0, 0x8B, 20}));
+    EXPECT_EQ(Ftp_Pause_Start_Flag, 0);
+    std::vector<std::string> calls = Host_CallsNoted();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "VGA_3th_Cloud_Down_Pause_fun(0)"), calls.end());
+    Ftp_Clear_Downloading_Mesg();
+    hard_msg.free_mib = 0;
+    hard_msg.total_gib = 0;
+}
+
+// Top lists by number, each its own file; numbers outside 1..8 give nothing.
+TEST_F(PalmEdit, TopListsByNumber) {
+    const char* files[] = {"top1_8.txt", "top2_8.txt", "top3_8.txt", "top4_8.txt",
+                           "top5_8.txt", "NewAddSong_8.txt", "top_8.txt", "top6_8.txt"};
+    for (int n = 1; n <= 8; ++n) {
+        std::string f;
+        for (int k = 0; k < n; ++k) {
+            SongData s = boxtest::NumberedSong(n * 100 + k);
+            f.append(reinterpret_cast<const char*>(&s), sizeof s);
+        }
+        root_.write(std::string("/mnt/vod_tarn/") + files[n - 1], f);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        Bytes r = Ask(245, std::string(1, char(n)));
+        EXPECT_EQ(r[3], 244);
+        std::vector<std::string> want;
+        for (int k = 0; k < n; ++k) want.push_back(Num(n * 100 + k));
+        EXPECT_EQ(Numbers(r), want) << files[n - 1];
+    }
+    EXPECT_EQ(Ask(245, std::string(1, '\0')).size(), 4u);
+    EXPECT_EQ(Ask(245, std::string(1, '\x09')).size(), 4u);
+    // Sizes 10 to 16 are the seven old top lists; 17 is none.
+    root_.write("/mnt/vod_tarn/top7.txt", std::string(777, 't'));
+    EXPECT_EQ(palm_get_file_size(16), 777);
+    EXPECT_EQ(palm_get_file_size(10), 0);
+    EXPECT_EQ(palm_get_file_size(17), 0);
 }
 
 // A member number is used only as 1 to 11 digits.
