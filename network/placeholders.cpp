@@ -7,6 +7,18 @@
 #include "kx20_vga/songlist_3th.h"
 #include "network/ftp_client.h"
 #include "network/network.h"
+#include "network/palm.h"
+#include "network/palm_panel.h"
+
+namespace {
+
+void note(const char* name, int value) {
+    char b[64];
+    snprintf(b, sizeof b, "%s(%d)", name, value);
+    Host_CallNoted(b);
+}
+
+}  // namespace
 
 // ---- Download thread -------------------------------------------------------
 volatile uint8_t wlan_boot_flag;
@@ -19,8 +31,14 @@ void* Ftp_thread_run(void*) {
 // ---- Drinks screen ---------------------------------------------------------
 volatile int g_proc_drinks_flag;
 
-// ---- Phone/pad remote ------------------------------------------------------
-void palm() {}
-// The remote's texts of song numbers order nothing yet.
-void presentsong(const char*, int) {}
+// ---- Phone/pad remote: sound, scene and amplifier steps ---------------------
+// Recorded only: no level, scene or amplifier code is sent yet.
+void Palm_Scene_Step(int op) { note("Palm_Scene_Step", op); }
+void Palm_Level_Step(int op) { note("Palm_Level_Step", op); }
+void Palm_Amplifier_Step(int op) { note("Palm_Amplifier_Step", op); }
+
+// ---- Download-list panel refreshes the remote asks for -----------------------
+void VGA_Make_CloudList_3th() { Host_CallNoted("VGA_Make_CloudList_3th()"); }
+void Show_CloudOrder_list_3th(int type) { note("Show_CloudOrder_list_3th", type); }
+void VGA_3th_Cloud_Down_Pause_fun(int paused) { note("VGA_3th_Cloud_Down_Pause_fun", paused); }
 

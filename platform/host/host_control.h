@@ -23,6 +23,12 @@ uint64_t Host_RealUs(uint64_t box_us);
 void Host_MapPort(int port, int mapped);
 
 // ---------------------------------------------------------------------------
+// Random source: seeded, Host_RandomBytes gives a fixed sequence from the seed
+// (KX20_RANDOM_SEED=<decimal> sets it for a running box); not seeded, the
+// system's source again. The same seed gives the same bytes in every process.
+void Host_SeedRandom(bool seeded, uint64_t seed = 0);
+
+// ---------------------------------------------------------------------------
 // Storage answers a test sets per box path (the longest matching path wins).
 // Free space: Box_statfs under the path reports free_bytes of total_bytes, and
 // bytes written through Box_write under it use the free space up; a write past

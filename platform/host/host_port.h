@@ -283,6 +283,11 @@ void Host_StepSeen(const char* point, int a, int b, int c);
 int Box_Port(int port);
 
 // ---------------------------------------------------------------------------
+// The system's random source (/dev/urandom): size bytes into out. 0, or -1
+// when the source cannot be read (out then holds nothing to rely on).
+int Host_RandomBytes(void* out, size_t size);
+
+// ---------------------------------------------------------------------------
 // System V shared memory. On the host the box's fixed key would be shared by
 // every box under test and outlive it, so the segment is private to the process
 // and removed when it is detached. Same results as shmget/shmat/shmdt.

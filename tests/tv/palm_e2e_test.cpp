@@ -1,0 +1,198 @@
+// The box program driven by a phone of the pad remote over UDP on the
+// loopback: malformed datagrams, pairing through the code on the TV, the
+// transport keys with their status bytes, the status layouts, and a sender
+// that never paired.
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_rig.h"
+#include "host_control.h"
+#include "palm_link.h"
+
+namespace {
+
+using palmtest::Bytes;
+using palmtest::Phone;
+using palmtest::Request;
+
+constexpr uint32_t kBlue = 0xFF0000FF, kGreen = 0xFF00FE00, kPanel = 0x50000000;
+constexpr uint64_t kSeed = 4242;
+
+class PalmBox : public tvtest::BoxRig {
+  protected:
+    void Start() {
+        std::string desc = "sn 123456789\nbasicsetting 6='2'\nsetup 0='2'\n";
+        desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
+        std::vector<std::string> media = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg",
+                                          "/mnt/net1/song/12/34/56/12345678.mpg", "/mnt/net1/song/2/34/23456.mpg"};
+        box_port_ = palmtest::FreeUdpPort();
+        const std::string map = std::to_string(box_port_) + ",12345=" + std::to_string(palmtest::FreeUdpPort()) +
+                                ",7013=" + std::to_string(phone_.port());
+        StartBox(desc, media, "", {{"KX20_PORT_MAP", "7603=" + map}, {"KX20_RANDOM_SEED", std::to_string(kSeed)}});
+        ASSERT_TRUE(box_->WaitForOutput("Bind 7603 Sussess", 20000)) << box_->out();
+    }
+    // The reply to one request, empty for none: a model request follows, and
+    // its reply comes after the request's own.
+    Bytes Ask(const Phone& from, const Bytes& request) {
+        from.Send(request, box_port_);
+        from.Send(Request(248), box_port_);
+        Bytes first = from.Receive(10000);
+        EXPECT_FALSE(first.empty()) << "no reply at all";
+        if (first.size() == 8 && first[3] == 248) return {};
+        Bytes model = from.Receive(10000);
+        EXPECT_EQ(model.size(), 8u);
+        return first;
+    }
+    Bytes Ask(uint8_t op, const std::string& payload = "") { return Ask(phone_, Request(op, payload)); }
+    // The code the box's next draw of its seeded random source makes.
+    std::string NextCode() {
+        uint32_t r = 0;
+        Host_RandomBytes(&r, sizeof r);
+        std::string code;
+        for (int k = 0; k < 5; ++k) code += char('0' + ((r >> (4 * k)) & 15) % 10);
+        return code;
+    }
+    int Volume() {
+        Bytes s = Ask(241);
+        return s.size() == 13 ? s[7] : -1;
+    }
+    long MediaCount(const char* what) { return atol(box_->Control(std::string("media count ") + what).c_str() + 3); }
+
+    Phone phone_{"127.0.0.1"};
+    int box_port_ = 0;
+};
+
+TEST_F(PalmBox, PairedPhoneDrivesTheBox) {
+    Host_SeedRandom(true, kSeed);  // this process draws what the box draws
+    ASSERT_TRUE(phone_.ok());
+    Start();
+    Phone stranger("127.0.0.2", phone_.port());
+    ASSERT_TRUE(stranger.ok());
+
+    // A length field of 6 on 5 bytes: dropped and printed.
+    Bytes five = Request(2, "x");
+    five[0] = 6;
+    EXPECT_TRUE(Ask(phone_, five).empty());
+    EXPECT_TRUE(box_->WaitForOutput("[6 5]")) << box_->out();
+
+    // Before pairing nothing but the code requests is answered.
+    const int volume = Volume();
+    EXPECT_EQ(volume, -1) << "241 unanswered while not paired";
+    EXPECT_TRUE(Ask(2).empty());
+    EXPECT_TRUE(Ask(stranger, Request(2)).empty());
+
+    // The code on the TV pairs the phone that gives it back.
+    Bytes r = Ask(11);
+    EXPECT_EQ(r, (Bytes{4, 0, 0x8B, 11}));
+    const std::string code = NextCode();
+    auto pic = Shot("palm_code");
+    EXPECT_GT(Count(pic, 470, 110, 138, 38, kGreen), 138 * 38 / 2) << "the code's box";
+    EXPECT_GT(Count(pic, 507, 113, 80, 32, 0xFFFFFFFF), 40) << "the code's digits";
+    r = Ask(12, code.substr(0, 4) + char(code[4] == '9' ? '0' : code[4] + 1));
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 12, 2}));
+    r = Ask(12, code);
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 12, 1}));
+
+    // Status: playing, not muted, vocal 1, the volume, ordered songs, no queue.
+    r = Ask(241);
+    ASSERT_EQ(r.size(), 13u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 4), (Bytes{13, 0, 0x8B, 241}));
+    EXPECT_EQ(Bytes(r.begin() + 4, r.begin() + 6), (Bytes{1, 1}));
+    EXPECT_EQ(Bytes(r.begin() + 8, r.end()), (Bytes{0, 0xFF, 0xFF, 0, 0}));
+    const int v0 = r[7];
+
+    // An unpaired sender's volume key changes nothing.
+    EXPECT_TRUE(Ask(stranger, Request(2)).empty());
+    WaitTurns(3);
+    EXPECT_EQ(Volume(), v0);
+
+    // Volume down and up: the key acts, the reply carries the level it expects.
+    r = Ask(3);
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 3, uint8_t(v0 > 5 ? v0 - 5 : v0)}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Volume() < v0; })) << "volume down acted";
+    const int v1 = Volume();
+    r = Ask(2);
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 2, uint8_t(v1 + 5 > 100 ? 100 : v1 + 5)}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Volume() > v1; })) << "volume up acted";
+    pic = Shot("palm_volume");
+    EXPECT_GT(Count(pic, 550, 300, 130, 40, kPanel), 1000) << "the volume panel";
+
+    // A song ordered from the phone cuts the idle clip and plays.
+    const long clips = MediaCount("Playback start");
+    EXPECT_EQ(Ask(242, std::string("\x01") + "00012345"), (Bytes{5, 0, 0x8B, 247, 0}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return MediaCount("Playback start") > clips; }));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return box_->out().find("00012345") != std::string::npos; }));
+    EXPECT_EQ(Ask(243), (Bytes{12, 0, 0x8B, 242, '0', '0', '0', '1', '2', '3', '4', '5'})) << "the ordered list";
+
+    // Vocal channel: the next choice of status 3, and status 9 follows it.
+    const int vocal0 = Ask(241)[6];
+    r = Ask(24);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[3], 24);
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        Bytes s = Ask(241);
+        return s.size() == 13 && s[6] != vocal0;
+    })) << "the vocal channel changed";
+
+    // Pause: the player pauses and the banner shows; the reply said "playing".
+    const long pauses = MediaCount("Playback pause");
+    r = Ask(89);
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 89, 2}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return MediaCount("Playback pause") > pauses; }));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot("palm_pause"), 100, 250, 60, 48, kBlue) > 60 * 48 / 3; }));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Ask(241)[4] == 2; })) << "status 7: paused";
+    r = Ask(89);
+    EXPECT_EQ(r[4], 1) << "paused when asked";
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Ask(241)[4] == 1; }));
+
+    // Mute: the banner and status 8.
+    r = Ask(76);
+    EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 76, 2}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Ask(241)[5] == 2; })) << "status 8: muted";
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(Shot("palm_mute"), 100, 250, 60, 48, kBlue) > 60 * 48 / 3; }));
+    Ask(76);
+
+    // Next song and replay answer with their own reply operations; next starts a playback.
+    const long starts = MediaCount("Playback start");
+    EXPECT_EQ(Ask(25), (Bytes{4, 0, 0x8B, 247}));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return MediaCount("Playback start") > starts; }));
+    EXPECT_EQ(Ask(27), (Bytes{4, 0, 0x8B, 225}));
+
+    // Download status: 11 bytes, nothing finished, downloads not paused.
+    r = Ask(17);
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 6), (Bytes{11, 0, 0x8B, 17, 0, 0}));
+    EXPECT_EQ(r[10], 0);
+
+    // File sizes: nine big-endian words in list order.
+    r = Ask(21);
+    ASSERT_EQ(r.size(), 40u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 4), (Bytes{40, 0, 0x8B, 21}));
+    const char* files[] = {"pad_song_kx20.txt", "song_kx20.txt", "kx20_download_list.txt",
+                           "pad_singer_kx20.txt", "singer_kx20.txt", "kx20_cloud_complete_list.txt",
+                           "song_kx20_diff_app.txt", "NewAddSong.txt", "top.txt"};
+    for (int i = 0; i < 9; ++i) {
+        struct stat st;
+        const std::string path = root_.path(std::string("/mnt/vod_tarn/") + files[i]);
+        const uint32_t want = stat(path.c_str(), &st) == 0 ? uint32_t(st.st_size) : 0;
+        const uint32_t got = uint32_t(r[4 + 4 * i]) << 24 | uint32_t(r[5 + 4 * i]) << 16 |
+                             uint32_t(r[6 + 4 * i]) << 8 | r[7 + 4 * i];
+        EXPECT_EQ(got, want) << files[i];
+        if (i == 1) {
+            EXPECT_GT(got, 0u) << "the catalogue is there";
+        }
+    }
+
+    // Operations outside the table get nothing.
+    EXPECT_TRUE(Ask(35).empty());
+    EXPECT_TRUE(Ask(255).empty());
+    EXPECT_TRUE(box_->WaitForOutput("default")) << box_->out();
+}
+
+}  // namespace
