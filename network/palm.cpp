@@ -21,7 +21,7 @@
 #include "network/download_queue.h"
 #include "network/hard_disk.h"
 #include "network/network.h"
-#include "network/palm_panel.h"
+#include "kx20_vga/cloud_order_3th.h"
 #include "player/player.h"
 #include "player/playlist.h"
 #include "tv/tv.h"

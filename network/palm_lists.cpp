@@ -16,7 +16,7 @@
 #include "network/download_queue.h"
 #include "network/network.h"
 #include "network/palm.h"
-#include "network/palm_panel.h"
+#include "kx20_vga/cloud_order_3th.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "tv/tv.h"

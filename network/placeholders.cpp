@@ -8,7 +8,6 @@
 #include "network/ftp_client.h"
 #include "network/network.h"
 #include "network/palm.h"
-#include "network/palm_panel.h"
 
 namespace {
 
@@ -37,8 +36,4 @@ void Palm_Scene_Step(int op) { note("Palm_Scene_Step", op); }
 void Palm_Level_Step(int op) { note("Palm_Level_Step", op); }
 void Palm_Amplifier_Step(int op) { note("Palm_Amplifier_Step", op); }
 
-// ---- Download-list panel refreshes the remote asks for -----------------------
-void VGA_Make_CloudList_3th() { Host_CallNoted("VGA_Make_CloudList_3th()"); }
-void Show_CloudOrder_list_3th(int type) { note("Show_CloudOrder_list_3th", type); }
-void VGA_3th_Cloud_Down_Pause_fun(int paused) { note("VGA_3th_Cloud_Down_Pause_fun", paused); }
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "host_control.h"
+#include "kx20_vga/cloud_order_3th.h"
+#include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
 #include "player/player.h"
 #include "network/download_queue.h"
@@ -265,6 +267,8 @@ class PalmQueue : public PalmEdit {
 };
 
 TEST_F(PalmQueue, OrderPriorityAndDeleteRewriteTheQueueFile) {
+    order_cloud.tab = 0;
+    order_cloud.count = -1;
     EXPECT_EQ(Ask(14, Num(31)).size(), 4u);
     EXPECT_EQ(Ask(14, Num(32)).size(), 4u);
     EXPECT_EQ(Ask(14, Num(33)).size(), 4u);
@@ -278,14 +282,13 @@ TEST_F(PalmQueue, OrderPriorityAndDeleteRewriteTheQueueFile) {
     EXPECT_EQ(File(), Records({31, 33, 34, 32}));
     Ask(15, Num(31));  // slot 0 stays where it is
     EXPECT_EQ(File(), Records({31, 33, 34, 32}));
+    // The panel's list was rebuilt after the changes (a delete rebuilds it
+    // only while the panel is shown).
+    EXPECT_EQ(order_cloud.count, 4);
     Ask(16, Num(34));
     EXPECT_EQ(File(), Records({31, 33, 32}));
     EXPECT_EQ(Queue(), Nums({31, 33, 32}));
     EXPECT_EQ(FtpDownSongCount, 3);
-    // The panel's list and counter were asked for after each change.
-    std::vector<std::string> calls = Host_CallsNoted();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "VGA_Make_CloudList_3th()"), 5);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Show_CloudOrder_list_3th(0)"), 5);
     // Deleting the song being fetched stops its transfer and resumes downloads.
     Ftp_Pause_Start_Flag = 1;
     Ask(16, Num(31));
@@ -380,8 +383,6 @@ TEST_F(PalmEdit, DownloadStatusQueueAndPause) {
     EXPECT_EQ(Ask(17)[5], 100) << "at most 100";
     EXPECT_EQ(Ask(20, std::string(1, '\0')), (Bytes{4, 0, 0x8B, 20}));
     EXPECT_EQ(Ftp_Pause_Start_Flag, 0);
-    std::vector<std::string> calls = Host_CallsNoted();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "VGA_3th_Cloud_Down_Pause_fun(0)"), calls.end());
     Ftp_Clear_Downloading_Mesg();
     hard_msg.free_mib = 0;
     hard_msg.total_gib = 0;
