@@ -30,12 +30,7 @@ void VGA_3th_Favor_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
-// Cloud songs are queued by the download list, which is not built, so nothing is
-// ordered.
-void KX20_VGA_Server_Select_Song_3th(int, int) {}
-// The search panel, the favourites and the singer's songs are not built: their
-// touches change nothing.
-void Song_select_cloud_proc() {}
+// The favourites and the singer's songs are not built: their touches change nothing.
 void VGA_3th_Collection_Add(int) {}
 int g_singer_type_select;
 // The favourites login and the service pop-up have no touch handling yet.
