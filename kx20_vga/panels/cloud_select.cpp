@@ -193,7 +193,7 @@ void KX20_VGA_Server_Select_Song_3th(int index, int priority) {
     }
     SongData record;
     if (!listed_record(index, &record)) return;
-    if (!song_no_legal(&record, 0)) {
+    if (!song_no_legal(&record, 8)) {
         printf("Song No Error \n ");
         return;
     }
