@@ -116,31 +116,27 @@ int cell_at(int x, int y) {
     return -1;
 }
 
-// The cell over its part of the slide page, pressed with its button or plain,
-// over the skin background into the work surface.
+// The cell again over the skin background: its background picture (normal or
+// pressed), its part of the slide page over that, and when pressed its
+// queue-first button on top; then pushed. The 2D unit keeps one alpha per
+// step, so the layers go one by one onto the work surface.
 void draw_cell(int k, bool pressed) {
     const Rect_3th e = song.pair[0][k].b;
     const Rect_3th area = list_draw::list_area();
     const Cloud_Cell_Look look = VGA_3th_Cloud_Cell_Look();
-    if (!g_Slide_Current || !g_Slide_Current->surface || e.w <= 0 || e.h <= 0) return;
-    VGA_Surface* cell = vga_3th_new_surface(e.w, e.h);
-    if (!cell) return;
-    const Rect_3th whole{0, 0, e.w, e.h};
-    const Rect_3th on_slide{e.x - area.x, e.y - area.y, e.w, e.h};
+    if (!g_surface_tbuf || !g_tmp_tbuf[2].surface || e.w <= 0 || e.h <= 0) return;
+    blit(H(&g_tmp_tbuf[2]), e, nullptr, {}, &g_surface_tbuf, e, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     VGA_Surface* background = pressed ? look.pressed : look.normal;
-    if (background && background->surface)
-        blit(H(background), {0, 0, look.background.w, look.background.h}, H(g_Slide_Current), on_slide, H(cell), whole,
-             KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-    else
-        blit(H(g_Slide_Current), on_slide, nullptr, {}, H(cell), whole, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    blit(H(background), {0, 0, look.background.w, look.background.h}, &g_surface_tbuf, e, &g_surface_tbuf, e,
+         KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    blit(H(g_Slide_Current), {e.x - area.x, e.y - area.y, e.w, e.h}, &g_surface_tbuf, e, &g_surface_tbuf, e,
+         KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     if (pressed) {
-        VGA_Surface* b = g_pressed_state == 3 ? look.button_pressed : look.button_normal;
-        const Rect_3th at = look.button;
-        blit(H(b), {0, 0, at.w, at.h}, H(cell), at, H(cell), at, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        const Rect_3th b = button_of(e, look);
+        blit(H(g_pressed_state == 3 ? look.button_pressed : look.button_normal), {0, 0, b.w, b.h}, &g_surface_tbuf, b,
+             &g_surface_tbuf, b, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     }
-    blit(H(cell), whole, H(&g_tmp_tbuf[2]), e, &g_surface_tbuf, e, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     update_disp(e.x, e.y, e.w, e.h);
-    vga_3th_free_surface(&cell);
 }
 
 bool is_screen(void (*init)(int)) { return KX20_CUR_INIT_PROC == init || KX20_CUR_INIT_PROC_bak == init; }

@@ -26,6 +26,7 @@
 #include "network/download_queue.h"
 #include "network/network.h"
 #include "nexus_host.h"
+#include "nexus_memory.h"
 #include "packs.h"
 #include "program_fixture.h"
 #include "touch_fixture.h"
@@ -379,6 +380,212 @@ TEST_F(CloudSelect, TheQueueFileLoadsWithoutBadNumbers) {
     root_.write(kDownloadListPath, Bytes(good1) + Bytes(bad) + Bytes(good3) + "short");
     EXPECT_EQ(Down_Queue_Load_File(), 2);
     EXPECT_EQ(QueuedNumbers(), (std::vector<std::string>{Number(good1), Number(good3)}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The cloud-songs screen, touched ------------------------------------------------
+
+// Colours of the literal cloud-songs pack: the cell's backgrounds (the normal
+// one clear), the queue-first button's two pictures, the selector's picture of
+// each type and the second field's picture of each type.
+constexpr uint32_t kCellNormal = 0x00000000, kCellPressed = 0xFFC06010;
+constexpr uint32_t kButtonNormal = 0xFF3050F0, kButtonPressed = 0xFFF0F000;
+constexpr uint32_t kSelectorName = 0xFF20A0F0, kSelectorSinger = 0xFFF04080;
+constexpr uint32_t kFieldName = 0xFF10A010, kFieldSinger = 0xFFA010A0;
+// In a song cell (380 x 130): the name, the singer and the download icon; the
+// queue-first button in the lower right corner.
+constexpr Rect_3th kButton{300, 80, 64, 40};
+// The selector right of the strip's five icons, the second field left of the page bar.
+constexpr Rect_3th kSelector[2] = {{1106, 62, 20, 44}, {1128, 62, 20, 44}};
+constexpr Rect_3th kField{100, 575, 200, 40};
+
+std::string Line(Rect_3th r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+}
+std::string Block(Rect_3th r, uint32_t colour) {
+    std::string out;
+    for (int i = 0; i < r.w * r.h; ++i) out.append(reinterpret_cast<const char*>(&colour), 4);
+    return out;
+}
+
+std::string CloudDownPack() {
+    const Rect_3th name{12, 12, 240, 24}, singer{12, 52, 120, 24}, icon{330, 12, 36, 36};
+    const Rect_3th cell{0, 0, 380, 130}, small{0, 0, 4, 4};
+    std::string h = Line(name) + "\n" + Line(singer) + "\n" + Line(icon) + "\n";
+    for (Rect_3th k : {cell, kField, small, small, small}) h += Line(k) + " \n";
+    h += Line(kSelector[0]) + "," + Line(kSelector[1]) + "\n" + Line(small) + "," + Line(small) + "\n" + Line(kButton) + "\n";
+    h += Block(name, 0xFF404040) + Block(singer, 0xFF404040) + Block(icon, 0xFF40C0C0);
+    h += Block(cell, kCellNormal) + Block(cell, kCellPressed) + Block(kField, kFieldName) + Block(kField, kFieldSinger);
+    for (int i = 0; i < 7; ++i) h += Block(small, 0xFF808080);
+    h += Block(kSelector[0], kSelectorName) + Block(kSelector[1], kSelectorSinger);
+    h += Block(kButton, kButtonNormal) + Block(kButton, kButtonPressed);
+    return h;
+}
+
+uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
+
+// The cloud-songs screen opened from the bar (command 15) over a difference
+// list of 12 songs, two pages.
+class CloudScreen : public CloudSelect {
+  protected:
+    std::vector<SongData> diff_;
+
+    void SetUp() override {
+        CloudSelect::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"CLOUD 0123456789 SINGER"}));
+        root_.write("/mnt/vod_tarn/kx20/img_norvo/cloud_down_icon.pcx", CloudDownPack());
+        vga_3th_read_cloud_down_icon(1);
+        vga_3th_read_cloud_down_icon(0);
+        ASSERT_EQ(cloud_down.status, 0);
+        std::string list;
+        for (int i = 1; i <= 12; ++i) {
+            diff_.push_back(Cloud(i));
+            list += Bytes(diff_.back());
+        }
+        root_.write("/mnt/vod_tarn/song_kx20_diff_app.txt", list);
+        g_CloudCount = 12;
+        Ftp_Download_Type_Flag = 0;
+        Ftp_Search_Type = 0;
+        Host_SetClockSpeed(20);
+        frame_count = -3;  // the main page's carousel at rest
+        vga_3th_comm_cmd(15);
+        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_ServerSong_Proc);
+        ASSERT_EQ(VGA_SongListCount, 12);
+        dtest::SettleListPage();
+        Host_SetClockSpeed(5);
+    }
+    void TearDown() override {
+        pthread_mutex_lock(&cloud_buffer_muex);
+        if (g_SongData_For_Server) NEXUS_Memory_Free(g_SongData_For_Server);
+        g_SongData_For_Server = nullptr;
+        pthread_mutex_unlock(&cloud_buffer_muex);
+        g_CloudCount = 0;
+        Ftp_Search_Type = 0;
+        norvo_vga_3th_read_search_icon(1);
+        CloudSelect::TearDown();
+    }
+    void touch(int s, int x, int y) {
+        g_msflag = s;
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        KX20_CUR_PROC_MOUSE.load()();
+        g_msflag = 0;
+    }
+    void Tap(int x, int y) {
+        touch(9, x, y);
+        touch(8, x, y);
+    }
+    static Rect_3th Cell(int k) { return song.pair[0][k].b; }
+    static void Middle(Rect_3th r, int* x, int* y) {
+        *x = r.x + r.w / 2;
+        *y = r.y + r.h / 2;
+    }
+    // A point of cell k clear of its texts and its button.
+    static void Plain(int k, int* x, int* y) {
+        *x = Cell(k).x + 200;
+        *y = Cell(k).y + 110;
+    }
+    static void OnButton(int k, int* x, int* y) {
+        *x = Cell(k).x + kButton.x + kButton.w / 2;
+        *y = Cell(k).y + kButton.y + kButton.h / 2;
+    }
+    // The queued records: the songs as typed into the difference list, as its
+    // reader hands them over (a 68-byte record's byte 62 cleared).
+    std::string Records(std::initializer_list<int> songs) {
+        std::string out;
+        for (int i : songs) {
+            SongData s = diff_[size_t(i - 1)];
+            s.background[2] = 0;
+            out += Bytes(s);
+        }
+        return out;
+    }
+    // Where a shot is looked at in cell k: clear of its texts, its button and
+    // the pointer drawn at the last touch.
+    static void Probe(int k, int* x, int* y) {
+        *x = Cell(k).x + 100;
+        *y = Cell(k).y + 100;
+    }
+};
+
+TEST_F(CloudScreen, ACellQueuesItsSongAndItsButtonPutsItNext) {
+    int x, y;
+    const std::vector<uint32_t> before = vtest::ComposedShot("/tmp/cloud_before.png");
+    // A tap on cell 0: its song is queued (the file holds its record from the
+    // list) and the cell flies to the button: 22 steps, 50 ms and 21 x 5 ms.
+    Plain(0, &x, &y);
+    touch(9, x, y);
+    const std::vector<uint32_t> pressed = vtest::ComposedShot("/tmp/cloud_cell_pressed.png");
+    int px, py;
+    Probe(0, &px, &py);
+    EXPECT_EQ(At(pressed, px, py), kCellPressed) << "the pressed cell's background";
+    Probe(1, &px, &py);
+    EXPECT_NE(At(pressed, px, py), kCellPressed) << "the cell beside it stays";
+    EXPECT_EQ(At(pressed, Cell(0).x + kButton.x + 5, Cell(0).y + kButton.y + 5), kButtonNormal)
+        << "the pressed cell shows its queue-first button";
+    const uint32_t flown = BlockedMs([&] { touch(8, x, y); });
+    EXPECT_EQ(root_.read(kDownloadListPath), Records({1}));
+    EXPECT_GE(flown, 50u + 21u * 5u) << "the flight";
+    EXPECT_EQ(FtpDownSongCount.load(), 1);
+
+    // Cell 2 plainly, then cell 1's queue-first button: it goes in behind the song being fetched.
+    Plain(2, &x, &y);
+    Tap(x, y);
+    OnButton(1, &x, &y);
+    touch(9, x, y);
+    const std::vector<uint32_t> on_button = vtest::ComposedShot("/tmp/cloud_button_pressed.png");
+    EXPECT_EQ(At(on_button, x - 20, y - 10), kButtonPressed);
+    Probe(0, &px, &py);
+    EXPECT_EQ(At(on_button, px, py), At(before, px, py));
+    EXPECT_NE(At(on_button, px, py), kCellPressed) << "the cell left goes back to normal";
+    touch(8, x, y);
+    EXPECT_EQ(root_.read(kDownloadListPath), Records({1, 2, 3}));
+
+    // Pressed on cell 3 and released on cell 4: cell 4's song. Released outside every cell: nothing.
+    Plain(3, &x, &y);
+    touch(9, x, y);
+    Plain(4, &x, &y);
+    touch(8, x, y);
+    EXPECT_EQ(root_.read(kDownloadListPath), Records({1, 2, 3, 5}));
+    Plain(5, &x, &y);
+    touch(9, x, y);
+    touch(8, 1270, 400);
+    EXPECT_EQ(FtpDownSongCount.load(), 4);
+
+    // Cell 1 again: already queued, its tip; nothing changes.
+    Plain(1, &x, &y);
+    const uint32_t tip = BlockedMs([&] { Tap(x, y); });
+    EXPECT_GE(tip, 500u);
+    EXPECT_EQ(root_.read(kDownloadListPath), Records({1, 2, 3, 5}));
+    vtest::ComposedShot("/tmp/cloud_after.png");
+}
+
+TEST_F(CloudScreen, TheStripsSixthIconSwitchesTheCloudSearch) {
+    int x, y;
+    Middle(VGA_3th_Cloud_Search_Icon_Rect(), &x, &y);
+    std::string out = Printed([&] { Tap(x, y); });
+    EXPECT_EQ(Ftp_Search_Type, 1);
+    EXPECT_NE(out.find("   Function:  Search Type Singer \n"), std::string::npos) << out;
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_ServerSong_Proc) << "no panel opens";
+    std::vector<uint32_t> s = vtest::ComposedShot("/tmp/cloud_search_singer.png");
+    EXPECT_EQ(At(s, kSelector[1].x + 4, kSelector[1].y + 4), kSelectorSinger);
+    EXPECT_EQ(At(s, kField.x + 4, kField.y + 4), kFieldSinger);
+    out = Printed([&] { Tap(x, y); });
+    EXPECT_EQ(Ftp_Search_Type, 0);
+    EXPECT_NE(out.find("   Function:  Search Type Song Name \n"), std::string::npos) << out;
+    s = vtest::ComposedShot("/tmp/cloud_search_name.png");
+    EXPECT_EQ(At(s, kSelector[0].x + 4, kSelector[0].y + 4), kSelectorName);
+    EXPECT_EQ(At(s, kField.x + 4, kField.y + 4), kFieldName);
+    // Any other value goes to the singer.
+    for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{7, 1}}) {
+        Ftp_Search_Type = uint8_t(from);
+        VGA_3th_Cloud_Search_Change();
+        EXPECT_EQ(Ftp_Search_Type, to) << from;
+    }
 }
 
 }  // namespace
