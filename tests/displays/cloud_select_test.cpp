@@ -59,14 +59,7 @@ SongData Cloud(int i, const char* number = nullptr) {
 std::string Bytes(const SongData& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); }
 std::string Number(const SongData& s) { return std::string(s.number, 8); }
 
-template <typename Call>
-std::string Printed(Call call) {
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    call();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
+using boxtest::Printed;
 
 void ClearQueue() {
     DownQueueLock lock;
@@ -468,13 +461,7 @@ class CloudScreen : public CloudSelect {
         norvo_vga_3th_read_search_icon(1);
         CloudSelect::TearDown();
     }
-    void touch(int s, int x, int y) {
-        g_msflag = s;
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        KX20_CUR_PROC_MOUSE.load()();
-        g_msflag = 0;
-    }
+    static void touch(int s, int x, int y) { dtest::TouchTurn(s, x, y); }
     void Tap(int x, int y) {
         touch(9, x, y);
         touch(8, x, y);

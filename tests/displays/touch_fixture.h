@@ -58,6 +58,16 @@ inline void SettleListPage() {
                   << " effect " << frame_count << " screen " << (Songlist_CUR_INIT_PROC_bak == KX20_CUR_INIT_PROC);
 }
 
+// One pointer event (low nibble 9 a press, 8 a release) at (x, y) handed to the
+// touch handler of the screen shown, as the driver's turn hands it.
+inline void TouchTurn(int status, int x, int y) {
+    g_msflag = status;
+    g_cur_mousex = x;
+    g_cur_mousey = y;
+    KX20_CUR_PROC_MOUSE.load()();
+    g_msflag = 0;
+}
+
 class TouchInterfaceTest : public ::testing::Test {
   protected:
     boxtest::TempRoot root_;

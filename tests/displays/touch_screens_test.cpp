@@ -30,6 +30,7 @@
 #include "pictures.h"
 #include "player/playlist.h"
 #include "program_fixture.h"
+#include "touch_fixture.h"
 #include "vga_rig.h"
 
 namespace {
@@ -167,13 +168,7 @@ class TouchScreenShots : public ::testing::Test {
             }
         }
     }
-    void touch(int s, int x, int y) {
-        g_msflag = s;
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        KX20_CUR_PROC_MOUSE.load()();
-        g_msflag = 0;
-    }
+    void touch(int s, int x, int y) { dtest::TouchTurn(s, x, y); }
 };
 
 TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
