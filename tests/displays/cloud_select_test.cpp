@@ -28,6 +28,7 @@
 #include "nexus_host.h"
 #include "nexus_memory.h"
 #include "packs.h"
+#include "player/playlist.h"
 #include "program_fixture.h"
 #include "touch_fixture.h"
 #include "vga_rig.h"
@@ -460,6 +461,7 @@ class CloudScreen : public CloudSelect {
         Ftp_Search_Type = 0;
         norvo_vga_3th_read_search_icon(1);
         CloudSelect::TearDown();
+        g_Song_Page_Current = g_Song_Page_Up = g_Song_Page_Dn = nullptr;
     }
     static void touch(int s, int x, int y) { dtest::TouchTurn(s, x, y); }
     void Tap(int x, int y) {
@@ -573,6 +575,30 @@ TEST_F(CloudScreen, TheStripsSixthIconSwitchesTheCloudSearch) {
         VGA_3th_Cloud_Search_Change();
         EXPECT_EQ(Ftp_Search_Type, to) << from;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A cloud song among the catalogue's own (Show Cloud on) ordered from a song
+// list is queued for download, not put into the play list.
+TEST_F(CloudSelect, ACloudSongOrderedFromASongListIsQueued) {
+    std::vector<SongData> songs{Cloud(1), Cloud(2)};
+    songs[0].background[2] = ' ';  // a local song
+    dtest::CatalogueOf catalogue(songs);
+    g_SongBuffer = g_SongData;
+    search_song_result[0] = 0;
+    search_song_result[1] = 1;
+    VGA_SongListCount = 2;
+    g_basic_setting.cloud_songs = 1;
+    const uint16_t ordered = OrderSongCount;
+    KX20_VGA_Select_Song_3th(1, 1);
+    EXPECT_EQ(OrderSongCount, ordered) << "not ordered";
+    SongData want = songs[1];
+    want.background[2] = 0;
+    EXPECT_EQ(QueueFile(), Bytes(want));
+    g_SongBuffer = nullptr;
 }
 
 }  // namespace
