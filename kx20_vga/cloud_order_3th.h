@@ -41,8 +41,6 @@ void VGA_3th_Cloud_Down_Pause_fun(int ignored = 0);
 // The main loop's quiet turn: the songs the download thread finished and the
 // redraws it asked for.
 void Cloud_Down_Quiet_Turn();
-// A finished song leaves the cloud-songs list shown (cloud song selection).
-void VGA_3th_Down_Update_Show(const SongData* record);
 
 // ---- Rules of the panel, also for the tests ---------------------------------------
 // Pages of a list of `count` items, 6 a page.

@@ -56,7 +56,8 @@ extern const char* const song_name_tip_list[14 * 3];
 extern const char* const facier_string[6 * 3];
 extern const char* const singer_list_tip_list[9 * 3];
 extern const char* const tese_string[21 * 3];
-extern const char* const VGA_3th_other_string[13 * 3];
+constexpr int kOtherStrings = 25;
+extern const char* const VGA_3th_other_string[kOtherStrings * 3];
 // Entry of a three-column table in the interface language (column 0 for German).
 const char* VGA_3th_Table_Text(const char* const* table, int entries, int entry);
 extern char g_VGA_NSingerLang;   // language byte of the singer whose songs are listed

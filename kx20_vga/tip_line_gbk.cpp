@@ -43,13 +43,18 @@ const char* const tese_string[21 * 3] = {
     TIP3("特色十六", "Special 16"), TIP3("特色十七", "Special 17"), TIP3("特色十八", "Special 18"),
     TIP3("特色十九", "Special 19"), TIP3("特色二十", "Special 20"), TIP3("特色点歌", "Special"),
 };
-const char* const VGA_3th_other_string[13 * 3] = {
+const char* const VGA_3th_other_string[kOtherStrings * 3] = {
     TIP3("歌曲已满", "songs full"), TIP3(nullptr, nullptr),
     // The order list's time and state line.
     TIP3("您共演唱了", "Have sung "), TIP3("首歌曲", " songs"), TIP3("您还没有点播歌曲", "No ordered songs."),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3("歌星：", "Singer: "),
+    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    // The download queue's tips.
+    TIP3("下载曲目已满", "download songs full"), TIP3("已在下载列表", "Already in Download list"),
 };
 #undef TIP3
 char g_VGA_NSingerLang = '1';

@@ -13,6 +13,7 @@
 #include "effects3d/effects3d.h"
 #include "host_port.h"
 #include "kx20_vga/cloud_order_3th.h"
+#include "kx20_vga/cloud_select_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"

@@ -31,22 +31,13 @@ void VGA_3th_Favor_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
-// Cloud songs are queued by the download list, which is not built, so nothing is
-// ordered.
-void KX20_VGA_Server_Select_Song_3th(int, int) {}
-// The search panel, the favourites and the singer's songs are not built: their
-// touches change nothing.
-void Song_select_cloud_proc() {}
+// The favourites and the singer's songs are not built: their touches change nothing.
 void VGA_3th_Collection_Add(int) {}
 int g_singer_type_select;
 // The favourites login and the service pop-up have no touch handling yet.
 void VGA_3th_FavorLogin_Proc() {}
 void VGA_3th_FUWU_proc() {}
 
-
-// ---- Cloud song selection -------------------------------------------------
-// The cloud-songs list is not built: a finished song has no row there to leave.
-void VGA_3th_Down_Update_Show(const SongData*) {}
 
 // ---- Sound-control pop-up --------------------------------------------------
 void VGA_proc_KARAOKE_Audio(int, int) {}

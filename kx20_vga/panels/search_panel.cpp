@@ -13,6 +13,7 @@
 #include "core/core_services.h"
 #include "effects3d/effects3d.h"
 #include "host_port.h"
+#include "kx20_vga/cloud_select_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
@@ -49,11 +50,13 @@ bool offered(int icon) {
     return true;
 }
 
-// The cloud-songs screen's sixth icon, its search switch, comes with that
-// screen's own strip record; here every screen has the five method icons.
+// The cloud-songs screen has a sixth icon, its search switch, which opens no panel.
+constexpr int kCloudSearchIcon = kStripIcons;
+
 int icon_under_pointer() {
     for (int i = 0; i < kStripIcons; ++i)
         if (offered(i) && inside(search.method[i].b, g_cur_mousex, g_cur_mousey)) return i;
+    if (cloud_screen() && inside(VGA_3th_Cloud_Search_Icon_Rect(), g_cur_mousex, g_cur_mousey)) return kCloudSearchIcon;
     return -1;
 }
 
@@ -169,6 +172,11 @@ void norvo_VGA_3th_Search_method_impl(const char* file, int line, const char* fu
     } else if (status == 8) {
         if (icon >= 0 && icon == search.press_index) {
             search.press_index = -1;
+            if (icon == kCloudSearchIcon) {
+                press_flag = 0;
+                VGA_3th_Cloud_Search_Change();
+                return;
+            }
             if (!(mode == 1 && icon == search.cur_index)) {
                 if (mode == 1) close_for_switch();
                 open_method(icon, mode);

@@ -51,15 +51,7 @@ std::vector<std::string> Numbers(const std::vector<SongData>& songs) {
 
 std::string NameOf(const SongData& s) { return songcat::Trim(s.name, sizeof s.name); }
 
-// Exactly what a failed call printed.
-template <typename Call>
-std::string Printed(Call call) {
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    call();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
+using boxtest::Printed;
 
 class CloudMerge : public songcat::Catalogue {
   protected:

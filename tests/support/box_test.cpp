@@ -1,5 +1,7 @@
 #include "box_test.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <string.h>
 #include <signal.h>
@@ -101,6 +103,14 @@ std::string TempRoot::read(const std::string& box_path) const {
 
 bool TempRoot::exists(const std::string& box_path) const {
     return fs::exists(fs::symlink_status(path(box_path)));
+}
+
+std::string Printed(const std::function<void()>& call) {
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    call();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
 }
 
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms) {

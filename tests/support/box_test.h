@@ -50,6 +50,8 @@ bool ReturnsInTime(const std::function<void()>& f, const TempRoot& root, const s
 
 // Polls cond until it holds or the time (host milliseconds) runs out.
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 10000);
+// Exactly what the call printed on standard output.
+std::string Printed(const std::function<void()>& call);
 
 // Path of a program built by the project (relative to the build folder).
 std::string BuiltProgram(const std::string& relative);
