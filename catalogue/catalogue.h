@@ -266,7 +266,7 @@ extern std::atomic<uint8_t> Multi_PublicPlayFlag;  // 1 while on (the next-song 
 extern int Multi_PublicPlayVolume;                // 0..100
 extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
-extern uint8_t PublicPlay_Order;                  // next public-play entry, 0..99
+extern std::atomic<uint8_t> PublicPlay_Order;     // next public-play entry, 0..99 (the next-song thread steps it)
 
 // ---------------------------------------------------------------------------
 // The song catalogue: g_TotalSong records of g_SongData in cmp_song order.

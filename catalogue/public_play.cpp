@@ -20,7 +20,7 @@ std::atomic<uint8_t> Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 uint8_t MultiPlayList[1000];
 uint8_t Multi_PublicPlay_FindSong_Flag[100];
-uint8_t PublicPlay_Order;
+std::atomic<uint8_t> PublicPlay_Order;
 
 namespace {
 
