@@ -57,8 +57,12 @@ const char* on_off(bool on) { return ON_OFF_MSG[on ? 0 : 1]; }
 
 void value_box(int x, int y, int w) { TV_FillSurface(x, y, w, 48, kPanel); }
 
-// The arrow of a row: at its fixed place, or right after the label in German.
-int arrow_x(int page, int row, int fixed) { return Proportional() ? kRowX + Width48(label(page, row)) : fixed; }
+// The arrow of a row: at its fixed place, or right after the label in German
+// and after a label that reaches past the fixed place.
+int arrow_x(int page, int row, int fixed) {
+    const int end = kRowX + Width48(label(page, row));
+    return Proportional() || end > fixed ? end : fixed;
+}
 
 void arrow(int page, int row, int fixed, Look look) {
     Text48(arrow_x(page, row, fixed), row_y(page, row), Fg(look), Edge(look), "->");
