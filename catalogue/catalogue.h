@@ -162,6 +162,9 @@ extern std::mutex g_settings_lock;
 struct Settings_View {
     char show_msg;  // SetupData VGA_ShowMsg
     uint8_t wifi_ap_mode, bg_video_clock;  // BasicSetting
+    char play_list_24;                     // BasicSetting byte 6 (the next-song thread)
+    uint8_t score_on;                      // byte 14 (the player's callbacks)
+    char lowest_score;                     // byte 15 (the score animation)
 };
 Settings_View Settings_Read_View();
 int Read_BasicSetting();

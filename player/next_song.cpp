@@ -34,7 +34,7 @@ bool public_play_on() { return Multi_PublicPlayFlag == 1; }
 
 // Public play chooses the songs only with the long list; otherwise it is on
 // without effect and the idle clip is the filler.
-bool public_play_chooses() { return g_basic_setting.play_list_24 == '0' && public_play_on(); }
+bool public_play_chooses() { return Settings_Read_View().play_list_24 == '0' && public_play_on(); }
 
 int step100(int order) { return order + 1 >= 100 ? 0 : order + 1; }
 
