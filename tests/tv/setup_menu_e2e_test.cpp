@@ -253,3 +253,61 @@ TEST_F(SetupMenuBox, ChangedPasswordIsTheOnlyOneThePromptTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The touch interface after a language change --------------------------------
+
+class SetupMenuTouch : public SetupMenuBox {
+  protected:
+    void Start() {
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
+        std::string desc = "sn 123456789\nbasicsetting 6='2'\nsetup 0='2' 7=2\nsong 12345|Moon River|Andy\n";
+        StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"},
+                 "logo pointers backgrounds screens", {},
+                 [this] { root_.write(kPasswordFile, "246810"); });
+    }
+    // Rebuilds of the touch interface so far (each runs both halves of its set-up).
+    size_t Rebuilds() {
+        const std::string out = box_->out();
+        size_t n = 0;
+        for (size_t at = out.find("switch to 3th vga"); at != std::string::npos; at = out.find("switch to 3th vga", at + 1))
+            ++n;
+        return n;
+    }
+    void ToLanguageRow() {
+        Open();
+        Key(69);
+        Key(69);
+        Key(69);
+        Key(10);
+    }
+};
+
+TEST_F(SetupMenuTouch, RebuiltOnceAfterALanguageChangeAndNotAfterChangingBack) {
+    Start();
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Rebuilds() >= 1; }, 30000)) << box_->out();
+    WaitTurns(10);
+    const size_t at_start = Rebuilds();
+
+    ToLanguageRow();
+    Key(7);  // English -> Chinese
+    auto pic = Shot("setup_basic1_switched_zh");
+    Key(12);
+    Key(12);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return Rebuilds() == at_start + 2; })) << "freed and loaded once";
+    WaitTurns(10);
+    EXPECT_EQ(Rebuilds(), at_start + 2);
+
+    ToLanguageRow();
+    Key(7);  // Chinese -> traditional
+    Key(7);  // -> English
+    Key(7);  // -> Chinese again
+    Key(12);
+    Key(12);
+    WaitTurns(10);
+    EXPECT_EQ(Rebuilds(), at_start + 2) << "back to the language it had: nothing rebuilt";
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -530,3 +531,59 @@ TEST_F(BasicPage, MachineInformationCountsDiskSongsAndFreeSpace) {
 }
 
 }  // namespace
+
+// ---- A language change while a song's marquee runs ------------------------------------
+
+namespace {
+
+std::atomic<int> g_marquee_steps{0};
+void count_step(int, int, int) { ++g_marquee_steps; }
+
+class SetupWithMarquee : public SetupMenu {
+  protected:
+    void SetUp() override {
+        SetupMenu::SetUp();
+        Host_WatchSteps("marquee step", count_step);
+        g_SetupData.VGA_ShowMsg = '1';
+        g_basic_setting.personal_message = 0;
+        QV_Info_Flag = 0;
+        Order({"00012345", "12345678"});
+        g_Marquee_exit = 0;
+        g_Marquee_point = 1;
+        ASSERT_EQ(0, Marquee_thread_create());
+        ASSERT_TRUE(boxtest::WaitFor([] { return g_Marquee_Flag == 0 && g_nextsong_addr != nullptr; }));
+    }
+    void TearDown() override {
+        g_Marquee_exit = 1;
+        EXPECT_TRUE(boxtest::WaitFor([] { return g_nextsong_addr == nullptr; })) << "the marquee thread ends";
+        Host_WatchSteps("marquee step", nullptr);
+        g_Marquee_Mode = 0;
+        g_Marquee_Flag = 0;
+        Language('2');
+        SetupMenu::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SetupWithMarquee, LanguageChangedAndBackWhileTheSongsMarqueeRuns) {
+    UpdateNextSongContent();
+    Start_Marquee();
+    ASSERT_TRUE(boxtest::WaitFor([] { return g_marquee_steps > 10; })) << "a pass runs";
+    tvtest::PlayerStandIn player;
+    Stop_Marquee();  // as the setup key does
+    Open();
+    Press(KEY_DOWN);
+    Press(KEY_DOWN);
+    Press(KEY_DOWN);
+    Press(KEY_ENTER);
+    for (int i = 0; i < 3; ++i) Press(KEY_RIGHT);  // through the three languages, back to English
+    EXPECT_EQ(g_SetupData.Language, '2');
+    Press(KEY_LEFT);  // Chinese
+    Press(KEY_RETURN);
+    Press(KEY_RETURN);
+    EXPECT_EQ(g_SetupFlag, 0);
+    EXPECT_EQ(g_SetupData_Language_bak, -1);
+    const int before = g_marquee_steps;
+    EXPECT_TRUE(boxtest::WaitFor([&] { return g_marquee_steps > before + 10; })) << "the marquee runs again";
+}
