@@ -587,3 +587,24 @@ TEST_F(SetupWithMarquee, LanguageChangedAndBackWhileTheSongsMarqueeRuns) {
     const int before = g_marquee_steps;
     EXPECT_TRUE(boxtest::WaitFor([&] { return g_marquee_steps > before + 10; })) << "the marquee runs again";
 }
+
+TEST_F(BasicPage, ShowCloudAddsAndRemovesTheCloudTail) {
+    std::vector<SongData> cloud = {Record("60000001", "Cloud One"), Record("60000002", "Cloud Two")};
+    root_.write(CLOUD_DIFF_LIST, std::string(reinterpret_cast<const char*>(cloud.data()), cloud.size() * sizeof(SongData)));
+    // The catalogue's room, as the box has it: the tail goes after the local songs.
+    songs_.resize(MAX_SONGS);
+    g_SongData = songs_.data();
+    Go(1, 2);
+    Cloud_Go_To_Home_Flag = 0;
+    Press(KEY_RIGHT);
+    EXPECT_EQ(g_basic_setting.cloud_songs, 1);
+    EXPECT_EQ(g_TotalSong, 7);
+    EXPECT_EQ(g_CloudSongsInCatalogue, 2);
+    EXPECT_EQ(g_SongData[6].background[2], 'S') << "marked cloud-only";
+    EXPECT_EQ(Cloud_Go_To_Home_Flag, 1) << "the touch interface goes home on leaving";
+    Press(KEY_LEFT);
+    EXPECT_EQ(g_basic_setting.cloud_songs, 0);
+    EXPECT_EQ(g_TotalSong, 5);
+    EXPECT_EQ(g_CloudSongsInCatalogue, 0);
+    Cloud_Go_To_Home_Flag = 0;
+}
