@@ -16,6 +16,7 @@
 #include "core/fonts.h"
 #include "font_maker.h"
 #include "host.h"
+#include "bench_fonts.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -29,21 +30,8 @@ struct Setup {
     std::vector<uint32_t> row = std::vector<uint32_t>(640 * 32), back = std::vector<uint32_t>(640 * 32, 0xFF404040);
 
     Setup() {
-        // Under TMPDIR when it is set.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-text-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        Box_SetRoot(root.c_str());
-        std::string dir = Box_Path("/mnt/vod_tarn/font");
-        std::filesystem::create_directories(dir);
-        kx20font::Options o;
-        o.dir = dir;
-        o.sparse = true;
-        o.texts = {kText};
-        std::string error;
-        if (kx20font::WriteAll(o, &error) != 0) {
-            fprintf(stderr, "bench_text: %s\n", error.c_str());
-            exit(1);
-        }
+        std::string dir;
+        root = Bench_Font_Root("text", kText, &dir);
         gbk = kx20font::Encode(kText, "GBK");
         FILE* f = fopen((dir + "/fnt32chs.txt").c_str(), "rb");
         for (size_t i = 0; i + 1 < gbk.size(); i += 2) {

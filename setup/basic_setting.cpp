@@ -258,6 +258,14 @@ void focus_row(int page, int from, int to) {
     SetupIChoiceCount = to;
 }
 
+// The score page (14) and the learning page (15) take the arrow keys themselves.
+bool pages_behind(uint8_t key) {
+    if (sub_menu_nowpage == 14) Proc_ScoreSetting(key);
+    else if (sub_menu_nowpage == 15) Proc_BoxK5RLearn(key);
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 void Show_SystemBasicSetting_Menu(int p) {
@@ -294,14 +302,7 @@ void Show_SystemBasicSetting_Menu(int p) {
 
 void Basic_Page_Up_Down(uint8_t key) {
     const int page = sub_menu_nowpage, row = SetupIChoiceCount;
-    if (page == 14) {
-        Proc_ScoreSetting(key);
-        return;
-    }
-    if (page == 15) {
-        Proc_BoxK5RLearn(key);
-        return;
-    }
+    if (pages_behind(key)) return;
     if (page < 1 || page > 5) return;
     if (row == 5 && (page == 3 || page == 4)) Hint(nullptr);
     const Spot to = key == KEY_DOWN ? below(page, row) : above(page, row);
@@ -362,14 +363,7 @@ void Basic_Page_Hint_After_PageKey() {
 
 void Basic_Page_Left_Right(uint8_t key) {
     const int page = sub_menu_nowpage, row = SetupIChoiceCount;
-    if (page == 14) {
-        Proc_ScoreSetting(key);
-        return;
-    }
-    if (page == 15) {
-        Proc_BoxK5RLearn(key);
-        return;
-    }
+    if (pages_behind(key)) return;
     const bool right = key == KEY_RIGHT;
     switch (page * 10 + row) {
         case 11: {

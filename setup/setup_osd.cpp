@@ -13,21 +13,20 @@ uint32_t Edge(Look look) { return look == Look::Focus ? kWhite : kBlack; }
 
 bool Proportional() { return g_SetupData.Language >= '3'; }
 
-void Text48(int x, int y, uint32_t fg, uint32_t bg, const char* text) {
-    if (!text || x < 0 || y < 0) return;
+namespace {
+void text(int x, int y, uint32_t fg, uint32_t bg, const char* t, bool big) {
+    if (!t || x < 0 || y < 0) return;
     if (Proportional())
-        Show_System_Message(uint16_t(x), uint16_t(y), fg, bg, text, 1, __FILE__, __LINE__, __func__);
+        Show_System_Message(uint16_t(x), uint16_t(y), fg, bg, t, big ? 1 : 0, __FILE__, __LINE__, __func__);
+    else if (big)
+        show_str48(uint16_t(x), uint16_t(y), fg, bg, t);
     else
-        show_str48(uint16_t(x), uint16_t(y), fg, bg, text);
+        show_str32(uint16_t(x), uint16_t(y), fg, bg, t);
 }
+}  // namespace
 
-void Text32(int x, int y, uint32_t fg, uint32_t bg, const char* text) {
-    if (!text || x < 0 || y < 0) return;
-    if (Proportional())
-        Show_System_Message(uint16_t(x), uint16_t(y), fg, bg, text, 0, __FILE__, __LINE__, __func__);
-    else
-        show_str32(uint16_t(x), uint16_t(y), fg, bg, text);
-}
+void Text48(int x, int y, uint32_t fg, uint32_t bg, const char* t) { text(x, y, fg, bg, t, true); }
+void Text32(int x, int y, uint32_t fg, uint32_t bg, const char* t) { text(x, y, fg, bg, t, false); }
 
 int Width48(const char* text) { return text ? (Proportional() ? Get_String_Length(1, text) : 24 * int(strlen(text))) : 0; }
 int Width32(const char* text) { return text ? (Proportional() ? Get_String_Length(0, text) : 16 * int(strlen(text))) : 0; }
