@@ -369,7 +369,7 @@ void Basic_Page_Left_Right(uint8_t key) {
         case 11: {
             const char old = g_SetupData.Language;
             char now;
-            if (old == '3') now = VGA_BG[g_SetupData.VGA_BG & 127] == 3 ? '0' : '3';
+            if (old == '3') now = g_SetupData.VGA_BG == 3 ? '0' : '3';
             else now = old == '0' ? '1' : old == '1' ? '2' : '0';
             if (now == old) return;
             if (g_SetupData_Language_bak == -1) g_SetupData_Language_bak = int8_t(old);

@@ -30,8 +30,9 @@ int Get_Set_Ip(const char*) { return -1; }
 volatile uint8_t TVSetup_PrivateVolume;
 volatile uint8_t ReadSongTxtFlag;
 void Show_SongVolumeAdj_Menu() {}
-void Show_SongDataMaintain_Menu() { least_page(3, Main_Setup_Menu[2]); }
-void Show_AddDelSong_Menu() { least_page(2, Main_Setup_Menu[1]); }
+// Not drawn yet: Enter on their main-menu items leaves the main menu as it is.
+void Show_SongDataMaintain_Menu() {}
+void Show_AddDelSong_Menu() {}
 
 // ---- Public play, personal messages, system update --------------------------
 void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }

@@ -205,12 +205,18 @@ TEST_F(SetupMenu, MainMenuFocusStopsAtItsEndsAndComesBackToThePageLeft) {
     EXPECT_EQ(SetupIChoiceCount, 4);
     EXPECT_EQ(Near(140, 140, 300, 48, kBlue), 0) << "item 1 redrawn normal";
     EXPECT_GT(Near(140, 305, 300, 48, kBlue), 200) << "item 4 focused";
-    Press(KEY_UP);
-    Press(KEY_ENTER);  // item 3: the maintenance page (not built: panel and title)
-    EXPECT_EQ(SetupPageFlag, 3);
+    Press(KEY_ENTER);  // item 4: the basic settings
+    EXPECT_EQ(SetupPageFlag, 4);
     Press(KEY_RETURN);
     EXPECT_EQ(SetupPageFlag, 0);
-    EXPECT_EQ(SetupIChoiceCount, 3) << "focus on the item of the page left";
+    EXPECT_EQ(SetupIChoiceCount, 4) << "focus on the item of the page left";
+    EXPECT_GT(Near(140, 305, 300, 48, kBlue), 200);
+    Press(KEY_UP);
+    Press(KEY_UP);
+    Press(KEY_UP);
+    Press(KEY_ENTER);  // item 1: the password page
+    Press(KEY_RETURN);
+    EXPECT_EQ(SetupIChoiceCount, 1);
 }
 
 // ---- The password page ---------------------------------------------------------------
@@ -426,13 +432,13 @@ TEST_F(BasicPage, GermanStaysUnlessTheImageSetIsThree) {
     for (const auto& c : cases) {
         Language('3');
         g_basic_setting.system_language = '3';
-        VGA_BG[g_SetupData.VGA_BG] = c.image_set;
+        g_SetupData.VGA_BG = c.image_set;
         Show_SystemBasicSetting_Menu(1);
         Press(KEY_RIGHT);
         EXPECT_EQ(g_SetupData.Language, c.after) << int(c.image_set);
         EXPECT_EQ(g_basic_setting.system_language, c.after);
     }
-    VGA_BG[g_SetupData.VGA_BG] = 0;
+    g_SetupData.VGA_BG = 0;
     Language('2');
 }
 
