@@ -194,6 +194,18 @@ TEST_F(SetupMenu, PublicPlaySwitchedOnChoosesAnOrderAndArmsTheStart) {
     F9_Flag = 0;
 }
 
+TEST_F(SetupMenu, WrongPasswordMessageStaysASecond) {
+    g_SetupFlag = 1;
+    TVShow_Password();
+    for (const char* p = "135790"; *p; ++p) Proc_SetupPassword(uint8_t(*p));
+    const uint32_t start = Host_MonotonicMs();
+    Proc_SetupPassword(KEY_ENTER);
+    EXPECT_GE(Host_MonotonicMs() - start, 1000u);
+    EXPECT_EQ(IPass_Count, 0);
+    EXPECT_EQ(g_SetupFlag, 1);
+    EXPECT_EQ(Count(312, 270, 96, 32, 0xFFFF0000), 0) << "cleared after";
+}
+
 // ---- The main menu -----------------------------------------------------------------
 
 TEST_F(SetupMenu, MainMenuFocusStopsAtItsEndsAndComesBackToThePageLeft) {
@@ -477,6 +489,21 @@ TEST_F(BasicPage, ByteNineOutOfRangeBecomesOne) {
     Press(KEY_DOWN);
     Press(KEY_ENTER);
     EXPECT_EQ(g_basic_setting.peripheral_device, '1');
+}
+
+TEST_F(BasicPage, PagesBehindRowsReturnToTheirRow) {
+    struct Case {
+        int page, row;          // the row whose Enter opens the page
+        int back_page, back_row;
+    } cases[] = {{1, 3, 1, 3}, {1, 4, 1, 4}, {1, 5, 1, 5}, {3, 4, 3, 3}, {4, 2, 4, 1}, {4, 4, 4, 1}};
+    for (const auto& c : cases) {
+        Go(c.page, c.row);
+        Press(KEY_ENTER);
+        Press(KEY_RETURN);
+        EXPECT_EQ(SetupPageFlag, 4) << c.page << "." << c.row;
+        EXPECT_EQ(Spot(), std::make_pair(c.back_page, c.back_row)) << c.page << "." << c.row;
+        EXPECT_GT(FocusInk(c.back_row), 50) << "drawn focus on the row, " << c.page << "." << c.row;
+    }
 }
 
 // ---- Score and machine information -----------------------------------------------------
