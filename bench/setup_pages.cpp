@@ -26,9 +26,8 @@
 namespace {
 
 struct Setup {
-    std::string root;
+    BenchFontRoot box{"setup_pages", "系统基本设置歌星图片功放音量音效记录恢复下曲提示开关出厂值自订"};
     Setup() {
-        root = Bench_Font_Root("setup_pages", "系统基本设置歌星图片功放音量音效记录恢复下曲提示开关出厂值自订");
         Platform_Initial();
         video_format_switch(4);
         Create_Surface();
@@ -41,10 +40,6 @@ struct Setup {
         g_basic_setting.Audio_EffectFlag = '0';
         g_basic_setting.Audio_EffectRecordFlag = '0';
         g_basic_setting.next_song_message = '1';
-    }
-    ~Setup() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

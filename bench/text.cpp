@@ -24,14 +24,14 @@ namespace {
 const char kText[] = "我们一起唱歌吧今天晚上的月亮真美丽你好呀";
 
 struct Setup {
-    std::string root, gbk;
+    BenchFontRoot box{"text", kText};
+    std::string gbk;
     std::vector<std::vector<uint8_t>> cells;  // the 20 cells of the text
     NEXUS_SurfaceHandle tv = nullptr;
     std::vector<uint32_t> row = std::vector<uint32_t>(640 * 32), back = std::vector<uint32_t>(640 * 32, 0xFF404040);
 
     Setup() {
-        std::string dir;
-        root = Bench_Font_Root("text", kText, &dir);
+        const std::string& dir = box.fonts;
         gbk = kx20font::Encode(kText, "GBK");
         FILE* f = fopen((dir + "/fnt32chs.txt").c_str(), "rb");
         for (size_t i = 0; i + 1 < gbk.size(); i += 2) {
@@ -57,10 +57,6 @@ struct Setup {
         Open_VGA_FNT();
         OpenGBKToBIG5Index();
         VGA_OpenGBKToBIG5Index();
-    }
-    ~Setup() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 
