@@ -267,7 +267,8 @@ void Play_Log_Unstage(const char* staged);
 // Public play (public<SN>_8.dat).
 extern std::atomic<uint8_t> Multi_PublicPlayFlag;  // 1 while on (the next-song thread turns it off)
 extern int Multi_PublicPlayVolume;                // 0..100
-extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
+extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes, under g_public_play_lock
+extern std::mutex g_public_play_lock;             // the list is written and read (next-song thread) under it
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
 extern std::atomic<uint8_t> PublicPlay_Order;     // next public-play entry, 0..99 (the next-song thread steps it)
 

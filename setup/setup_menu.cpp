@@ -424,7 +424,10 @@ void Setup_Leave() {
         F9_Flag = 1;
         const unsigned order = PublicPlay_Order % 100u;
         char number[9] = {0};
-        memcpy(number, &MultiPlayList[order * 10], 8);
+        {
+            std::lock_guard<std::mutex> hold(g_public_play_lock);
+            memcpy(number, &MultiPlayList[order * 10], 8);
+        }
         if (number[0] == 0 || atoi(number) != Multi_PublicPlayNo) Multi_PublicPlayFlag_timeout = now + 100;
     }
     if (on != tmp_Multi_PublicPlayFlag) {
