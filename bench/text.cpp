@@ -16,6 +16,7 @@
 #include "core/fonts.h"
 #include "font_maker.h"
 #include "host.h"
+#include "bench_fonts.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -23,27 +24,14 @@ namespace {
 const char kText[] = "我们一起唱歌吧今天晚上的月亮真美丽你好呀";
 
 struct Setup {
-    std::string root, gbk;
+    BenchFontRoot box{"text", kText};
+    std::string gbk;
     std::vector<std::vector<uint8_t>> cells;  // the 20 cells of the text
     NEXUS_SurfaceHandle tv = nullptr;
     std::vector<uint32_t> row = std::vector<uint32_t>(640 * 32), back = std::vector<uint32_t>(640 * 32, 0xFF404040);
 
     Setup() {
-        // Under TMPDIR when it is set.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kx20-bench-text-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        Box_SetRoot(root.c_str());
-        std::string dir = Box_Path("/mnt/vod_tarn/font");
-        std::filesystem::create_directories(dir);
-        kx20font::Options o;
-        o.dir = dir;
-        o.sparse = true;
-        o.texts = {kText};
-        std::string error;
-        if (kx20font::WriteAll(o, &error) != 0) {
-            fprintf(stderr, "bench_text: %s\n", error.c_str());
-            exit(1);
-        }
+        const std::string& dir = box.fonts;
         gbk = kx20font::Encode(kText, "GBK");
         FILE* f = fopen((dir + "/fnt32chs.txt").c_str(), "rb");
         for (size_t i = 0; i + 1 < gbk.size(); i += 2) {
@@ -69,10 +57,6 @@ struct Setup {
         Open_VGA_FNT();
         OpenGBKToBIG5Index();
         VGA_OpenGBKToBIG5Index();
-    }
-    ~Setup() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

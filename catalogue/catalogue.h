@@ -162,6 +162,9 @@ extern std::mutex g_settings_lock;
 struct Settings_View {
     char show_msg;  // SetupData VGA_ShowMsg
     uint8_t wifi_ap_mode, bg_video_clock;  // BasicSetting
+    char play_list_24;                     // BasicSetting byte 6 (the next-song thread)
+    uint8_t score_on;                      // byte 14 (the player's callbacks)
+    char lowest_score;                     // byte 15 (the score animation)
 };
 Settings_View Settings_Read_View();
 int Read_BasicSetting();
@@ -264,9 +267,10 @@ void Play_Log_Unstage(const char* staged);
 // Public play (public<SN>_8.dat).
 extern std::atomic<uint8_t> Multi_PublicPlayFlag;  // 1 while on (the next-song thread turns it off)
 extern int Multi_PublicPlayVolume;                // 0..100
-extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes
+extern uint8_t MultiPlayList[1000];               // 100 entries of 10 bytes, under g_public_play_lock
+extern std::mutex g_public_play_lock;             // the list is written and read (next-song thread) under it
 extern uint8_t Multi_PublicPlay_FindSong_Flag[100];  // 1: the entry's song is in the catalogue
-extern uint8_t PublicPlay_Order;                  // next public-play entry, 0..99
+extern std::atomic<uint8_t> PublicPlay_Order;     // next public-play entry, 0..99 (the next-song thread steps it)
 
 // ---------------------------------------------------------------------------
 // The song catalogue: g_TotalSong records of g_SongData in cmp_song order.

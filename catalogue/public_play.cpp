@@ -19,8 +19,9 @@ int F9_Count;
 std::atomic<uint8_t> Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 uint8_t MultiPlayList[1000];
+std::mutex g_public_play_lock;
 uint8_t Multi_PublicPlay_FindSong_Flag[100];
-uint8_t PublicPlay_Order;
+std::atomic<uint8_t> PublicPlay_Order;
 
 namespace {
 
@@ -126,6 +127,7 @@ int Read_PublicSetting() {
         uint64_t ms = uint64_t(now.tv_usec / 1000);
         PublicPlay_Order = uint8_t(ms * uint64_t(unsigned(rand())) % 100);
     }
+    std::lock_guard<std::mutex> hold(g_public_play_lock);
     memset(MultiPlayList, 0, sizeof MultiPlayList);
     memset(Multi_PublicPlay_FindSong_Flag, 0, sizeof Multi_PublicPlay_FindSong_Flag);
     Multi_PublicPlayFlag = 1;

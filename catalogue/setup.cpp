@@ -44,7 +44,9 @@ std::mutex g_settings_lock;
 
 Settings_View Settings_Read_View() {
     std::lock_guard<std::mutex> hold(g_settings_lock);
-    return Settings_View{g_SetupData.VGA_ShowMsg, g_basic_setting.wifi_ap_mode, g_basic_setting.bg_video_clock};
+    const BasicSetting& b = g_basic_setting;
+    return Settings_View{g_SetupData.VGA_ShowMsg, b.wifi_ap_mode, b.bg_video_clock,
+                         b.play_list_24,          b.score_on,     b.lowest_score};
 }
 
 namespace {

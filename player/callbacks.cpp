@@ -43,7 +43,7 @@ void playend_callback(void* context, int) {
     // cleared: a replay key makes the item start again, not lost nor acted on twice.
     const uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel);
     if (!usb && !scene) {
-        if (g_basic_setting.score_on == 1 && Multi_PublicPlayFlag == 1 && F9_Flag == 0 && g_SongTotalSec != 0)
+        if (Settings_Read_View().score_on == 1 && Multi_PublicPlayFlag == 1 && F9_Flag == 0 && g_SongTotalSec != 0)
             g_show_score = 1;
         stop_flag = key == KEY_REPLAY ? 2 : 1;
     }

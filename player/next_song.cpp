@@ -34,7 +34,7 @@ bool public_play_on() { return Multi_PublicPlayFlag == 1; }
 
 // Public play chooses the songs only with the long list; otherwise it is on
 // without effect and the idle clip is the filler.
-bool public_play_chooses() { return g_basic_setting.play_list_24 == '0' && public_play_on(); }
+bool public_play_chooses() { return Settings_Read_View().play_list_24 == '0' && public_play_on(); }
 
 int step100(int order) { return order + 1 >= 100 ? 0 : order + 1; }
 
@@ -147,22 +147,28 @@ bool idle_clip() {
     return true;
 }
 
-// Public play with an empty list: orders the next public-play song.
+// Public play with an empty list: orders the next public-play song, from a
+// copy of the list (the setup menu may replace it meanwhile).
 void public_play() {
+    uint8_t list[sizeof MultiPlayList];
+    {
+        std::lock_guard<std::mutex> hold(g_public_play_lock);
+        memcpy(list, MultiPlayList, sizeof list);
+    }
     if (PublicPlay_Order >= 100) PublicPlay_Order = 0;
     bool any = false;
-    for (int i = 0; i < 100; ++i) any = any || MultiPlayList[i * 10] != 0;
+    for (int i = 0; i < 100; ++i) any = any || list[i * 10] != 0;
     if (!any) public_play_off();
     if (!g_prev_Preview_Flag && public_play_on()) {
         char number[9];
-        memcpy(number, &MultiPlayList[PublicPlay_Order * 10], 8);
+        memcpy(number, &list[PublicPlay_Order * 10], 8);
         number[8] = 0;
-        if (MultiPlayList[PublicPlay_Order * 10] && atoi(number) == Multi_PublicPlayNo)
+        if (list[PublicPlay_Order * 10] && atoi(number) == Multi_PublicPlayNo)
             PublicPlay_Order = uint8_t(step100(PublicPlay_Order));
     }
     int tries = 1;
     while (public_play_on()) {
-        const uint8_t* entry = &MultiPlayList[PublicPlay_Order * 10];
+        const uint8_t* entry = &list[PublicPlay_Order * 10];
         if (entry[0] == 0) {
             PublicPlay_Order = uint8_t(step100(PublicPlay_Order));
             if (tries >= 101) {

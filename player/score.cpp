@@ -30,7 +30,7 @@ void draw_score(const char* text) {
 
 void CalculateScore(const char* file, int line, const char* function, int level) {
     printf("%s:%d %s CalculateScore(%d)\n", file, line, function, level);
-    const int floor = uint8_t(g_basic_setting.lowest_score);
+    const int floor = uint8_t(Settings_Read_View().lowest_score);
     int score = 95;
     if (floor < 95) {
         int p = 1 + rand() % (95 - floor);

@@ -1,29 +1,55 @@
-// Setup-menu state whose own module is not built yet.
+// Setup-menu operations whose own modules are not built yet. A page reached
+// from the menu shows its panel and title only, so that Return leads back as
+// from the real page; nothing here reports work it did not do.
+#include "catalogue/message_tables.h"
 #include "setup/setup.h"
+#include "setup/setup_pages.h"
 
-std::atomic<uint8_t> g_SetupFlag;
-volatile int8_t g_Preview_Flag;
-volatile int SetupPageFlag;
-volatile int SetupIChoiceCount;
-volatile int SetupIChoiceCountSub;
-volatile uint8_t sub_menu_nowpage;
+namespace {
+
+// The panel and the title of a page whose items are not built.
+void least_page(int page, const char* title) {
+    if (page >= 0) SetupPageFlag = page;
+    setuposd::Panel(true);
+    setuposd::Title(title, true);
+}
+
+}  // namespace
 
 // ---- Amplifier-remote learning ---------------------------------------------
 void Read_BoxK5RKeyValue() {}
+void Show_BoxK5RLearnPage(int, int) { least_page(-1, System_BasicSetingMenu[13]); }
+void Proc_BoxK5RLearn(uint8_t) {}
 
 // ---- Network set-up --------------------------------------------------------
 void* Check_Link_Status(void*) { return nullptr; }
+// The address entry is not built: no key is taken.
+int Get_Set_Ip(const char*) { return -1; }
 
 // ---- Song volumes and song-data maintenance pages --------------------------
 volatile uint8_t TVSetup_PrivateVolume;
 volatile uint8_t ReadSongTxtFlag;
 void Show_SongVolumeAdj_Menu() {}
+// Not drawn yet: Enter on their main-menu items leaves the main menu as it is.
 void Show_SongDataMaintain_Menu() {}
-// The page of adding and deleting songs is not drawn yet.
 void Show_AddDelSong_Menu() {}
 
-// ---- Setup menu keys -------------------------------------------------------
-void Proc_SetupMenu(uint8_t) {}
+// ---- Public play, personal messages, system update --------------------------
+void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }
+void Show_PersonalizedMsg_Menu() { least_page(68, System_BasicSetingMenu[3]); }
+void Show_SystemUpdatePage() { least_page(74, System_BasicSetingMenu[4]); }
+void Proc_PersonalizedMsgInput(uint8_t) {}
+void Proc_PersonalizedMsgDel() {}
+
+// ---- Text input, song information, singers, clock ---------------------------
+void Proc_SymbolInput() {}
+void Proc_ChangeInputMethod() {}
+void Save_SongInfo() {}
+void Proc_SingerNameDel() {}
+void Proc_SongInfo_BackSpace() {}
+void RTC_Modify_Time(uint8_t) {}
+// Return on pages of those modules: they are not reached yet.
+void Setup_Return_Later_Page(int) {}
 
 // ---- Setup text pages: not drawn yet, their input state stays at rest.
 volatile uint16_t TVSetup_NInputPoint;

@@ -234,12 +234,8 @@ void key_setup() {
     if (busy_refuses()) return;
     Show_BBE_SetupMenu_Flag = 0;
     if (g_paused_flag || Multi_PublicPlayFlag_timeout > 0 || setup_open()) return;
-    const uint32_t start = Host_MonotonicMs();
-    while (g_song_play_status != 0) {
-        printf("%s %d : g_song_play_status = %d ===============\n", __FILE__, __LINE__, int(g_song_play_status));
-        if (Host_MonotonicMs() - start >= uint32_t(kPlayerWaitMs)) return;  // nothing plays: key dropped
-        Host_SleepMs(1);
-    }
+    // Until a song plays, on the player's status word; nothing plays: key dropped.
+    if (!g_song_play_status.Wait([] { return g_song_play_status == 0; }, kPlayerWaitMs)) return;
     MainMenu_Flag = 0;
     Show_Message = 0;
     SendIR(KEY_PAUSE);
