@@ -204,11 +204,15 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
 
     // A 60 px slide to the left: page 2.
     Slide(700, 330, -60);
-    const std::vector<uint32_t> page2 = Vga("songlist_page2");
+    // The page bar is drawn after the rows: wait for the knob to reach page 2.
+    std::vector<uint32_t> page2;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        page2 = Vga("songlist_page2");
+        return KnobAt(page2, KnobX(2, 5));
+    }, 10000));
     EXPECT_EQ(Named(page2), 9);
     for (int k = 0; k < 9; ++k)
         EXPECT_NE(Text(page2, NameBox(k)), Text(page1, NameBox(k))) << "another song in box " << k;
-    EXPECT_TRUE(KnobAt(page2, KnobX(2, 5)));
     EXPECT_EQ(Plays(), idle_plays) << "the slide ordered nothing";
 
     // The bar's previous arrow: page 1 again.
