@@ -8,14 +8,6 @@
 #include "network/ftp_client.h"
 #include "network/network.h"
 
-// ---- Download thread -------------------------------------------------------
-volatile uint8_t wlan_boot_flag;
-// Nothing to download yet: the thread only stays, without waking the box.
-void* Ftp_thread_run(void*) {
-    for (;;) Host_SleepMs(3600u * 1000u);
-    return nullptr;
-}
-
 // ---- Pad file service ------------------------------------------------------
 void in_single_inpad_service(int) {}
 

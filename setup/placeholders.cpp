@@ -13,6 +13,8 @@ void Read_BoxK5RKeyValue() {}
 
 // ---- Network set-up --------------------------------------------------------
 void* Check_Link_Status(void*) { return nullptr; }
+// No address is asked for or set yet.
+int Get_Set_Ip(const char*) { return -1; }
 
 // ---- Song volumes and song-data maintenance pages --------------------------
 volatile uint8_t TVSetup_PrivateVolume;

@@ -31,6 +31,9 @@ void Save_PublicSetting(int mode);
 void Read_BoxK5RKeyValue();
 // Body of the link-status thread: one action chosen by thread_flag.
 void* Check_Link_Status(void* argument);
+// The interface's address by DHCP, else the static one of palmip.txt: 0, or -1
+// when none was set.
+int Get_Set_Ip(const char* interface_name);
 
 // Page of song volumes: the 8-character song number typed and the volume
 // (0..100) chosen for it; the page is drawn again after a volume was stored.
