@@ -57,7 +57,7 @@ int Down_Queue_Load_File() {
     int count = 0;
     SongData record;
     while (count < kDownQueueSlots && fread(&record, 1, sizeof record, f) == sizeof record) {
-        if (song_no_legal(&record, 0)) g_Down_List[count++] = record;
+        if (song_no_legal(&record, 8)) g_Down_List[count++] = record;
     }
     fclose(f);
     for (int i = count; i < kDownQueueSlots; ++i) memset(&g_Down_List[i], 0, sizeof(SongData));

@@ -225,8 +225,9 @@ void Ftp_Thread_Start() {
 
     char ip[16] = {};
     uint16_t port = 0;
-    while (!find_cloud_server(ip, &port)) {
+    for (int round = 1; !find_cloud_server(ip, &port); ++round) {
         printf("%s", kNoCloudServerLine);
+        Host_StepSeen("cloud server wait", round, 0, 0);
         Host_SleepMs(kServerRetryMs);
     }
     Cloud_Notes_address(ip, port);
