@@ -67,7 +67,7 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     std::vector<SongData> queue = {Record("0000A001", "BAD"), Record("87654321", "UNKNOWN"),
                                    Record("00012345", "QUEUED")};
     for (int i = 0; i < 1197; ++i) {
-        char number[9];
+        char number[16];
         snprintf(number, sizeof number, "%08d", 60000000 + i);
         queue.push_back(Record(number, "FILLER"));
     }
@@ -99,7 +99,7 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     // No server: the directory is asked again every 10 s of box time.
     ASSERT_TRUE(box.WaitForOutput(kRetryLine, 30000)) << box.out();
     const auto first = std::chrono::steady_clock::now();
-    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(box.out(), kRetryLine) >= 3; }, 30000)) << box.out();
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Count(box.out(), kRetryLine) >= 3; }, 30000)) << box.out() << box.err();
     const double real_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
     EXPECT_GE(real_s * kSpeed, 2 * 10 * 0.9) << "two more rounds take 20 s of box time";
     EXPECT_GE(server.DirectoryAsked(), 3);

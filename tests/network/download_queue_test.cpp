@@ -51,7 +51,7 @@ TEST_F(DownQueue, AddingAtTheTailOrWithPriorityAndTheRefusals) {
     EXPECT_EQ(Down_Queue_Add(Record("00000001", "A"), false), kDownAlreadyQueued);
     EXPECT_EQ(root_.read(kDownloadListPath), before) << "a refused add writes nothing";
     for (int n = 5; FtpDownSongCount.load() < kDownQueueSlots; ++n) {
-        char number[9];
+        char number[16];
         snprintf(number, sizeof number, "%08d", n);
         ASSERT_EQ(Down_Queue_Add(Record(number, "X"), false), kDownAdded);
     }
@@ -136,7 +136,7 @@ TEST_F(DownQueue, FileWithABadRecordAndFileOf1200Records) {
 
     std::vector<SongData> many;
     for (int n = 1; n <= 1200; ++n) {
-        char number[9];
+        char number[16];
         snprintf(number, sizeof number, "%08d", n);
         many.push_back(Record(number, "MANY"));
     }

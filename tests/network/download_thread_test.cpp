@@ -430,7 +430,7 @@ TEST_F(DownloadThread, DeleteArrivingAsTheJobCompletesRemovesNoOtherSong) {
 TEST_F(DownloadThread, EditsFromAnotherThreadWhileSongsDownload) {
     std::vector<SongData> diff, queued;
     for (int n = 0; n < 12; ++n) {
-        char number[9];
+        char number[16];
         snprintf(number, sizeof number, "%08d", 70000000 + n);
         const std::string name = "F" + std::to_string(n);
         Serve(name + ".mpg", Pattern(20000 + size_t(n) * 997, uint32_t(n)));
