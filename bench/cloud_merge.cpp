@@ -163,11 +163,6 @@ BENCHMARK(contrast_floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     box();
-    benchmark::Initialize(&argc, argv);
     RatioReporter report({"contrast"}, "_merge", "_floor", "merge (sync apart) / floor", 3.0);
-    report.SetOutputStream(&std::cerr);
-    report.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    return Run_Benchmarks_With(report, argc, argv);
 }

@@ -91,11 +91,6 @@ BENCHMARK(complete_copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     box();
-    benchmark::Initialize(&argc, argv);
     RatioReporter report({"complete"}, "_update", "_copy", "update / copy and flush", 2.0);
-    report.SetOutputStream(&std::cerr);
-    report.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    return Run_Benchmarks_With(report, argc, argv);
 }

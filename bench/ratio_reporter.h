@@ -7,9 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+class RatioReporter;
+// Runs the benchmarks of the program with the reporter on the error stream.
+inline int Run_Benchmarks_With(RatioReporter& report, int argc, char** argv);
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -57,3 +62,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double goal_;
     std::map<std::string, double> times_, means_;
 };
+
+inline int Run_Benchmarks_With(RatioReporter& report, int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    report.SetOutputStream(&std::cerr);
+    report.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -33,18 +33,12 @@ void set_up() {
     hard_msg.target_disk = 1;
 }
 
-bool digits(const char* p) {
-    for (int i = 0; i < 8; ++i)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
-}
-
 void check_queue(std::string_view file) {
     fuzz::WriteBoxFile(kDownloadListPath, file);
     std::string want;
     size_t kept = 0;
     for (size_t at = 0; at + kRecord <= file.size() && kept < kDownQueueSlots; at += kRecord) {
-        if (!digits(file.data() + at)) continue;
+        if (!fuzz::Digits8(file.data() + at)) continue;
         want.append(file.substr(at, kRecord));
         ++kept;
     }

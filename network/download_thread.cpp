@@ -8,10 +8,10 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "core/kx20.h"
 #include "host_port.h"
 #include "kx20_vga/songlist_3th.h"
 #include "network/cloud_client.h"
@@ -54,28 +54,12 @@ void contrast_if_asked() {
     if (Cloud_Contrast_SongList_Flag.exchange(0)) Ftp_SongList_Contrast();
 }
 
-// "Show Cloud", read as the settings reload puts it in place.
-bool show_cloud() {
-    std::lock_guard<std::mutex> hold(g_settings_lock);
-    return g_basic_setting.cloud_songs != 0;
-}
-
-// A blocking hold that clean-up knows of.
-class Hold {
-  public:
-    explicit Hold(pthread_mutex_t* mutex) : mutex_(mutex) {
-        pthread_mutex_lock(mutex_);
-        Host_LockTaken();
-    }
-    ~Hold() {
-        pthread_mutex_unlock(mutex_);
-        Host_LockReleased();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-  private:
-    pthread_mutex_t* mutex_;
+// Blocking holds that clean-up knows of.
+struct DiffHold : Box_Mutex_Hold {
+    DiffHold() : Box_Mutex_Hold(&cloud_diff_mutex, 0) {}
+};
+struct CatalogueHold : Box_Mutex_Hold {
+    CatalogueHold() : Box_Mutex_Hold(&cloud_local_muex, 0) {}
 };
 
 // The cloud server's address from the directory, else from ip_port.txt
@@ -282,7 +266,7 @@ void* Ftp_thread_run(void*) {
 // ---- Finished songs ---------------------------------------------------------------
 
 int ftp_download_complete_update(const char* number, const SongData* queued) {
-    Hold diff(&cloud_diff_mutex);
+    DiffHold diff;
     const int disk = hard_msg.target_disk.load();
     const int in = Box_open(CLOUD_DIFF_LIST, O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -346,8 +330,8 @@ int ftp_download_complete_update(const char* number, const SongData* queued) {
 void ftp_Download_Complete_Order(const SongData& record) { Down_Complete_Append(record); }
 
 void Ftp_Song_To_Local(const SongData* record) {
-    const bool cloud_shown = show_cloud();
-    Hold catalogue(&cloud_local_muex);
+    const bool cloud_shown = Cloud_Songs_Shown();
+    CatalogueHold catalogue;
     if (!g_SongData) return;
     if (cloud_shown) {
         const int total = g_TotalSong;

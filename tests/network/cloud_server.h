@@ -21,14 +21,15 @@ class CloudServer {
     };
     // `cloud_box_port` is the port the directory names (the box maps it).
     explicit CloudServer(const Tables& tables, int cloud_box_port = kCloudBoxPort) : tables_(tables) {
-        directory_fd_ = Listen(&directory_port_);
-        cloud_fd_ = Listen(&cloud_port_);
+        directory_fd_ = ListenLoopback(&directory_port_, 8);
+        cloud_fd_ = ListenLoopback(&cloud_port_, 8);
         directory_ = std::thread([this, cloud_box_port] {
             for (;;) {
                 const int fd = accept(directory_fd_, nullptr, nullptr);
                 if (fd < 0) return;
                 ReadN(fd, 4);
-                if (directory_open()) SendAll(fd, Zeros(4) + Encipher(tables_, TextNul("127.0.0.1:" + std::to_string(cloud_box_port))));
+                const std::string named = "127.0.0.1:" + std::to_string(cloud_box_port);
+                if (directory_open()) SendAll(fd, Zeros(4) + Encipher(tables_, TextNul(named)));
                 close(fd);
                 std::lock_guard<std::mutex> hold(mutex_);
                 ++directory_asked_;
@@ -80,18 +81,6 @@ class CloudServer {
     }
 
   private:
-    static int Listen(int* port) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_EQ(listen(fd, 8), 0);
-        socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        *port = ntohs(addr.sin_port);
-        return fd;
-    }
     static uint32_t Word(const Bytes& b) {
         return b.size() < 4 ? 0 : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
     }

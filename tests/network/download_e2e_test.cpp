@@ -110,13 +110,8 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     server.OpenDirectory(true);
     ASSERT_TRUE(box.WaitForOutput("cloud song 00012345 downloaded to disk 2\n", 60000)) << box.out() << box.err();
     EXPECT_EQ(box.Control("song 00012345"), "local") << "its cloud mark is gone";
-    const std::string out = box.out();
-    const size_t lists = out.find("cloud: the server's song list is in"), news = out.find("cloud: the new-song list is in"),
-                 failed = out.find("cloud song 87654321 failed, moved to the tail"),
-                 done = out.find("cloud song 00012345 downloaded");
-    EXPECT_LT(lists, news);
-    EXPECT_LT(news, failed);
-    EXPECT_LT(failed, done);
+    dltest::ExpectInOrder(box.out(), {"cloud: the server's song list is in", "cloud: the new-song list is in",
+                                      "cloud song 87654321 failed, moved to the tail", "cloud song 00012345 downloaded"});
 
     EXPECT_EQ(root.read("/mnt/net2/song/1/23/12345.mpg"), song);
     EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg"));
@@ -148,17 +143,10 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     turned.insert(turned.end(), left.begin(), at);
     EXPECT_EQ(turned, ring);
 
-    const std::string commands = ftp.Commands();
-    const size_t a = commands.find("RETR songs.txt"), b = commands.find("RETR new.txt"),
-                 c = commands.find("RETR 12345.mpg");
-    ASSERT_NE(c, std::string::npos) << commands;
-    EXPECT_LT(a, b);
-    EXPECT_LT(b, c);
-    const auto asked = server.Asked();
-    const auto pos = [&](const std::string& what) { return std::find(asked.begin(), asked.end(), what) - asked.begin(); };
-    EXPECT_LT(pos("index 1"), pos("index 2"));
-    EXPECT_LT(pos("index 2"), pos("song 87654321"));
-    EXPECT_LT(pos("song 87654321"), pos("song 12345"));
+    dltest::ExpectInOrder(ftp.Commands(), {"RETR songs.txt", "RETR new.txt", "RETR 12345.mpg"});
+    std::string asked;
+    for (const auto& a : server.Asked()) asked += a + "\n";
+    dltest::ExpectInOrder(asked, {"index 1\n", "index 2\n", "song 87654321\n", "song 12345\n"});
     std::filesystem::remove_all(served);
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "box_state.h"
 #include "catalogue/catalogue.h"
 
 namespace dltest {
@@ -32,18 +35,19 @@ inline std::string Bytes(const std::vector<SongData>& rs) {
     return s;
 }
 
-// One 8-digit line of the server's song list, 173 bytes.
+// One 8-digit line of the server's song list.
 inline std::string Line8(const std::string& number, const std::string& name) {
-    std::string line(173, ' ');
-    line.replace(0, 8, number);
-    line[8] = '1';
-    line[9] = '2';
-    line.replace(10, name.size(), name);
-    line[131] = char('0' + name.size());
-    line[134] = '1';
-    line[171] = '\r';
-    line[172] = '\n';
-    return line;
+    return boxtest::CatalogueLine8(number, name);
+}
+
+// The texts appear in this order in `text`.
+inline void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+    size_t at = 0;
+    for (const auto& p : parts) {
+        const size_t found = text.find(p, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << p << "\n" << text;
+        at = found + p.size();
+    }
 }
 
 // The numbers of a file of 68-byte records, in order.

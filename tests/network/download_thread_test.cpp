@@ -106,11 +106,9 @@ class DownloadThread : public ::testing::Test {
             FtpDownCompleteCount = 0;
         }
         Down_Handover_Reset();
-        Ftp_Pause_Start_Flag = 0;
-        Ftp_Del_First_Song = 0;
-        Ftp_DownLoad_Continue_Flag = 0;
-        Cloud_Contrast_SongList_Flag = 0;
-        Ftp_Palm_DownComplete_Flag = 0;
+        for (Host_Watched<uint8_t>* flag : {&Ftp_Pause_Start_Flag, &Ftp_Del_First_Song, &Ftp_DownLoad_Continue_Flag,
+                                            &Cloud_Contrast_SongList_Flag, &Ftp_Palm_DownComplete_Flag})
+            *flag = 0;
         Ftp_Download_Type_Flag = 0;
         hard_msg.target_disk = 0;
         Host_SetClockSpeed(50);  // the pauses between jobs
@@ -155,6 +153,25 @@ class DownloadThread : public ::testing::Test {
     bool TurnsUntil(const std::function<bool()>& cond, int most = 20) {
         for (int i = 0; i < most && !cond(); ++i) Ftp_Thread_Turn();
         return cond();
+    }
+    // Started with the lists already in: the next turn is a song job.
+    void StartForSongs() {
+        Ftp_Thread_Start();
+        Ftp_Download_Type_Flag = 0;
+    }
+    // One turn on another thread, held at a step point (the watcher calls
+    // g_gate->Reach()) while `edit` runs on this one.
+    void TurnHeldAt(const char* point, Host_StepWatcher watcher, const std::function<void()>& edit) {
+        Gate gate;
+        g_gate = &gate;
+        Host_WatchSteps(point, watcher);
+        std::thread job([] { Ftp_Thread_Turn(); });
+        const bool reached = gate.WaitReached();
+        if (reached) edit();
+        gate.Release();
+        job.join();
+        Host_WatchSteps(point, nullptr);
+        EXPECT_TRUE(reached) << point;
     }
     SongData Catalogued(const char* number) {
         Box_Mutex_Hold hold(&cloud_local_muex, 1000);
@@ -226,12 +243,7 @@ TEST_F(DownloadThread, ListsThenASongOntoTheFirstDiskWithRoom) {
     EXPECT_EQ(g_cloud_down_reshow.load(), kDownReshowCounter | kDownReshowPages);
     EXPECT_EQ(Ftp_Palm_DownComplete_Flag.load(), 2);
 
-    const std::string commands = ftp.Commands();
-    const size_t songs = commands.find("RETR songs.txt"), news = commands.find("RETR new.txt"),
-                 file = commands.find("RETR 12345.mpg");
-    ASSERT_NE(file, std::string::npos) << commands;
-    EXPECT_LT(songs, news);
-    EXPECT_LT(news, file);
+    dltest::ExpectInOrder(ftp.Commands(), {"RETR songs.txt", "RETR new.txt", "RETR 12345.mpg"});
 }
 
 // A song the server does not know goes to the tail; the next one downloads.
@@ -270,8 +282,7 @@ TEST_F(DownloadThread, WaitsWithoutWorkAndWakesForAQueuedSong) {
     root_.write(CLOUD_DIFF_LIST, Bytes(Record("44444444", "WAITED", ' ')));
     ftptest::FtpPeer ftp(served_, {});
     ASSERT_TRUE(ftp.ready());
-    Ftp_Thread_Start();
-    Ftp_Download_Type_Flag = 0;  // the lists are in
+    StartForSongs();
     Host_SetClockSpeed(1);
     // Without work a turn only waits (at most a second) and asks nothing.
     const uint64_t before = Host_MonotonicUs();
@@ -374,21 +385,15 @@ TEST_F(DownloadThread, DeletingTheHeadMidTransferRemovesThePartialFile) {
     Queue({Record("11112222", "BIG"), Record("33334444", "NEXT"), Record("55556666", "LAST")});
     ftptest::FtpPeer ftp(served_, {});
     ASSERT_TRUE(ftp.ready());
-    Ftp_Thread_Start();
-    Ftp_Download_Type_Flag = 0;
-    Gate gate;
-    g_gate = &gate;
+    StartForSongs();
     g_blocks = 0;
-    Host_WatchSteps("ftp block", [](int, int, int) {
+    const auto tenth_block = [](int, int, int) {
         if (++g_blocks == 10) g_gate->Reach();
+    };
+    TurnHeldAt("ftp block", tenth_block, [&] {
+        EXPECT_TRUE(root_.exists("/mnt/net2/song/11/11/22/11112222.mpg")) << "the partial file";
+        EXPECT_EQ(Down_Queue_Delete(0, "11112222"), 1);
     });
-    std::thread job([] { Ftp_Thread_Turn(); });
-    ASSERT_TRUE(gate.WaitReached());
-    EXPECT_TRUE(root_.exists("/mnt/net2/song/11/11/22/11112222.mpg")) << "the partial file";
-    EXPECT_EQ(Down_Queue_Delete(0, "11112222"), 1);
-    gate.Release();
-    job.join();
-    Host_WatchSteps("ftp block", nullptr);
     EXPECT_FALSE(root_.exists("/mnt/net2/song/11/11/22/11112222.mpg"));
     EXPECT_EQ(Numbers(root_.read(kDownloadListPath)), (V{"33334444", "55556666"}));
     EXPECT_EQ(FtpDownCompleteCount.load(), 0);
@@ -408,17 +413,9 @@ TEST_F(DownloadThread, DeleteArrivingAsTheJobCompletesRemovesNoOtherSong) {
     Queue({Record("11112222", "DONE"), Record("33334444", "NEXT"), Record("55556666", "LAST")});
     ftptest::FtpPeer ftp(served_, {});
     ASSERT_TRUE(ftp.ready());
-    Ftp_Thread_Start();
-    Ftp_Download_Type_Flag = 0;
-    Gate gate;
-    g_gate = &gate;
-    Host_WatchSteps("song job done", [](int, int, int) { g_gate->Reach(); });
-    std::thread job([] { Ftp_Thread_Turn(); });
-    ASSERT_TRUE(gate.WaitReached());
-    EXPECT_EQ(Down_Queue_Delete(0, "11112222"), 1);
-    gate.Release();
-    job.join();
-    Host_WatchSteps("song job done", nullptr);
+    StartForSongs();
+    TurnHeldAt("song job done", [](int, int, int) { g_gate->Reach(); },
+               [] { EXPECT_EQ(Down_Queue_Delete(0, "11112222"), 1); });
     EXPECT_EQ(Numbers(root_.read(kDownloadListPath)), (V{"33334444", "55556666"}));
     EXPECT_EQ(root_.read("/mnt/net2/song/11/11/22/11112222.mpg"), song) << "the whole file stays";
     EXPECT_EQ(Numbers(root_.read("/mnt/net2/vod_tarn/NewAddSong_8.txt")), V{"11112222"});
@@ -442,8 +439,7 @@ TEST_F(DownloadThread, EditsFromAnotherThreadWhileSongsDownload) {
     Queue({queued.begin(), queued.begin() + 6});
     ftptest::FtpPeer ftp(served_, {});
     ASSERT_TRUE(ftp.ready());
-    Ftp_Thread_Start();
-    Ftp_Download_Type_Flag = 0;
+    StartForSongs();
     std::atomic<bool> stop{false};
     std::thread thread([&] {
         while (!stop.load()) Ftp_Thread_Turn();
