@@ -64,26 +64,27 @@ Box& box() {
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// A song from the middle of the list; the list is put back between iterations.
-void complete_update(benchmark::State& state) {
-    Box& b = box();
+// Times `step` alone, with the whole list put back before each iteration.
+template <typename Step>
+void on_fresh_list(benchmark::State& state, Step step) {
     for (auto _ : state) {
-        put(CLOUD_DIFF_LIST, b.diff);
+        put(CLOUD_DIFF_LIST, box().diff);
         const auto t = Clock::now();
-        if (ftp_download_complete_update("10050000", nullptr) != 0) state.SkipWithError("the update failed");
+        step();
         state.SetIterationTime(since(t));
     }
+}
+
+// A song from the middle of the list.
+void complete_update(benchmark::State& state) {
+    on_fresh_list(state, [&] {
+        if (ftp_download_complete_update("10050000", nullptr) != 0) state.SkipWithError("the update failed");
+    });
 }
 BENCHMARK(complete_update)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void complete_copy(benchmark::State& state) {
-    Box& b = box();
-    for (auto _ : state) {
-        put(CLOUD_DIFF_LIST, b.diff);
-        const auto t = Clock::now();
-        b.copy();
-        state.SetIterationTime(since(t));
-    }
+    on_fresh_list(state, [] { box().copy(); });
 }
 BENCHMARK(complete_copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 

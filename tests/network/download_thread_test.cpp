@@ -93,13 +93,7 @@ class DownloadThread : public ::testing::Test {
         setup_ = g_SetupData;
         g_basic_setting.cloud_songs = 1;
         g_SetupData.VGA_BG = 2;
-        {
-            Box_Mutex_Hold hold(&cloud_local_muex, 1000);
-            g_SongData[0] = Record("11111111", "LOCAL", ' ');
-            g_TotalSong = 1;
-            g_CloudSongsInCatalogue = 0;
-        }
-        g_CloudCount = 0;
+        Catalogue({Record("11111111", "LOCAL", ' ')});
         Down_Queue_Load_File();
         {
             DownQueueLock lock;
@@ -127,16 +121,19 @@ class DownloadThread : public ::testing::Test {
         Host_SetFreeSpace("/mnt/net2", -1, 0);
         g_basic_setting = basic_;
         g_SetupData = setup_;
-        {
-            Box_Mutex_Hold hold(&cloud_local_muex, 1000);
-            g_TotalSong = 0;
-            g_CloudSongsInCatalogue = 0;
-        }
-        g_CloudCount = 0;
+        Catalogue({});
         Ftp_Download_Type_Flag = 0;
         wlan_boot_flag = 0;
         Ftp_Clear_Downloading_Mesg();
         Down_Handover_Reset();
+    }
+    // The catalogue holds these songs and no cloud tail.
+    static void Catalogue(const std::vector<SongData>& songs) {
+        Box_Mutex_Hold hold(&cloud_local_muex, 1000);
+        std::copy(songs.begin(), songs.end(), g_SongData);
+        g_TotalSong = int(songs.size());
+        g_CloudSongsInCatalogue = 0;
+        g_CloudCount = 0;
     }
     void Serve(const std::string& name, const std::string& bytes) {
         std::ofstream(served_ + "/" + name, std::ios::binary) << bytes;
@@ -537,14 +534,9 @@ TEST_F(FinishedSong, UnreadableDifferenceListChangesNothing) {
 }
 
 TEST_F(FinishedSong, SongBecomesLocalInTheCatalogue) {
-    {
-        Box_Mutex_Hold hold(&cloud_local_muex, 1000);
-        g_SongData[0] = Record("12345678", "LOCALCOPY", ' ');  // same number, before the cloud tail
-        g_SongData[1] = Record("11111111", "L", ' ');
-        g_SongData[2] = Record("12345678", "CLOUD", 'S');
-        g_SongData[3] = Record("12345678", "CLOUD2", 'S');
-        g_TotalSong = 4;
-    }
+    // The same number before the cloud tail, and twice in it.
+    Catalogue({Record("12345678", "LOCALCOPY", ' '), Record("11111111", "L", ' '), Record("12345678", "CLOUD", 'S'),
+               Record("12345678", "CLOUD2", 'S')});
     g_CloudCount = 2;
     const SongData finished = Record("12345678", "Q");
     Ftp_Song_To_Local(&finished);
