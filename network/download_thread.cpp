@@ -81,26 +81,6 @@ bool find_cloud_server(char ip[16], uint16_t* port) {
     return true;
 }
 
-// The finished song's list lines on disk `disk`, and its record in the new-song and pad lists.
-void add_to_lists(int disk, const SongData& record) {
-    char path[64];
-    if (is_song_no_head_0(record.number)) {
-        char line[SONG_TXT5_LEN];
-        song_txt_R_5_medium(line, &record);
-        snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/song_kx20.txt", disk);
-        write_file_add(path, line, sizeof line);
-    } else {
-        char line[SONG_TXT8_LEN];
-        song_txt_r_to_8_medium(line, &record);
-        snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/song_kx20_8.txt", disk);
-        write_file_add(path, line, sizeof line);
-    }
-    snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/NewAddSong_8.txt", disk);
-    write_file_add(path, &record, sizeof record);
-    write_file_add(kPadSongList, &record, sizeof record);
-    write_file_add(kPadNewAddSong, &record, sizeof record);
-}
-
 bool write_all(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -110,6 +90,41 @@ bool write_all(int fd, const void* data, size_t size) {
         size -= size_t(n);
     }
     return true;
+}
+
+// Appends to the file, made when missing; with `flush` the bytes are on the
+// disk before it returns. The bytes written or -1 (printed).
+int append_bytes(const char* path, const void* bytes, int length, bool flush) {
+    const int fd = Box_open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        printf("Unable to open file '%s' for write \n", path);
+        return -1;
+    }
+    bool ok = length >= 0 && write_all(fd, bytes, size_t(length));
+    if (flush) ok = Box_fsync(fd) == 0 && ok;
+    Box_close(fd);
+    return ok ? length : -1;
+}
+
+// The finished song's list lines on disk `disk`, and its record in the new-song
+// and pad lists; flushed together by the caller.
+void add_to_lists(int disk, const SongData& record) {
+    char path[64];
+    if (is_song_no_head_0(record.number)) {
+        char line[SONG_TXT5_LEN];
+        song_txt_R_5_medium(line, &record);
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/song_kx20.txt", disk);
+        append_bytes(path, line, sizeof line, false);
+    } else {
+        char line[SONG_TXT8_LEN];
+        song_txt_r_to_8_medium(line, &record);
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/song_kx20_8.txt", disk);
+        append_bytes(path, line, sizeof line, false);
+    }
+    snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/NewAddSong_8.txt", disk);
+    append_bytes(path, &record, sizeof record, false);
+    append_bytes(kPadSongList, &record, sizeof record, false);
+    append_bytes(kPadNewAddSong, &record, sizeof record, false);
 }
 
 // g_CloudCount less one, never below 0.
@@ -303,8 +318,7 @@ int ftp_download_complete_update(const char* number, const SongData* queued) {
         if (!ok || got < want) break;
     }
     Box_close(in);
-    ok = Box_fsync(out) == 0 && ok;
-    Box_close(out);
+    ok = Box_close(out) == 0 && ok;
     if (!ok) {
         Box_unlink(kBak);
         printf("Unable to write file '%s' \n", kBak);
@@ -317,7 +331,11 @@ int ftp_download_complete_update(const char* number, const SongData* queued) {
         record.background[2] = ' ';
         found.push_back(record);
     }
+    // The lists take the song before the difference list lets it go, and one
+    // flush puts them and the new difference list on the disk together: a
+    // power cut leaves the song listed, never only gone from both.
     for (const SongData& record : found) add_to_lists(disk, record);
+    Box_sync();
     if (Box_rename(kBak, CLOUD_DIFF_LIST) == 0) {
         printf("ok!\n");
         Box_fsyncdir("/mnt/vod_tarn");
@@ -352,13 +370,5 @@ void Ftp_Song_To_Local(const SongData* record) {
 }
 
 int write_file_add(const char* path, const void* bytes, int length) {
-    const int fd = Box_open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        printf("Unable to open file '%s' for write \n", path);
-        return -1;
-    }
-    const bool ok = length >= 0 && write_all(fd, bytes, size_t(length));
-    const bool synced = Box_fsync(fd) == 0;
-    Box_close(fd);
-    return ok && synced ? length : -1;
+    return append_bytes(path, bytes, length, true);
 }
