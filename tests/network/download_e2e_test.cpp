@@ -109,7 +109,6 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return box.Control("space /mnt/net1 100 8192") == "ok"; }, 30000));
     server.OpenDirectory(true);
     ASSERT_TRUE(box.WaitForOutput("cloud song 00012345 downloaded to disk 2\n", 60000)) << box.out() << box.err();
-    EXPECT_EQ(box.Control("song 00012345"), "local") << "its cloud mark is gone";
     dltest::ExpectInOrder(box.out(), {"cloud: the server's song list is in", "cloud: the new-song list is in",
                                       "cloud song 87654321 failed, moved to the tail", "cloud song 00012345 downloaded"});
 

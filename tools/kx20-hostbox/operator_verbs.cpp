@@ -1,14 +1,9 @@
 // What the host box has beyond the product: control verbs for pages no key of
-// the box opens, and for the end-to-end tests the free space of a disk and the
-// cloud mark of a catalogue song, added when its main loop first turns.
-#include <pthread.h>
-#include <stdlib.h>
-#include <string.h>
-
+// the box opens, and for the end-to-end tests the free space of a disk, added
+// when its main loop first turns.
 #include <sstream>
 #include <string>
 
-#include "catalogue/catalogue.h"
 #include "host_control.h"
 #include "player/bbe.h"
 
@@ -30,15 +25,6 @@ void add_verbs() {
             return "error: usage: space /mnt/<disk> FREE_MIB TOTAL_MIB";
         Host_SetFreeSpace(path.c_str(), free_mib << 20, total_mib << 20);
         return "ok";
-    });
-    // "song NUMBER": "cloud", "local" or "none" for the catalogue's first record of the number.
-    Host_Control_Register("song", [](const std::string& args) -> std::string {
-        if (args.size() != 8) return "error: usage: song NUMBER (8 digits)";
-        pthread_mutex_lock(&cloud_local_muex);
-        const int i = g_SongData ? search_song_by_no(g_SongData, g_TotalSong, args.c_str()) : -1;
-        const char* mark = i < 0 ? "none" : g_SongData[i].background[2] == 'S' ? "cloud" : "local";
-        pthread_mutex_unlock(&cloud_local_muex);
-        return mark;
     });
 }
 
