@@ -90,8 +90,8 @@ BENCHMARK(complete_copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The list is made by the first iteration, before its timing starts.
 int main(int argc, char** argv) {
-    box();
     RatioReporter report({"complete"}, "_update", "_copy", "update / copy and flush", 2.0);
     return Run_Benchmarks_With(report, argc, argv);
 }
