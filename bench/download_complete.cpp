@@ -1,6 +1,8 @@
 // A finished download moved out of a difference list of 100000 records into
 // the list files (ftp_download_complete_update), beside a floor timed in the
-// same run: a plain copy of the same list file and its flush to the disk.
+// same run: a plain copy of the same list file and a sync. Both flush with the
+// box's sync, whose cost depends on what else is waiting to be written on the
+// host's file system: the ratio is a figure of a quiet host.
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -45,15 +47,16 @@ struct Box {
         hard_msg.target_disk = 1;
         put(CLOUD_DIFF_LIST, diff);
     }
-    // The floor: the list read and written again in the same blocks, then flushed.
+    // The floor: the list read and written again in the same blocks, then the
+    // box's sync, the flush the update ends with as well.
     void copy() {
         const int in = Box_open(CLOUD_DIFF_LIST, O_RDONLY);
         const int out = Box_open(kCopy, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ssize_t n;
         while ((n = Box_read(in, buffer.data(), buffer.size())) > 0) Box_write(out, buffer.data(), size_t(n));
-        Box_fsync(out);
         Box_close(out);
         Box_close(in);
+        Box_sync();
     }
 };
 
@@ -92,6 +95,6 @@ BENCHMARK(complete_copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list is made by the first iteration, before its timing starts.
 int main(int argc, char** argv) {
-    RatioReporter report({"complete"}, "_update", "_copy", "update / copy and flush", 2.0);
+    RatioReporter report({"complete"}, "_update", "_copy", "update / copy and sync", 2.0);
     return Run_Benchmarks_With(report, argc, argv);
 }
