@@ -8,7 +8,6 @@
 #include <stdio.h>
 
 #include <iostream>
-
 #include <map>
 #include <string>
 #include <vector>

@@ -227,7 +227,7 @@ extern std::atomic<int8_t> g_MountCount;  // disks 1..g_MountCount hold songs
 extern int check_partition;            // bytes of /proc/partitions at the last full scan
 extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_count seen last
 // Wi-Fi module watch.
-extern uint8_t wlan_exist_flag;        // the module was present at the last look
+extern std::atomic<uint8_t> wlan_exist_flag;  // the module was present at the last look (the scroller reads it)
 extern uint8_t wlan0_mode;             // 0 wired, 1 bridged access point
 extern std::atomic<uint8_t> thread_flag;  // request to the link-status thread: 2 link up, 3 back to wired
 extern uint8_t wifi_Passwdflag_bak;

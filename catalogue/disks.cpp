@@ -19,7 +19,7 @@
 std::atomic<int8_t> g_MountCount{1};
 int check_partition;
 struct timespec mount_count_mtime;
-uint8_t wlan_exist_flag;
+std::atomic<uint8_t> wlan_exist_flag;
 uint8_t wlan0_mode;
 std::atomic<uint8_t> thread_flag;
 uint8_t wifi_Passwdflag_bak;

@@ -78,6 +78,8 @@ int drop_repeated_numbers(SongData* songs, int count) {
 
 int Open_Song() {
     Get_MountCount(1);
+    // The download thread makes finished songs local in the same records.
+    Box_Mutex_Hold hold(&cloud_local_muex, 1000);
     g_TotalSong = 0;
     if (!g_SongData) return 1;
 

@@ -20,12 +20,15 @@ void dprintf_impl(const char* file, int line, const char* function, int level, c
 
 // ---------------------------------------------------------------------------
 // A program mutex held for a scope: waited for in a try-lock loop with a sleep
-// of pause_us box microseconds between tries (a safe point), and counted as
-// held, so that no thread stops holding it.
+// of pause_us box microseconds between tries (a safe point), or with pause_us
+// 0 by an ordinary blocking lock, and counted as held, so that no thread stops
+// holding it.
 class Box_Mutex_Hold {
   public:
     Box_Mutex_Hold(pthread_mutex_t* mutex, uint32_t pause_us) : mutex_(mutex) {
-        while (pthread_mutex_trylock(mutex_) != 0) Host_SleepUs(pause_us);
+        if (pause_us == 0) pthread_mutex_lock(mutex_);
+        else
+            while (pthread_mutex_trylock(mutex_) != 0) Host_SleepUs(pause_us);
         Host_LockTaken();
     }
     ~Box_Mutex_Hold() {

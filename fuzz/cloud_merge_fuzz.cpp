@@ -48,12 +48,6 @@ void set_up() {
     g_basic_setting.cloud_songs = 1;
 }
 
-bool digits(const char* p) {
-    for (int i = 0; i < 8; ++i)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
-}
-
 void check_reader(std::string_view list) {
     const int lines = int(list.size() / SONG_TXT8_LEN);
     std::vector<SongCompareRecord> out(size_t(lines) + 1);
@@ -63,7 +57,7 @@ void check_reader(std::string_view list) {
     for (int i = 0; i < n; ++i) {
         const SongCompareRecord& r = out[size_t(i)];
         Check(r.tag == 'S' && r.index > last && r.index < lines, "a record out of its line's place");
-        Check(memcmp(r.number, list.data() + size_t(r.index) * SONG_TXT8_LEN, 8) == 0 && digits(r.number),
+        Check(memcmp(r.number, list.data() + size_t(r.index) * SONG_TXT8_LEN, 8) == 0 && fuzz::Digits8(r.number),
               "a record that is not its line's number");
         last = r.index;
     }
@@ -77,7 +71,7 @@ void check_comparison(std::string_view list) {
     for (auto* n : kLocalNumbers) local.insert(std::string_view(n, 8));
     for (size_t at = 0; at + SONG_TXT8_LEN <= list.size(); at += SONG_TXT8_LEN) {
         const std::string_view number = list.substr(at, 8);
-        if (digits(number.data()) && !local.count(number)) first_line.emplace(number, at);
+        if (fuzz::Digits8(number.data()) && !local.count(number)) first_line.emplace(number, at);
     }
 
     memcpy(static_cast<void*>(g_SongData), g_local, sizeof g_local);
@@ -114,7 +108,7 @@ void check_difference_reader() {
     const int n = read_cloudsong_to_local_txt(CLOUD_DIFF_LIST, out, 16);
     Check(n >= 0 && n <= 16, "more records than room");
     for (int i = 0; i < n; ++i)
-        Check(digits(out[i].number) && out[i].background[2] == 'S', "a difference record not numbered or not marked");
+        Check(fuzz::Digits8(out[i].number) && out[i].background[2] == 'S', "a difference record not numbered or not marked");
 }
 
 }  // namespace

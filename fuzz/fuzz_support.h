@@ -43,6 +43,13 @@ inline std::string ReadBoxFile(const std::string& box_path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// True when the 8 bytes are all ASCII digits (a song number).
+inline bool Digits8(const char* p) {
+    for (int i = 0; i < 8; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
 // An input holding several files: `count` pieces cut at each "#@#", the last
 // taking the rest; missing ones are empty.
 inline std::vector<std::string_view> Cut(std::string_view in, size_t count) {

@@ -62,9 +62,15 @@ void Ftp_Get_Hard_Disk_Msg() {
     hard_msg.free_mib = int32_t(free_mib);
     hard_msg.free_percent = total_gib != 0 ? int32_t(free_mib * 100 / 1024 / total_gib) : 0;
     // Shown cloud songs stand at the catalogue's tail: they are not on the disks.
+    bool third;
+    {
+        std::lock_guard<std::mutex> hold(g_settings_lock);
+        third = g_SetupData.VGA_BG == 2;
+    }
+    const bool shown = third && Cloud_Songs_Shown();
     pthread_mutex_lock(&cloud_local_muex);
     int32_t songs = g_TotalSong;
-    if (g_basic_setting.cloud_songs && g_SetupData.VGA_BG == 2) songs -= int32_t(g_CloudSongsInCatalogue);
+    if (shown) songs -= int32_t(g_CloudSongsInCatalogue);
     pthread_mutex_unlock(&cloud_local_muex);
     hard_msg.songs = songs;
     hard_msg.target_disk = target;

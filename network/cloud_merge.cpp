@@ -130,7 +130,7 @@ void remove_cloud_tail() {
 // runs while it reads the names.
 void switch_in_held(int go_home) {
     remove_cloud_tail();
-    if (g_SongData && g_basic_setting.cloud_songs) {
+    if (g_SongData && Cloud_Songs_Shown()) {
         int n;
         {
             DiffHold diff;
@@ -172,6 +172,11 @@ int collect_server_songs(int fd, const SongCompareRecord* sorted, int left, int 
 }
 
 }  // namespace
+
+bool Cloud_Songs_Shown() {
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    return g_basic_setting.cloud_songs != 0;
+}
 
 void Ftp_SongData_To_ConData(SongCompareRecord* out, const SongData* song) {
     memcpy(out->number, song->number, sizeof out->number);

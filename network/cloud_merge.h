@@ -31,6 +31,11 @@ extern int g_CloudSongsInCatalogue;
 // Set when a switch asked the touch interface to go back to its main page.
 extern std::atomic<uint8_t> Cloud_Go_To_Home_Flag;
 
+// "Show Cloud" (byte 24 of the basic settings), read under the settings lock:
+// the download thread reads it while the main loop may put a reloaded record
+// in place.
+bool Cloud_Songs_Shown();
+
 // The full comparison of the server list with the local songs: writes the
 // difference list, sets g_CloudCount and rebuilds the catalogue's cloud tail.
 // 0, or -1 when it stopped on a failure (reported; the old list stays).

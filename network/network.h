@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 void* Ftp_thread_run(void* argument);
 void in_single_inpad_service(int port);
 int SetLocalIp(const char* address, const char* interface_name);
@@ -12,7 +14,7 @@ void Set_Eth0_From_Palmip();
 void palm();
 
 // 1 once the download thread has brought up the wired interface.
-extern volatile uint8_t wlan_boot_flag;
+extern std::atomic<uint8_t> wlan_boot_flag;
 
 // Non-zero while the drinks screen owns the second display.
 extern volatile int g_proc_drinks_flag;

@@ -19,14 +19,6 @@ void note(const char* name, int value) {
 
 }  // namespace
 
-// ---- Download thread -------------------------------------------------------
-volatile uint8_t wlan_boot_flag;
-// Nothing to download yet: the thread only stays, without waking the box.
-void* Ftp_thread_run(void*) {
-    for (;;) Host_SleepMs(3600u * 1000u);
-    return nullptr;
-}
-
 // ---- Drinks screen ---------------------------------------------------------
 volatile int g_proc_drinks_flag;
 

@@ -23,7 +23,7 @@ void Proc_BoxK5RLearn(uint8_t) {}
 
 // ---- Network set-up --------------------------------------------------------
 void* Check_Link_Status(void*) { return nullptr; }
-// The address entry is not built: no key is taken.
+// No address is asked for or set yet.
 int Get_Set_Ip(const char*) { return -1; }
 
 // ---- Song volumes and song-data maintenance pages --------------------------

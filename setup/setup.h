@@ -31,6 +31,9 @@ void Save_PublicSetting(int mode);
 void Read_BoxK5RKeyValue();
 // Body of the link-status thread: one action chosen by thread_flag.
 void* Check_Link_Status(void* argument);
+// The interface's address by DHCP, else the static one of palmip.txt: 0, or -1
+// when none was set.
+int Get_Set_Ip(const char* interface_name);
 
 // Page of song volumes: the 8-character song number typed and the volume
 // (0..100) chosen for it; the page is drawn again after a volume was stored.
@@ -69,8 +72,6 @@ void Setup_Leave();
 // the strip thread held by its pause hand-shake (bounded), then let go.
 void Setup_Pause_Drawing_Threads();
 void Setup_Resume_Drawing_Threads();
-// The Wi-Fi and address handling of sub-page 5: > 0 when it took the key.
-int Get_Set_Ip(const char* address);
 
 // ---- Password setting page (page 1).
 extern char New_PassWord1[7], New_PassWord2[7];

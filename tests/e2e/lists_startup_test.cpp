@@ -11,25 +11,13 @@ namespace {
 using boxtest::BoxProcess;
 using boxtest::TempRoot;
 
-// One 8-digit catalogue line of 173 bytes.
-std::string Line8(const std::string& number, const std::string& name) {
-    std::string line(173, ' ');
-    line.replace(0, 8, number);
-    line[8] = '1';
-    line[9] = '2';
-    line.replace(10, name.size(), name);
-    line[131] = char('0' + name.size());
-    line[134] = '1';
-    line[171] = '\r';
-    line[172] = '\n';
-    return line;
-}
+using boxtest::CatalogueLine8;
 
 TEST(ListsStartup, PlayLogAndNinesListAreTakenInAtStartUp) {
     TempRoot root(false);
     root.write("/tmp/MachineSN", std::string("987654321\x21R415", 14));
     root.write("/sys/kx20/hdmi_sink", "connected 720p 1080p\n");
-    root.write("/mnt/vod_tarn/song_kx20_8.txt", Line8("12345678", "ONE") + Line8("23456789", "TWO"));
+    root.write("/mnt/vod_tarn/song_kx20_8.txt", CatalogueLine8("12345678", "ONE") + CatalogueLine8("23456789", "TWO"));
     root.write("/mnt/vod_tarn/song987654321_8.txt", "23456789" "12345678" "23456789");
     root.write("/mnt/vod_tarn/99999.txt", "");
     root.write("/mnt/vod_tarn/999999.txt", "23456789\r\n55555555\r\n");

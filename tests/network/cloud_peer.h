@@ -99,21 +99,27 @@ inline void WaitClose(int fd) {
     }
 }
 
+// A socket listening on a free loopback port, and the port.
+inline int ListenLoopback(int* port, int backlog = 4) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(fd, backlog), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Serves `connections` connections one after the other on a free loopback
 // port; serve(fd, index) records what it reads into got[index].
 class Peer {
   public:
     using Serve = std::function<void(int fd, Bytes& got)>;
     Peer(Serve serve, int connections = 1) : got(size_t(connections)) {
-        listen_fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_EQ(listen(listen_fd_, 4), 0);
-        socklen_t len = sizeof addr;
-        getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listen_fd_ = ListenLoopback(&port_);
         thread_ = std::thread([this, serve, connections] {
             for (int i = 0; i < connections; ++i) {
                 int fd = accept(listen_fd_, nullptr, nullptr);

@@ -22,6 +22,19 @@ SongData NumberedSong(int n) {
     return r;
 }
 
+std::string CatalogueLine8(const std::string& number, const std::string& name) {
+    std::string line(173, ' ');
+    line.replace(0, 8, number);
+    line[8] = '1';
+    line[9] = '2';
+    line.replace(10, name.size(), name);
+    line[131] = char('0' + name.size());
+    line[134] = '1';
+    line[171] = '\r';
+    line[172] = '\n';
+    return line;
+}
+
 void ResetPlayList(int limit, int cur) {
     memset(g_Play_List, 0, sizeof g_Play_List);
     SONG_LIMIT = uint16_t(limit);

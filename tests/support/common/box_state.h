@@ -2,12 +2,17 @@
 // framework so that benchmark programs can link them too.
 #pragma once
 
+#include <string>
+
 struct SongData;
 
 namespace boxtest {
 
 // A blank song record numbered n ("%08d"), with its CR LF.
 SongData NumberedSong(int n);
+// One 8-digit line of a catalogue or server song list (173 bytes): the
+// number, audio mode '1', language '2', the name, its word count, CR LF.
+std::string CatalogueLine8(const std::string& number, const std::string& name);
 
 // An empty play list of `limit` entries with both its points at `cur`, and the
 // filler and random-play flags off.
