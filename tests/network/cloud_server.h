@@ -28,11 +28,14 @@ class CloudServer {
                 const int fd = accept(directory_fd_, nullptr, nullptr);
                 if (fd < 0) return;
                 ReadN(fd, 4);
+                {
+                    // Counted before the answer or the hang-up, which the box sees.
+                    std::lock_guard<std::mutex> hold(mutex_);
+                    ++directory_asked_;
+                }
                 const std::string named = "127.0.0.1:" + std::to_string(cloud_box_port);
                 if (directory_open()) SendAll(fd, Zeros(4) + Encipher(tables_, TextNul(named)));
                 close(fd);
-                std::lock_guard<std::mutex> hold(mutex_);
-                ++directory_asked_;
             }
         });
         cloud_ = std::thread([this] {
