@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "box_peers.h"
 #include "box_rig.h"
 #include "catalogue/catalogue.h"
+#include "download_fixture.h"
 #include "host.h"
 #include "packs.h"
 #include "tv_rig.h"
@@ -49,11 +51,14 @@ struct Box {
 
 class CloudOrderE2e : public tvtest::BoxRig {
   protected:
-    void Start(const std::string& queue = "") {
+    // With `peers` the cloud server and the FTP server are on loopback (made
+    // before the box starts, so the test can fill them in first).
+    void Start(const std::string& queue = "", nettest::BoxPeers* peers = nullptr) {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
-        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics", {}, [&] {
+        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics",
+                 peers ? peers->Env() : std::map<std::string, std::string>{}, [&] {
             if (!queue.empty()) root_.write("/mnt/vod_tarn/kx20_download_list.txt", queue);
         });
         if (HasFatalFailure()) return;
@@ -129,29 +134,80 @@ TEST_F(CloudOrderE2e, Command14OpensThePanelAndClosesItGivingTheScreenBack) {
     }, 10000));
 }
 
-// Needs the download thread, which loads the queue file at its start.
+// The queue of seven songs with both servers on loopback: the two lists are
+// fetched first (the tab shows the queue only then). The FTP server cuts every
+// song after 4 KB, so the first song stays at the head resuming; the pause
+// button then stops the thread, and only the panel's edits change the queue.
 TEST_F(CloudOrderE2e, SevenQueuedSongsPageAndADeleteRewritesTheQueueFile) {
+    nettest::BoxPeers peers(root_, {"--cut-after", "4096"});
+    ASSERT_TRUE(peers.ready());
+    const std::string songs = boxtest::CatalogueLine8("30000001", "SERVER SONG");
+    peers.server().Index(1, 5, songs.size(), peers.Serve("songs.txt", songs));
+    peers.server().Index(2, 3, 9, peers.Serve("new.txt", "new songs"));
+    const std::string url = peers.Serve("song.mpg", std::string(64 * 1024, 'm'));
     std::string queue;
-    for (int n = 1; n <= 7; ++n) queue += Record(20000 + n);
-    Start(queue);
+    for (int n = 1; n <= 7; ++n) {
+        queue += Record(20000 + n);
+        peers.server().Song(uint32_t(20000 + n), 64 * 1024, url);
+    }
+    Start(queue, &peers);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(box_->WaitForOutput("cloud: the new-song list is in\n", 60000)) << box_->out();
     std::vector<uint32_t> s = OpenPanel("cloud_queue");
-    if (!Shows(s, Box{Icon(6).x, Row(0).y + 7, 44, 44}, Block(12)))
-        GTEST_SKIP() << "the program does not load the download queue yet (the download thread is a placeholder)";
-    // Page two: one row; a priority button on it.
-    const Box down = Icon(4);
+    const Box pause = Icon(8), paused = Icon(8, true);
+    ASSERT_TRUE(Shows(s, pause, Block(16))) << "songs queued: the pause button shows";
+    Tap(pause.x + pause.w / 2, pause.y + pause.h / 2);
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        s = VgaShot("cloud_queue_paused");
+        return Shows(s, paused, Block(17));
+    }, 10000)) << "the pause button never turned";
+    auto del = [](int row) { return Box{Icon(6).x, Row(row).y + 7, 44, 44}; };
+    auto pri = [](int row) { return Box{Icon(7).x, Row(row).y + 7, 44, 44}; };
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_TRUE(Shows(s, del(row), Block(12))) << "delete on row " << row;
+        EXPECT_EQ(Shows(s, pri(row), Block(14)), row >= 2) << "priority on row " << row;
+    }
+    // Page two: one row, a priority button on it; up from page one wraps there,
+    // down from page two wraps back.
+    const Box up = Icon(3), down = Icon(4);
+    auto page_two = [&](const char* shot) {
+        return boxtest::WaitFor([&] {
+            s = VgaShot(shot);
+            return Shows(s, pri(0), Block(14)) && Shows(s, del(0), Block(12)) && !Shows(s, del(1), Block(12));
+        }, 10000);
+    };
+    auto page_one = [&](const char* shot) {
+        return boxtest::WaitFor([&] {
+            s = VgaShot(shot);
+            return Shows(s, del(5), Block(12)) && !Shows(s, pri(0), Block(14));
+        }, 10000);
+    };
     Tap(down.x + down.w / 2, down.y + down.h / 2);
-    const Box priority0{Icon(7).x, Row(0).y + 7, 44, 44}, delete1{Icon(6).x, Row(1).y + 7, 44, 44};
+    EXPECT_TRUE(page_two("cloud_queue_page2"));
+    Tap(down.x + down.w / 2, down.y + down.h / 2);
+    EXPECT_TRUE(page_one("cloud_queue_page1_wrapped"));
+    Tap(up.x + up.w / 2, up.y + up.h / 2);
+    EXPECT_TRUE(page_two("cloud_queue_page2_wrapped"));
+    Tap(up.x + up.w / 2, up.y + up.h / 2);
+    ASSERT_TRUE(page_one("cloud_queue_page1"));
+    auto expect_queue = [&](std::initializer_list<int> order) {
+        std::string want;
+        for (int n : order) want += Record(20000 + n);
+        EXPECT_TRUE(boxtest::WaitFor([&] { return root_.read("/mnt/vod_tarn/kx20_download_list.txt") == want; },
+                                     10000))
+            << ::testing::PrintToString(dltest::Numbers(root_.read("/mnt/vod_tarn/kx20_download_list.txt")));
+    };
+    // The fifth song first after the one being fetched, then the third row deleted.
+    Tap(pri(4).x + 22, pri(4).y + 22);
+    expect_queue({1, 5, 2, 3, 4, 6, 7});
+    Tap(del(2).x + 22, del(2).y + 22);
+    expect_queue({1, 5, 3, 4, 6, 7});
+    // Six songs left: one page, no row on the second page.
+    Tap(down.x + down.w / 2, down.y + down.h / 2);
     EXPECT_TRUE(boxtest::WaitFor([&] {
-        s = VgaShot("cloud_queue_page2");
-        return Shows(s, priority0, Block(14)) && !Shows(s, delete1, Block(12));
-    }, 10000));
-    // Back to page one; delete the third song.
-    Tap(down.x + down.w / 2, down.y + down.h / 2);
-    const Box delete2{Icon(6).x, Row(2).y + 7, 44, 44};
-    Tap(delete2.x + 22, delete2.y + 22);
-    std::string want;
-    for (int n : {1, 2, 4, 5, 6, 7}) want += Record(20000 + n);
-    EXPECT_TRUE(boxtest::WaitFor([&] { return root_.read("/mnt/vod_tarn/kx20_download_list.txt") == want; }, 10000));
+        s = VgaShot("cloud_queue_after_edits");
+        return Shows(s, del(5), Block(12)) && !Shows(s, pri(0), Block(14));
+    }, 10000)) << "one page wraps onto itself";
 }
 
 }  // namespace
