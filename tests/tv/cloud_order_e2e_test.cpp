@@ -4,8 +4,12 @@
 // closes it again with the screen given back; with a queue file in the box
 // root the panel pages it and a delete rewrites the file.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,19 +57,27 @@ class CloudOrderE2e : public tvtest::BoxRig {
   protected:
     // With `peers` the cloud server and the FTP server are on loopback (made
     // before the box starts, so the test can fill them in first).
-    void Start(const std::string& queue = "", nettest::BoxPeers* peers = nullptr) {
+    void Start(const std::string& queue = "", nettest::BoxPeers* peers = nullptr,
+               std::map<std::string, std::string> env = {}, bool to_song_list = true) {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
-        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics",
-                 peers ? peers->Env() : std::map<std::string, std::string>{}, [&] {
+        if (peers) env.merge(peers->Env());
+        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics", env, [&] {
             if (!queue.empty()) root_.write("/mnt/vod_tarn/kx20_download_list.txt", queue);
         });
         if (HasFatalFailure()) return;
+        WaitForMainScreen();
+        if (HasFatalFailure() || !to_song_list) return;
+        ToSongList();
+    }
+    void WaitForMainScreen() {
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = VgaShot("cloud_start", true);
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];
         }, 30000)) << box_->out();
+    }
+    void ToSongList() {
         // Main item 2: the song list, a screen that keeps still.
         Tap(510, 190);
         WaitTurns(40);
@@ -86,6 +98,11 @@ class CloudOrderE2e : public tvtest::BoxRig {
         const kx20packs::Rect r = PackOf("cloud_downlist_icon.pcx").rects[size_t(18 + 2 * row)];
         return Box{r.x - 5, r.y, r.w, r.h};
     }
+    static int Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n + int(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+    }
     static uint32_t Block(int block) { return kx20packs::BlockColour(PackOf("cloud_downlist_icon.pcx").id, block); }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
     static bool Shows(const std::vector<uint32_t>& pic, const Box& b, uint32_t colour) { return At(pic, b.x + 3, b.y + 3) == colour; }
@@ -96,6 +113,14 @@ class CloudOrderE2e : public tvtest::BoxRig {
         for (int y = 61; y < 720; ++y)
             for (int x = 0; x < 1280; ++x) n += At(before, x, y) != At(now, x, y);
         return n;
+    }
+    // The counter the bar's download-list button shows (its strip right of x 29,
+    // 12 rows); the main screen shows the button, the song list covers it.
+    static std::vector<uint32_t> Counter(const std::vector<uint32_t>& pic) {
+        std::vector<uint32_t> strip;
+        for (int y = 8; y < 8 + 12; ++y)
+            for (int x = 842 + 29; x < 842 + 110; ++x) strip.push_back(At(pic, x, y));
+        return strip;
     }
     void TapCommand14() {
         const kx20packs::Rect b{842, 8, 110, 47};  // the bar's download-list button
@@ -208,6 +233,65 @@ TEST_F(CloudOrderE2e, SevenQueuedSongsPageAndADeleteRewritesTheQueueFile) {
         s = VgaShot("cloud_queue_after_edits");
         return Shows(s, del(5), Block(12)) && !Shows(s, pri(0), Block(14));
     }, 10000)) << "one page wraps onto itself";
+}
+
+// One song queued, held back while the directory names no server: the bar's
+// counter shows it; once the server is found the song downloads, the counter
+// goes to what an empty queue shows, and a tap on the song in the completed
+// tab orders and plays it.
+TEST_F(CloudOrderE2e, TheBarCounterFollowsADownloadAndACompletedSongIsOrdered) {
+    nettest::BoxPeers peers(root_);
+    ASSERT_TRUE(peers.ready());
+    peers.server().OpenDirectory(false);
+    const std::string songs = boxtest::CatalogueLine8("30000001", "SERVER SONG");
+    peers.server().Index(1, 5, songs.size(), peers.Serve("songs.txt", songs));
+    peers.server().Index(2, 3, 9, peers.Serve("new.txt", "new songs"));
+    std::ifstream in(std::string(KX20_TV_FIXTURES_DIR) + "/song120s.mpg", std::ios::binary);
+    const std::string mpg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(mpg.size(), 10000u);
+    peers.server().Song(20001, mpg.size(), peers.Serve("20001.mpg", mpg));
+    Start(Record(20001), &peers, {{"KX20_CLOCK_SPEED", "10"}}, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(box_->WaitForOutput("download queue: 1 songs\n", 10000)) << box_->out();
+    ASSERT_TRUE(box_->WaitForOutput("cloud: no cloud server found", 10000)) << box_->out();
+    WaitTurns(10);
+    const std::vector<uint32_t> one = Counter(VgaShot("cloud_counter_1"));
+
+    peers.server().OpenDirectory(true);
+    ASSERT_TRUE(box_->WaitForOutput("cloud song 00020001 downloaded to disk 1\n", 60000)) << box_->out();
+    std::vector<uint32_t> zero;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        zero = Counter(VgaShot("cloud_counter_0"));
+        return Differ(zero, one) > 0;
+    }, 10000)) << "the counter never changed";
+    ToSongList();
+
+    // The completed tab: the song on its first row; a tap orders it.
+    OpenPanel("cloud_completed_open");
+    const Box tab = Icon(2);
+    Tap(tab.x + tab.w / 2, tab.y + tab.h / 2);
+    std::vector<uint32_t> s;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        s = VgaShot("cloud_completed_tab");
+        return Shows(s, Icon(2, true), Block(5));
+    }, 10000)) << "the completed tab never showed";
+    const Box row = Row(0);
+    const std::string path = "/mnt/net1/song/2/00/20001.mpg";
+    ASSERT_EQ(root_.read(path), mpg) << "the song is on disk 1 whole";
+    EXPECT_EQ(box_->Control("media pull " + path), "ok 0") << "not playing before the tap";
+    Tap(row.x + 40, row.y + row.h / 2);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media pull " + path) == "ok 1"; }, 10000))
+        << "the downloaded song never played";
+    VgaShot("cloud_completed_ordered");
+
+    // An empty queue's counter, as a box starting with it draws it.
+    Restart();
+    if (HasFatalFailure()) return;
+    WaitForMainScreen();
+    WaitTurns(10);
+    const std::vector<uint32_t> empty = Counter(VgaShot("cloud_counter_restarted"));
+    EXPECT_EQ(Differ(zero, empty), 0) << "after the download the counter reads as for an empty queue";
+    EXPECT_GT(Differ(one, empty), 0) << "one song queued reads otherwise";
 }
 
 }  // namespace
