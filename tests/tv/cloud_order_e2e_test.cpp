@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kSongs = 12;
+const char kQueueFile[] = "/mnt/vod_tarn/kx20_download_list.txt";
 
 std::string Description(std::vector<std::string>* media) {
     std::string d = "sn 123456789\nbasicsetting\nsetup 7=2\n";
@@ -292,6 +293,62 @@ TEST_F(CloudOrderE2e, TheBarCounterFollowsADownloadAndACompletedSongIsOrdered) {
     const std::vector<uint32_t> empty = Counter(VgaShot("cloud_counter_restarted"));
     EXPECT_EQ(Differ(zero, empty), 0) << "after the download the counter reads as for an empty queue";
     EXPECT_GT(Differ(one, empty), 0) << "one song queued reads otherwise";
+}
+
+// The cloud-songs screen on the real program: the server's song list is
+// fetched and compared with the catalogue, bar command 15 shows the songs the
+// box lacks, a tap on a cell queues its song, a cell's queue-first button puts
+// its song behind the one being fetched. Every song is cut after 4 KB, so the
+// first one stays at the head.
+TEST_F(CloudOrderE2e, ACloudCellQueuesItsSongAndItsButtonPutsItFirst) {
+    nettest::BoxPeers peers(root_, {"--cut-after", "4096"});
+    ASSERT_TRUE(peers.ready());
+    const std::string songs = boxtest::CatalogueLine8("30000001", "CLOUD ONE") +
+                              boxtest::CatalogueLine8("30000002", "CLOUD TWO") +
+                              boxtest::CatalogueLine8("30000003", "CLOUD THREE");
+    peers.server().Index(1, 5, songs.size(), peers.Serve("songs.txt", songs));
+    peers.server().Index(2, 3, 9, peers.Serve("new.txt", "new songs"));
+    const std::string url = peers.Serve("song.mpg", std::string(64 * 1024, 'm'));
+    for (uint32_t n : {30000001u, 30000002u, 30000003u}) peers.server().Song(n, 64 * 1024, url);
+    Start("", &peers, {}, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(box_->WaitForOutput("cloud: the new-song list is in\n", 60000)) << box_->out();
+    // The difference list's records, as the cloud screen hands them to the queue.
+    const std::string diff = root_.read("/mnt/vod_tarn/song_kx20_diff_app.txt");
+    ASSERT_EQ(dltest::Numbers(diff), (std::vector<std::string>{"30000001", "30000002", "30000003"}));
+    auto queued = [&](std::initializer_list<int> order) {
+        std::string want;
+        for (int i : order) {
+            std::string r = diff.substr(size_t(i) * 68, 68);
+            r[62] = 0;
+            want += r;
+        }
+        return want;
+    };
+    auto expect_queue = [&](std::initializer_list<int> order) {
+        const std::string want = queued(order);
+        EXPECT_TRUE(boxtest::WaitFor([&] { return root_.read(kQueueFile) == want; }, 10000))
+            << ::testing::PrintToString(dltest::Numbers(root_.read(kQueueFile)));
+    };
+    Tap(726 + 55, 8 + 23);  // bar command 15
+    WaitTurns(40);
+    std::vector<uint32_t> shown;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shown = VgaShot("cloud_songs");
+        return At(shown, 820 + 200, 120 + 65) != At(shown, 820 + 200, 300);
+    }, 10000)) << "the third cell never showed";
+    // Cells of the first row, left to right; a point on the left of a cell is off its button.
+    const Box cells[3] = {{20, 120, 380, 130}, {420, 120, 380, 130}, {820, 120, 380, 130}};
+    Tap(cells[0].x + 20, cells[0].y + 65);
+    expect_queue({0});
+    VgaShot("cloud_songs_queued");
+    Tap(cells[1].x + 20, cells[1].y + 65);
+    expect_queue({0, 1});
+    // The queue-first button, placed from the cell's corner.
+    const kx20packs::Rect button = PackOf("cloud_down_icon.pcx").rects[12];
+    Tap(cells[2].x + button.x + button.w / 2, cells[2].y + button.y + button.h / 2);
+    expect_queue({0, 2, 1});
+    VgaShot("cloud_songs_first");
 }
 
 }  // namespace
