@@ -1,10 +1,11 @@
 // The download list panel end to end: the box on a third-generation root with
 // the pack maker's packs, touched through mcu-sim and looked at through shots
 // of the second display. Bar command 14 opens the panel over the song list and
-// closes it again with the screen given back; with a queue file in the box
-// root the panel pages it and a delete rewrites the file.
+// closes it again with the screen given back. With the cloud and FTP servers
+// on loopback: a queue file in the box root is paged and edited in the panel,
+// the bar's counter follows a download, a completed song is ordered from the
+// panel, and the cloud-songs screen queues the songs the box lacks.
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <fstream>
