@@ -211,6 +211,8 @@ void Ftp_Thread_Start() {
         Box_unlink(kCloudCompleteListPath);
     }
     const int queued = Down_Queue_Load_File();
+    // The bar's counter may have been drawn before the queue was in.
+    g_cloud_down_reshow.fetch_or(kDownReshowCounter);
     printf("download queue: %d songs\n", queued);
     Cloud_Load_Library_Version();
     if (queued > 0) {

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <map>
 
+#include "box_peers.h"
 #include "box_test.h"
-#include "cloud_server.h"
 #include "download_fixture.h"
-#include "ftp_peer.h"
 
 namespace {
 
@@ -46,10 +45,9 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     TempRoot root(false);
     root.write("/tmp/MachineSN", std::string("987654321\x21R415", 14));
     root.write("/sys/kx20/hdmi_sink", "connected 720p 1080p\n");
-    const nettest::Tables tables = nettest::TestTables();
-    root.write("/etc/kx20/cloud_tables", std::string(reinterpret_cast<const char*>(tables.key), 256) +
-                                             std::string(reinterpret_cast<const char*>(tables.order), 256));
-    root.write("/etc/kx20/cloud_directory", "127.0.0.1\n");
+    nettest::BoxPeers peers(root);
+    ASSERT_TRUE(peers.ready());
+    nettest::CloudServer& server = peers.server();
     root.write("/mnt/vod_tarn/basicsetting987654321.dat", BasicSettingsShowCloud());
     root.write("/mnt/vod_tarn/song_kx20.txt", "");
     root.write("/mnt/vod_tarn/song_kx20_8.txt", Line8("11111111", "LOCAL"));
@@ -75,24 +73,15 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     root.write("/mnt/vod_tarn/kx20_download_list.txt", Bytes(queue));
     root.write("/mnt/vod_tarn/kx20_cloud_complete_list.txt", "from before");
 
-    const std::string served = root.dir() + "/../" + std::filesystem::path(root.dir()).filename().string() + ".ftp";
-    std::filesystem::create_directories(served);
     const std::string song = Pattern(200 * 1024 + 3, 11);
     const std::string songs = Line8("11111111", "LOCAL") + Line8("00012345", "CLOUDSONG") + Line8("22222222", "OTHER");
-    std::ofstream(served + "/12345.mpg", std::ios::binary) << song;
-    std::ofstream(served + "/songs.txt", std::ios::binary) << songs;
-    std::ofstream(served + "/new.txt", std::ios::binary) << "new songs";
-
-    nettest::CloudServer server(tables, 7000);
     server.OpenDirectory(false);
-    server.Index(1, 5, songs.size(), "ftp://127.0.0.1/songs.txt");
-    server.Index(2, 3, 9, "ftp://127.0.0.1/new.txt");
-    server.Song(12345, song.size(), "ftp://127.0.0.1/12345.mpg");
-    ftptest::FtpPeer ftp(served, {});
-    ASSERT_TRUE(ftp.ready());
-    const std::string map = "9980=" + std::to_string(server.directory_port()) +
-                            ",7000=" + std::to_string(server.cloud_port()) + ",21=" + std::to_string(ftp.port());
-    BoxProcess box(root, {{"KX20_PORT_MAP", map}, {"KX20_CLOCK_SPEED", std::to_string(kSpeed)}});
+    server.Index(1, 5, songs.size(), peers.Serve("songs.txt", songs));
+    server.Index(2, 3, 9, peers.Serve("new.txt", "new songs"));
+    server.Song(12345, song.size(), peers.Serve("12345.mpg", song));
+    std::map<std::string, std::string> env = peers.Env();
+    env["KX20_CLOCK_SPEED"] = std::to_string(kSpeed);
+    BoxProcess box(root, env);
 
     ASSERT_TRUE(box.WaitForOutput("download queue: 1000 songs\n", 30000)) << box.out() << box.err();
     EXPECT_NE(box.out().find("remove file: /mnt/vod_tarn/kx20_cloud_complete_list.txt"), std::string::npos);
@@ -142,11 +131,10 @@ TEST(DownloadE2e, QueueListsAndSongsOnTheRealProgram) {
     turned.insert(turned.end(), left.begin(), at);
     EXPECT_EQ(turned, ring);
 
-    dltest::ExpectInOrder(ftp.Commands(), {"RETR songs.txt", "RETR new.txt", "RETR 12345.mpg"});
+    dltest::ExpectInOrder(peers.ftp().Commands(), {"RETR songs.txt", "RETR new.txt", "RETR 12345.mpg"});
     std::string asked;
     for (const auto& a : server.Asked()) asked += a + "\n";
     dltest::ExpectInOrder(asked, {"index 1\n", "index 2\n", "song 87654321\n", "song 12345\n"});
-    std::filesystem::remove_all(served);
 }
 
 }  // namespace

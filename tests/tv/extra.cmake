@@ -29,3 +29,6 @@ target_link_libraries(test_tv PRIVATE kx20_packs)
 add_dependencies(test_tv kx20-packs)
 # A short clip for the idle clip that restarts every 1.5 s.
 kx20_use_media_fixtures(test_tv)
+# The download tests start the cloud server and the FTP server of the network tests.
+target_sources(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network/ftp_peer.cpp)
+target_include_directories(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network)

@@ -476,7 +476,9 @@ std::vector<Pack> Layout(char language) {
         for (int i = 0; i < 5; ++i) k[i] = b.r(shape(14, 10 + i), true);
         auto [q3, q4] = b.pr(shape(14, 20), shape(14, 21));
         b.pr(shape(14, 22), shape(14, 23));
-        const Rect q7 = b.r(shape(14, 24));
+        // The queue-first button lies inside a song cell (380 x 130): it is
+        // placed from the cell's corner.
+        const Rect q7 = b.r(Rect{300, 80, 64, 40});
         for (const Rect& r : q) b.blk(r);
         for (int i = 0; i < 5; ++i)
             for (int c = 0; c < (i == 2 ? 3 : 2); ++c) b.blk(k[i]);
