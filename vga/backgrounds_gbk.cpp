@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/list_files.h"
 #include "catalogue/list_lines.h"
@@ -39,14 +41,20 @@ int load_picture(const char* path, void* buffer, VGA_Surface* surface) {
     if (!buffer || !surface) return -1;
     size_t room = kPictureBytes;
     if (surface->mem.buffer == buffer && surface->mem.bufferSize < room) room = surface->mem.bufferSize;
+    // Read aside, then put in place under the 2D lock: the strip thread reads
+    // the screen's background under it while the main thread changes screens.
+    std::vector<uint8_t> picture(room);
     size_t got = 0;
     if (FILE* f = Fopen_Regular_File(path)) {
-        got = fread(buffer, 1, room, f);
+        got = fread(picture.data(), 1, room, f);
         fclose(f);
     } else {
         printf("open file: < %s > fail, err: < %s >\n", path, strerror(errno));
     }
+    if (g_graphics2d_mutex) BKNI_AcquireMutex(g_graphics2d_mutex);
     if (got < kPictureBytes) memset(buffer, 0xFF, room);
+    else memcpy(buffer, picture.data(), room);
+    if (g_graphics2d_mutex) BKNI_ReleaseMutex(g_graphics2d_mutex);
     if (surface->surface) NEXUS_Surface_Flush(surface->surface);
     return 0;
 }
