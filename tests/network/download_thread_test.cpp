@@ -309,11 +309,12 @@ TEST_F(DownloadThread, WaitsWithoutWorkAndWakesForAQueuedSong) {
 TEST_F(DownloadThread, WithoutADiskWithRoomTheDisksAreLookedAtEvery100s) {
     Host_SetFreeSpace("/mnt/net2", 100LL << 20, 8LL << 30);
     Queue({Record("12345678", "NOROOM")});
+    // The disks are looked at during the start, before the server search.
+    const uint64_t start = Host_MonotonicUs();
     Ftp_Thread_Start();
     EXPECT_EQ(hard_msg.target_disk.load(), 0);
     Host_SetFreeSpace("/mnt/net2", 4000LL << 20, 8LL << 30);
     Host_SetClockSpeed(1000);
-    const uint64_t start = Host_MonotonicUs();
     ASSERT_TRUE(TurnsUntil([] { return hard_msg.target_disk.load() == 2; }, 200));
     const uint64_t waited = Host_MonotonicUs() - start;
     EXPECT_GE(waited, 99000000u);
