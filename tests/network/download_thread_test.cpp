@@ -314,7 +314,9 @@ TEST_F(DownloadThread, WithoutADiskWithRoomTheDisksAreLookedAtEvery100s) {
     Ftp_Thread_Start();
     EXPECT_EQ(hard_msg.target_disk.load(), 0);
     Host_SetFreeSpace("/mnt/net2", 4000LL << 20, 8LL << 30);
-    Host_SetClockSpeed(1000);
+    // 100 s of box time in one real second: the bounds leave 100 ms of real
+    // time for the wake-up on a loaded machine.
+    Host_SetClockSpeed(100);
     ASSERT_TRUE(TurnsUntil([] { return hard_msg.target_disk.load() == 2; }, 200));
     const uint64_t waited = Host_MonotonicUs() - start;
     EXPECT_GE(waited, 99000000u);
@@ -335,7 +337,8 @@ TEST_F(DownloadThread, WithoutAServerTheThreadAsksAgainEvery10s) {
         std::lock_guard<std::mutex> l(g_rounds_mutex);
         g_rounds->push_back(Host_MonotonicUs());
     });
-    Host_SetClockSpeed(100);
+    // Half a second a round: the bounds leave 100 ms of real time.
+    Host_SetClockSpeed(20);
     std::thread start([] { Ftp_Thread_Start(); });
     ASSERT_TRUE(boxtest::WaitFor([&] {
         std::lock_guard<std::mutex> l(g_rounds_mutex);
