@@ -16,6 +16,7 @@
 #include "network/download_queue.h"
 #include "network/network.h"
 #include "network/palm.h"
+#include "network/pad_service.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
@@ -32,10 +33,6 @@ constexpr int kCollectRecord = 68;
 
 const char* const kTopFiles[] = {"top1_8.txt", "top2_8.txt", "top3_8.txt", "top4_8.txt",
                                  "top5_8.txt", "NewAddSong_8.txt", "top_8.txt", "top6_8.txt"};
-const char* const kSizeFiles[] = {"pad_song_kx20.txt", "song_kx20.txt", "kx20_download_list.txt",
-                                  "pad_singer_kx20.txt", "singer_kx20.txt", "kx20_cloud_complete_list.txt",
-                                  "song_kx20_diff_app.txt", "NewAddSong.txt", "top.txt", "top1.txt",
-                                  "top2.txt", "top3.txt", "top4.txt", "top5.txt", "top6.txt", "top7.txt"};
 
 bool five_digits(const char* p) {
     for (int i = 0; i < 5; ++i)
@@ -203,9 +200,9 @@ int get_collect_number(char* out, const char* member) {
 
 long palm_get_file_size(int n) {
     long size = 0;
-    if (n >= 1 && n <= 16) {
+    if (n >= 1 && n <= kPadSizedFiles) {
         char path[64];
-        snprintf(path, sizeof path, "/mnt/vod_tarn/%s", kSizeFiles[n - 1]);
+        snprintf(path, sizeof path, "%s/%s", kPadListFolder, Pad_Served_Files[n - 1]);
         struct stat st;
         if (Box_stat(path, &st) == 0 && S_ISREG(st.st_mode)) size = long(st.st_size);
     }

@@ -431,13 +431,15 @@ namespace media {
 void RegisterControl() {
     Host_Control_Register("media", [](const std::string& args) -> std::string {
         auto words = Box_ShellSplit(args);
-        if (words.empty()) return "error: usage: media eos|pull|hotplug|violations|live|count ...";
+        if (words.empty()) return "error: usage: media eos|pull|playing|hotplug|violations|live|count ...";
         const std::string& w = words[0];
         if (w == "eos") {
             int index = words.size() > 1 ? atoi(words[1].c_str()) : -1;
             return NexusMediaHost_EndOfStream(index) ? "ok" : "error: no playback";
         }
         if (w == "pull" && words.size() > 1) return "ok " + std::to_string(NexusMediaHost_PullFile(words[1].c_str()));
+        if (w == "playing" && words.size() > 1)
+            return "ok " + std::to_string(NexusMediaHost_PlayingFile(words[1].c_str()));
         if (w == "hotplug") return "ok " + std::to_string(NexusMediaHost_FireHotplug());
         if (w == "violations") {
             std::string out = "ok " + std::to_string(NexusMediaHost_Violations().size());

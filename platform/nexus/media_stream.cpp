@@ -1053,6 +1053,22 @@ int NexusMediaHost_PullFile(const char* box_path) {
     return hit;
 }
 
+int NexusMediaHost_PlayingFile(const char* box_path) {
+    if (!box_path) return 0;
+    Lock l(State());
+    Advance();
+    int n = 0;
+    for (Object* p : All()) {
+        if (p->kind != Kind::Playback) continue;
+        auto* pb = static_cast<NEXUS_Playback*>(p);
+        if (pb->state == NEXUS_PlaybackState_eStopped || pb->state == NEXUS_PlaybackState_eAborted ||
+            !file_readable(pb->file))
+            continue;
+        n += pb->file->path == box_path;
+    }
+    return n;
+}
+
 void NexusMediaHost_SetStreamTiming(const char* box_path, int64_t duration_ms, uint32_t first_pts) {
     if (!box_path) return;
     Lock l(State());

@@ -120,6 +120,10 @@ bool NexusMediaHost_EndOfStream(int playpump_index);
 // The file is pulled away (a stick removed): every playback reading it stops
 // with its error and end-of-stream callbacks. Returns the number of playbacks hit.
 int NexusMediaHost_PullFile(const char* box_path);
+// Started playbacks reading the file (box path), changing nothing: a pull
+// before the playback started would take the file away from an item that
+// has opened it but not yet started.
+int NexusMediaHost_PlayingFile(const char* box_path);
 // Queues the hot-plug callback of every HDMI output that registered one.
 // Returns the number of callbacks queued.
 int NexusMediaHost_FireHotplug();

@@ -660,10 +660,14 @@ TEST_F(MediaLayer, PulledFileEndsThePlaybackWithItsCallbacks) {
     ps.endOfStreamCallback = callback_to(&eos);
     ps.errorCallback = callback_to(&error);
     NEXUS_Playback_SetSettings(pb, &ps);
+    EXPECT_EQ(NexusMediaHost_PlayingFile(path.c_str()), 0) << "opened, not started";
     ASSERT_EQ(NEXUS_Playback_Start(pb, file, nullptr), NEXUS_SUCCESS);
+    EXPECT_EQ(NexusMediaHost_PlayingFile(path.c_str()), 1);
+    EXPECT_EQ(NexusMediaHost_PlayingFile("/mnt/net1/song/other.mp3"), 0);
 
     EXPECT_EQ(NexusMediaHost_PullFile("/mnt/net1/song/other.mp3"), 0);
     EXPECT_EQ(NexusMediaHost_PullFile(path.c_str()), 1);
+    EXPECT_EQ(NexusMediaHost_PlayingFile(path.c_str()), 0) << "a pulled file plays no more";
     ASSERT_TRUE(boxtest::WaitFor([&] { return eos.count == 1 && error.count == 1; }, 3000));
     NexusMediaHost_PlaybackInfo info;
     ASSERT_TRUE(NexusMediaHost_Playback(1, &info));

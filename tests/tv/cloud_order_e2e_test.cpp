@@ -280,9 +280,9 @@ TEST_F(CloudOrderE2e, TheBarCounterFollowsADownloadAndACompletedSongIsOrdered) {
     const Box row = Row(0);
     const std::string path = "/mnt/net1/song/2/00/20001.mpg";
     ASSERT_EQ(root_.read(path), mpg) << "the song is on disk 1 whole";
-    EXPECT_EQ(box_->Control("media pull " + path), "ok 0") << "not playing before the tap";
+    EXPECT_EQ(box_->Control("media playing " + path), "ok 0") << "not playing before the tap";
     Tap(row.x + 40, row.y + row.h / 2);
-    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media pull " + path) == "ok 1"; }, 10000))
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media playing " + path) == "ok 1"; }, 10000))
         << "the downloaded song never played";
     VgaShot("cloud_completed_ordered");
 

@@ -168,8 +168,12 @@ class TouchSongListE2e : public tvtest::BoxRig {
         return ink > 20 && wrong == 0 && Near(pic, Box{352, 655, 32, 32}, kCounterInk) == 0;
     }
     long Plays() { return atol(box_->Control("media count Playback start").c_str() + 3); }
-    // "ok 1" when the song's file is playing; the play ends with a read error.
-    bool PullPlaying(int number) { return box_->Control("media pull " + Path(number)) == "ok 1"; }
+    // Once the song's file plays, it is pulled: the play ends with a read error.
+    // (A pull before the playback started would only take the file away.)
+    bool PullPlaying(int number) {
+        return boxtest::WaitFor([&] { return box_->Control("media playing " + Path(number)) == "ok 1"; }, 10000) &&
+               box_->Control("media pull " + Path(number)) == "ok 1";
+    }
     static Box Of(const kx20packs::Rect& r) { return Box{r.x, r.y, r.w, r.h}; }
 };
 
@@ -249,7 +253,7 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
     const long before_pull = Plays();
     EXPECT_TRUE(PullPlaying(10002));
     ASSERT_TRUE(boxtest::WaitFor([&] { return Plays() > before_pull; }, 20000));
-    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media pull " + Path(10006)) != "ok 0"; }, 10000))
+    EXPECT_TRUE(boxtest::WaitFor([&] { return box_->Control("media playing " + Path(10006)) == "ok 1"; }, 10000))
         << "song 10006 plays next";
 
     // Back to the main page; item 0, the Fancy page: its opera list holds songs 31..35, one page.
