@@ -69,6 +69,8 @@ void norvo_VGA_3th_clean_touch_data() {
     }
 }
 
+void Flush_uart_data() { norvo_VGA_3th_clean_touch_data(); }
+
 void VGA_DrawLogoAnimation() {
     static FILE* file;
     static int index = 1;

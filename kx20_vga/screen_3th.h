@@ -129,6 +129,8 @@ extern int g_songlist_mode;  // -10 once the list area is handed back to the 3D 
 extern uint8_t g_songlist_update_pending;
 void norvo_VGA_update_Logo();
 void norvo_VGA_3th_clean_touch_data();
+// Drains queued touch samples after a page change, so they do not act on the new page.
+void Flush_uart_data();
 // Puts the page the picture thread finished into the list area of the current screen.
 void VGA_3th_Show_Ready_Page();
 // The search panel's parts around a finished page: the strip (singer form), the
