@@ -123,10 +123,12 @@ bool listed_entry(const SongData& record) {
 // clip that is there but played nothing last time (a corrupt file) costs the
 // player a start at every try: the wait doubles with each failure in a row, up
 // to 16 s. A change of the list (an order) or a key sent to the player ends
-// it, and the choice starts again without the clip (false: no item).
+// it, and the choice starts again without the clip (false: no item). The
+// change is counted from the choice's own look at the list (orders_seen,
+// keys_seen): an order landing between that look and the wait ends it too.
 int g_idle_clip_failures;  // in a row; the next-song thread's own
 
-bool idle_clip() {
+bool idle_clip(uint16_t orders_seen, uint32_t keys_seen) {
     const char* path = "/mnt/vod_tarn/conti0.mpg";
     const bool failing = g_idle_clip_last && Player_Item_Failed();
     if (!Box_Exists(path)) {
@@ -135,9 +137,10 @@ bool idle_clip() {
     } else if (failing) {
         const int64_t wait_ms = int64_t(1000) << g_idle_clip_failures;  // 1, 2, 4, 8, 16 s
         if (g_idle_clip_failures < 4) ++g_idle_clip_failures;
-        const uint16_t orders = OrderSongCount;
-        const uint32_t keys = g_player_keys_posted;
-        auto news = [orders, keys] { return OrderSongCount != orders || g_player_keys_posted != keys; };
+        Host_StepSeen("idle clip waits", int(wait_ms), 0, 0);
+        auto news = [orders_seen, keys_seen] {
+            return OrderSongCount != orders_seen || g_player_keys_posted != keys_seen;
+        };
         if (g_play_list_notice.Wait(news, wait_ms)) return false;
     } else {
         g_idle_clip_failures = 0;
@@ -311,6 +314,7 @@ int Find_Song_Media(const char* number, char* out, size_t out_size) {
 
 bool NextSong_Choose() {
     g_wav_flag = 0;
+    const uint32_t keys_seen = g_player_keys_posted;
 
     // Finish the previous entry, from one look at the list under its lock. A
     // public-play song is started with first_play still 1, so it is advanced past
@@ -352,6 +356,7 @@ bool NextSong_Choose() {
     SongData record{};
     bool item = false;
     bool listed = false;
+    uint16_t orders_seen = OrderSongCount;  // what the look at the list saw, for the idle clip's wait
     if (F8_Flag == 1) {
         struct timeval tv;
         long r = Host_GetTimeOfDay(&tv) == 0 ? long(tv.tv_usec) : long(rand());
@@ -363,7 +368,7 @@ bool NextSong_Choose() {
             PlayList_Unlock();
             item = listed && listed_entry(record);
         } else {
-            item = idle_clip();  // nothing to draw from
+            item = idle_clip(orders_seen, keys_seen);  // nothing to draw from
         }
     } else if (public_play_chooses()) {
         PlayList_Lock();
@@ -378,15 +383,17 @@ bool NextSong_Choose() {
             } else {
                 first_play = 1;
                 F9_Flag = 1;
+                orders_seen = OrderSongCount;
                 listed = take_listed_locked(&record);
             }
             PlayList_Unlock();
         }
-        item = listed ? listed_entry(record) : idle_clip();
+        item = listed ? listed_entry(record) : idle_clip(orders_seen, keys_seen);
     } else {
         // With an empty list there is no entry to play, public play or not: the
         // slot at g_cur_point only holds what an earlier pass left there.
         PlayList_Lock();
+        orders_seen = OrderSongCount;
         listed = take_listed_locked(&record);
         if (listed) {
             first_play = 0;  // started now, also when it was ordered after the look above
@@ -395,7 +402,7 @@ bool NextSong_Choose() {
             F9_Flag = 1;
         }
         PlayList_Unlock();
-        item = listed ? listed_entry(record) : idle_clip();
+        item = listed ? listed_entry(record) : idle_clip(orders_seen, keys_seen);
     }
 
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;

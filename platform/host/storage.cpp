@@ -335,12 +335,13 @@ int Box_fsyncdir(const char* path) {
     return rc;
 }
 
+// The box's sync flushes its own disks. The root shares a host file system
+// with everything else on the machine, whose syncfs waits for every other
+// program's writes too: seconds on a busy disk, which stalled the next-song
+// thread's lookups. Nothing on the host can tell a flushed root from an
+// unflushed one (a lost write is the fault table's), so only the fault table
+// answers here; file and directory fsyncs still flush.
 void Box_sync() {
     const char* root = Box_Root();
-    if (faulted(HostCall::Sync, root[0] ? std::string(root) : std::string("/"))) return;
-    if (!kFlushToDisk) return;
-    int fd = open(root[0] ? root : "/", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    syncfs(fd);
-    close(fd);
+    faulted(HostCall::Sync, root[0] ? std::string(root) : std::string("/"));
 }

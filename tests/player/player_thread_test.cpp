@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +224,34 @@ TEST(PlayerThreads, ACorruptIdleClipIsTriedLessAndLessOftenAndAnOrderEndsTheWait
     ASSERT_TRUE(rig.WaitPlaying(song));
     EXPECT_LT(Host_MonotonicMs() - ordered, 6000u);
     EXPECT_EQ(ptest::CountDetail("FilePlay", "open", kIdle), 6u) << "no try in between";
+}
+
+// An order that lands after the choice looked at the empty list but before
+// the idle clip's wait began ends that wait too: the order is counted from
+// the look, not from the start of the wait.
+namespace {
+SongData g_order_in_window;
+std::atomic<uint32_t> g_ordered_in_window_ms{0};
+void order_before_a_long_wait(int wait_ms, int, int) {
+    if (wait_ms < 8000 || g_ordered_in_window_ms.load() != 0) return;
+    g_ordered_in_window_ms = std::max<uint32_t>(Host_MonotonicMs(), 1);
+    PlayList_Append(&g_order_in_window, PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY);
+}
+}  // namespace
+
+TEST(PlayerThreads, AnOrderBetweenTheLookAtTheListAndTheIdleWaitEndsTheWait) {
+    PLAYER_CASE_IN_OWN_PROCESS();
+    PlayerRig rig;
+    rig.root.write(kIdle, std::string(64 * 1024, '\x5a'));
+    g_order_in_window = rig.Song("00012345", '1');
+    std::string song = rig.SongPath("00012345", "mpg");
+    rig.Place("mpeg1.mpg", song);
+    Host_WatchSteps("idle clip waits", order_before_a_long_wait);
+    rig.Start();
+    ASSERT_TRUE(rig.WaitPlaying(song, 90000)) << "the order plays";
+    Host_WatchSteps("idle clip waits", nullptr);
+    ASSERT_NE(g_ordered_in_window_ms.load(), 0u);
+    EXPECT_LT(Host_MonotonicMs() - g_ordered_in_window_ms.load(), 5000u) << "the 8 s wait ran its course";
 }
 
 // While a song plays: pause and resume, mute, volume up and down, the vocal
