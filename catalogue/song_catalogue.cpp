@@ -9,6 +9,7 @@
 #include "catalogue/list_lines.h"
 #include "catalogue/record_sort.h"
 #include "core/kx20.h"
+#include "network/cloud_merge.h"
 
 int g_TotalSong;
 uint16_t g_TotalNewAddSong;
@@ -81,6 +82,7 @@ int Open_Song() {
     // The download thread makes finished songs local in the same records.
     Box_Mutex_Hold hold(&cloud_local_muex, 1000);
     g_TotalSong = 0;
+    g_CloudSongsInCatalogue = 0;  // the lists hold no cloud songs
     if (!g_SongData) return 1;
 
     load_list("/mnt/vod_tarn/song_kx20.txt", false);

@@ -192,6 +192,22 @@ TEST_F(CloudMerge, ShowCloudDecidesWhetherTheCatalogueTakesTheCloudSongs) {
     EXPECT_EQ(g_CloudCount.load(), 3u);  // the difference list still holds them
 }
 
+// A reload of the catalogue from the lists holds no cloud songs, so the count
+// of them in the catalogue (the score page subtracts it) starts again at 0.
+TEST_F(CloudMerge, AReloadOfTheCatalogueForgetsTheCloudTail) {
+    two_local_six_server();
+    ASSERT_EQ(Ftp_SongList_Contrast(), 0);
+    ASSERT_EQ(g_CloudSongsInCatalogue, 3);
+    root.write("/mnt/vod_tarn/song_kx20_8.txt", songcat::Lines8({songcat::MakeSong("10000002", "LOCAL B")}));
+    ASSERT_EQ(Open_Song(), 1);
+    EXPECT_EQ(g_TotalSong, 1);
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(g_CloudSongsInCatalogue, 0);
+    ASSERT_EQ(Cloud_Switch_In_Local(0), 0);
+    EXPECT_EQ(g_TotalSong, 4);
+    EXPECT_EQ(g_CloudSongsInCatalogue, 3);
+}
+
 TEST_F(CloudMerge, SwitchGivesUpWhileTheCatalogueIsHeld) {
     two_local_six_server();
     pthread_mutex_lock(&cloud_local_muex);
