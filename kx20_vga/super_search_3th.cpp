@@ -154,11 +154,13 @@ bool load_results_panel() {
     return Super_Search_Load_Results_Pack() != 0;
 }
 
+// The frame and the areas are the panel's opaque base: copied, so that the
+// clean background's alpha under them does not show through.
 void draw_results_frame() {
     for (int j = 0; j <= kResultSongs && j < search.cur_total; ++j) {
         const Rect_3th d = search.icon_d[j];
-        blit(H(&search.panel[j]), {0, 0, d.w, d.h}, &g_surface_tbuf, d, &g_surface_tbuf, d, KX20_COLOUR_BLEND,
-             KX20_ALPHA_KEEP_DEST);
+        blit(H(&search.panel[j]), {0, 0, d.w, d.h}, nullptr, {}, &g_surface_tbuf, d, KX20_COLOUR_COPY,
+             KX20_ALPHA_COPY);
     }
     const int w = str_to_buf(24, g_VGA_Spare_Input, 0xFFFFFF00u, 0xFF0000FFu, '1');
     if (w > 0 && g_text_scratch)
@@ -285,6 +287,8 @@ void VGA_3th_Super_Search_input_esc(int) {
     update_disp(r.x, r.y, r.w, r.h);
     blit(H(&g_tmp_tbuf[2]), r, nullptr, {}, H(&g_tmp_tbuf[0]), r, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     VGA_3th_Search_surface(1);
+    // The method icons came with the song screens' strip: the singer page loads its own into the same slots.
+    norvo_vga_3th_read_search_icon(1);
     lit_method = -1;
     KX20_ESC_PROC = KX20_ESC_PROC_bak;
     KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_bak;
@@ -508,6 +512,7 @@ void VGA_3th_Super_Search_init() {
         update_disp(r.x, r.y, r.w, r.h);
     }
     VGA_3th_Search_surface(1);
+    norvo_vga_3th_read_search_icon(1);
     lit_method = -1;
     if (!load_results_panel()) {
         // No results panel: the main page comes back as the close key leaves it.
@@ -562,7 +567,9 @@ void VGA_3th_Super_Search_proc() {
 }
 
 void Super_Search_select_proc(int area) {
-    if (Super_Search_page_Slide(1)) {
+    // Every press in a list holds a press point for a drag: only a page that
+    // follows the finger takes the touch from the rows.
+    if (Super_Search_page_Slide(2)) {
         pressed_singer = pressed_song = -1;
         return;
     }

@@ -61,7 +61,7 @@ int Super_Search_Page_Limit(int page);
 // the page shown, 1 the previous, 2 the next.
 void vga_3th_show_supersearch(int part, int kind);
 void show_song_list1(int area, int row, const char* text, int colour, int erase);
-// mode 1: a drag is in progress; 0 handles the turn.
+// mode 1: a press point is held for a drag; 2: the page follows the finger; 0 handles the turn.
 int Super_Search_page_Slide(int mode);
 void Super_Search_page_proc(int area);
 void Super_slide_proc(int area, int direction, int offset, int x, int y, int w, int h);

@@ -256,6 +256,7 @@ void show_song_list1(int area, int row, const char* text, int colour, int erase_
 
 int Super_Search_page_Slide(int mode) {
     if (mode == 1) return drag.y > 0;
+    if (mode == 2) return drag.y > 0 && drag.offset >= kThreshold;
     if (drag.past) drain_for_release();
     if (g_msflag == 0) return 0;
     const int s = status(), x = g_cur_mousex, y = g_cur_mousey;

@@ -187,7 +187,7 @@ std::vector<Pack> search_panels() {
         const Entry spare{{0, 0, 4, 4}, Role::Field, ""};
         std::vector<Entry> e(16, spare);
         e[0] = {{80, 100, 1100, 500}, Role::Frame, ""};
-        e[1] = {{96, 110, 244, 480}, Role::Field, ""};
+        e[1] = {{216, 110, 124, 480}, Role::Field, ""};
         e[2] = {{356, 100, 400, 500}, Role::Field, ""};
         e[3] = {{780, 100, 400, 500}, Role::Field, ""};
         e[6] = {{406, 566, 300, 24}, Role::Field, ""};
