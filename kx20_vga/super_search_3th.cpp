@@ -429,10 +429,7 @@ int wrap_prev(int page) { return page > 0 ? page - 1 : (g_Ssong_TTpage > 0 ? g_S
 int wrap_next(int page) { return page + 1 < g_Ssong_TTpage ? page + 1 : 0; }
 
 // A slot holds the matches of its page and no index beyond them.
-int fill_slot(int slot, int page) {
-    const int stored = VGA_Make_SongList_supersearch_(slot, page, Super_Search_Page_Limit(page));
-    return stored;
-}
+int fill_slot(int slot, int page) { return VGA_Make_SongList_supersearch_(slot, page, Super_Search_Page_Limit(page)); }
 
 }  // namespace
 
@@ -473,28 +470,30 @@ int VGA_Make_SongList_supersearch_(int slot, int page, int limit) {
     return stored;
 }
 
+namespace {
+void copy_slot(int to, int from) {
+    memcpy(&g_Search_result[to * kSuperRows], &g_Search_result[from * kSuperRows], sizeof(int) * kSuperRows);
+}
+// The page shown moves to its neighbour in slot `to_slot`; the page left
+// becomes the neighbour on the other side (slot `keep_slot`), and only the new
+// far neighbour is scanned.
+void step(int& keep_page, int& keep_limit, int& to_page, int& to_limit, int keep_slot, int to_slot, int (*wrap)(int)) {
+    keep_page = g_Ssong_CURpage;
+    keep_limit = g_Ssong_CURlimit;
+    g_Ssong_CURpage = to_page;
+    g_Ssong_CURlimit = to_limit;
+    copy_slot(keep_slot, 0);
+    copy_slot(0, to_slot);
+    to_page = wrap(g_Ssong_CURpage);
+    to_limit = fill_slot(to_slot, to_page);
+}
+}  // namespace
+
 void VGA_Make_SongList_supersearch(int kind) {
-    auto copy = [](int to, int from) {
-        memcpy(&g_Search_result[to * kSuperRows], &g_Search_result[from * kSuperRows], sizeof(int) * kSuperRows);
-    };
     if (kind == 1) {
-        g_Ssong_DNpage = g_Ssong_CURpage;
-        g_Ssong_DNlimit = g_Ssong_CURlimit;
-        g_Ssong_CURpage = g_Ssong_UPpage;
-        g_Ssong_CURlimit = g_Ssong_UPlimit;
-        copy(2, 0);
-        copy(0, 1);
-        g_Ssong_UPpage = wrap_prev(g_Ssong_CURpage);
-        g_Ssong_UPlimit = fill_slot(1, g_Ssong_UPpage);
+        step(g_Ssong_DNpage, g_Ssong_DNlimit, g_Ssong_UPpage, g_Ssong_UPlimit, 2, 1, wrap_prev);
     } else if (kind == 2) {
-        g_Ssong_UPpage = g_Ssong_CURpage;
-        g_Ssong_UPlimit = g_Ssong_CURlimit;
-        g_Ssong_CURpage = g_Ssong_DNpage;
-        g_Ssong_CURlimit = g_Ssong_DNlimit;
-        copy(1, 0);
-        copy(0, 2);
-        g_Ssong_DNpage = wrap_next(g_Ssong_CURpage);
-        g_Ssong_DNlimit = fill_slot(2, g_Ssong_DNpage);
+        step(g_Ssong_UPpage, g_Ssong_UPlimit, g_Ssong_DNpage, g_Ssong_DNlimit, 1, 2, wrap_next);
     } else {
         if (g_Ssong_CURpage < 0 || g_Ssong_CURpage >= g_Ssong_TTpage) g_Ssong_CURpage = 0;
         g_Ssong_UPpage = wrap_prev(g_Ssong_CURpage);
