@@ -199,6 +199,7 @@ void open_singer(int row) {
     g_VGA_NSinger[10] = 0;
     VGA_3th_Search_surface(1);
     set_slide_page(-1);
+    Super_Search_Free_Slides();
     VGA_3th_Init_Singer_Song_List(0);
 }
 
@@ -597,6 +598,7 @@ void VGA_3th_Super_Search_esc(int) {
     VGA_3th_Search_surface(1);
     blit(H(&g_tmp_tbuf[0]), area, nullptr, {}, &g_surface_tbuf, area, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     set_slide_page(-1);
+    Super_Search_Free_Slides();
     blit(H(&g_tmp_tbuf[2]), area, nullptr, {}, H(&g_tmp_tbuf[0]), area, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     update_disp(area.x, area.y, area.w, area.h);
     g_main_refresh = 1;

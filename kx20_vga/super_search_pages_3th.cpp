@@ -216,6 +216,7 @@ void end_bar_drags() {
     for (int a = kResultSingers; a <= kResultSongs; ++a)
         if (bar_dragged[a]) {
             bar_dragged[a] = false;
+            bar_page[a] = -1;  // the next press on the bar picks its page whatever the buttons did
             vga_3th_show_supersearch(a, 0);
         }
 }

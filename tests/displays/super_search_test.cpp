@@ -487,6 +487,10 @@ TEST_F(SuperSearchPanels, WheelAndPageBar) {
     EXPECT_EQ(g_Ssong_CURpage, 3);
     EXPECT_EQ(g_Ssong_CURlimit, 10);
     EXPECT_EQ(g_Search_result[0], 30) << "page 3 begins with the 31st match";
+    Tap(Centre(search.icon_d[15]));
+    ASSERT_EQ(g_Ssong_CURpage, 4);
+    Tap({bar.x + 150, bar.y + bar.h / 2, 1, 1});
+    EXPECT_EQ(g_Ssong_CURpage, 3) << "the bar picks its page after the buttons paged";
 }
 
 }  // namespace
