@@ -376,6 +376,26 @@ TEST_F(SuperSearchPanels, PinyinKeysOfTheSuperSearch) {
     EXPECT_STREQ(g_VGA_Spare_Input, "q") << "the input survives a close";
 }
 
+// The stroke panel only edits the input: no key of it searches, and its close
+// key leaves the super search for the main page.
+TEST_F(SuperSearchPanels, StrokePanelEditsAndItsCloseKeyLeaves) {
+    Build();
+    Open();
+    void (*const main_esc)(int) = KX20_ESC_PROC;
+    OpenInput();
+    Tap(Centre(super_search_icon_d[2]));
+    ASSERT_EQ(super_search_index, 2);
+    ASSERT_EQ(search.cur_total, 10) << "stroke panel";
+    for (int k = 1; k <= 5; ++k) Tap(PinyinKey(k));
+    EXPECT_EQ(std::string(g_VGA_Spare_Input), "\xD2\xBB\xD8\xAD\xD8\xAF\xD8\xBC\x81\x5E");
+    EXPECT_STREQ(g_VGA_Bihua_Input, "12345");
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Super_Search_input_proc) << "no stroke key searches";
+    Tap(PinyinKey(8));
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, vga_3th_proc_main_mouse);
+    EXPECT_EQ(KX20_ESC_PROC, main_esc) << "the main page's back key again";
+    EXPECT_EQ(search.panel[0].surface, nullptr) << "the panel's icons are freed";
+}
+
 // z, h, search: 25 songs as pages of 10, 10 and 5; singers 4 a page with their pictures.
 TEST_F(SuperSearchPanels, ResultsShowPagesOfSongsAndSingers) {
     Build();
