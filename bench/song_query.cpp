@@ -1,7 +1,8 @@
 // One keystroke of every query kind on 100000 songs and 25000 singers, each
 // beside a plain scan of the same records that compares only the fields the
 // query compares and keeps the matching indexes, timed in the same run.
-// The search panels' keys add the masks of the next keys to the query.
+// The search panels' keys add the masks of the next keys to the query; the
+// super search (count and three pages) stands beside four plain scans.
 // Counters: floor_us (the plain scan), per_floor (query / floor).
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,6 +23,7 @@
 #include "host.h"
 #include "kx20_vga/search_panel.h"
 #include "kx20_vga/songlist_3th.h"
+#include "kx20_vga/super_search_3th.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
 #include "temp_root.h"
@@ -233,6 +235,22 @@ void register_all() {
                          return r[10] >= 0x80 && g_stroke[r[10] + 256 * r[11]] == '1' && r[9] != '6';
                      }),
                      key_with_masks}});
+    // The super search: its count and three pages, each a scan of the whole
+    // catalogue, beside four plain scans of the initials field.
+    const std::string in2 = initials(2);
+    auto initials_scan = Plain(false, [in2](int, const uint8_t* r) { return prefix_folded(r + 50, in2); });
+    kinds.push_back({"super_search_pinyin2", {2, 2, 0, in2, "", 0, 0, false,
+                     [initials_scan] {
+                         int n = 0;
+                         for (int k = 0; k < 4; ++k) n = initials_scan();
+                         return n;
+                     },
+                     [] {
+                         g_Ssong_TTotal = Super_Search_Count();
+                         g_Ssong_TTpage = (g_Ssong_TTotal + kSuperRows - 1) / kSuperRows;
+                         g_Ssong_CURpage = 0;
+                         VGA_Make_SongList_supersearch(0);
+                     }}});
     for (auto& [name_, k] : kinds) {
         const Kind* kp = &k;
         benchmark::RegisterBenchmark(name_.c_str(), [kp](benchmark::State& s) { run(s, *kp); })

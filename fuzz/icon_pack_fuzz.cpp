@@ -16,6 +16,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/search_panel.h"
+#include "kx20_vga/super_search_3th.h"
 #include "nexus_host.h"
 
 namespace {
@@ -34,6 +35,12 @@ template <int Method>
 void read_panel(int mode) {
     search.cur_index = Method;
     VGA_3th_Search_surface(mode);
+}
+
+// The super search's results panel: a load, or with 1 the panel icons freed.
+void read_results(int mode) {
+    if (mode == 1) VGA_3th_Search_surface(1);
+    else Super_Search_Load_Results_Pack();
 }
 
 struct Loader {
@@ -72,6 +79,7 @@ const Loader kLoaders[] = {
     {read_panel<2>, 'E', "wordcount/wordcount_icon.pcx"},
     {read_panel<3>, 'E', "handwrite/handwrite_icon.pcx"},
     {read_panel<4>, 'E', "stroke/stroke_icon.pcx"},
+    {read_results, 'E', "supersearch/super_result_icon.pcx"},
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 

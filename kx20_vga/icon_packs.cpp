@@ -9,6 +9,7 @@
 // free_pack; the loaders are thin calls into them.
 #include "catalogue/list_lines.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/super_search_3th.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -373,7 +374,7 @@ enum Pack_Id {
     kSongBase, kSingerBase, kSingerClass, kScrollbar, kLetterBar, kLetterKeys, kBackIcon, kSongClass,
     kSongModeClass, kCloudModeClass, kTopMain, kDance, kNorvoTop, kCloudDown, kOrderIcon, kMtvProgress,
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
-    kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kPackCount
+    kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults, kPackCount
 };
 
 constexpr Pack_Row kPacks[kPackCount] = {
@@ -540,6 +541,8 @@ constexpr Pack_Row kPacks[kPackCount] = {
     search_panel("wordcount/wordcount_icon.pcx", 12),
     search_panel("handwrite/handwrite_icon.pcx", 15, place_writing_box),
     search_panel("stroke/stroke_icon.pcx", 10),
+    // Super_Search_Load_Results_Pack: the super search's results panel, all rectangles absolute.
+    search_panel("supersearch/super_result_icon.pcx", kResultEntries),
 };
 
 // Each name of Pack_Id stands at its row.
@@ -561,7 +564,8 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFancier, "fancier_icon.pcx", 'G') && row_is(kPinyinPanel, "pinyin/pingyin_icon.pcx", 'E') &&
               row_is(kWordCountPanel, "wordcount/wordcount_icon.pcx", 'E') &&
               row_is(kHandwritePanel, "handwrite/handwrite_icon.pcx", 'E') &&
-              row_is(kStrokePanel, "stroke/stroke_icon.pcx", 'E'));
+              row_is(kStrokePanel, "stroke/stroke_icon.pcx", 'E') &&
+              row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
 
@@ -915,6 +919,14 @@ int VGA_3th_Search_surface(int mode, int keep) {
     char path[256];
     pack_path(kPacks[p.id], 0, path, sizeof path);
     printf("Reading Picture = %s fail. xmode = %d, index = %d.\n", path, mode, index);
+    return 0;
+}
+
+int Super_Search_Load_Results_Pack() {
+    if (load_pack(kPacks[kSuperResults]) == kLoaded) return 1;
+    char path[256];
+    pack_path(kPacks[kSuperResults], 0, path, sizeof path);
+    printf("Reading Picture = %s fail.\n", path);
     return 0;
 }
 

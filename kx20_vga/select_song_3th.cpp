@@ -13,6 +13,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
+#include "kx20_vga/super_search_3th.h"
 #include "network/download_queue.h"
 #include "network/network.h"
 #include "player/playlist.h"
@@ -116,6 +117,16 @@ void KX20_VGA_Select_Song_3th(int index, int mode) {
     if (KX20_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) {
         // The completed downloads, newest first; the download thread appends meanwhile.
         if (!Down_Complete_Newest(index, &record)) return;
+    } else if (KX20_CUR_PROC_MOUSE == VGA_3th_Super_Search_proc && g_SearchSong_index == 3) {
+        // A row of the super search's page shown: only the rows its scan stored.
+        if (index < 0 || index >= g_Ssong_CURlimit || index >= kSuperRows || !g_SongBuffer) return;
+        const int at = g_Search_result[index];
+        if (at < 0 || at >= g_TotalSong) return;
+        record = g_SongBuffer[at];
+        if (reinterpret_cast<const uint8_t*>(&record)[62] == 'S') {
+            KX20_VGA_Server_Select_Song_3th(index, mode);
+            return;
+        }
     } else if (order_screen) {
         if (index < 0 || index >= order_song.count || index >= 300) return;
         const int played = vga_3th_played_list[index];

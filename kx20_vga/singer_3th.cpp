@@ -18,6 +18,7 @@
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
 #include "kx20_vga/singer_3th.h"
+#include "kx20_vga/super_search_3th.h"
 #include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/top_3th.h"
@@ -409,6 +410,7 @@ const Singer_Songs_Origin kOrigins[] = {
     {VGA_3th_ServerSong_Proc, VGA_3th_Init_ServerSong, Kept::kSongPage, 14},
     {VGA_3th_TeseSong_Proc, VGA_3th_return_tese_song_list, Kept::kSongPage, 1},
     {vga_3th_proc_main_mouse, vga_3th_init_main, Kept::kNone, 1},
+    {VGA_3th_Super_Search_proc, vga_3th_init_main, Kept::kNone, 1},
     {VGA_3th_Fancy_Proc, vga_3th_init_main, Kept::kNone, 1},
     {VGA_3th_WUQU_Main_Proc, vga_3th_init_main, Kept::kNone, 1},
     {VGA_3th_Top_Main_Proc_Entry, vga_3th_init_main, Kept::kNone, 1},

@@ -70,12 +70,7 @@ void show_singer_search_icon() {}
 void SingerPage_TransitionEffect(int) {}
 
 // ---- Screens the main page and the category pages open ---------------------------
-// The super-search key and the member line belong to the search and favourites screens.
-void vga_3th_super_search_method(int) {}
-// Its input panel's handler is compared by address only.
-void VGA_3th_Super_Search_input_proc() {}
-// The super search's results are not built: no search runs.
-void VGA_3th_Super_Search_init() {}
+// The member line belongs to the favourites screens.
 void norvo_VGA_3th_display_favorite_register(int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}

@@ -15,6 +15,7 @@
 #include "kx20_vga/search_panel.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/songlist_3th.h"
+#include "kx20_vga/super_search_3th.h"
 #include "vga/vga.h"
 
 const Bihua_Key bihua_table[5] = {
@@ -194,7 +195,9 @@ bool stroke_edit(int key, bool super) {
         return true;
     }
     if (key == kStrokeClose) {
-        close_panel();
+        // In the super search the close key leaves the super search.
+        if (super) VGA_3th_Super_Search_input_esc();
+        else close_panel();
         g_mouse_release_flag = 0;
         return false;
     }

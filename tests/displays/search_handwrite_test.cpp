@@ -26,6 +26,7 @@
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/search_panel.h"
+#include "kx20_vga/super_search_3th.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_memory.h"
@@ -552,7 +553,9 @@ TEST_F(HandwritePanel, SuperSearchInputPanel) {
     g_msflag = 0;
     press_flag = 0;
     EXPECT_EQ(g_vga_navigation_flag, 0);
-    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Super_Search_input_proc) << "the search panel's close is not run";
+    EXPECT_EQ(search.cur_index, 4) << "the super search ran";
+    EXPECT_NE(KX20_ESC_PROC, VGA_3th_Search_esc) << "the search panel's close is not run";
+    if (KX20_CUR_PROC_MOUSE == VGA_3th_Super_Search_proc) VGA_3th_Super_Search_esc();
     KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
 }
 

@@ -182,6 +182,22 @@ std::vector<Pack> search_panels() {
         e.push_back({{24, 16, 320, 48}, Role::Field, ""});
         out.push_back(panel("stroke/stroke_icon.pcx", kStrokeId, e));
     }
+    {  // Super search results over the main page: three areas side by side, a page bar and two
+        // buttons under the singers and the songs; the entries without a role are small plain fields.
+        const Entry spare{{0, 0, 4, 4}, Role::Field, ""};
+        std::vector<Entry> e(16, spare);
+        e[0] = {{80, 100, 1100, 500}, Role::Frame, ""};
+        e[1] = {{216, 110, 124, 480}, Role::Field, ""};
+        e[2] = {{356, 100, 400, 500}, Role::Field, ""};
+        e[3] = {{780, 100, 400, 500}, Role::Field, ""};
+        e[6] = {{406, 566, 300, 24}, Role::Field, ""};
+        e[7] = {{830, 566, 300, 24}, Role::Field, ""};
+        e[12] = {{362, 562, 40, 32}, Role::Key, "<"};
+        e[13] = {{710, 562, 40, 32}, Role::Key, ">"};
+        e[14] = {{786, 562, 40, 32}, Role::Key, "<"};
+        e[15] = {{1134, 562, 40, 32}, Role::Key, ">"};
+        out.push_back(panel("supersearch/super_result_icon.pcx", kSuperResultId, e));
+    }
     return out;
 }
 

@@ -61,6 +61,10 @@ constexpr int PanelBlock(int n, int look, int entry) { return look == 0 ? entry 
 // (look 0 is what their text and ink are erased with); decorations keep their
 // colour in look 1, the look they are always drawn in.
 constexpr int kPinyinId = 61, kWordCountId = 62, kHandwriteId = 63, kStrokeId = 64;
+// The super search's results panel (supersearch/super_result_icon.pcx), same form, every
+// rectangle absolute: 0 frame, 1 spare list area, 2 singers, 3 songs, 6 and 7 the page bars
+// of singers and songs, 12..15 previous and next of singers and songs (look 0 pressed).
+constexpr int kSuperResultId = 65;
 constexpr uint32_t kGreyFill = 0xFF3C3C3Cu, kGreyInk = 0xFF8C8C8Cu, kLabelInk = 0xFFFFFFFFu;
 // Box directory of a rule for a language and skin, under /mnt/vod_tarn/kx20.
 std::string Directory(char rule, char language, int skin);
