@@ -16,9 +16,12 @@
 #include "network/download_state.h"
 #include "player/next_song.h"
 #include "player/playlist.h"
+#include "setup/clock_page.h"
+#include "setup/network_setup.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 #include "setup/setup_texts.h"
+#include "setup/system_update.h"
 #include "tv/marquee.h"
 #include "tv/osd_jobs.h"
 #include "tv/tv.h"
@@ -251,6 +254,12 @@ void Proc_TVSetup_Enter() {
             return;
         case 1: Password_Page_Enter(); return;
         case 4: Basic_Page_Enter(); return;
+        case 76: TVSetup_ShowRTCTime(); return;
+        case 74:
+            Update_FromUsb();
+            sub_menu_nowpage = 1;
+            Show_SystemBasicSetting_Menu(1);
+            return;
         default: return;
     }
 }
@@ -304,6 +313,7 @@ void Proc_TVSetup_Return() {
         case 4: {
             Save_BasicSetting();
             const int sub = sub_menu_nowpage;
+            if (sub == 5 && g_basic_setting.wifi_ap_mode == 1 && wlan_exist_flag) Apply_Route_Mode();
             if (sub == 14) {
                 SetupIChoiceCount = 1;
                 Show_SystemBasicSetting_Menu(4);
@@ -340,6 +350,7 @@ void Proc_TVSetup_Return() {
             SetupIChoiceCount = 1;
             Show_SystemBasicSetting_Menu(4);
             return;
+        case 84: RTC_Page_Return(); return;
         case 565:
             SetupIChoiceCount = 0;
             QVDelete_Show_Menu();
