@@ -73,6 +73,11 @@ bool starts(const std::string& s, const char* prefix) { return s.compare(0, strl
 
 void sh(const char* line) { Box_System(line); }
 
+void stop_access_point() {
+    sh("killall hostapd");
+    sh("killall udhcpd");
+}
+
 bool operstate_up() {
     std::string state;
     return read_file(kOperstate, state) && starts(state, "up");
@@ -306,8 +311,7 @@ int Link_Get_IP(int flag, const Net_Command& command) {
     sh("ifconfig eth0 down");
     Box_System_Argv({"iwconfig", "wlan0", "essid", kDummyEssid});
     if (wlan0_mode == 1) {
-        sh("killall hostapd");
-        sh("killall udhcpd");
+        stop_access_point();
     } else if (wlan0_mode == 2) {
         sh("killall wpa_supplicant");
         sh("killall udhcpc");
@@ -464,8 +468,7 @@ void Apply_Route_Mode() {
     sh("killall udhcpc");
     sh("brctl addbr br0");
     if (wlan0_mode == 1) {
-        sh("killall hostapd");
-        sh("killall udhcpd");
+        stop_access_point();
     } else if (wlan0_mode == 2) {
         sh("killall wpa_supplicant");
         sh("ifconfig eth0 up");

@@ -22,6 +22,7 @@
 #include "setup/setup_pages.h"
 #include "setup/setup_texts.h"
 #include "setup/system_update.h"
+#include "setup/wifi_pages.h"
 #include "tv/marquee.h"
 #include "tv/osd_jobs.h"
 #include "tv/tv.h"
@@ -194,11 +195,7 @@ void Show_TVSetupMainMenu() {
 
 void Proc_SetupMenu(uint8_t key) {
     const int page = SetupPageFlag;
-    if (page == 4 && sub_menu_nowpage == 5 && (is_digit(key) || key == KEY_ENTER || key == KEY_RETURN || key == KEY_DELETE)) {
-        // The Wi-Fi and address handling would take its keys first; it passes
-        // all of them on while it is not built.
-        if (Get_Set_Ip(nullptr) > 0) return;
-    }
+    if (Wifi_Page_Key(key)) return;
     if (page == 2 && g_Preview_Flag == 1 && copy_del_keyflag == 0) {
         if (key == KEY_RETURN) Proc_TVSetup_Return();
         return;

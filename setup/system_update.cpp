@@ -58,7 +58,9 @@ std::string format(const char* pattern, const std::string& a) {
     return buf;
 }
 
-std::string pair(const std::string& a, const std::string& b) { return a + " " + b; }
+// A missing table text counts as empty.
+std::string pair(const char* a, const std::string& b) { return std::string(a ? a : "") + " " + b; }
+std::string pair(const std::string& a, const char* b) { return a + " " + (b ? b : ""); }
 
 void title(const std::string& t) { centred(143, kWhite, int(kPage), t); }
 void good(const std::string& t) { centred(179, kWhite, int(kPage), t); }
@@ -98,13 +100,18 @@ struct Line {
     std::string command, kind, target, label, base;
 };
 
+// The line's target is a box path and its source a file on the medium; else
+// the size message.
+bool source_ok(const Line& l, const std::string& source, struct stat* src) {
+    if (box_target_ok(l.target, l.base) && stat_ok(source, src) && S_ISREG(src->st_mode)) return true;
+    no_size();
+    return false;
+}
+
 void update_file(const Line& l, const std::string& source) {
     title(pair(Program_update[8], l.base));
     struct stat src;
-    if (!box_target_ok(l.target, l.base) || !stat_ok(source, &src) || !S_ISREG(src.st_mode)) {
-        no_size();
-        return;
-    }
+    if (!source_ok(l, source, &src)) return;
     const std::string ori = l.target + ".ori", fresh = l.target + ".new";
     Box_unlink(ori.c_str());
     if (Box_rename(l.target.c_str(), ori.c_str()) != 0) {
@@ -160,10 +167,7 @@ void create_dir(const Line& l) {
 void copy_file(const Line& l, const std::string& source) {
     title(pair(Program_update[17], l.base));
     struct stat src;
-    if (!box_target_ok(l.target, l.base) || !stat_ok(source, &src) || !S_ISREG(src.st_mode)) {
-        no_size();
-        return;
-    }
+    if (!source_ok(l, source, &src)) return;
     for (int count = 0; count < 10; ++count) {
         int ret = cp(source, l.target);
         printf("ret = %d count = %d \n", ret, count);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/pic.h"
+#include "mcu_test.h"
 #include "core/rtc.h"
 #include "nexus_link.h"
 #include "nexus_platform.h"
@@ -15,28 +16,11 @@ namespace {
 
 class ClockPage : public tvtest::TvRig {
   protected:
-    std::vector<std::vector<uint8_t>> writes;
+    mcutest::ClockDevice device;
     void SetUp() override {
         TvRig::SetUp();
-        static bool up = false;
-        if (!up) {
-            NEXUS_PlatformSettings ps;
-            NEXUS_Platform_GetDefaultSettings(&ps);
-            NEXUS_Platform_Init(&ps);
-            testing::internal::CaptureStdout();
-            ASSERT_EQ(0, QV_I2c_Init());
-            testing::internal::GetCapturedStdout();
-            up = true;
-        }
-        NexusHost_I2cDevice dev;
-        dev.read = [](uint16_t, uint8_t, uint8_t*, size_t) { return false; };
-        dev.write = [this](uint16_t chip, uint8_t reg, const uint8_t* data, size_t n) {
-            std::vector<uint8_t> w{reg};
-            w.insert(w.end(), data, data + n);
-            writes.push_back(w);
-            return chip == PIC_I2C_WRITE_ADDRESS;
-        };
-        NexusHost_AttachI2cDevice(1, dev);
+        ASSERT_TRUE(mcutest::StartPicI2c());
+        device.attach();
         song_restart = 0;
         RTCModify = 0;
         // 2024-01-31 23:59:30, as the clock bytes hold it.
@@ -116,11 +100,11 @@ TEST_F(ClockPage, EnterSendsTheFieldsThenTheSetAndZeroesTheSeconds) {
     EXPECT_EQ(RTC_TIME[RTC_YEAR], 0x24) << "not editing: only delete acts";
     Edit();
     RTC_Modify_Time(KEY_DOWN);  // year 23
-    writes.clear();
+    device.writes.clear();
     RTC_Modify_Time(KEY_ENTER);
     EXPECT_EQ(RTCModify, 0);
     std::vector<std::vector<uint8_t>> fields;
-    for (auto& w : writes)
+    for (auto& w : device.writes)
         if (w.size() == 3 && w[0] == PIC_REG_RTC_FIELD) fields.push_back(w);
     ASSERT_GE(fields.size(), 6u);
     const uint8_t values[6] = {0x23, 0x01, 0x31, 0x23, 0x59, 0x00};
