@@ -163,8 +163,8 @@ void list_key(uint8_t key) {
     int now = old;
     if (key == KEY_UP) now = old == 0 ? total - 1 : old - 1;
     else if (key == KEY_DOWN) now = old == total - 1 ? 0 : old + 1;
-    else if (key == KEY_PAGE_UP && total > 5) now = old - 5 < 0 ? total - 1 : old - 5;
-    else if (key == KEY_PAGE_DOWN && total > 5) now = old / 5 == (total - 1) / 5 ? 0 : std::min(old + 5, total - 1);
+    else if (key == KEY_PAGE_DOWN && total > 5) now = old - 5 < 0 ? total - 1 : old - 5;  // 26: back
+    else if (key == KEY_PAGE_UP && total > 5) now = old / 5 == (total - 1) / 5 ? 0 : std::min(old + 5, total - 1);
     else return;
     g_essid_index = int8_t(now);
     if (key == KEY_PAGE_UP || key == KEY_PAGE_DOWN || now / 5 != old / 5) TV_FillSurface(80, 75, 560, 340, kPanel);

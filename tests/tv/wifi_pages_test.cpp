@@ -132,11 +132,11 @@ TEST_F(WifiPages, ListSkipsHiddenNetworksAndShowsSignalAndLock) {
     sub_menu_nowpage = 5;
     SetupIChoiceCountSub = 1;
     g_essid_index = 0;
-    Wifi_Page_Key(KEY_PAGE_DOWN);
+    Wifi_Page_Key(8);
     EXPECT_EQ(g_essid_index, 5);
-    Wifi_Page_Key(KEY_PAGE_DOWN);
+    Wifi_Page_Key(8);
     EXPECT_EQ(g_essid_index, 0) << "from the last page back to the first";
-    Wifi_Page_Key(KEY_PAGE_UP);
+    Wifi_Page_Key(26);
     EXPECT_EQ(g_essid_index, 7) << "past the start: the last entry";
     Wifi_Page_Key(KEY_DOWN);
     EXPECT_EQ(g_essid_index, 0);
