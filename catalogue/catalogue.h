@@ -228,7 +228,7 @@ extern int check_partition;            // bytes of /proc/partitions at the last 
 extern struct timespec mount_count_mtime;  // modification time of /tmp/mount_count seen last
 // Wi-Fi module watch.
 extern std::atomic<uint8_t> wlan_exist_flag;  // the module was present at the last look (the scroller reads it)
-extern uint8_t wlan0_mode;             // 0 wired, 1 bridged access point
+extern std::atomic<uint8_t> wlan0_mode;  // 0 wired, 1 bridged access point, 2 Wi-Fi client (the link thread writes it too)
 extern std::atomic<uint8_t> thread_flag;  // request to the link-status thread: 2 link up, 3 back to wired
 extern uint8_t wifi_Passwdflag_bak;
 extern char HDD_VER[16];

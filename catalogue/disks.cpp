@@ -20,8 +20,8 @@ std::atomic<int8_t> g_MountCount{1};
 int check_partition;
 struct timespec mount_count_mtime;
 std::atomic<uint8_t> wlan_exist_flag;
-uint8_t wlan0_mode;
-std::atomic<uint8_t> thread_flag;
+std::atomic<uint8_t> wlan0_mode;
+std::atomic<uint8_t> thread_flag{1};  // 1: no job yet
 uint8_t wifi_Passwdflag_bak;
 char HDD_VER[16];
 

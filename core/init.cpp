@@ -26,6 +26,7 @@ uint8_t Message_Flag;
 std::atomic<int> Show_Message;
 int g_N_Cdrom;
 char host_ip[16] = "192.168.1.1";
+std::mutex host_ip_mutex;
 int SharedMemoryID = -1;
 void* KX20_ADDR;
 uint8_t* g_SongData_For_Top_Or_Other;

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "bdbg.h"
 #include "bkni.h"
@@ -179,6 +180,8 @@ extern uint8_t Message_Flag;
 extern std::atomic<int> Show_Message;  // the player thread sets it at each new song; the TV reads and clears it
 extern int g_N_Cdrom;
 extern char host_ip[16];
+// host_ip is set by the link-check thread too: read and written under this lock.
+extern std::mutex host_ip_mutex;
 extern int SharedMemoryID;
 extern void* KX20_ADDR;
 extern uint8_t* g_SongData_For_Top_Or_Other;

@@ -9,6 +9,8 @@
 extern volatile int8_t g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
 void CDROM_Stop();
+// The drive's state: 2 a disc is mounted on /mnt/cdrom.
+int GetCdromDevice_Status();
 extern volatile int CD_Flag;         // 1 video CD (raw sectors), 2 DVD (VOB files)
 // The disc mode's key handler: leaves 77 (eject) or 127 (stop) in the player's mailbox, or clears it.
 void Proc_DVDModeIR(uint8_t key);

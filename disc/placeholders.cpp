@@ -28,6 +28,11 @@ int copy_disc(uint8_t*, int size, int* count) {
     return 0;
 }
 void eject_cdrom() { note("eject_cdrom", 0, false); }
+// The drive is not looked at yet: no disc mounted.
+int GetCdromDevice_Status() {
+    note("GetCdromDevice_Status", 0, false);
+    return 0;
+}
 // No disc is read yet: no usable disc.
 int DVD_Mode_Entry() {
     note("DVD_Mode_Entry", 0, false);

@@ -84,9 +84,12 @@ void Set_Eth0_From_Palmip() {
         char first[16];
         snprintf(first, sizeof first, "%s", line);  // at most 15 characters
         if (Is_Dotted_IPv4(first)) {
-            memcpy(host_ip, first, sizeof first);
+            {
+                std::lock_guard<std::mutex> lock(host_ip_mutex);
+                memcpy(host_ip, first, sizeof first);
+            }
             fclose(f);
-            SetLocalIp(host_ip, "eth0");
+            SetLocalIp(first, "eth0");
             return;
         }
         printf("palmip.txt: \"%s\" is not an IPv4 address, eth0 keeps its address\n", first);

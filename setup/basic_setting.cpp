@@ -16,6 +16,7 @@
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 #include "setup/setup_texts.h"
+#include "setup/wifi_pages.h"
 #include "tv/tv.h"
 #include "vga/classic.h"
 #include "vga/vga.h"
@@ -295,6 +296,7 @@ void Show_SystemBasicSetting_Menu(int p) {
     for (int row = 1; row <= rows_of(p); ++row) draw_label(p, row, row == focus);
     draw_values(p);
     SetupIChoiceCount = focus;
+    if (p == 5) Wifi_SubPage_Drawn(focus);
     if (p == 5 && focus == 2) address_hint();
     if (ask < 0 && p == 3) touch_hint();
     if (ask < 0 && p == 4) restart_hint();
@@ -323,6 +325,7 @@ void Basic_Page_Up_Down(uint8_t key) {
             draw_label(5, 2, false);
             draw_label(5, 1, true);
             TV_FillSurface(80, 305, 556, 110, kPanel);
+            Show_ApNetSetting_Menu_Message(0);
         }
         SetupIChoiceCount = to.row;
         return;

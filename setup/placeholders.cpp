@@ -21,11 +21,6 @@ void Read_BoxK5RKeyValue() {}
 void Show_BoxK5RLearnPage(int, int) { least_page(-1, System_BasicSetingMenu[13]); }
 void Proc_BoxK5RLearn(uint8_t) {}
 
-// ---- Network set-up --------------------------------------------------------
-void* Check_Link_Status(void*) { return nullptr; }
-// No address is asked for or set yet.
-int Get_Set_Ip(const char*) { return -1; }
-
 // ---- Song volumes and song-data maintenance pages --------------------------
 volatile uint8_t TVSetup_PrivateVolume;
 volatile uint8_t ReadSongTxtFlag;
@@ -37,7 +32,6 @@ void Show_AddDelSong_Menu() {}
 // ---- Public play, personal messages, system update --------------------------
 void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }
 void Show_PersonalizedMsg_Menu() { least_page(68, System_BasicSetingMenu[3]); }
-void Show_SystemUpdatePage() { least_page(74, System_BasicSetingMenu[4]); }
 void Proc_PersonalizedMsgInput(uint8_t) {}
 void Proc_PersonalizedMsgDel() {}
 
@@ -47,7 +41,6 @@ void Proc_ChangeInputMethod() {}
 void Save_SongInfo() {}
 void Proc_SingerNameDel() {}
 void Proc_SongInfo_BackSpace() {}
-void RTC_Modify_Time(uint8_t) {}
 // Return on pages of those modules: they are not reached yet.
 void Setup_Return_Later_Page(int) {}
 

@@ -29,8 +29,11 @@ int Read_Factory_Password();
 void Save_PublicSetting(int mode);
 // Reads the learned amplifier-remote codes.
 void Read_BoxK5RKeyValue();
-// Body of the link-status thread: one action chosen by thread_flag.
+// Body of the link-status thread: one action chosen by thread_flag (argument:
+// null, or the job taken when the thread was started, plus one).
 void* Check_Link_Status(void* argument);
+// Link-status threads started and not yet ended.
+extern std::atomic<int> g_link_jobs;
 // The interface's address by DHCP, else the static one of palmip.txt: 0, or -1
 // when none was set.
 int Get_Set_Ip(const char* interface_name);

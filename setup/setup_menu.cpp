@@ -16,9 +16,13 @@
 #include "network/download_state.h"
 #include "player/next_song.h"
 #include "player/playlist.h"
+#include "setup/clock_page.h"
+#include "setup/network_setup.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 #include "setup/setup_texts.h"
+#include "setup/system_update.h"
+#include "setup/wifi_pages.h"
 #include "tv/marquee.h"
 #include "tv/osd_jobs.h"
 #include "tv/tv.h"
@@ -191,11 +195,7 @@ void Show_TVSetupMainMenu() {
 
 void Proc_SetupMenu(uint8_t key) {
     const int page = SetupPageFlag;
-    if (page == 4 && sub_menu_nowpage == 5 && (is_digit(key) || key == KEY_ENTER || key == KEY_RETURN || key == KEY_DELETE)) {
-        // The Wi-Fi and address handling would take its keys first; it passes
-        // all of them on while it is not built.
-        if (Get_Set_Ip(nullptr) > 0) return;
-    }
+    if (Wifi_Page_Key(key)) return;
     if (page == 2 && g_Preview_Flag == 1 && copy_del_keyflag == 0) {
         if (key == KEY_RETURN) Proc_TVSetup_Return();
         return;
@@ -251,6 +251,12 @@ void Proc_TVSetup_Enter() {
             return;
         case 1: Password_Page_Enter(); return;
         case 4: Basic_Page_Enter(); return;
+        case 76: TVSetup_ShowRTCTime(); return;
+        case 74:
+            Update_FromUsb();
+            sub_menu_nowpage = 1;
+            Show_SystemBasicSetting_Menu(1);
+            return;
         default: return;
     }
 }
@@ -304,6 +310,7 @@ void Proc_TVSetup_Return() {
         case 4: {
             Save_BasicSetting();
             const int sub = sub_menu_nowpage;
+            if (sub == 5 && g_basic_setting.wifi_ap_mode == 1 && wlan_exist_flag) Apply_Route_Mode();
             if (sub == 14) {
                 SetupIChoiceCount = 1;
                 Show_SystemBasicSetting_Menu(4);
@@ -340,6 +347,7 @@ void Proc_TVSetup_Return() {
             SetupIChoiceCount = 1;
             Show_SystemBasicSetting_Menu(4);
             return;
+        case 84: RTC_Page_Return(); return;
         case 565:
             SetupIChoiceCount = 0;
             QVDelete_Show_Menu();

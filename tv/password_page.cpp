@@ -124,7 +124,10 @@ NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
     *width = 0;
     *height = 0;
     char text[64];
-    snprintf(text, sizeof text, "S/N:%s IP:%s S", SN, host_ip);
+    {
+        std::lock_guard<std::mutex> lock(host_ip_mutex);
+        snprintf(text, sizeof text, "S/N:%s IP:%s S", SN, host_ip);
+    }
     QRcode* code = QRcode_encodeString8bit(text, 0, QR_ECLEVEL_L);
     if (!code) return nullptr;
     const int n = code->width, side = kModule * n;

@@ -351,7 +351,11 @@ void* kx20_vga_scolling(void*) {
 
 int kx20_create_thread_check_link_status() {
     pthread_t t;
-    if (int rc = Host_CreateThread(&t, Check_Link_Status, nullptr, true); rc != 0) {
+    // The job goes with the thread: a later trigger may change thread_flag first.
+    void* job = reinterpret_cast<void*>(intptr_t(thread_flag.load()) + 1);
+    ++g_link_jobs;
+    if (int rc = Host_CreateThread(&t, Check_Link_Status, job, true); rc != 0) {
+        --g_link_jobs;
         printf("Can't create thread\n");
         printf("[%s,%d]%s\n", __FILE__, __LINE__, strerror(rc));
         return -1;

@@ -115,3 +115,7 @@ int Box_stat(const char* path, struct stat* st) {
 int Box_mkdir(const char* path, int mode) {
     return Host_AtParent(path, [mode](int dir, const char* name) { return mkdirat(dir, name, mode_t(mode)); });
 }
+
+int Box_rmdir(const char* path) {
+    return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, AT_REMOVEDIR); });
+}

@@ -71,6 +71,24 @@ void Host_UseComponentWalk(bool on);
 // device (mount of a prepared disk tree, ...).
 using Box_ShellSimulator = std::function<int(const std::vector<std::string>& argv)>;
 void Box_Shell_Register(const char* name, Box_ShellSimulator sim);
+// The same for a command that prints: what it appends to `out` is its standard
+// output, which a redirection of the command line ("> file") writes.
+using Box_ShellPrinter = std::function<int(const std::vector<std::string>& argv, std::string& out)>;
+void Box_Shell_RegisterPrinter(const char* name, Box_ShellPrinter sim);
+// An empty function removes the simulator of the name (the host's own handling
+// of cp, rm, ... applies again).
+
+// The network tools answer from files a test writes in the root:
+// - "iwlist IF scan" prints /sim/iwlist/IF (missing: status 1, nothing printed);
+// - "ifconfig IF" prints /sim/ifconfig/IF (missing: the interface's first line
+//   without an address); ifconfig with further words is only recorded;
+// - "udhcpc ... -i IF" takes the lease /sim/dhcp/IF (an address): the address
+//   goes into /sim/ifconfig/IF and the status is 0; no lease is status 1;
+// - "iwconfig IF essid NAME [key PASS]" joins the network /sim/wifi/NAME whose
+//   content is its password (empty for an open one): /sys/class/net/IF/operstate
+//   becomes "up", or "down" for a wrong password; a name without such a file
+//   leaves the state alone. Other iwconfig lines are only recorded.
+// wpa_supplicant, brctl, killall, route, sed and sh are only recorded.
 
 // ---------------------------------------------------------------------------
 // The control port: a Unix stream socket <root>/tmp/kx20.ctl taking one text

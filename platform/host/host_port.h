@@ -49,6 +49,8 @@ int Box_unlink(const char* path);
 int Box_rename(const char* from, const char* to);
 int Box_link(const char* from, const char* to);
 int Box_mkdir(const char* path, int mode);
+// Removes an empty folder (rmdir).
+int Box_rmdir(const char* path);
 DIR* Box_opendir(const char* path);
 int Box_statfs(const char* path, struct statfs* st);
 // A read may wait (a serial line, a FIFO): the thread counts as stopped while

@@ -11,6 +11,8 @@
 // Registers the mount, ntfs-3g and umount simulators (mount.cpp); the shell
 // hook calls it once, before the first command or registration.
 void Host_Mount_Install();
+// Registers the iwlist, ifconfig, udhcpc and iwconfig simulators (network_sim.cpp).
+void Host_Network_Install();
 
 // A wait of a box thread (sleep, event, blocking read) is a safe point: between
 // the two calls the thread counts as stopped, and it stops for good on the way

@@ -31,12 +31,13 @@ void install_builtins() {
     std::call_once(g_builtin_once, [] {
         t_installing = true;
         Host_Mount_Install();
+        Host_Network_Install();
         t_installing = false;
     });
 }
 
-std::map<std::string, Box_ShellSimulator>& simulators() {
-    static auto* m = new std::map<std::string, Box_ShellSimulator>;
+std::map<std::string, Box_ShellPrinter>& simulators() {
+    static auto* m = new std::map<std::string, Box_ShellPrinter>;
     return *m;
 }
 
@@ -374,7 +375,7 @@ int run_simple(const Simple& s) {
         auto& sims = simulators();
         auto it = sims.find(name);
         if (it != sims.end()) {
-            rc = it->second(s.argv);
+            rc = it->second(s.argv, output);
         } else if (name == "echo") {
             for (size_t i = 1; i < s.argv.size(); ++i) {
                 if (i > 1) output += ' ';
@@ -411,9 +412,17 @@ int run_simple(const Simple& s) {
 }  // namespace
 
 void Box_Shell_Register(const char* name, Box_ShellSimulator sim) {
+    if (!sim) return Box_Shell_RegisterPrinter(name, nullptr);
+    Box_Shell_RegisterPrinter(name, [sim = std::move(sim)](const std::vector<std::string>& argv, std::string&) {
+        return sim(argv);
+    });
+}
+
+void Box_Shell_RegisterPrinter(const char* name, Box_ShellPrinter sim) {
     if (!t_installing) install_builtins();
     std::lock_guard<std::mutex> lock(g_shell_mutex);
-    simulators()[name] = std::move(sim);
+    if (sim) simulators()[name] = std::move(sim);
+    else simulators().erase(name);
 }
 
 std::vector<std::string> Box_ShellSplit(const std::string& line) {

@@ -7,6 +7,7 @@
 
 #include "catalogue_test.h"
 #include "network/network.h"
+#include "setup/setup.h"
 
 namespace fs = std::filesystem;
 
@@ -289,6 +290,8 @@ TEST_F(Disks, WifiModuleArrivingNamesTheAccessPointAndLeavingStopsIt) {
     Get_MountCount(1);
     EXPECT_EQ(thread_flag, 2);
     EXPECT_EQ(root.read("/mnt/wifi/hostapd.conf"), "ssid=OvaLine_6789\ninterface=wlan0\nchannel=6\n");
+    // The link-status jobs end in this root.
+    EXPECT_TRUE(boxtest::WaitFor([] { return g_link_jobs.load() == 0; }));
 }
 
 TEST(SongPaths, FiveAndEightDigitNumbersOnAnyDisk) {

@@ -15,6 +15,10 @@
 #include "box_test.h"
 #include "core/kx20.h"
 #include "core/kx20_uart.h"
+#include "core/core_services.h"
+#include "core/pic.h"
+#include "nexus_link.h"
+#include "nexus_platform.h"
 
 namespace mcutest {
 
@@ -158,6 +162,35 @@ std::string Sim::Log() const {
 
 bool Sim::WaitLog(const std::string& text, int timeout_ms) const {
     return boxtest::WaitFor([&] { return Log().find(text) != std::string::npos; }, timeout_ms);
+}
+
+bool StartPicI2c() {
+    static const bool up = [] {
+        NEXUS_PlatformSettings ps;
+        NEXUS_Platform_GetDefaultSettings(&ps);
+        NEXUS_Platform_Init(&ps);
+        return QV_I2c_Init() == 0;
+    }();
+    return up;
+}
+
+void ClockDevice::attach() {
+    NexusHost_I2cDevice dev;
+    dev.read = [this](uint16_t chip, uint8_t reg, uint8_t* data, size_t n) {
+        std::lock_guard<std::mutex> l(m);
+        reads.push_back(reg);
+        if (chip != PIC_I2C_READ_ADDRESS || reg != PIC_REG_RTC || n != 7) return false;
+        memcpy(data, clock.data(), 7);
+        return true;
+    };
+    dev.write = [this](uint16_t chip, uint8_t reg, const uint8_t* data, size_t n) {
+        std::lock_guard<std::mutex> l(m);
+        std::vector<uint8_t> w{reg};
+        w.insert(w.end(), data, data + n);
+        writes.push_back(w);
+        return chip == PIC_I2C_WRITE_ADDRESS;
+    };
+    NexusHost_AttachI2cDevice(1, dev);
 }
 
 }  // namespace mcutest

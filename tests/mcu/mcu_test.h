@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ class Sim {
     pid_t pid_ = -1;
     int in_fd_ = -1;
     bool ready_ = false;
+};
+
+// The platform and the controller's I2C link, once per process: true when up.
+bool StartPicI2c();
+
+// The controller's registers over I2C: writes recorded, register 0x84 served.
+struct ClockDevice {
+    std::mutex m;
+    std::vector<std::vector<uint8_t>> writes;  // reg, bytes...
+    std::vector<uint8_t> reads;                // registers read
+    std::vector<uint8_t> clock = std::vector<uint8_t>(7, 0);
+    // Serves I2C channel 1 until NexusHost_DetachI2cDevice(1).
+    void attach();
 };
 
 }  // namespace mcutest

@@ -115,45 +115,10 @@ TEST(ClockBoot, SilentControllerLeavesTheSystemTime) {
     EXPECT_LE(now, utc(2020, 5, 6, 7, 8, 9) + 5);
 }
 
-// The controller's registers over I2C: writes recorded, register 0x84 served.
-struct ClockDevice {
-    std::mutex m;
-    std::vector<std::vector<uint8_t>> writes;  // reg, bytes...
-    std::vector<uint8_t> reads;                // registers read
-    std::vector<uint8_t> clock = std::vector<uint8_t>(7, 0);
-    void attach() {
-        NexusHost_I2cDevice dev;
-        dev.read = [this](uint16_t chip, uint8_t reg, uint8_t* data, size_t n) {
-            std::lock_guard<std::mutex> l(m);
-            reads.push_back(reg);
-            if (chip != PIC_I2C_READ_ADDRESS || reg != PIC_REG_RTC || n != 7) return false;
-            memcpy(data, clock.data(), 7);
-            return true;
-        };
-        dev.write = [this](uint16_t chip, uint8_t reg, const uint8_t* data, size_t n) {
-            std::lock_guard<std::mutex> l(m);
-            std::vector<uint8_t> w{reg};
-            w.insert(w.end(), data, data + n);
-            writes.push_back(w);
-            return chip == PIC_I2C_WRITE_ADDRESS;
-        };
-        NexusHost_AttachI2cDevice(1, dev);
-    }
-};
-
 class ClockI2c : public testing::Test {
   protected:
     void SetUp() override {
-        static bool up = false;
-        if (!up) {
-            NEXUS_PlatformSettings ps;
-            NEXUS_Platform_GetDefaultSettings(&ps);
-            NEXUS_Platform_Init(&ps);
-            testing::internal::CaptureStdout();
-            ASSERT_EQ(0, QV_I2c_Init());
-            testing::internal::GetCapturedStdout();
-            up = true;
-        }
+        ASSERT_TRUE(mcutest::StartPicI2c());
         Host_SetClockSpeed(50);  // 100 ms after every I2C write
         device_.attach();
         memset(RTC_TIME, 0, sizeof RTC_TIME);
@@ -165,7 +130,7 @@ class ClockI2c : public testing::Test {
         song_restart = 0;
     }
     boxtest::TempRoot root_;
-    ClockDevice device_;
+    mcutest::ClockDevice device_;
 };
 
 TEST_F(ClockI2c, ResynchronisationTable) {

@@ -86,7 +86,9 @@ TEST_F(Shell, SystemCommandsAreOnlyRecorded) {
     // (mount and umount are simulated on prepared device trees: tests/platform/mount_test.cpp.)
     const char* cmds[] = {"ifconfig eth0 10.0.0.5 up", "route add default gw 10.0.0.1", "killall udhcpc",
                           "udhcpc -i eth0 &", "sync"};
-    for (const char* c : cmds) EXPECT_EQ(Box_System(c), 0) << c;
+    // udhcpc finds no lease in the root (/sim/dhcp/eth0) and gives up.
+    const int status[] = {0, 0, 0, 1, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Box_System(cmds[i]) >> 8, status[i]) << cmds[i];
     std::string expect;
     for (const char* c : cmds) expect += std::string(c) + "\n";
     EXPECT_EQ(log(), expect);
@@ -447,4 +449,30 @@ TEST(PortMap, TheSettingMapsTheNamedPortsAndLeavesTheOthers) {
             _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The network tools answer from the files a test writes under /sim.
+TEST_F(Shell, NetworkToolsAnswerFromTheRoot) {
+    EXPECT_EQ(Box_System("iwlist wlan0 scan > /mnt/scan.txt") >> 8, 1) << "no scan output written";
+    root.write("/sim/iwlist/wlan0", "Cell 01\n");
+    EXPECT_EQ(Box_System("iwlist wlan0 scan > /mnt/scan.txt"), 0);
+    EXPECT_EQ(root.read("/mnt/scan.txt"), "Cell 01\n");
+
+    EXPECT_EQ(Box_System("ifconfig eth0 > /mnt/if.txt"), 0);
+    EXPECT_EQ(root.read("/mnt/if.txt").find("inet addr:"), std::string::npos);
+    root.write("/sim/dhcp/eth0", "10.1.2.3\n");
+    EXPECT_EQ(Box_System_Argv({"udhcpc", "-n", "-i", "eth0"}), 0);
+    EXPECT_EQ(Box_System("ifconfig eth0 > /mnt/if.txt"), 0);
+    EXPECT_NE(root.read("/mnt/if.txt").find("\n          inet addr:10.1.2.3 "), std::string::npos);
+
+    root.write("/sys/class/net/wlan0/operstate", "down\n");
+    EXPECT_EQ(Box_System_Argv({"iwconfig", "wlan0", "essid", "Nowhere"}), 0);
+    EXPECT_EQ(root.read("/sys/class/net/wlan0/operstate"), "down\n") << "an unknown network changes nothing";
+    root.write("/sim/wifi/Home", "pw\n");
+    EXPECT_EQ(Box_System_Argv({"iwconfig", "wlan0", "essid", "Home", "key", "bad"}), 0);
+    EXPECT_EQ(root.read("/sys/class/net/wlan0/operstate"), "down\n");
+    EXPECT_EQ(Box_System_Argv({"iwconfig", "wlan0", "essid", "Home", "key", "pw"}), 0);
+    EXPECT_EQ(root.read("/sys/class/net/wlan0/operstate"), "up\n");
+    EXPECT_EQ(Box_System_Argv({"iwconfig", "wlan0", "essid", "../wifi/Home"}), 0);
+    EXPECT_EQ(root.read("/sys/class/net/wlan0/operstate"), "up\n") << "a name is never a path";
 }

@@ -1,5 +1,5 @@
 // Writes the box's raw pictures into a box root:
-//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic] [dance]   (none named: all but classic and dance)
+//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [keys] [songpics] [classic] [dance]   (none named: all but classic and dance)
 #include <stdio.h>
 #include <string.h>
 
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(argv[i], "backgrounds")) ok = kx20pictures::WriteBackgrounds() && ok;
         else if (!strcmp(argv[i], "screens")) ok = kx20pictures::WriteScreens() && ok;
         else if (!strcmp(argv[i], "qr")) ok = kx20pictures::WriteQrFrame() && ok;
+        else if (!strcmp(argv[i], "keys")) ok = kx20pictures::WriteKeyPictures() && ok;
         else if (!strcmp(argv[i], "songpics")) ok = kx20pictures::WriteSongPictures({1, 2, 3, 4, 5}) && ok;
         else if (!strcmp(argv[i], "classic")) ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && ok;
         else if (!strcmp(argv[i], "dance")) ok = kx20pictures::WriteDanceAnimation() && ok;

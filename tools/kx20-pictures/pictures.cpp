@@ -171,6 +171,7 @@ bool WriteQrFrame() {
 bool WriteAll() {
     bool ok = WriteLogo();
     ok = WriteQrFrame() && ok;
+    ok = WriteKeyPictures() && ok;
     ok = WritePointers() && ok;
     ok = WriteScreens() && ok;
     ok = WriteSongPictures({1, 2, 3, 4, 5}) && ok;

@@ -35,6 +35,13 @@ constexpr int kQrFrameWidth = 121, kQrFrameHeight = 115;
 std::vector<uint32_t> QrFrame();
 bool WriteQrFrame();  // img_norvo/qr_code_base.pcx
 
+// The Wi-Fi screens' pictures img_norvo/key0..key8.pcx, headerless: key0..key2
+// the keyboard in lower-case, upper-case and symbol layout (464 x 124), key3
+// a lock (16 x 16), key4..key8 the signal levels weakest to strongest (32 x 32).
+constexpr int kKeyboardW = 464, kKeyboardH = 124;
+std::vector<uint32_t> KeyPicture(int n);
+bool WriteKeyPictures();
+
 // Logo animation LOGO.pcx: 70 frames of 256 x 50 pixels, headerless, frame
 // after frame. Frame n (0..69) is LogoFrameColour(n) with a white bar along
 // the bottom 8 rows whose length grows with n.
