@@ -160,9 +160,11 @@ void KX20_VGA_Favor_del_3th(int record) {
     --g_collection_song_count;
     memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SongData));
     if (row >= 0) shrink_card(row);
+    int page = VGA_Current_Page;  // the rebuild starts the list at its first page
     VGA_Make_SongList(12, 0);
     VGA_SongTPage = List_Page_Count(VGA_SongListCount, 6);
-    if (VGA_Current_Page >= VGA_SongTPage && VGA_Current_Page != 0) --VGA_Current_Page;
+    if (page >= VGA_SongTPage && page != 0) --page;
+    VGA_Current_Page = page;
     VGA_3th_SongList_favor(0);
     g_favor_save_flag = 1;
     Flush_uart_data();
