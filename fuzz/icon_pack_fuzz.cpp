@@ -36,6 +36,11 @@ void read_panel(int mode) {
     VGA_3th_Search_surface(mode);
 }
 
+template <Favor_Pack Pack>
+void read_favor(int mode) {
+    vga_3th_read_favor_pack(Pack, mode);
+}
+
 struct Loader {
     void (*load)(int);
     char rule;
@@ -72,6 +77,12 @@ const Loader kLoaders[] = {
     {read_panel<2>, 'E', "wordcount/wordcount_icon.pcx"},
     {read_panel<3>, 'E', "handwrite/handwrite_icon.pcx"},
     {read_panel<4>, 'E', "stroke/stroke_icon.pcx"},
+    {read_favor<Favor_Pack(kFavorButtonsOfMode0 + 1)>, 'O', "favor_select.pcx"},
+    {read_favor<kFavorTabOf0>, 'O', "favor_order.pcx"},
+    {read_favor<Favor_Pack(kFavorTabOf0 + 1)>, 'O', "favor_played.pcx"},
+    {read_favor<kFavorKeys>, 'O', "favor_pingyin.pcx"},
+    {read_favor<kFavorLetters>, 'O', "favor_largepy.pcx"},
+    {read_favor<kFavorLoginPack>, 'O', "favor_login.pcx"},
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 

@@ -61,6 +61,14 @@ void blit_blend(NEXUS_SurfaceHandle* from, const Rect_3th& src, NEXUS_SurfaceHan
                      int16_t(dst.y), uint16_t(dst.w), uint16_t(dst.h), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
 }
 void show(const Rect_3th& r) { update_disp(r.x, r.y, r.w, r.h); }
+// A text into a clear page buffer: it keeps the text's own alpha, so that the
+// buffer blends over the background afterwards.
+void text_into(VGA_Surface* page, int w, int x, int y) {
+    if (!g_text_scratch || !g_text_scratch->surface || w <= 0) return;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_text_scratch->surface, 0, 0, uint16_t(w), 24, &page->surface, int16_t(x),
+                     int16_t(y), uint16_t(w), 24, &page->surface, int16_t(x), int16_t(y), uint16_t(w), 24,
+                     KX20_COLOUR_BLEND, KX20_ALPHA_COPY);
+}
 
 // A part of the favourites side (screen rect r) back from button picture 0.
 void button_background(const Rect_3th& r) {
@@ -283,11 +291,9 @@ void norvo_SongList_favor_set(VGA_Surface* s, int card, const char* name, const 
             if (uint8_t(name[i]) < 0x80) ++singles;
         dw = singles % 2 ? 156 : w;
     }
-    if (dw > 0) blit_blend(&g_text_scratch->surface, Rect_3th{0, 0, dw, 24}, &s->surface, Rect_3th{x + 140, y + 5, dw, 24});
-    w = str_to_buf(24, number, 0xFFFFFFFF, 0xFF0000FF, '1');
-    if (w > 0) blit_blend(&g_text_scratch->surface, Rect_3th{0, 0, w, 24}, &s->surface, Rect_3th{x + 140, y + 49, w, 24});
-    w = str_to_buf(24, singer_text, 0xFFFFFFFF, 0xFF0000FF, charset);
-    if (w > 0) blit_blend(&g_text_scratch->surface, Rect_3th{0, 0, w, 24}, &s->surface, Rect_3th{x + 140, y + 75, w, 24});
+    text_into(s, dw, x + 140, y + 5);
+    text_into(s, str_to_buf(24, number, 0xFFFFFFFF, 0xFF0000FF, '1'), x + 140, y + 49);
+    text_into(s, str_to_buf(24, singer_text, 0xFFFFFFFF, 0xFF0000FF, charset), x + 140, y + 75);
 }
 
 void VGA_3th_SongList_favor(int xmode) {

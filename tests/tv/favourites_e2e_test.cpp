@@ -1,0 +1,125 @@
+// The favourites end to end: the box on a fresh third-generation root with the
+// pack maker's packs and a member's favourites file, touched through mcu-sim
+// and looked at through shots of the second display. The Fancy page's
+// favourites item opens the login as a screen; five digits and enter do
+// nothing, a sixth opens the member's favourites; the back key returns to the
+// Fancy page.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_rig.h"
+#include "catalogue/catalogue.h"
+#include "packs.h"
+#include "tv_rig.h"
+
+namespace {
+
+// Favourite n: 8-digit number 2000000n.
+std::string Favourite(int n) {
+    SongData s = boxtest::NumberedSong(20000000 + n);
+    const std::string name = "Fav " + std::to_string(n);
+    memcpy(s.name, name.data(), name.size());
+    memcpy(s.singer, "Member", 6);
+    s.language = '1';
+    return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+}
+
+class FavouritesE2e : public tvtest::BoxRig {
+  protected:
+    void Start() {
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
+        StartBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n",
+                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens", {},
+                 [&] {
+                     std::string file;
+                     for (int n = 1; n <= 13; ++n) file += Favourite(n);
+                     root_.write("/mnt/vod_tarn/collection/love123456_8.txt", file);
+                 });
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+    }
+    void Tap(int x, int y) {
+        TouchAt(x, y, 0x81);
+        TouchAt(x, y, 0x84);
+        WaitTurns(4);
+    }
+    void TapRect(const kx20packs::Rect& r) { Tap(r.x + r.w / 2, r.y + r.h / 2); }
+    static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
+    // A shot once the point shows the colour (bounded; the last shot either way).
+    std::vector<uint32_t> When(const std::string& name, int x, int y, uint32_t colour, int timeout_ms = 15000) {
+        std::vector<uint32_t> shot;
+        boxtest::WaitFor([&] {
+            shot = VgaShot(name);
+            return At(shot, x, y) == colour;
+        }, timeout_ms);
+        return shot;
+    }
+    static kx20packs::Rect LoginKey(int i) { return PackOf("favor_login.pcx").rects[size_t(2 * i + 1)]; }
+    void Digits(const char* digits) {
+        for (const char* d = digits; *d; ++d) TapRect(LoginKey(*d - '0'));
+    }
+    // Keys 11..13 react 8 pixels left of and 12 above their pictures.
+    void Other(int i) {
+        const kx20packs::Rect r = LoginKey(i);
+        TapRect(kx20packs::Rect{r.x - 8, r.y - 12, r.w, r.h});
+    }
+};
+
+TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
+    Start();
+    if (HasFatalFailure()) return;
+    const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
+    const kx20packs::Pack& login = PackOf("favor_login.pcx");
+    const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
+    const kx20packs::Pack& order = PackOf("favor_order.pcx");
+    const kx20packs::Rect b0 = fancy.rects[0];
+    std::vector<uint32_t> page;
+    for (int tries = 0; tries < 3; ++tries) {
+        Tap(153, 464);  // main item 0: the Fancy page
+        page = When("favourites_fancy", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0), 8000);
+        if (At(page, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(fancy.id, 0)) break;
+    }
+    ASSERT_EQ(At(page, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "the Fancy page";
+
+    // Its favourites item: the login pop-up, the panel (picture 10) on the screen.
+    TapRect(b0);
+    const kx20packs::Rect panel = LoginKey(10);
+    std::vector<uint32_t> shot = When("favourites_login", panel.x + panel.w - 3, panel.y + panel.h - 3,
+                                      kx20packs::BlockColour(login.id, 10));
+    ASSERT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), kx20packs::BlockColour(login.id, 10));
+
+    Digits("12345");
+    Other(12);
+    WaitTurns(20);
+    shot = VgaShot("favourites_login_five");
+    EXPECT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), kx20packs::BlockColour(login.id, 10))
+        << "five digits and enter: the login stays";
+
+    Digits("6");
+    Other(12);
+    // The favourites screen: the button pack's background left, the tab pack's right.
+    const kx20packs::Rect side = buttons.rects[1], right = order.rects[1];
+    shot = When("favourites_screen", side.x + 2, side.y + side.h - 3, kx20packs::BlockColour(buttons.id, 0));
+    EXPECT_EQ(At(shot, side.x + 2, side.y + side.h - 3), kx20packs::BlockColour(buttons.id, 0)) << "favourites side";
+    EXPECT_EQ(At(shot, right.x + right.w - 3, right.y - 5 + right.h - 3), kx20packs::BlockColour(order.id, 0))
+        << "order side, 5 pixels above where the pack says";
+    // The cards of the first page carry their texts: card 0's text area is not the plain background.
+    const kx20packs::Rect card0 = buttons.rects[2 * 9 + 1];
+    int text = 0;
+    for (int y = card0.y + 5; y < card0.y + 100; ++y)
+        for (int x = card0.x + 140; x < card0.x + 290; ++x) text += At(shot, x, y) != kx20packs::BlockColour(buttons.id, 0);
+    EXPECT_GT(text, 100) << "card 0 shows its favourite";
+
+    // The back key: the Fancy page again.
+    TapRect(buttons.rects[2 * 2]);
+    shot = When("favourites_back", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0));
+    EXPECT_EQ(At(shot, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "back to the Fancy page";
+}
+
+}  // namespace
