@@ -110,6 +110,13 @@ class Favourites : public dtest::TouchInterfaceTest {
     static void tap_text(int r) { tap_rect(Rect_3th{card(r).x + 150, card(r).y + 20, 100, 60}); }
     static void tap_picture(int r) { tap_rect(Rect_3th{card(r).x + 20, card(r).y + 20, 60, 60}); }
     static void tap_letter(int k) { tap_rect(collection.py[k].b); }
+    // Songs first..last ordered.
+    static void Order(int first, int last) {
+        for (int n = first; n <= last; ++n) {
+            SongData s = song(n);
+            PlayList_Append(&s);
+        }
+    }
     std::string File() { return root_.read(kFolder + "/love123456_8.txt"); }
 };
 
@@ -198,10 +205,7 @@ TEST_F(Favourites, OrderListTabsAndLetterFilter) {
 
 TEST_F(Favourites, CardTextOrdersTheSongAndShowsTheLastOrderPage) {
     Member(records(1, 13));
-    for (int n = 40; n < 47; ++n) {
-        SongData s = song(n);
-        PlayList_Append(&s);
-    }
+    Order(40, 46);
     OpenScreen();
     const int before = OrderSongCount;
     tap_text(1);
@@ -216,10 +220,7 @@ TEST_F(Favourites, CardTextOrdersTheSongAndShowsTheLastOrderPage) {
 
 TEST_F(Favourites, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLeaving) {
     Member(records(1, 13));
-    for (int n = 40; n < 43; ++n) {
-        SongData s = song(n);
-        PlayList_Append(&s);
-    }
+    Order(40, 42);
     OpenScreen();
     tap_picture(2);
     ASSERT_EQ(KX20_CUR_PROC_MOUSE, norvo_VGA_3th_pop_icon_proc);
@@ -267,10 +268,7 @@ TEST_F(Favourites, DeletingTheOnlyCardOfTheLastPageStepsBack) {
 
 TEST_F(Favourites, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
     Member(records(100, 308));
-    for (int n = 1; n <= 6; ++n) {
-        SongData s = song(n);
-        PlayList_Append(&s);
-    }
+    Order(1, 6);
     OpenScreen();
     ASSERT_EQ(g_collection_song_count, 209);
     tap_rect(collection.tab_rect[4].a);
