@@ -195,7 +195,7 @@ void draw_order_rows() {
         s = collection.tab == 0 ? g_Play_List[vga_3th_played_list[k] % SONG_LIMIT]
                                 : PlayedList[vga_3th_played_list[k] % PLAYED_LIST_SIZE];
         PlayList_Unlock();
-        char text[32];
+        char text[40];
         snprintf(text, sizeof text, "%d. %.20s", k + 1, s.name);
         const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, s.language);
         const int dw = w > r.w - 20 ? r.w - 20 : w;

@@ -7,7 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "box_test.h"
@@ -58,7 +60,7 @@ void type_digits(const char* digits) {
     for (const char* d = digits; *d; ++d) tap_rect(key(*d - '0'));
 }
 
-class Favourites : public dtest::TouchInterfaceTest {
+class FavouritesScreen : public dtest::TouchInterfaceTest {
   protected:
     std::vector<SongData> catalogue_songs_;
     std::optional<dtest::CatalogueOf> catalogue_;
@@ -120,7 +122,7 @@ class Favourites : public dtest::TouchInterfaceTest {
     std::string File() { return root_.read(kFolder + "/love123456_8.txt"); }
 };
 
-TEST_F(Favourites, ScreenLoginNeedsSixDigitsAndKeepsEleven) {
+TEST_F(FavouritesScreen, ScreenLoginNeedsSixDigitsAndKeepsEleven) {
     Member(records(1, 13));
     VGA_3th_Init_FavorLogin(1);
     ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_FavorLogin);
@@ -143,7 +145,7 @@ TEST_F(Favourites, ScreenLoginNeedsSixDigitsAndKeepsEleven) {
     EXPECT_EQ(g_collection_song_count, 0) << "another member has no files";
 }
 
-TEST_F(Favourites, ThirteenFavouritesPageSixSixOneAndWrap) {
+TEST_F(FavouritesScreen, ThirteenFavouritesPageSixSixOneAndWrap) {
     Member(records(1, 13));
     OpenScreen();
     ASSERT_EQ(g_collection_song_count, 13);
@@ -160,7 +162,7 @@ TEST_F(Favourites, ThirteenFavouritesPageSixSixOneAndWrap) {
     EXPECT_EQ(VGA_Current_Page, 2) << "page up from page 0 shows the last page";
 }
 
-TEST_F(Favourites, FilterKeepsFiveLettersAndRefusesLettersWhileNothingMatches) {
+TEST_F(FavouritesScreen, FilterKeepsFiveLettersAndRefusesLettersWhileNothingMatches) {
     std::string eight = bytes(song(1, "abcdeg")) + bytes(song(2, "abx")) + records(3, 4);
     Member(eight);
     OpenScreen();
@@ -178,7 +180,7 @@ TEST_F(Favourites, FilterKeepsFiveLettersAndRefusesLettersWhileNothingMatches) {
     EXPECT_EQ(VGA_SongListCount, 4);
 }
 
-TEST_F(Favourites, OrderListTabsAndLetterFilter) {
+TEST_F(FavouritesScreen, OrderListTabsAndLetterFilter) {
     Member(records(1, 2));
     for (const char* initials : {"ca", "xb", "cc"}) {
         static int n = 30;
@@ -203,7 +205,7 @@ TEST_F(Favourites, OrderListTabsAndLetterFilter) {
     EXPECT_EQ(order_song.count, 3);
 }
 
-TEST_F(Favourites, CardTextOrdersTheSongAndShowsTheLastOrderPage) {
+TEST_F(FavouritesScreen, CardTextOrdersTheSongAndShowsTheLastOrderPage) {
     Member(records(1, 13));
     Order(40, 46);
     OpenScreen();
@@ -218,7 +220,7 @@ TEST_F(Favourites, CardTextOrdersTheSongAndShowsTheLastOrderPage) {
     EXPECT_EQ(order_song.pages, 2);
 }
 
-TEST_F(Favourites, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLeaving) {
+TEST_F(FavouritesScreen, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLeaving) {
     Member(records(1, 13));
     Order(40, 42);
     OpenScreen();
@@ -248,7 +250,7 @@ TEST_F(Favourites, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLeaving)
     EXPECT_EQ(g_favor_save_flag, 0);
 }
 
-TEST_F(Favourites, DeletingTheOnlyCardOfTheLastPageStepsBack) {
+TEST_F(FavouritesScreen, DeletingTheOnlyCardOfTheLastPageStepsBack) {
     Member(records(1, 13));
     OpenScreen();
     tap_rect(collection.button[6].a);
@@ -266,7 +268,7 @@ TEST_F(Favourites, DeletingTheOnlyCardOfTheLastPageStepsBack) {
     EXPECT_EQ(VGA_Current_Page, 0) << "page 0 stays";
 }
 
-TEST_F(Favourites, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
+TEST_F(FavouritesScreen, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
     Member(records(100, 308));
     Order(1, 6);
     OpenScreen();
@@ -294,7 +296,7 @@ TEST_F(Favourites, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
     EXPECT_EQ(File(), records(100, 308));
 }
 
-TEST_F(Favourites, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDropsIt) {
+TEST_F(FavouritesScreen, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDropsIt) {
     g_SongBuffer = catalogue_songs_.data();
     VGA_SongListCount = 20;
     for (int i = 0; i < 20; ++i) search_song_result[i] = i;
@@ -303,6 +305,7 @@ TEST_F(Favourites, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDropsIt) {
     void (*const beneath)() = KX20_CUR_PROC_MOUSE;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
+        press_flag = 0;  // the dispatcher lets go of a press some turns after the finger left
         g_registration_flag_prev = 1;
         g_pop_index = 4;
         VGA_3th_Init_FavorLogin(0);
@@ -326,7 +329,7 @@ TEST_F(Favourites, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDropsIt) {
     }
 }
 
-TEST_F(Favourites, TipGoesInTheFirstTurnAfterThreeSeconds) {
+TEST_F(FavouritesScreen, TipGoesInTheFirstTurnAfterThreeSeconds) {
     g_tip_rect_3th = Rect_3th{100, 70, 50, 24};
     g_time_out_3th = VGA_3th_Tip_Clock() - (kTipShowMs - 200);
     vga_3th_timer_main();
@@ -336,13 +339,43 @@ TEST_F(Favourites, TipGoesInTheFirstTurnAfterThreeSeconds) {
     EXPECT_EQ(g_time_out_3th, -1);
 }
 
-TEST_F(Favourites, FancyBackReturnsToTheMainPageWhenItsBackupIsItself) {
+TEST_F(FavouritesScreen, FancyBackReturnsToTheMainPageWhenItsBackupIsItself) {
     VGA_3th_Init_Fancy(0);
     ASSERT_EQ(KX20_CUR_INIT_PROC, VGA_3th_Init_Fancy);
     KX20_ESC_PROC_bak = Fancy_Surface_release;
     Fancy_Surface_release(1);
     EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
     EXPECT_EQ(fancier.item[0].picture.surface, nullptr);
+}
+
+TEST_F(FavouritesScreen, ALoginFromTheMainPageShowsTheMemberAndTheLogOutIcon) {
+    ASSERT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
+    ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"0123456789"}));
+    // Colours (the main page's base is transparent, the alpha stays) of an area of the composition.
+    auto area = [](int x0, int y0, int w, int h) {
+        const VGA_Surface& c = g_tmp_tbuf[0];
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                out.push_back(static_cast<const uint32_t*>(c.mem.buffer)[size_t(y) * c.mem.pitch / 4 + size_t(x)] &
+                              0xFFFFFFu);
+        return out;
+    };
+    auto changed = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    const std::vector<uint32_t> number_before = area(1000, 70, 132, 24), icon_before = area(1142, 66, 85, 32);
+    g_registration_flag_prev = 1;
+    VGA_3th_Init_FavorLogin(0);
+    type_digits("1234567");
+    tap_other(12);
+    EXPECT_EQ(g_registration_flag, 1);
+    EXPECT_STREQ(g_Register_Number, "1234567");
+    EXPECT_GT(changed(area(1000, 70, 132, 24), number_before), 20) << "the member number";
+    EXPECT_GT(changed(area(1142, 66, 85, 32), icon_before), 85 * 32 / 2) << "the log-out icon";
+    EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main) << "the main page stays";
 }
 
 // The display copy of the order list when a song starts.
@@ -387,6 +420,35 @@ TEST(FavouritesServices, ReloadBackupDataRemovesTheStartedSong) {
     EXPECT_EQ(g_Play_List_bak[199].number[0], 0);
     order_song.shuffled = 0;
     OrderSongCount = 0;
+}
+
+// The next-song thread keeps the display copy in step while the order list
+// shuffles and unshuffles from it on the main thread.
+TEST(FavouritesServices, ReloadBackupDataRacesTheOrderListsShuffle) {
+    boxtest::ResetPlayList(200, 0);
+    for (int n = 1; n <= 30; ++n) {
+        SongData s = song(n);
+        PlayList_Append(&s);
+    }
+    order_song.shuffled = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> reloads{0};
+    std::thread next_song([&] {
+        for (int n = 1; !stop; n = n % 30 + 1) {
+            const SongData s = song(n);
+            VGA_3th_Reload_PlayList_BackupData(&s);
+            ++reloads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) VGA_3th_Order_Random();
+    while (reloads < 100) std::this_thread::yield();
+    stop = true;
+    next_song.join();
+    PlayList_Lock();
+    EXPECT_EQ(OrderSongCount, 30) << "the ring itself is not the copy";
+    PlayList_Unlock();
+    order_song.shuffled = 0;
+    boxtest::ResetPlayList(200, 0);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // nothing, a sixth opens the member's favourites; the back key returns to the
 // Fancy page.
 #include <stdio.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
@@ -13,34 +12,24 @@
 #include <gtest/gtest.h>
 
 #include "box_rig.h"
-#include "catalogue/catalogue.h"
 #include "packs.h"
 #include "tv_rig.h"
 
 namespace {
-
-// Favourite n: 8-digit number 2000000n.
-std::string Favourite(int n) {
-    SongData s = boxtest::NumberedSong(20000000 + n);
-    const std::string name = "Fav " + std::to_string(n);
-    memcpy(s.name, name.data(), name.size());
-    memcpy(s.singer, "Member", 6);
-    s.language = '1';
-    return std::string(reinterpret_cast<const char*>(&s), sizeof s);
-}
 
 class FavouritesE2e : public tvtest::BoxRig {
   protected:
     void Start() {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
-        StartBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n",
-                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens", {},
-                 [&] {
-                     std::string file;
-                     for (int n = 1; n <= 13; ++n) file += Favourite(n);
-                     root_.write("/mnt/vod_tarn/collection/love123456_8.txt", file);
-                 });
+        // The member's 13 favourites, songs of the catalogue, through the fixture's favourites word.
+        std::string d = "sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n", numbers;
+        for (int n = 1; n <= 13; ++n) {
+            d += "song " + std::to_string(20000000 + n) + "|Fav " + std::to_string(n) + "|Member\n";
+            numbers += (n > 1 ? "," : "") + std::to_string(20000000 + n);
+        }
+        d += "favourites 123456|" + numbers + "\n";
+        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
@@ -110,11 +99,26 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     EXPECT_EQ(At(shot, right.x + right.w - 3, right.y - 5 + right.h - 3), kx20packs::BlockColour(order.id, 0))
         << "order side, 5 pixels above where the pack says";
     // The cards of the first page carry their texts: card 0's text area is not the plain background.
-    const kx20packs::Rect card0 = buttons.rects[2 * 9 + 1];
-    int text = 0;
-    for (int y = card0.y + 5; y < card0.y + 100; ++y)
-        for (int x = card0.x + 140; x < card0.x + 290; ++x) text += At(shot, x, y) != kx20packs::BlockColour(buttons.id, 0);
-    EXPECT_GT(text, 100) << "card 0 shows its favourite";
+    auto text_on = [&](const std::vector<uint32_t>& pic, int card) {
+        const kx20packs::Rect c = buttons.rects[size_t(2 * (9 + card) + 1)];
+        int n = 0;
+        for (int y = c.y + 5; y < c.y + 100; ++y)
+            for (int x = c.x + 140; x < c.x + 290; ++x) n += At(pic, x, y) != kx20packs::BlockColour(buttons.id, 0);
+        return n;
+    };
+    EXPECT_GT(text_on(shot, 0), 100) << "card 0 shows its favourite";
+    EXPECT_GT(text_on(shot, 5), 100) << "six cards on the first page";
+    // Pages of 6, 6 and 1, then the first again.
+    const kx20packs::Rect next = buttons.rects[2 * 7];
+    const int want[3][2] = {{1, 1}, {1, 0}, {1, 1}};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        TapRect(next);
+        WaitTurns(20);
+        shot = VgaShot("favourites_page_" + std::to_string(page + 1));
+        EXPECT_EQ(text_on(shot, 0) > 100, bool(want[page][0]));
+        EXPECT_EQ(text_on(shot, 1) > 100, bool(want[page][1]));
+    }
 
     // The back key: the Fancy page again.
     TapRect(buttons.rects[2 * 2]);
