@@ -413,7 +413,7 @@ void VGA_3th_Favor_playedPage() { change_tab(1); }
 // ---- Opening and leaving -------------------------------------------------------------
 
 void VGA_3th_Init_Favor(int) {
-    if (g_SongData_For_Server) VGA_3th_Free_Cloud_Buffer();
+    VGA_3th_Free_Cloud_Buffer();  // looks at the cloud songs under their lock
     if (KX20_CUR_INIT_PROC_bak == VGA_3th_Init_Singer) {
         norvo_vga_3th_SingerPicture_Surface(1);
         norvo_vga_3th_read_search_icon(1);

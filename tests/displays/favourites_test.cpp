@@ -49,6 +49,14 @@ std::string records(int first, int last) {
     return out;
 }
 
+// Songs first..last ordered.
+void Order(int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        SongData s = song(n);
+        PlayList_Append(&s);
+    }
+}
+
 Rect_3th key(int i) { return collection.login[i].b; }
 void tap_rect(const Rect_3th& r) {
     dtest::TouchTurn(9, r.x + r.w / 2, r.y + r.h / 2);
@@ -112,13 +120,6 @@ class FavouritesScreen : public dtest::TouchInterfaceTest {
     static void tap_text(int r) { tap_rect(Rect_3th{card(r).x + 150, card(r).y + 20, 100, 60}); }
     static void tap_picture(int r) { tap_rect(Rect_3th{card(r).x + 20, card(r).y + 20, 60, 60}); }
     static void tap_letter(int k) { tap_rect(collection.py[k].b); }
-    // Songs first..last ordered.
-    static void Order(int first, int last) {
-        for (int n = first; n <= last; ++n) {
-            SongData s = song(n);
-            PlayList_Append(&s);
-        }
-    }
     std::string File() { return root_.read(kFolder + "/love123456_8.txt"); }
 };
 
@@ -426,10 +427,7 @@ TEST(FavouritesServices, ReloadBackupDataRemovesTheStartedSong) {
 // shuffles and unshuffles from it on the main thread.
 TEST(FavouritesServices, ReloadBackupDataRacesTheOrderListsShuffle) {
     boxtest::ResetPlayList(200, 0);
-    for (int n = 1; n <= 30; ++n) {
-        SongData s = song(n);
-        PlayList_Append(&s);
-    }
+    Order(1, 30);
     order_song.shuffled = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> reloads{0};
