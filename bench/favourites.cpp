@@ -17,6 +17,7 @@
 #include "host_control.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
+#include "plain_read.h"
 #include "ratio_reporter.h"
 #include "touch_setup.h"
 
@@ -93,15 +94,7 @@ void Open_PlainRead(benchmark::State& state) {
     Rect_3th card{}, area{};
     vga_3th_favor_row_rect(0, &card, &area);
     for (auto _ : state) {
-        for (const std::string& f : s.files) {
-            FILE* fp = Box_fopen(f.c_str(), "rb");
-            if (!fp) continue;
-            fseek(fp, 0, SEEK_END);
-            buf.resize(size_t(ftell(fp)));
-            fseek(fp, 0, SEEK_SET);
-            benchmark::DoNotOptimize(fread(buf.data(), 1, buf.size(), fp));
-            fclose(fp);
-        }
+        Bench_Plain_Read(s.files, buf);
         KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, int16_t(area.x), int16_t(area.y),
                          uint16_t(area.w), uint16_t(area.h), nullptr, 0, 0, 0, 0, &g_surface_tbuf, int16_t(area.x),
                          int16_t(area.y), uint16_t(area.w), uint16_t(area.h), KX20_COLOUR_COPY, KX20_ALPHA_COPY);
