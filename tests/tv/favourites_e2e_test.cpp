@@ -33,6 +33,31 @@ class FavouritesE2e : public tvtest::BoxRig {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
+    // A catalogue of 12 songs with their files, the song list opened from main item 2.
+    void StartOnSongList() {
+        WritePackMakerPacks();
+        if (HasFatalFailure()) return;
+        std::string d = "sn 123456789\nbasicsetting\nsetup 0='0' 7=2\n";
+        std::vector<std::string> media = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"};
+        for (int i = 1; i <= 12; ++i) {
+            char line[96], path[64];
+            snprintf(line, sizeof line, "song %d|Song %02d|Singer %02d\n", 10000 + i, i, i);
+            d += line;
+            snprintf(path, sizeof path, "/mnt/net1/song/1/00/%d.mpg", 10000 + i);
+            media.push_back(path);
+        }
+        StartBox(d, media, "logo pointers backgrounds screens songpics");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+        const kx20packs::Pack& rows = PackOf("song_base.pcx");
+        const kx20packs::Rect row0 = rows.rects[1];
+        for (int tries = 0; tries < 3; ++tries) {
+            Tap(510, 190);  // main item 2: the song list
+            WaitTurns(40);
+            std::vector<uint32_t> shot = VgaShot("favourites_song_list");
+            if (At(shot, row0.x + 2, row0.y + row0.h - 3) != At(shot, 2, 300)) break;
+        }
+    }
     void Tap(int x, int y) {
         TouchAt(x, y, 0x81);
         TouchAt(x, y, 0x84);
@@ -124,6 +149,44 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     TapRect(buttons.rects[2 * 2]);
     shot = When("favourites_back", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0));
     EXPECT_EQ(At(shot, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "back to the Fancy page";
+}
+
+TEST_F(FavouritesE2e, ARowsFavouritesKeyWaitsForTheLoginAndAPressOutsideDropsIt) {
+    StartOnSongList();
+    if (HasFatalFailure()) return;
+    const kx20packs::Pack& login = PackOf("favor_login.pcx");
+    const kx20packs::Pack& rows = PackOf("song_base.pcx");
+    // Row 0's favourites key: its box (section 4 of the pack) inside the row's entry rectangle.
+    const kx20packs::Rect entry = rows.rects[1], box = rows.rects[size_t(2 * 9 + 2 * 9 + 3 * 9)];
+    const int kx = entry.x + box.x + box.w / 2, ky = entry.y + box.y + box.h / 2;
+    const kx20packs::Rect panel = LoginKey(10);
+    const uint32_t panel_colour = kx20packs::BlockColour(login.id, 10);
+    // The songs have 5-digit numbers: their favourites file holds 65-byte lines.
+    const std::string file = "/mnt/vod_tarn/collection/love123456.txt";
+
+    // Nobody logged in: the overlay opens; a press outside the panel drops the add.
+    Tap(kx, ky);
+    std::vector<uint32_t> shot = When("favourites_overlay", panel.x + panel.w - 3, panel.y + panel.h - 3, panel_colour);
+    ASSERT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), panel_colour) << "the login over the list";
+    Tap(1250, 580);
+    WaitTurns(20);
+    shot = VgaShot("favourites_overlay_dropped");
+    EXPECT_NE(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), panel_colour) << "the panel is gone";
+    EXPECT_FALSE(root_.exists(file)) << "nothing added";
+
+    // Again, and a login this time: the waiting song is added on the screen beneath.
+    Tap(kx, ky);
+    shot = When("favourites_overlay_again", panel.x + panel.w - 3, panel.y + panel.h - 3, panel_colour);
+    ASSERT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), panel_colour);
+    Digits("123456");
+    Other(12);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return root_.exists(file) && !root_.read(file).empty(); }, 10000))
+        << "the add completes after the login";
+    const std::string saved = root_.read(file);
+    ASSERT_EQ(saved.size(), 65u);
+    EXPECT_EQ(saved.substr(0, 5), "10001") << "row 0's song";
+    shot = VgaShot("favourites_overlay_added");
+    EXPECT_NE(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), panel_colour) << "the list again";
 }
 
 }  // namespace
