@@ -15,6 +15,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "packs.h"
+#include "plain_read.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -68,19 +69,6 @@ Setup& setup() {
     return s;
 }
 
-// Each file read whole into one buffer.
-void plain_read(const std::vector<std::string>& files, std::vector<uint8_t>& buf) {
-    for (const std::string& f : files) {
-        FILE* fp = Box_fopen(f.c_str(), "rb");
-        if (!fp) continue;
-        fseek(fp, 0, SEEK_END);
-        buf.resize(size_t(ftell(fp)));
-        fseek(fp, 0, SEEK_SET);
-        benchmark::DoNotOptimize(fread(buf.data(), 1, buf.size(), fp));
-        fclose(fp);
-    }
-}
-
 void StartUp_Loaders(benchmark::State& state) {
     setup();
     for (auto _ : state) {
@@ -94,7 +82,7 @@ void StartUp_PlainRead(benchmark::State& state) {
     const std::vector<std::string> files = start_up_files();
     std::vector<uint8_t> buf;
     for (auto _ : state) {
-        plain_read(files, buf);
+        Bench_Plain_Read(files, buf);
     }
 }
 
@@ -109,7 +97,7 @@ void WithPages_PlainRead(benchmark::State& state) {
     std::vector<uint8_t> buf;
     std::vector<NEXUS_SurfaceHandle> made;
     for (auto _ : state) {
-        plain_read(files, buf);
+        Bench_Plain_Read(files, buf);
         for (int i = 0; i < 18; ++i) made.push_back(vga_3th_create_surface(i < 6 ? 1280 : 132, i < 6 ? 450 : 172));
         for (NEXUS_SurfaceHandle h : made) NEXUS_Surface_Destroy(h);
         made.clear();

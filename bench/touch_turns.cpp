@@ -24,6 +24,7 @@
 #include "packs.h"
 #include "pictures.h"
 #include "ratio_reporter.h"
+#include "touch_setup.h"
 #include "vga/vga.h"
 
 namespace {
@@ -34,39 +35,7 @@ struct Setup {
     std::string root;
     int press_x = 0, press_y = 0;  // raw touch sample on icon 1 (pause)
     Setup() {
-        char tmpl[] = "/tmp/kx20-bench-touch-XXXXXX";
-        root = mkdtemp(tmpl);
-        Box_SetRoot(root.c_str());
-        Box_mkdir("/sys", 0755);
-        Box_mkdir("/sys/kx20", 0755);
-        if (FILE* f = Box_fopen(NexusHost_HdmiSinkPath(), "w")) {
-            fputs("connected 720p 1080p\n", f);
-            fclose(f);
-        }
-        Platform_Initial();
-        video_format_switch(4);
-        Create_Surface();
-        if (!kx20packs::WriteAll() || !kx20pictures::WriteAll()) fprintf(stderr, "pictures or packs not written\n");
-        const std::string font_dir = Box_Path("/mnt/net1/vod_tarn/font");
-#ifdef KX20_FONT_DIR
-        std::filesystem::create_symlink(KX20_FONT_DIR, font_dir);
-#else
-        kx20font::Options fonts;
-        fonts.dir = font_dir;
-        std::filesystem::create_directories(fonts.dir);
-        std::string error;
-        if (kx20font::WriteAll(fonts, &error) != 0) {
-            fprintf(stderr, "fonts not written: %s\n", error.c_str());
-            exit(1);
-        }
-#endif
-        Open_FNT();
-        Open_VGA_FNT();
-        g_SetupData.VGA_BG = 2;
-        VGA_BG[2] = 4;  // the touch interface's pictures lie in img4
-        if (!g_tmp_tbuf[0].surface) KX20_Create_Tmp_Vga_Surface(0);
-        if (!g_mouse_surface1.surface) KX20_Create_Mouse_Surface(0);
-        vga_3th_init(0);
+        root = Bench_Touch_Interface_Up("/tmp/kx20-bench-touch-XXXXXX");
         KX20_CUR_PROC = no_pacing;
         g_pip_status = 1;
         Set_Time_Mouse(1);

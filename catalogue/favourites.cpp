@@ -76,6 +76,8 @@ int KX20_VGA_Collection_Save() {
         KX20_LOG(2, "member number refused, favourites not saved");
         return -1;
     }
+    // A fresh disk has no favourites folder yet.
+    make_dirent("/mnt/vod_tarn/collection", 0755);
     std::string five, eight;
     int count = g_collection_song_count < 0 ? 0 : g_collection_song_count > COLLECTION_MAX ? COLLECTION_MAX
                                                                                             : g_collection_song_count;

@@ -43,6 +43,11 @@ void read_results(int mode) {
     else Super_Search_Load_Results_Pack();
 }
 
+template <Favor_Pack Pack>
+void read_favor(int mode) {
+    vga_3th_read_favor_pack(Pack, mode);
+}
+
 struct Loader {
     void (*load)(int);
     char rule;
@@ -80,6 +85,12 @@ const Loader kLoaders[] = {
     {read_panel<3>, 'E', "handwrite/handwrite_icon.pcx"},
     {read_panel<4>, 'E', "stroke/stroke_icon.pcx"},
     {read_results, 'E', "supersearch/super_result_icon.pcx"},
+    {read_favor<Favor_Pack(kFavorButtonsOfMode0 + 1)>, 'O', "favor_select.pcx"},
+    {read_favor<kFavorTabOf0>, 'O', "favor_order.pcx"},
+    {read_favor<Favor_Pack(kFavorTabOf0 + 1)>, 'O', "favor_played.pcx"},
+    {read_favor<kFavorKeys>, 'O', "favor_pingyin.pcx"},
+    {read_favor<kFavorLetters>, 'O', "favor_largepy.pcx"},
+    {read_favor<kFavorLoginPack>, 'O', "favor_login.pcx"},
 };
 constexpr size_t kCount = sizeof kLoaders / sizeof kLoaders[0];
 

@@ -2,7 +2,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "nexus_graphics2d.h"
 #include "vga/vga.h"
@@ -225,7 +225,5 @@ void VGA_3th_show_str(const char* text) {
         blend_onto_work(&g_text_scratch->surface, 0, 0, at);
         update_disp(at.x, at.y, at.w, at.h);
     }
-    struct timeval tv;
-    Host_GetTimeOfDay(&tv);
-    g_time_out_3th = int64_t(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+    g_time_out_3th = VGA_3th_Tip_Clock();  // the tip timer's clock
 }

@@ -24,6 +24,7 @@
 #include "core/core_services.h"
 #include "host_port.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/pages_3th.h"
 #include "nexus_memory.h"
 #include "vga/vga.h"
@@ -374,8 +375,31 @@ enum Pack_Id {
     kSongBase, kSingerBase, kSingerClass, kScrollbar, kLetterBar, kLetterKeys, kBackIcon, kSongClass,
     kSongModeClass, kCloudModeClass, kTopMain, kDance, kNorvoTop, kCloudDown, kOrderIcon, kMtvProgress,
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
-    kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults, kPackCount
+    kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults,
+    kFavorDel, kFavorSelect, kFavorAdd, kFavorOrder, kFavorPlayed, kFavorPingyin, kFavorLargepy, kFavorLogin,
+    kPackCount
 };
+
+// The favourites screen's button pack of a mode: 15 pairs, 9 pictures sized by the second rectangles.
+constexpr Pack_Row favor_buttons(const char* file) {
+    return {.file = file, .dir = 'O', .report = true,
+            .header = {P(15, collection.button)},
+            .blocks = {{.slot = collection.button_image, .images = "B", .section = 0, .line = 0, .entries = 9}},
+            .frees = {all(collection.button_image)}};
+}
+// A tab pack: 18 pairs 5 pixels higher on the screen than written, 7 pictures
+// by the second rectangles, then the all key's light sized by its display rect.
+constexpr Rect_3th* kAllKeyLight = &collection.py[52].a;
+constexpr Pack_Row favor_tab(const char* file) {
+    return {.file = file, .dir = 'O', .report = true,
+            .header = {P(18, collection.tab_rect)},
+            .blocks = {{.slot = collection.tab_image, .images = "B", .section = 0, .line = 0, .entries = 7},
+                       {.slot = &favor_order_allpy_light, .images = "A", .section = 0, .line = 0,
+                        .w = &kAllKeyLight->w, .h = &kAllKeyLight->h}},
+            .frees = {all(collection.tab_image), one(favor_order_allpy_light)},
+            .shift = {0, -5}};
+}
+constexpr Rect_3th kLargeLetter = {0, 0, 55, 54};
 
 constexpr Pack_Row kPacks[kPackCount] = {
     // norvo_vga_3th_read_song_baseicon: rows; the text scratch surface (block 1
@@ -543,6 +567,25 @@ constexpr Pack_Row kPacks[kPackCount] = {
     search_panel("stroke/stroke_icon.pcx", 10),
     // Super_Search_Load_Results_Pack: the super search's results panel, all rectangles absolute.
     search_panel("supersearch/super_result_icon.pcx", kResultEntries),
+    favor_buttons("favor_del.pcx"),
+    favor_buttons("favor_select.pcx"),
+    favor_buttons("favor_add.pcx"),
+    favor_tab("favor_order.pcx"),
+    favor_tab("favor_played.pcx"),
+    // The favourites screen's 53 letter keys: header only, 5 pixels higher than written.
+    {.file = "favor_pingyin.pcx", .dir = 'O', .report = true, .header = {P(53, collection.py)}, .shift = {0, -5}},
+    // The enlarged letters (no header); the last surface holds the background under the one shown.
+    {.file = "favor_largepy.pcx", .dir = 'O', .report = true,
+     .blocks = {{.slot = favor_largepy, .images = "A", .section = 0, .line = 0, .entries = 52, .w = &kLargeLetter.w,
+                 .h = &kLargeLetter.h},
+                {.slot = &favor_largepy[52], .images = "A", .section = 0, .line = 0, .w = &kLargeLetter.w,
+                 .h = &kLargeLetter.h, .fill = 0, .kind = kMadeAfter}},
+     .frees = {all(favor_largepy)}},
+    // The login pop-up: 14 pairs, 14 pictures by the second rectangles.
+    {.file = "favor_login.pcx", .dir = 'O', .report = true,
+     .header = {P(14, collection.login)},
+     .blocks = {{.slot = collection.login_image, .images = "B", .section = 0, .line = 0, .entries = kN}},
+     .frees = {all(collection.login_image)}},
 };
 
 // Each name of Pack_Id stands at its row.
@@ -564,7 +607,11 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFancier, "fancier_icon.pcx", 'G') && row_is(kPinyinPanel, "pinyin/pingyin_icon.pcx", 'E') &&
               row_is(kWordCountPanel, "wordcount/wordcount_icon.pcx", 'E') &&
               row_is(kHandwritePanel, "handwrite/handwrite_icon.pcx", 'E') &&
-              row_is(kStrokePanel, "stroke/stroke_icon.pcx", 'E') &&
+              row_is(kStrokePanel, "stroke/stroke_icon.pcx", 'E') && row_is(kFavorDel, "favor_del.pcx", 'O') &&
+              row_is(kFavorSelect, "favor_select.pcx", 'O') && row_is(kFavorAdd, "favor_add.pcx", 'O') &&
+              row_is(kFavorOrder, "favor_order.pcx", 'O') && row_is(kFavorPlayed, "favor_played.pcx", 'O') &&
+              row_is(kFavorPingyin, "favor_pingyin.pcx", 'O') && row_is(kFavorLargepy, "favor_largepy.pcx", 'O') &&
+              row_is(kFavorLogin, "favor_login.pcx", 'O' &&
               row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
@@ -887,6 +934,14 @@ void vga_3th_read_order_icon(int mode) {
     load_or_free(kMtvProgress, mode);
 }
 void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownList, mode); }
+bool vga_3th_read_favor_pack(Favor_Pack pack, int mode) {
+    const Pack_Id id = Pack_Id(kFavorDel + int(pack));
+    if (mode == 1) {
+        free_pack(kPacks[id]);
+        return true;
+    }
+    return load_pack(kPacks[id]) == kLoaded;
+}
 
 // The two search packs share search's keys: a load returns at once while either is loaded.
 void norvo_vga_3th_read_search_icon(int mode) {

@@ -184,6 +184,11 @@ void vga_3th_read_cloud_downlist_order_icon(int mode);
 void norvo_vga_3th_read_search_icon(int mode);
 void vga_3th_read_search_icon(int mode);
 void norvo_vga_3th_read_singer_search_icon(int mode);
+// The favourites screen's packs, in this order: the button packs of modes 0..2,
+// the tab packs of tabs 0 and 1, the letter keys, the enlarged letters, the
+// login pop-up. 0 loads (true when read), 1 frees.
+enum Favor_Pack { kFavorButtonsOfMode0, kFavorTabOf0 = 3, kFavorKeys = 5, kFavorLetters, kFavorLoginPack };
+bool vga_3th_read_favor_pack(Favor_Pack pack, int mode);
 // Loaders no screen calls.
 void vga_3th_read_arc_icon(int mode);
 void vga_3th_read_mode_icon(int mode);

@@ -32,8 +32,10 @@ bool in_band(int x, int y) {
     return x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h;
 }
 
+}  // namespace
+
 // The cloud list's song buffer goes with the list; the catalogue is the result source again.
-void free_cloud_buffer() {
+void VGA_3th_Free_Cloud_Buffer() {
     pthread_mutex_lock(&cloud_buffer_muex);
     if (g_SongData_For_Server) {
         if (g_SongBuffer == g_SongData_For_Server) g_SongBuffer = g_SongData;
@@ -45,12 +47,10 @@ void free_cloud_buffer() {
     if (g_SongBuffer == nullptr) g_SongBuffer = g_SongData;
     Ftp_Search_Type = 0;
 }
-}  // namespace
-
 void vga_3th_init_main(int) {
     if (KX20_CUR_INIT_PROC == vga_3th_init_main && g_SetupFlag == 0) return;
     g_MainPage_3Dflag = 1;
-    if (KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong) free_cloud_buffer();
+    if (KX20_CUR_INIT_PROC == VGA_3th_Init_ServerSong) VGA_3th_Free_Cloud_Buffer();
     vga_3th_free_surface(&g_CHARACTERISTIC_surface);
     vga_3th_free_surface(&g_CHARACTERISTIC_surface2);
 

@@ -23,6 +23,8 @@ void VGA_3th_Init_Top_Main(int mode);
 void vga_3th_super_search_method(int mode);
 // Member number and log-out icon of a logged-in member on the main page.
 void norvo_VGA_3th_display_favorite_register(int mode);
+// Frees the cloud songs' records (under their lock, once); the catalogue is the result source again.
+void VGA_3th_Free_Cloud_Buffer();
 
 // ---- Category pages ------------------------------------------------------------------
 struct Fancier_Button {

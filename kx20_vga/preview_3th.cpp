@@ -6,6 +6,7 @@
 #include "bdbg.h"
 #include "core/core_services.h"
 #include "host_port.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_video_window.h"
@@ -116,6 +117,8 @@ void vga_3th_preview_proc() {
                                 VGA_3th_Collection_Add(g_preview_list_index);
                             } else {
                                 Disp_preview_tip(0);
+                                // The previewed song's add waits for the login (a row of the page).
+                                g_pop_index = g_preview_list_index - VGA_Current_Page * SONGS_PER_PAGE;
                                 g_registration_flag_prev = 1;
                                 VGA_3th_Init_FavorLogin(0);
                             }

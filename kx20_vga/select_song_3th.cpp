@@ -10,6 +10,7 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "host_port.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
@@ -33,8 +34,13 @@ bool song_list_screen() {
            h == VGA_3th_TeseSong_Proc || h == VGA_3th_XiQu_Proc || h == VGA_3th_Singer_Song_Proc;
 }
 
-void songs_full_tip() {
-    const char* text = other_string(0);
+void songs_full_tip() { VGA_3th_Favor_tip(other_string(0)); }
+
+}  // namespace
+
+const char* VGA_3th_Other_Text(int message) { return other_string(message); }
+
+void VGA_3th_Favor_tip(const char* text) {
     if (!text) return;
     const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
     Rect_3th r{65, song.pair[0][0].b.y - 30, w, 24};
@@ -49,8 +55,10 @@ void songs_full_tip() {
                      uint16_t(r.w), 24, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     g_tip_rect_3th = r;
     update_disp(r.x, r.y, r.w, r.h);
-    g_time_out_3th = int64_t(VGA_3th_Now_Ms());
+    g_time_out_3th = VGA_3th_Tip_Clock();
 }
+
+namespace {
 
 // The ordered row flies into the order counter of the bar: a picture of it
 // (in the text surface, w x h) drawn onto the display at a rectangle that

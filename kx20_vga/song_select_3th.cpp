@@ -11,6 +11,7 @@
 #include "kx20_vga/finger_slide.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/list_draw_3th.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "vga/vga.h"
@@ -80,6 +81,7 @@ void release_on(int a, int x, int y) {
         } else if (g_registration_flag) {
             VGA_3th_Collection_Add(index);
         } else {
+            g_pop_index = a;  // the row's add waits for the login
             g_registration_flag_prev = 1;
             VGA_3th_Init_FavorLogin(0);
         }

@@ -62,6 +62,8 @@ void norvo_vga_3th_read_song_language_pic(char language, const Rect_3th* rect, V
 void norvo_show_song_class_icon(const char* file, int line, const char* caller);
 // Rows of page p of the list (0 outside the list).
 int VGA_3th_Page_Rows(int page);
+// The page and slide buffers of a fresh page: the singer page's and the slide set's, in order.
+void VGA_3th_Default_Page_Buffers();
 // The finger slide's page turn in three steps: the page number and page
 // surfaces before the animation, the new neighbour's picture request during
 // it, and after it the slide buffers, the neighbour's drawing and the bar.

@@ -107,14 +107,6 @@ void fill_all(VGA_Surface* s) {
     if (s && s->surface) vga_3th_surface_fill(s, 0, 0, 0, 0, 0);
 }
 
-void default_buffers() {
-    g_Song_Page_Current = &singer.page[0];
-    g_Song_Page_Up = &singer.page[1];
-    g_Song_Page_Dn = &singer.page[2];
-    g_Slide_Current = &Slide_buf.page[0];
-    g_Slide_Up = &Slide_buf.page[1];
-    g_Slide_Dn = &Slide_buf.page[2];
-}
 
 // Back: the previous page becomes the current one, the current the next, and
 // the next page's buffers take the new previous page; on, the other way round.
@@ -274,7 +266,7 @@ void norvo_Show_SongList_3th(int mode) {
 
     if (VGA_SongListCount <= 0) {
         g_show_bar_page_all = g_show_bar_page_each = 0;
-        default_buffers();
+        VGA_3th_Default_Page_Buffers();
         VGA_SongCLimit = 0;
         if (mode < 3 && !panel) blit(H(&g_tmp_tbuf[2]), area, nullptr, &g_surface_tbuf, area, 0, 0);
         if (!(panel && search.cur_index != 0)) show_page_bar(1);
@@ -297,7 +289,7 @@ void norvo_Show_SongList_3th(int mode) {
         fill_all(&Slide_buf.page[0]);
         fill_all(&Slide_buf.page[1]);
         fill_all(&Slide_buf.page[2]);
-        default_buffers();
+        VGA_3th_Default_Page_Buffers();
         if (!cloud) post(0, VGA_SongTPage * 65536 + VGA_Current_Page, VGA_SongListCount);
         draw_page(cur, g_Slide_Current);
         if (!cloud) wait_for_pic_thread_action_end(0x66);
@@ -456,4 +448,13 @@ void VGA_3th_Song_Turn_End(const Song_Page_Turn& t) {
         const int dn = VGA_Current_Page + 1 >= pages ? 0 : VGA_Current_Page + 1;
         song_list_prog(t.back ? 1 : 2, up, VGA_3th_Page_Rows(up), dn, VGA_3th_Page_Rows(dn));
     }
+}
+
+void VGA_3th_Default_Page_Buffers() {
+    g_Song_Page_Current = &singer.page[0];
+    g_Song_Page_Up = &singer.page[1];
+    g_Song_Page_Dn = &singer.page[2];
+    g_Slide_Current = &Slide_buf.page[0];
+    g_Slide_Up = &Slide_buf.page[1];
+    g_Slide_Dn = &Slide_buf.page[2];
 }

@@ -48,7 +48,9 @@ const char* const VGA_3th_other_string[kOtherStrings * 3] = {
     // The order list's time and state line.
     TIP3("您共演唱了", "Have sung "), TIP3("首歌曲", " songs"), TIP3("您还没有点播歌曲", "No ordered songs."),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
-    TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
+    // The favourites' tips: already there, added, full.
+    TIP3("已在收藏夹", "collected"), TIP3("已收藏", "collected"), TIP3("收藏夹已满", "Collection full"),
+    TIP3(nullptr, nullptr),
     TIP3("歌星：", "Singer: "),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),
     TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr), TIP3(nullptr, nullptr),

@@ -131,7 +131,11 @@ void Change_Display_BG_Image() {
     else
         KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[2].surface, 0, 0, kW, kH, nullptr, 0, 0, 0, 0,
                          &g_tmp_tbuf[0].surface, 0, 0, kW, kH, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    if (g_registration_flag != 1 || !main_page || !scratch_holds(132, 32)) return;
+    if (main_page) VGA_Compose_Member_Line();
+}
+
+void VGA_Compose_Member_Line() {
+    if (g_registration_flag != 1 || !scratch_holds(132, 32)) return;
     str_to_buf(24, g_Register_Number, 0xFFFFFFFF, 0xFF0000FF, '1');
     blend_strip(132, 24, 1000, 70);
     switch (read_logout_icon()) {

@@ -214,6 +214,8 @@ bool VGA_Wait_Answer(std::atomic<int>& word, int value, int reset, const char* w
 int Load_BG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
 int Load_MainBG_Image_To_Framebuffer(int index, void* buffer, VGA_Surface* surface);
 void Change_Display_BG_Image();
+// The logged-in member's number and log-out icon blended into the composition g_tmp_tbuf[0].
+void VGA_Compose_Member_Line();
 // A screen's background picture into the clean background copy g_tmp_tbuf[2]
 // (what finished list pages and closed panels are laid over), then into the
 // composition g_tmp_tbuf[0] (Change_Display_BG_Image); the load's result.

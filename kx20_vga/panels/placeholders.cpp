@@ -21,21 +21,17 @@
 
 // ---- Third-generation interface --------------------------------------------
 
-void VGA_3th_Reload_PlayList_BackupData(const SongData*) {}
 
 // ---- Screen model and order list -------------------------------------------
 // The singer page is not built: its button has no place yet.
 NEXUS_Rect g_singer_search_button_rect;
 // Touch handlers of screens not built yet; compared by address only.
-void VGA_3th_Favor_Proc() {}
 void VGA_3th_Cloud_Song_Proc() {}
 
 // ---- Singer page -------------------------------------------------------------
-// The favourites and the singer's songs are not built: their touches change nothing.
-void VGA_3th_Collection_Add(int) {}
+// The singer's songs are not built.
 int g_singer_type_select;
-// The favourites login and the service pop-up have no touch handling yet.
-void VGA_3th_FavorLogin_Proc() {}
+// The service pop-up has no touch handling yet.
 void VGA_3th_FUWU_proc() {}
 
 
@@ -43,12 +39,9 @@ void VGA_3th_FUWU_proc() {}
 void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
-// The transient tip line's timer comes with the service pop-ups.
-void vga_3th_timer_main() {}
 void VGA_3th_CHANGJING_init(int) {}
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
-uint8_t g_registration_flag_prev;
 uint8_t g_song_change;
 // Pop-ups and lists of the command bar: none opens yet.
 void VGA_3th_SoundCTL_init(int) {}
@@ -56,29 +49,15 @@ void VGA_3th_SoundCTL_esc(int) {}
 void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
-void VGA_3th_Init_FavorLogin(int) {}
-void VGA_3th_FavorLogin_esc(int) {}
-void VGA_3th_Init_Favor(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
-// ---- Favourites page --------------------------------------------------------
-// The favourites page has no layout yet.
-int vga_3th_favor_row_rect(int, Rect_3th*, Rect_3th*) { return -1; }
 // ---- Singer search panel and page effects --------------------------------------
 int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
 void show_singer_search_icon() {}
 void SingerPage_TransitionEffect(int) {}
 
 // ---- Screens the main page and the category pages open ---------------------------
-// The member line belongs to the favourites screens.
-void norvo_VGA_3th_display_favorite_register(int) {}
 // The search panel's parts drawn around a finished page: its module draws them.
 void norvo_show_singer_search_icon_impl(int) {}
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}
-// Least form of the favourites module's release of the Fancy page: its
-// surfaces go; with 1 the main page opens.
-void Fancy_Surface_release(int mode) {
-    vga_3th_read_fancier_icon(1);
-    if (mode == 1) vga_3th_init_main(1);
-}

@@ -1,6 +1,8 @@
 // The fixture description: what the tool writes is what the box reads.
 #include <sys/stat.h>
 
+#include "catalogue/list_files.h"
+#include "catalogue/song_query.h"
 #include "catalogue_test.h"
 #include "fixture.h"
 
@@ -66,6 +68,26 @@ TEST_F(Fixture, BadLinesAreNamed) {
         std::string error;
         EXPECT_EQ(fixture::Apply(c.text, &error), -1) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(Fixture, FavouritesBecomeTheFilesTheMemberLoginReads) {
+    const char* text =
+        "song 00123|Hello|amy\n"
+        "song 50000001|Long Name|Bob\n"
+        "song 50000002|On Two|Dan\n"
+        "favourites 123456|50000002,00123,50000001\n";
+    std::string error;
+    ASSERT_EQ(fixture::Apply(text, &error), 0) << error;
+    EXPECT_EQ(root.read("/mnt/vod_tarn/collection/love123456.txt").size(), 65u);
+    EXPECT_EQ(root.read("/mnt/vod_tarn/collection/love123456_8.txt").size(), 2 * 68u);
+    KX20_VGA_Make_Collection_List("123456");
+    ASSERT_EQ(g_collection_song_count, 3);
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[0].number, 8), "00000123") << "the 5-digit file first";
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[1].number, 8), "50000002");
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[2].number, 8), "50000001");
+    for (const char* bad : {"favourites 12a456|00123\nsong 00123|x|y\n", "favourites 123456|99999\n"}) {
+        EXPECT_EQ(fixture::Apply(bad, &error), -1) << bad;
     }
 }
 

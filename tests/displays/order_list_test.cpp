@@ -125,14 +125,18 @@ TEST_F(OrderList, ShuffleAndUndo) {
     EXPECT_EQ(listed(), want);
 }
 
-TEST_F(OrderList, UndoAfterASongStartedOnlyEndsTheShuffle) {
+TEST_F(OrderList, UndoAfterASongStartedRestoresTheOrderOfTheSongsLeft) {
     srand(3);
     VGA_3th_Order_Random();
-    PlayList_Advance();  // the next song starts: the saved order is stale now
+    PlayList_Advance();  // the next song starts: it leaves the saved order too
     const std::vector<int> now = listed();
+    ASSERT_FALSE(now.empty());
+    std::vector<int> want{now[0]};
+    for (int n = 2; n <= 14; ++n)
+        if (n != now[0]) want.push_back(n);
     VGA_3th_Order_Random();
     EXPECT_EQ(order_song.shuffled, 0);
-    EXPECT_EQ(listed(), now);  // nothing lost, nothing repeated
+    EXPECT_EQ(listed(), want);  // nothing lost, nothing repeated, the order as it was
 }
 
 TEST_F(OrderList, ShortListsOnlyEndTheShuffle) {

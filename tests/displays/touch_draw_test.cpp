@@ -9,6 +9,7 @@
 #include "effects3d/effects3d.h"
 #include "host.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "nexus_host.h"
 #include "packs.h"
@@ -289,6 +290,11 @@ TEST_F(TouchScreens, ShortTipShowsOnceUntilTheTimerClearsIt) {
     fill_all(g_surface_tbuf, kBack);
     VGA_3th_show_str("Song 34");  // one shows already
     EXPECT_EQ(ink(g_surface_tbuf, 65, 170, 84, 24, kBack), 0);
+    vga_3th_timer_main();
+    EXPECT_GE(g_time_out_3th, 0) << "still within its three seconds";
+    g_time_out_3th -= kTipShowMs + 1;
+    vga_3th_timer_main();
+    EXPECT_EQ(g_time_out_3th, -1) << "the timer takes it off";
     g_time_out_3th = -1;
 }
 

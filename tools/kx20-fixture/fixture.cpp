@@ -363,22 +363,32 @@ int Apply(const std::string& description, std::string* error) {
             auto& d = disks[disk];
             d.songs.insert(d.songs.end(), s.begin(), s.end());
             d.singers.insert(d.singers.end(), g.begin(), g.end());
-        } else if (word == "top") {
+        } else if (word == "top" || word == "favourites") {
             // top FILE|NUMBER,NUMBER...: a top-list file of /mnt/vod_tarn (top1_8.txt ...) holding
             // songs described before, as 68-byte records.
+            // favourites MEMBER|NUMBER,NUMBER...: the member's favourites files in
+            // /mnt/vod_tarn/collection, 5-digit songs as 65-byte lines in love<MEMBER>.txt,
+            // 8-digit songs as 68-byte records in love<MEMBER>_8.txt.
+            const bool member = word == "favourites";
             auto f = split_bar(rest);
-            if (f.size() != 2 || f[0].empty() || f[0].find('/') != std::string::npos) return fail("top FILE|NUMBER,...");
-            std::string records;
+            if (f.size() != 2 || f[0].empty() || f[0].find('/') != std::string::npos)
+                return fail(word + (member ? " MEMBER|NUMBER,..." : " FILE|NUMBER,..."));
+            if (member && f[0].find_first_not_of("0123456789") != std::string::npos)
+                return fail("a member number is digits");
+            std::string records, lines5;
             std::stringstream numbers(f[1]);
             for (std::string number; std::getline(numbers, number, ',');) {
                 const Song* found = nullptr;
                 for (auto& [n, d] : disks)
                     for (const Song& s : d.songs)
                         if (s.number == number || (number.size() == 5 && s.number == "000" + number)) found = &s;
-                if (!found) return fail("top: no song " + number);
-                records += Record68(*found);
+                if (!found) return fail(word + ": no song " + number);
+                if (member && number8(*found).compare(0, 3, "000") == 0) lines5 += Line5(*found);
+                else records += Record68(*found);
             }
-            if (!write_box_file("/mnt/vod_tarn/" + f[0], records, &why))
+            const std::string folder = "/mnt/vod_tarn/collection/love" + f[0];
+            if (member ? !write_box_file(folder + ".txt", lines5, &why) || !write_box_file(folder + "_8.txt", records, &why)
+                       : !write_box_file("/mnt/vod_tarn/" + f[0], records, &why))
                 return fail(why);
         } else if (word == "orderpy") {
             // The order list's 27 letter keys: a strip above its buttons.

@@ -28,6 +28,7 @@ const char kUsage[] =
     "  singer CODE|NAME                 one line of singer_kx20.txt\n"
     "  synthetic SONGS SINGERS [SEED]   a generated catalogue (a fifth of the songs 5-digit)\n"
     "  top FILE|NUMBER,NUMBER,...       top-list file of /mnt/vod_tarn (top1_8.txt ...) of songs above\n"
+    "  favourites MEMBER|NUMBER,...     a member's favourites files (collection/love<MEMBER>.txt, _8.txt)\n"
     "  orderpy                          the order list's letter keys (/mnt/prog_tarn/orderpy.txt)\n"
     "  file /BOX/PATH|TEXT              any small file (\\n for a line end)\n";
 

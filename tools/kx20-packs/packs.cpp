@@ -326,6 +326,95 @@ std::vector<uint32_t> PackBlock(const Pack& p, int index) {
     return px;
 }
 
+namespace {
+
+// The favourites screen (rule 'O'): the favourites side left, the order side
+// right, a letter row under each list; the tab and letter packs are written
+// 5 pixels lower than the screen shows them.
+Rect favour_card(int r) { return Rect{15 + 307 * (r % 2), 115 + 115 * (r / 2), 300, 110}; }
+Rect favour_letter(int k) {
+    if (k < 26) return Rect{15 + 47 * (k % 13), 470 + 45 * (k / 13), 44, 40};
+    if (k < 52) return Rect{660 + 45 * ((k - 26) % 13), 395 + 45 * ((k - 26) / 13), 42, 40};
+    return Rect{1180, 485, 80, 40};
+}
+Rect favour_row(int j) { return Rect{665, 115 + 45 * j, 590, 42}; }
+Rect lower(Rect r) { return Rect{r.x, r.y + 5, r.w, r.h}; }
+
+std::vector<Pack> favourites_packs() {
+    std::vector<Pack> out;
+    int id = 300;
+    for (const char* file : {"favor_del.pcx", "favor_select.pcx", "favor_add.pcx"}) {
+        Builder b(file, 'O', id++);
+        const Rect card0{0, 0, 300, 110};
+        const std::pair<Rect, Rect> lines[15] = {
+            {{0, 110, 640, 350}, {0, 55, 640, 570}},  // list area, side background
+            {card0, card0},                           // a card's pressed background
+            {{560, 65, 70, 40}, {560, 65, 70, 40}},   // back
+            {{300, 65, 60, 40}, {300, 65, 60, 40}},   // keys without action
+            {{370, 65, 60, 40}, {370, 65, 60, 40}},
+            {{440, 65, 60, 40}, {20, 65, 200, 40}},   // ... and the filter box
+            {{200, 575, 60, 40}, {200, 575, 60, 40}},  // previous page
+            {{380, 575, 60, 40}, {380, 575, 60, 40}},  // next page
+            {{230, 65, 60, 40}, {230, 65, 60, 40}},    // clear the filter
+            {favour_card(0), favour_card(0)}, {favour_card(1), favour_card(1)}, {favour_card(2), favour_card(2)},
+            {favour_card(3), favour_card(3)}, {favour_card(4), favour_card(4)}, {favour_card(5), favour_card(5)},
+        };
+        for (const auto& l : lines) b.pr(l.first, l.second);
+        for (int i = 0; i < 9; ++i) b.blk(lines[i].second);
+        out.push_back(b.p);
+    }
+    for (const char* file : {"favor_order.pcx", "favor_played.pcx"}) {
+        Builder b(file, 'O', id++);
+        std::vector<std::pair<Rect, Rect>> lines = {
+            {{640, 110, 640, 300}, {640, 55, 640, 570}},  // order list area, side background
+            {{650, 0, 10, 40}, {650, 0, 10, 40}},          // row mark, pressed row mark
+            {{650, 0, 10, 40}, {650, 0, 10, 40}},
+            {{660, 575, 120, 40}, {660, 575, 120, 40}},    // add all, add page
+            {{790, 575, 120, 40}, {790, 575, 120, 40}},
+            {{1000, 575, 60, 40}, {1000, 575, 60, 40}},    // previous, next page
+            {{1080, 575, 60, 40}, {1080, 575, 60, 40}},
+            {{660, 65, 150, 40}, {660, 65, 150, 40}},      // the three tabs
+            {{820, 65, 150, 40}, {820, 65, 150, 40}},
+            {{980, 65, 150, 40}, {980, 65, 150, 40}},
+        };
+        for (int j = 0; j < 6; ++j) {
+            const Rect r = favour_row(j);
+            lines.push_back({r, Rect{650, r.y + 8, 10, 40}});
+        }
+        lines.push_back({shape(id, 1), shape(id, 2)});
+        lines.push_back({shape(id, 3), shape(id, 4)});
+        for (const auto& l : lines) b.pr(lower(l.first), lower(l.second));
+        for (int i = 0; i < 7; ++i) b.blk(lines[size_t(i)].second);
+        b.blk(favour_letter(52));  // the all key's light
+        out.push_back(b.p);
+    }
+    {
+        Builder b("favor_pingyin.pcx", 'O', id++);
+        for (int k = 0; k < 53; ++k) b.pr(lower(favour_letter(k)), lower(favour_letter(k)));
+        out.push_back(b.p);
+    }
+    {
+        Builder b("favor_largepy.pcx", 'O', id++);
+        for (int k = 0; k < 52; ++k) b.blk(55, 54);
+        out.push_back(b.p);
+    }
+    {
+        Builder b("favor_login.pcx", 'O', id++);
+        std::vector<Rect> keys;
+        keys.push_back({460, 490, 80, 60});  // '0'
+        for (int d = 1; d <= 9; ++d) keys.push_back({460 + 100 * ((d - 1) % 3), 250 + 80 * ((d - 1) / 3), 80, 60});
+        keys.push_back({400, 120, 480, 500});  // the panel
+        keys.push_back({560, 490, 80, 60});    // delete
+        keys.push_back({660, 490, 80, 60});    // enter
+        keys.push_back({820, 130, 50, 40});    // close
+        for (size_t i = 0; i < keys.size(); ++i) b.pr(shape(id, int(i)), keys[i]);
+        for (const Rect& r : keys) b.blk(r);
+        out.push_back(b.p);
+    }
+    return out;
+}
+}  // namespace
+
 std::string Directory(char rule, char language, int skin) {
     const std::string img = "img" + std::to_string(skin);
     switch (rule) {
@@ -684,6 +773,7 @@ std::vector<Pack> Layout(char language) {
                 out.push_back(b.p);
             }
     }
+    for (Pack& p : favourites_packs()) out.push_back(std::move(p));
     for (Pack& p : search_panels()) out.push_back(std::move(p));
     for (int i = 1; i <= 20; ++i) {
         char name[32];
