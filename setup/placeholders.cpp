@@ -41,17 +41,12 @@ void Show_SystemUpdatePage() { least_page(74, System_BasicSetingMenu[4]); }
 void Proc_PersonalizedMsgInput(uint8_t) {}
 void Proc_PersonalizedMsgDel() {}
 
-// ---- Text input, song information, singers, clock ---------------------------
-void Proc_SymbolInput() {}
-void Proc_ChangeInputMethod() {}
+// ---- Song information, clock -------------------------------------------------
 void Save_SongInfo() {}
-void Proc_SingerNameDel() {}
 void Proc_SongInfo_BackSpace() {}
 void RTC_Modify_Time(uint8_t) {}
 // Return on pages of those modules: they are not reached yet.
 void Setup_Return_Later_Page(int) {}
 
-// ---- Setup text pages: not drawn yet, their input state stays at rest.
-volatile uint16_t TVSetup_NInputPoint;
-volatile uint8_t TVSeup_SpareInputChange_Flag;
+// ---- Personal messages: not drawn yet.
 char Personalized_Msg[5][21];
