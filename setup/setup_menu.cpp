@@ -18,6 +18,7 @@
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
+#include "setup/singer_info.h"
 #include "setup/setup_texts.h"
 #include "tv/marquee.h"
 #include "tv/osd_jobs.h"
@@ -200,6 +201,7 @@ void Proc_SetupMenu(uint8_t key) {
         if (key == KEY_RETURN) Proc_TVSetup_Return();
         return;
     }
+    if (Singer_Page_Key(key)) return;
     const int focus = SetupIChoiceCount;
     switch (key) {
         case KEY_VOCAL: Proc_SymbolInput(); return;
