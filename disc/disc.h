@@ -18,6 +18,10 @@ int copy_disc(uint8_t* buffer, int size, int* count);
 void eject_cdrom();
 // Reads the disc in the drive: 1 a DVD was played, -1 files to browse, else no usable disc.
 int DVD_Mode_Entry();
+// Rips songs from a video disc: the songs done, 0 or less when nothing was done.
+int QVShow_Record_Disc_Main(int mode);
+// The drive's state: 2 a disc is ready, -1 no information or an error.
+int GetCdromDevice_Status();
 
 // ---- Disc playback state, set by the disc mode and read by the player's feeder.
 // The player thread is the one reader and writer while a disc plays.

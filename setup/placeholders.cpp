@@ -2,6 +2,7 @@
 // from the menu shows its panel and title only, so that Return leads back as
 // from the real page; nothing here reports work it did not do.
 #include "catalogue/message_tables.h"
+#include "setup/data_menus.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 
@@ -26,13 +27,6 @@ void* Check_Link_Status(void*) { return nullptr; }
 // No address is asked for or set yet.
 int Get_Set_Ip(const char*) { return -1; }
 
-// ---- Song volumes and song-data maintenance pages --------------------------
-volatile uint8_t TVSetup_PrivateVolume;
-volatile uint8_t ReadSongTxtFlag;
-void Show_SongVolumeAdj_Menu() {}
-// Not drawn yet: Enter on their main-menu items leaves the main menu as it is.
-void Show_SongDataMaintain_Menu() {}
-void Show_AddDelSong_Menu() {}
 
 // ---- Public play, personal messages, system update --------------------------
 void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }
@@ -42,6 +36,8 @@ void Proc_PersonalizedMsgInput(uint8_t) {}
 void Proc_PersonalizedMsgDel() {}
 
 // ---- Song information, clock -------------------------------------------------
+// The song information page: its panel and title only.
+void Show_SongInfo_Menu() { least_page(51, SongInformationMenu[2]); }
 void Save_SongInfo() {}
 void Proc_SongInfo_BackSpace() {}
 void RTC_Modify_Time(uint8_t) {}

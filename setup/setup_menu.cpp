@@ -18,6 +18,7 @@
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
+#include "setup/data_menus.h"
 #include "setup/singer_info.h"
 #include "setup/setup_texts.h"
 #include "tv/marquee.h"
@@ -198,10 +199,10 @@ void Proc_SetupMenu(uint8_t key) {
         if (Get_Set_Ip(nullptr) > 0) return;
     }
     if (page == 2 && g_Preview_Flag == 1 && copy_del_keyflag == 0) {
-        if (key == KEY_RETURN) Proc_TVSetup_Return();
+        if (key == KEY_RETURN) Data_Menu_Key(key);  // stops the add-song video
         return;
     }
-    if (Singer_Page_Key(key)) return;
+    if (Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key)) return;
     const int focus = SetupIChoiceCount;
     switch (key) {
         case KEY_VOCAL: Proc_SymbolInput(); return;

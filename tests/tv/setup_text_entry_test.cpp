@@ -168,6 +168,8 @@ TEST_F(SetupTextEntry, SingerRowTable) {
 }
 
 TEST_F(SetupTextEntry, MultitapCommitsAfter1500MsOfBoxTime) {
+    // The box clock at host speed: the timer job's disk check takes host time.
+    Host_SetClockSpeed(1);
     Method(1);
     Type("2");
     EXPECT_EQ(TimerAfter(1300), 0) << "still pending";
