@@ -16,8 +16,10 @@ constexpr int kSingerCategories = 7;  // items 1..7 of the category menu
 extern char TVSetup_SingerArray[kSingerCopyMax][kSingerSlot];
 extern uint8_t g_Setup_SongData[68];
 
-// Loads the copy from the disks' files.
+// Loads the copy from the disks' files, with the loading message.
 void TVSetupReadSingerTxt();
+// The load itself, without drawing.
+void Singer_Copy_Load();
 // Whether a category character belongs to category item c (1..7).
 bool Singer_In_Category(char code, int c);
 // A new singer of category item c with the 10 name bytes (NUL ends the name):

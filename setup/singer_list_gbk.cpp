@@ -183,6 +183,10 @@ void TVSetupReadSingerTxt() {
     ReadSongTxtFlag = 1;
     g_singer_change = 1;
     loading_message();
+    Singer_Copy_Load();
+}
+
+void Singer_Copy_Load() {
     Get_MountCount(0);
     g_TotalSinger = 0;
     void* records = nullptr;
@@ -201,7 +205,7 @@ void TVSetupReadSingerTxt() {
     std::unordered_set<std::string> names;
     codes.reserve(2 * kSingerCopyMax);
     names.reserve(2 * kSingerCopyMax);
-    int held = read_list(kMainList, scratch, 0);
+    const int held = read_list(kMainList, scratch, 0);
     merge(scratch, 0, held, codes, names);
     const int disks = g_MountCount;
     for (int n = 2; n <= disks && g_TotalSinger < kSingerCopyMax; ++n) {
@@ -209,8 +213,7 @@ void TVSetupReadSingerTxt() {
         snprintf(path, sizeof path, "/mnt/net%d/vod_tarn/singer_kx20.txt", n);
         // The scratch area starts again for each file; the copy bounds the total.
         const int more = read_list(path, scratch, 0);
-        const int room = kSingerCopyMax - g_TotalSinger;
-        merge(scratch, 0, more < room ? more : room, codes, names);
+        merge(scratch, 0, more, codes, names);
     }
     NEXUS_Memory_Free(codes_scratch);
     NEXUS_Memory_Free(records);
