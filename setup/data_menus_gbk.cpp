@@ -305,10 +305,6 @@ bool Data_Menu_Key(uint8_t key) {
                 return true;
             }
             return digit;
-        case 51:
-            if (key != KEY_RETURN) return false;
-            Show_SongDataMaintain_Menu();
-            return true;
         default: return false;
     }
 }

@@ -2,7 +2,6 @@
 // from the menu shows its panel and title only, so that Return leads back as
 // from the real page; nothing here reports work it did not do.
 #include "catalogue/message_tables.h"
-#include "setup/data_menus.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 
@@ -35,11 +34,7 @@ void Show_SystemUpdatePage() { least_page(74, System_BasicSetingMenu[4]); }
 void Proc_PersonalizedMsgInput(uint8_t) {}
 void Proc_PersonalizedMsgDel() {}
 
-// ---- Song information, clock -------------------------------------------------
-// The song information page: its panel and title only.
-void Show_SongInfo_Menu() { least_page(51, SongInformationMenu[2]); }
-void Save_SongInfo() {}
-void Proc_SongInfo_BackSpace() {}
+// ---- Clock -------------------------------------------------------------------
 void RTC_Modify_Time(uint8_t) {}
 // Return on pages of those modules: they are not reached yet.
 void Setup_Return_Later_Page(int) {}

@@ -20,6 +20,7 @@
 #include "setup/setup_pages.h"
 #include "setup/data_menus.h"
 #include "setup/singer_info.h"
+#include "setup/song_info.h"
 #include "setup/setup_texts.h"
 #include "tv/marquee.h"
 #include "tv/osd_jobs.h"
@@ -202,7 +203,7 @@ void Proc_SetupMenu(uint8_t key) {
         if (key == KEY_RETURN) Data_Menu_Key(key);  // stops the add-song video
         return;
     }
-    if (Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key)) return;
+    if (Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key) || Song_Info_Key(key)) return;
     const int focus = SetupIChoiceCount;
     switch (key) {
         case KEY_VOCAL: Proc_SymbolInput(); return;

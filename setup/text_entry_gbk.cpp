@@ -124,18 +124,24 @@ void reset_box(int winput_bytes) {
     ShowInputBox = 0;
 }
 
+// A character still pending at the cursor is stored in the field and passed
+// (the cursor moving on to at most `last`); the cursor afterwards.
+int commit_pending(char* text, int last) {
+    int p = TVSetup_NInputPoint;
+    if (p < 21 && TimeOut_Rt[p]) {
+        text[p] = TimeOut_Rt[p];
+        memset(TimeOut_Rt, 0, sizeof TimeOut_Rt);
+        if (p < last) TVSetup_NInputPoint = uint16_t(++p);
+    }
+    return p;
+}
+
 void change_method_singer_row() {
     Choice_Font = 0;
     next_method();
     Save_File = 1;
-    int p = TVSetup_NInputPoint;
-    char* text = row_text();
-    if (p < 21 && TimeOut_Rt[p]) {
-        row_cursor(p, false);
-        text[p] = TimeOut_Rt[p];
-        memset(TimeOut_Rt, 0, sizeof TimeOut_Rt);
-        if (p < 12) TVSetup_NInputPoint = uint16_t(++p);
-    }
+    if (TVSetup_NInputPoint < 21 && TimeOut_Rt[TVSetup_NInputPoint]) row_cursor(TVSetup_NInputPoint, false);
+    const int p = commit_pending(row_text(), 12);
     Setup_Text_Label();
     if (TVSeup_SpareInputChange_Flag != kMethodPinyin) {
         TV_FillSurface(190, 355, 390, 35, kPanel);
@@ -151,13 +157,7 @@ void change_method_singer_row() {
 void change_method_message() {
     Choice_Font = 0;
     next_method();
-    int p = TVSetup_NInputPoint;
-    char* text = message_text();
-    if (p < 21 && TimeOut_Rt[p]) {
-        text[p] = TimeOut_Rt[p];
-        memset(TimeOut_Rt, 0, sizeof TimeOut_Rt);
-        if (p < 19) TVSetup_NInputPoint = uint16_t(++p);
-    }
+    commit_pending(message_text(), 19);
     Setup_Text_Label();
     if (TVSeup_SpareInputChange_Flag != kMethodPinyin) {
         TV_FillSurface(190, 355, 390, 35, kPanel);
