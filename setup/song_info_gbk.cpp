@@ -128,7 +128,8 @@ std::string value_text(int sub, int item) {
 void draw_value(int sub, int item, bool focus) {
     const int x = value_x(sub, item), y = row_y(sub, item);
     const std::string t = value_text(sub, item);
-    const int w = 640 - x - 5;
+    // Row 1 stops short of the page number.
+    const int w = (item == 1 && sub < 3 ? 470 : 635) - x;
     TV_FillSurface(x, y, w, 35, kPanel);
     if (focus) TV_FillSurface(x, y, std::max(16, Width32(t.c_str())), 35, kYellow);
     Text32(x, y, kBlue, kWhite, t.c_str());
@@ -152,12 +153,7 @@ void focus(int item) {
     Setup_Text_Open(f.text ? int(strnlen(f.text, size_t(f.len))) : 0);
     if (sub == 2 && f.text) TVSeup_SpareInputChange_Flag = kMethodLower;
     Modified_ContentFlag = 0;
-    if (f.text) {
-        Setup_Text_Label();
-        field_cursor(true);
-    } else {
-        TV_FillSurface(85, 355, 495, 35, kPanel);
-    }
+    if (f.text) field_cursor(true);
 }
 
 // Copies a record text up to a double blank (or a blank before a NUL), a
@@ -421,9 +417,6 @@ void Show_Extracted_SongInfo(int sub) {
     SetupPageFlag = 816;
     sub_menu_nowpage = uint8_t(sub);
     TV_FillSurface(80, 75, 560, 340, kPanel);
-    char page[8];
-    snprintf(page, sizeof page, "%d/3", sub);
-    show_str32(480, 85, kWhite, kBlack, page);
     const int n = items_of(sub);
     for (int i = 1; i <= n; ++i) {
         const char* volume = SongVolumeControlItem[1] ? SongVolumeControlItem[1] + 2 : "";
@@ -437,6 +430,10 @@ void Show_Extracted_SongInfo(int sub) {
     const int h1x = (g_SetupData.Language == '2' ? 380 : 330) - 8 * int(strlen(h1));
     Text32(h1x, 320, kBlue, kWhite, h1);
     Text32(330 - 8 * int(strlen(h2)), 365, kBlue, kWhite, h2);
+    // The page number last: the value rows reach up into its line.
+    char page[8];
+    snprintf(page, sizeof page, "%d/3", sub);
+    show_str32(480, 85, kWhite, kBlack, page);
     SetupIChoiceCount = sub == 1 ? 2 : 1;
     focus(SetupIChoiceCount);
 }

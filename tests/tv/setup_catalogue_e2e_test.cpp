@@ -3,6 +3,8 @@
 // singer category menu and a category's list, a name typed by pinyin with
 // its candidates, the save question, the volume page and the add/delete page,
 // in Chinese and English.
+#include <ctype.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,45 @@ TEST_P(SetupCatalogueBox, MaintenancePagesSingerListsAndTheVolumePage) {
     pic = Shot("setup_add_del_" + tag);
     EXPECT_GT(Count(pic, 80, 415, 560, 48, kBlue), 10000) << "the video hint line";
     EXPECT_GT(Count(pic, 150, 140, 300, 48, kPanel), 1000);
+}
+
+TEST_P(SetupCatalogueBox, SongInformationChangedIsInTheListsAfterNext) {
+    const char lang = GetParam();
+    const std::string tag = lang == '0' ? "zh" : "en";
+    Start(lang);
+    const std::string before = root_.read("/mnt/vod_tarn/song_kx20.txt");
+    ASSERT_GE(before.size(), 65u) << "the 5-digit list";
+    Key(69);
+    Key(69);
+    Key(10);  // Data Maintain
+    Key(69);
+    Key(69);
+    Key(10);  // Maintain Song: page 51
+    auto pic = Shot("setup_song_number_" + tag);
+    EXPECT_GT(Count(pic, 315, 170, 200, 55, kYellow), 5000) << "the number box";
+    Keys("00012345");
+    pic = Shot("setup_song_info1_" + tag);
+    EXPECT_GT(Count(pic, 165, 145, 100, 35, kYellow), 500) << "the audio mode focused";
+    Key(8);  // sub-page 2, the language focused
+    Key(7);
+    pic = Shot("setup_song_info2_" + tag);
+    Key(8);
+    Key(69);
+    Key(7);  // song type ' ' -> '1'
+    pic = Shot("setup_song_info3_" + tag);
+    Key(95);
+    const bool saved = boxtest::WaitFor([&] { return root_.read("/mnt/vod_tarn/song_kx20.txt") != before; }, 5000);
+    ASSERT_TRUE(saved) << "the list rewritten";
+    const std::string after = root_.read("/mnt/vod_tarn/song_kx20.txt");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after[6], before[6]) << "the language byte";
+    EXPECT_NE(after[46], before[46]) << "the song type byte";
+    for (size_t i = 0; i < after.size(); ++i) {
+        // The record comes from the catalogue: texts upper-cased as loaded,
+        // a word count of 10 (':') written as '9'.
+        if (i == 6 || i == 46 || (i == 43 && before[i] == ':')) continue;
+        EXPECT_EQ(toupper(after[i]), toupper(before[i])) << "byte " << i << " unchanged";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SetupCatalogueBox, ::testing::Values('0', '2'));
