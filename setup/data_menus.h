@@ -17,3 +17,9 @@ void Show_SongInfo_Menu();
 // The keys of pages 2, 3, 35, 560 and 565, and of page 49: true when taken.
 bool Data_Menu_Key(uint8_t key);
 bool Song_Volume_Key(uint8_t key);
+// The 8-digit song number of pages 51 and 565 typed into the yellow box at
+// (315, 170): a digit (true once the eighth is in), Delete, and "No song!!"
+// for a second for a number the catalogue lacks, the box then emptied.
+bool Setup_Number_Box_Digit(uint8_t key);
+void Setup_Number_Box_Delete();
+void Setup_Number_Box_Unknown();

@@ -151,30 +151,13 @@ void page35_digit(uint8_t key) {
     }
 }
 
-void draw_del_number() {
-    TV_FillSurface(315, 170, 200, 55, kYellow);
-    show_str48(315, 175, kWhite, kBlack, Enter_NO);
-}
-
 void page565_digit(uint8_t key) {
-    if (Enter_Count >= 8) return;
-    Enter_NO[Enter_Count] = char(key);
-    Enter_Count = Enter_Count + 1;
-    Enter_NO[Enter_Count] = 0;
-    TV_FillSurface(315, 175, 125, 50, kYellow);
-    show_str48(315, 175, kWhite, kBlack, Enter_NO);
-    if (Enter_Count < 8) return;
+    if (!Setup_Number_Box_Digit(key)) return;
     const int at = search_song_by_no(g_SongData, g_TotalSong, Enter_NO);
-    if (at >= 0) {
+    if (at >= 0)
         Show_SureDelSong(at);
-        return;
-    }
-    show_str48(160, 255, kRed, kWhite, No_SongFindMsg[0]);
-    Host_SleepMs(kMessageMs);
-    TV_FillSurface(160, 250, 480, 55, kPanel);
-    TV_FillSurface(315, 170, 200, 55, kYellow);
-    memset(Enter_NO, 0, sizeof Enter_NO);
-    Enter_Count = 0;
+    else
+        Setup_Number_Box_Unknown();
 }
 
 void red_box_text(const char* text, bool centred) {
@@ -211,7 +194,37 @@ void delete_by_number() {
     ReadSongTxtFlag = 1;
 }
 
+void draw_number_box() {
+    TV_FillSurface(315, 170, 200, 55, kYellow);
+    show_str48(315, 175, kWhite, kBlack, Enter_NO);
+}
+
 }  // namespace
+
+bool Setup_Number_Box_Digit(uint8_t key) {
+    if (Enter_Count >= 8) return false;
+    Enter_NO[Enter_Count] = char(key);
+    Enter_Count = Enter_Count + 1;
+    Enter_NO[Enter_Count] = 0;
+    draw_number_box();
+    return Enter_Count == 8;
+}
+
+void Setup_Number_Box_Delete() {
+    if (Enter_Count <= 0) return;
+    Enter_Count = Enter_Count - 1;
+    Enter_NO[Enter_Count] = 0;
+    draw_number_box();
+}
+
+void Setup_Number_Box_Unknown() {
+    show_str48(160, 255, kRed, kWhite, No_SongFindMsg[0]);
+    Host_SleepMs(kMessageMs);
+    TV_FillSurface(160, 250, 480, 55, kPanel);
+    memset(Enter_NO, 0, sizeof Enter_NO);
+    Enter_Count = 0;
+    draw_number_box();
+}
 
 void Show_AddDelSong_Menu() {
     const int from = SetupPageFlag, c = SetupIChoiceCount;
@@ -289,9 +302,7 @@ bool Data_Menu_Key(uint8_t key) {
                 return true;
             }
             if (key == KEY_DELETE && Enter_Count > 0) {
-                Enter_Count = Enter_Count - 1;
-                Enter_NO[Enter_Count] = 0;
-                draw_del_number();
+                Setup_Number_Box_Delete();
                 return true;
             }
             return false;

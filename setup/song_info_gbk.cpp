@@ -237,30 +237,15 @@ void change_choice(bool right) {
     draw_value(sub, item, true);
 }
 
-void draw_number_entry() {
-    TV_FillSurface(315, 170, 200, 55, kYellow);
-    show_str48(315, 175, kWhite, kBlack, Enter_NO);
-}
-
 void number_digit(uint8_t key) {
-    if (Enter_Count >= 8) return;
-    Enter_NO[Enter_Count] = char(key);
-    Enter_Count = Enter_Count + 1;
-    Enter_NO[Enter_Count] = 0;
-    draw_number_entry();
-    if (Enter_Count < 8) return;
-    if (Find_SongExist(Enter_NO)) {
-        FindSong_Flag = 1;
-        Copy_SongInfo();
-        Show_Extracted_SongInfo(1);
+    if (!Setup_Number_Box_Digit(key)) return;
+    if (!Find_SongExist(Enter_NO)) {
+        Setup_Number_Box_Unknown();
         return;
     }
-    show_str48(160, 255, kRed, kWhite, No_SongFindMsg[0]);
-    Host_SleepMs(kMessageMs);
-    TV_FillSurface(160, 250, 480, 55, kPanel);
-    memset(Enter_NO, 0, sizeof Enter_NO);
-    Enter_Count = 0;
-    draw_number_entry();
+    FindSong_Flag = 1;
+    Copy_SongInfo();
+    Show_Extracted_SongInfo(1);
 }
 
 void move(bool down) {
@@ -399,7 +384,7 @@ void Show_SongInfo_Menu() {
     else if (title)
         show_str48(uint16_t(354 - 12 * int(strlen(title))), 85, kRed, kWhite, title + 2);
     Text48(140, 175, kBlue, kWhite, SongVolumeControlItem[0]);
-    draw_number_entry();
+    TV_FillSurface(315, 170, 200, 55, kYellow);
     Text32(160, 325, kBlue, kWhite, Input_SongNOMsg[0]);
 }
 
@@ -575,11 +560,7 @@ bool Song_Info_Key(uint8_t key) {
             return true;
         }
         if (key == KEY_DELETE) {
-            if (Enter_Count > 0) {
-                Enter_Count = Enter_Count - 1;
-                Enter_NO[Enter_Count] = 0;
-                draw_number_entry();
-            }
+            Setup_Number_Box_Delete();
             return true;
         }
         if (key == KEY_RETURN) {
