@@ -9,8 +9,6 @@
 extern volatile int8_t g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
 void CDROM_Stop();
-// The drive's state: 2 a disc is mounted on /mnt/cdrom.
-int GetCdromDevice_Status();
 extern volatile int CD_Flag;         // 1 video CD (raw sectors), 2 DVD (VOB files)
 // The disc mode's key handler: leaves 77 (eject) or 127 (stop) in the player's mailbox, or clears it.
 void Proc_DVDModeIR(uint8_t key);
@@ -20,6 +18,11 @@ int copy_disc(uint8_t* buffer, int size, int* count);
 void eject_cdrom();
 // Reads the disc in the drive: 1 a DVD was played, -1 files to browse, else no usable disc.
 int DVD_Mode_Entry();
+// Rips songs from a video disc: the songs done, 0 or less when nothing was done.
+int QVShow_Record_Disc_Main(int mode);
+// The drive's state: 2 a disc is in the drive (a data disc mounted on
+// /mnt/cdrom), 1 none or not ready, -1 no information or an error.
+int GetCdromDevice_Status();
 
 // ---- Disc playback state, set by the disc mode and read by the player's feeder.
 // The player thread is the one reader and writer while a disc plays.

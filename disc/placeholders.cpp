@@ -28,10 +28,13 @@ int copy_disc(uint8_t*, int size, int* count) {
     return 0;
 }
 void eject_cdrom() { note("eject_cdrom", 0, false); }
-// The drive is not looked at yet: no disc mounted.
+int QVShow_Record_Disc_Main(int mode) {
+    note("QVShow_Record_Disc_Main", mode);
+    return 0;
+}
 int GetCdromDevice_Status() {
     note("GetCdromDevice_Status", 0, false);
-    return 0;
+    return -1;
 }
 // No disc is read yet: no usable disc.
 int DVD_Mode_Entry() {

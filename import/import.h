@@ -56,6 +56,28 @@ extern volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
 // Draws (1) or erases (0) the text cursor of the import's input fields.
 void QVCopy_Show_Cursor(int draw, int unused);
 
+// ---- The import and delete procedures the setup menu's add/delete page starts.
+// Batch add (USB sticks, disc) and batch delete by list files, USB recording.
+void Proc_USBAddSong();
+void Proc_USBDelSong();
+void Proc_DVDAddSong();
+void Proc_DVDDelSong();
+void QVUSB_Record_Main(int mode);
+// Ends an import: the video windows and the add/delete page restored.
+void QVCopy_Exit_Process(int mode);
+// The red band telling that no USB stick is mounted.
+void Show_NoUSB_Msg();
+// Smart delete: the delete history and its clearing.
+void QVShow_DeleteHistory_List();
+void QVClean_DeleteHistory_List();
+// Delete by number (page 565) and its confirmation of catalogue record index (560).
+void Show_NumDelSong();
+void Show_SureDelSong(int index);
+// The song's records out of the disks' list files, and its media file and
+// history entry: 0, or -1 when nothing was deleted.
+int Delete_HDD_Songtxt(const char* number);
+int Proc_NumberDeleteSong(const char* number);
+
 // Pictures of the second display: a raw w x h frame (A8R8G8B8, no header) drawn
 // at (x, y) and shown (false when it cannot be read whole), and a JPEG or PNG
 // picture of the viewer (0 when shown).

@@ -3,6 +3,11 @@
 #include "import/import.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include "setup/data_menus.h"
+#include "setup/setup.h"
+#include "tv/tv.h"
 
 #include "core/core_services.h"
 #include "host_port.h"
@@ -40,6 +45,26 @@ volatile int delete_historylist_count;
 // No import page draws its fields yet.
 volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
 void QVCopy_Show_Cursor(int, int) {}
+
+// No import or delete procedure is built: nothing is copied or deleted.
+void Proc_USBAddSong() {}
+void Proc_USBDelSong() {}
+void Proc_DVDAddSong() {}
+void Proc_DVDDelSong() {}
+void QVUSB_Record_Main(int) {}
+void QVCopy_Exit_Process(int) { Show_AddDelSong_Menu(); }
+void Show_NoUSB_Msg() {}
+void QVShow_DeleteHistory_List() {}
+void QVClean_DeleteHistory_List() {}
+// The delete-by-number pages: the page value and the empty entry, no drawing.
+void Show_NumDelSong() {
+    SetupPageFlag = 565;
+    memset(Enter_NO, 0, sizeof Enter_NO);
+    Enter_Count = 0;
+}
+void Show_SureDelSong(int) { SetupPageFlag = 560; }
+int Delete_HDD_Songtxt(const char*) { return -1; }
+int Proc_NumberDeleteSong(const char*) { return -1; }
 
 // A frame of the dance page's opening animation onto the work surface, then shown.
 bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h) {

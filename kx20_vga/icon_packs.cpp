@@ -611,7 +611,7 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFavorSelect, "favor_select.pcx", 'O') && row_is(kFavorAdd, "favor_add.pcx", 'O') &&
               row_is(kFavorOrder, "favor_order.pcx", 'O') && row_is(kFavorPlayed, "favor_played.pcx", 'O') &&
               row_is(kFavorPingyin, "favor_pingyin.pcx", 'O') && row_is(kFavorLargepy, "favor_largepy.pcx", 'O') &&
-              row_is(kFavorLogin, "favor_login.pcx", 'O' &&
+              row_is(kFavorLogin, "favor_login.pcx", 'O') &&
               row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------

@@ -21,13 +21,6 @@ void Read_BoxK5RKeyValue() {}
 void Show_BoxK5RLearnPage(int, int) { least_page(-1, System_BasicSetingMenu[13]); }
 void Proc_BoxK5RLearn(uint8_t) {}
 
-// ---- Song volumes and song-data maintenance pages --------------------------
-volatile uint8_t TVSetup_PrivateVolume;
-volatile uint8_t ReadSongTxtFlag;
-void Show_SongVolumeAdj_Menu() {}
-// Not drawn yet: Enter on their main-menu items leaves the main menu as it is.
-void Show_SongDataMaintain_Menu() {}
-void Show_AddDelSong_Menu() {}
 
 // ---- Public play, personal messages, system update --------------------------
 void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }
@@ -35,16 +28,8 @@ void Show_PersonalizedMsg_Menu() { least_page(68, System_BasicSetingMenu[3]); }
 void Proc_PersonalizedMsgInput(uint8_t) {}
 void Proc_PersonalizedMsgDel() {}
 
-// ---- Text input, song information, singers, clock ---------------------------
-void Proc_SymbolInput() {}
-void Proc_ChangeInputMethod() {}
-void Save_SongInfo() {}
-void Proc_SingerNameDel() {}
-void Proc_SongInfo_BackSpace() {}
 // Return on pages of those modules: they are not reached yet.
 void Setup_Return_Later_Page(int) {}
 
-// ---- Setup text pages: not drawn yet, their input state stays at rest.
-volatile uint16_t TVSetup_NInputPoint;
-volatile uint8_t TVSeup_SpareInputChange_Flag;
+// ---- Personal messages: not drawn yet.
 char Personalized_Msg[5][21];

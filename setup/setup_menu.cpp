@@ -20,6 +20,9 @@
 #include "setup/network_setup.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
+#include "setup/data_menus.h"
+#include "setup/singer_info.h"
+#include "setup/song_info.h"
 #include "setup/setup_texts.h"
 #include "setup/system_update.h"
 #include "setup/wifi_pages.h"
@@ -197,9 +200,10 @@ void Proc_SetupMenu(uint8_t key) {
     const int page = SetupPageFlag;
     if (Wifi_Page_Key(key)) return;
     if (page == 2 && g_Preview_Flag == 1 && copy_del_keyflag == 0) {
-        if (key == KEY_RETURN) Proc_TVSetup_Return();
+        if (key == KEY_RETURN) Data_Menu_Key(key);  // stops the add-song video
         return;
     }
+    if (Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key) || Song_Info_Key(key)) return;
     const int focus = SetupIChoiceCount;
     switch (key) {
         case KEY_VOCAL: Proc_SymbolInput(); return;

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -51,6 +52,35 @@ inline int Syllable(const char* s) {
     for (int j = 0; j < ROMAN_SYLLABLES; ++j)
         if (std::string(ROMAN_TABLE[j]) == s) return j;
     return -1;
+}
+
+// dic.txt laid out by hand: big-endian count and start per syllable, then the
+// characters of the syllables in table order.
+inline std::string Dictionary(const std::map<std::string, std::string>& gbk_by_syllable) {
+    std::string records(size_t(ROMAN_SYLLABLES) * 4, '\0'), chars;
+    for (int j = 0; j < ROMAN_SYLLABLES; ++j) {
+        auto it = gbk_by_syllable.find(ROMAN_TABLE[j]);
+        size_t count = it == gbk_by_syllable.end() ? 0 : it->second.size() / 2, start = chars.size() / 2;
+        records[4 * j] = char(count >> 8);
+        records[4 * j + 1] = char(count);
+        records[4 * j + 2] = char(start >> 8);
+        records[4 * j + 3] = char(start);
+        if (count) chars += it->second;
+    }
+    return records + chars;
+}
+
+// The n-th distinct GB2312 character from B0A1 on.
+inline std::string NthChar(int n) {
+    int lead = 0xB0 + n / 94, trail = 0xA1 + n % 94;
+    return std::string{char(lead), char(trail)};
+}
+
+// The first `total` such characters.
+inline std::string Candidates(int total) {
+    std::string s;
+    for (int i = 0; i < total; ++i) s += NthChar(i);
+    return s;
 }
 
 }  // namespace msgtest

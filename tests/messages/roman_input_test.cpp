@@ -17,33 +17,11 @@ namespace {
 using msgtest::Gbk;
 using msgtest::Syllable;
 
-// The n-th distinct GB2312 character from 啊 (B0A1) on.
-std::string nth_char(int n) {
-    int lead = 0xB0 + n / 94, trail = 0xA1 + n % 94;
-    return std::string{char(lead), char(trail)};
-}
-
-// dic.txt laid out by hand: big-endian count and start per syllable, then the
-// characters of the syllables in table order.
-std::string dictionary(const std::map<std::string, std::string>& gbk_by_syllable) {
-    std::string records(ROMAN_CHARACTERS_AT, '\0'), chars;
-    for (int j = 0; j < ROMAN_SYLLABLES; ++j) {
-        auto it = gbk_by_syllable.find(ROMAN_TABLE[j]);
-        size_t count = it == gbk_by_syllable.end() ? 0 : it->second.size() / 2, start = chars.size() / 2;
-        records[4 * j] = char(count >> 8);
-        records[4 * j + 1] = char(count);
-        records[4 * j + 2] = char(start >> 8);
-        records[4 * j + 3] = char(start);
-        if (count) chars += it->second;
-    }
-    return records + chars;
-}
-
-std::string candidates(int total) {
-    std::string s;
-    for (int i = 0; i < total; ++i) s += nth_char(i);
-    return s;
-}
+using msgtest::Candidates;
+using msgtest::NthChar;
+std::string dictionary(const std::map<std::string, std::string>& words) { return msgtest::Dictionary(words); }
+std::string nth_char(int n) { return NthChar(n); }
+std::string candidates(int total) { return Candidates(total); }
 
 class Spelling : public ::testing::Test {
   protected:

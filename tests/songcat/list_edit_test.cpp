@@ -228,13 +228,16 @@ class BackupRestore : public ListEdit {
 TEST_F(BackupRestore, BackupThenRestoreBringsTheCatalogueBack) {
     put("song_kx20.txt", catalogue_a);
     EXPECT_EQ(Backup_SongTxt(), 0);
-    EXPECT_EQ(SetupPageFlag, 52);
+    // Page 3 again, its backup item focused (the page passed was 52).
+    EXPECT_EQ(SetupPageFlag, 3);
+    EXPECT_EQ(SetupIChoiceCount, 4);
     EXPECT_EQ(vod("song_kx20_backup.txt"), catalogue_a);
 
     put("song_kx20.txt", catalogue_b);
     ReadSongTxtFlag = 0;
     EXPECT_EQ(Resume_SongTxt(), 0);
-    EXPECT_EQ(SetupPageFlag, 53);
+    EXPECT_EQ(SetupPageFlag, 3);
+    EXPECT_EQ(SetupIChoiceCount, 5);
     EXPECT_EQ(vod("song_kx20.txt"), catalogue_a);
     EXPECT_EQ(vod("song_kx20_org.txt"), catalogue_b);
     EXPECT_EQ(ReadSongTxtFlag, 1);

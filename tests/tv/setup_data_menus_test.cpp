@@ -1,0 +1,137 @@
+// The data maintenance and add/delete pages, the per-song volume page and the
+// delete by number, driven by their keys.
+#include <string.h>
+
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "core/kx20.h"
+#include "setup/data_menus.h"
+#include "tv_rig.h"
+
+namespace {
+
+constexpr char kNewAdd[] = "/mnt/vod_tarn/NewAddSong_8.txt";
+
+class DataMenus : public tvtest::TvRig {
+  protected:
+    void SetUp() override {
+        TvRig::SetUp();
+        g_SetupFlag = 2;
+        saved_cdrom_ = g_N_Cdrom;
+    }
+    void TearDown() override {
+        g_N_Cdrom = saved_cdrom_;
+        copy_del_keyflag = 0;
+        SetupPageFlag = 0;
+        g_SetupFlag = 0;
+        TvRig::TearDown();
+    }
+    static void Press(uint8_t key) { Proc_SetupMenu(key); }
+    static void Press(const char* keys) {
+        for (const char* k = keys; *k; ++k) Press(uint8_t(*k));
+    }
+    int saved_cdrom_ = 0;
+};
+
+TEST_F(DataMenus, VolumePageStoresTheVolumeAndKeepsABlankUnchanged) {
+    struct Case {
+        uint8_t stored;
+        const char* keys;  // Left (L) and Right (R) on the volume field
+        uint8_t saved;
+    } cases[] = {
+        {' ', "", ' '}, {' ', "L", 95}, {33, "", 30}, {33, "R", 35}, {100, "R", 100}, {10, "L", 10}, {'e', "", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SongData s = tvtest::Record("12345678", "Moon");
+        s.private_volume = c.stored;
+        s.crlf[0] = '\r';
+        s.crlf[1] = '\n';
+        Catalogue({tvtest::Record("87654321", "Sun"), s});
+        root_.write(kNewAdd, std::string(reinterpret_cast<const char*>(&s), sizeof s));
+        SetupPageFlag = 3;
+        Show_SongVolumeAdj_Menu();
+        ASSERT_EQ(SetupPageFlag, 49);
+        Press("1234567");
+        Press(KEY_ENTER);
+        EXPECT_EQ(SetupIChoiceCount, 1) << "seven digits and Enter do nothing";
+        Press("8");
+        ASSERT_EQ(SetupIChoiceCount, 2) << "found: the volume field";
+        for (const char* k = c.keys; *k; ++k) Press(*k == 'L' ? KEY_LEFT : KEY_RIGHT);
+        Press(KEY_ENTER);
+        const int at = search_song_by_no(g_SongData, g_TotalSong, "12345678");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(g_SongData[at].private_volume, c.saved);
+        const std::string file = root_.read(kNewAdd);
+        ASSERT_EQ(file.size(), sizeof s);
+        EXPECT_EQ(uint8_t(file[63]), c.saved) << "byte 63 of the list file";
+        EXPECT_EQ(SetupPageFlag, 49) << "the page again, empty";
+    }
+    // An unknown number empties the entry; Return twice leaves to page 3, item 1.
+    Press("99999999");
+    EXPECT_EQ(SetupIChoiceCount, 1);
+    EXPECT_EQ(Enter_Count, 0);
+    Press(KEY_RETURN);
+    EXPECT_EQ(SetupPageFlag, 3);
+    EXPECT_EQ(SetupIChoiceCount, 1);
+}
+
+TEST_F(DataMenus, FocusWithAndWithoutADriveAndReturnWhileCopying) {
+    struct Case {
+        int cdrom;
+        int first, top;  // focus when opened from the main menu, and where Up stops
+    } cases[] = {{1, 2, 2}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        g_N_Cdrom = c.cdrom;
+        SetupPageFlag = 0;
+        SetupIChoiceCount = 2;
+        Press(KEY_ENTER);
+        ASSERT_EQ(SetupPageFlag, 2);
+        EXPECT_EQ(SetupIChoiceCount, c.first);
+        for (int i = 0; i < 3; ++i) Press(KEY_UP);
+        EXPECT_EQ(SetupIChoiceCount, c.top);
+        for (int i = 0; i < 6; ++i) Press(KEY_DOWN);
+        EXPECT_EQ(SetupIChoiceCount, 5);
+    }
+    copy_del_keyflag = 1;
+    Press(KEY_RETURN);
+    EXPECT_EQ(SetupPageFlag, 2) << "Return ignored while an import runs";
+    copy_del_keyflag = 0;
+    Press(KEY_RETURN);
+    EXPECT_EQ(SetupPageFlag, 0);
+
+    // Page 3: Enter on "Maintain Singer" opens page 50; the volume page's Return focuses item 1.
+    SetupIChoiceCount = 3;
+    Press(KEY_ENTER);
+    ASSERT_EQ(SetupPageFlag, 3);
+    Press(KEY_DOWN);
+    Press(KEY_UP);
+    Press(KEY_UP);
+    ASSERT_EQ(SetupIChoiceCount, 1);
+    Press(KEY_DOWN);
+    Press(KEY_ENTER);
+    EXPECT_EQ(SetupPageFlag, 50);
+    EXPECT_EQ(ReadSongTxtFlag, 1);
+}
+
+TEST_F(DataMenus, DeleteTheLastRecordByNumber) {
+    Catalogue({tvtest::Record("11111111", "One"), tvtest::Record("22222222", "Two")});
+    ReadSongTxtFlag = 0;
+    SetupPageFlag = 35;
+    Press('5');
+    ASSERT_EQ(SetupPageFlag, 565);
+    Press("2222222");
+    EXPECT_EQ(SetupPageFlag, 565) << "seven digits";
+    Press(KEY_DELETE);
+    EXPECT_EQ(Enter_Count, 6);
+    Press("22");
+    ASSERT_EQ(SetupPageFlag, 560);
+    Press(KEY_ENTER);
+    EXPECT_EQ(g_TotalSong, 1);
+    EXPECT_EQ(std::string(g_SongData[0].number, 8), "11111111");
+    EXPECT_EQ(ReadSongTxtFlag, 1);
+    EXPECT_EQ(SetupPageFlag, 565);
+}
+
+}  // namespace
