@@ -60,6 +60,9 @@ void KX20_VGA_Esc_Other(int flag);
 // The tip beside the preview window: 256 x 64, rows 0..31 the tip, rows 32..63
 // the background saved under it.
 extern VGA_Surface g_preview_tip;
+// Redraws the current input panel's keys normal or grey by its mask; 1 first
+// takes g_tmp_mask_bit as the panel's mask.
+void KX20_Change_To_Gray(int take_new_mask);
 // The bar button a press of x, y hits (0..9), -1 none.
 int Classic_Bar_Button(int x, int y);
 // The preview window placed at x, y, w, h with alpha (nothing while it is not open).

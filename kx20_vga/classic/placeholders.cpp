@@ -31,12 +31,7 @@ void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 void KX20_VGA_Update_Inquery() {}
 void Inquery_Slid(int, int) {}
-int g_old_light_index = -1;
 int g_old_other_light_index = -1;
-// Nothing is drawn yet; putting the lit key back leaves no key lit.
-void KX20_Show_Light_Ico(int, int index) {
-    if (index < 0) g_old_light_index = -1;
-}
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.

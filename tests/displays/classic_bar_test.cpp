@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "box_test.h"
+#include "classic_rig.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
@@ -63,23 +64,11 @@ class ClassicBar : public ::testing::Test {
         g_SetupData = saved_setup_;
         g_vga_preview_flag = 0;
         g_pip_status = 0;
-        g_entry_or_leave_main_flag = 0;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        KX20_CUR_INIT_PROC = nullptr;
+        ctest_classic::ForgetScreens();
         preview_tip_surface(1);
         Host_SetClockSpeed(1000);
     }
-    static void Hit(int x, int y) {
-        g_item_range = 0;
-        g_item_index = -1;
-        g_chang_mouse_flag = 0;
-        g_slide_area_flag = 0;
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        KX20_Proc_Common_Mouse();
-    }
+    static void Hit(int x, int y) { ctest_classic::Hit(KX20_Proc_Common_Mouse, x, y); }
     static void Press(int button) {
         g_item_range = 3;
         g_item_index = button;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "box_test.h"
+#include "classic_rig.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/message_tables.h"
 #include "catalogue/song_query.h"
@@ -87,23 +88,10 @@ class ClassicCategories : public ::testing::Test {
         First_path_size = 0;
         First_Pos_index = 0;
         g_First_mode_index = 0;
-        g_entry_or_leave_main_flag = 0;
-        KX20_CUR_PROC_MOUSE = nullptr;
-        KX20_CUR_PROC = nullptr;
-        KX20_ESC_PROC = nullptr;
-        KX20_CUR_INIT_PROC = nullptr;
+        ctest_classic::ForgetScreens();
         Host_SetClockSpeed(1000);
     }
-    // One driver turn's hit-test at x, y with the screen's handler.
-    static void Hit(void (*mouse)(), int x, int y) {
-        g_item_range = 0;
-        g_item_index = -1;
-        g_chang_mouse_flag = 0;
-        g_slide_area_flag = 0;
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        mouse();
-    }
+    static void Hit(void (*mouse)(), int x, int y) { ctest_classic::Hit(mouse, x, y); }
     static void Click(const Screen& s, int item) {
         g_item_range = 1;
         g_item_index = item;
