@@ -268,23 +268,20 @@ TEST_F(ClassicBar, ThePreviewWindowFollowsAFingerFromSeventeenPixels) {
     EXPECT_EQ(g_preview_slide_flag, 1);
     EXPECT_EQ(g_preview_tipx, 317 + 72) << "the tip follows";
     // Clamped to x 4..876, y 4..491.
-    g_preview_offsetx = 300;
-    g_preview_offsety = 200;
-    Hit(320, 220);
-    EXPECT_EQ(g_preview_x, 20);
-    EXPECT_EQ(g_preview_y, 20);
-    g_preview_offsetx = 390;
-    g_preview_offsety = 200;
-    g_save_mousex = 200;
-    Hit(391, 219);
-    EXPECT_EQ(g_preview_x, 4);
-    EXPECT_EQ(g_preview_y, 19);
-    g_preview_offsetx = 1;
-    g_preview_offsety = 1;
-    g_preview_x = 870, g_preview_y = 480;
-    Hit(1000, 600);
-    EXPECT_EQ(g_preview_x, 876);
-    EXPECT_EQ(g_preview_y, 491);
+    struct Drag {
+        int wx, wy, ox, oy, px, py, x, y;
+    } drags[] = {{317, 200, 300, 200, 320, 220, 20, 20},
+                 {20, 20, 390, 200, 391, 219, 4, 19},
+                 {870, 480, 1, 1, 1000, 600, 876, 491}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.px << "," << d.py);
+        g_preview_x = d.wx, g_preview_y = d.wy;
+        g_preview_offsetx = d.ox, g_preview_offsety = d.oy;
+        g_save_mousex = 200;
+        Hit(d.px, d.py);
+        EXPECT_EQ(g_preview_x, d.x);
+        EXPECT_EQ(g_preview_y, d.y);
+    }
     // Nothing of the window while the opening animation runs or on a category screen.
     g_proc_preview_flag = 1;
     Hit(1000, 600);
