@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "box_test.h"
 #include "catalogue/song_query.h"
 #include "classic_rig.h"
 #include "core/core_services.h"
@@ -66,6 +67,7 @@ class ClassicKeys : public ::testing::Test {
         g_malloc_point = sheet_.data();
     }
     static uint32_t Work(int x, int y) { return g_tbuf[size_t(y) * 1280 + x]; }
+    boxtest::TempRoot root_;
     std::vector<uint32_t> sheet_;
     int16_t number_[10][4], spare_[26][4], strokes_[5][2], words_[8][4], korea_[14][4];
     void* saved_sheet_;
