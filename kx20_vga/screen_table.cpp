@@ -8,6 +8,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
@@ -56,6 +57,15 @@ const Screen_Row kScreens[] = {
     {VGA_3th_Init_FavorLogin,        VGA_3th_FavorLogin_Proc,      VGA_3th_FavorLogin_esc,      nullptr,      -1, -1, kNothing, false},  // favourites login
     {VGA_3th_Init_Favor,             VGA_3th_Favor_Proc,           VGA_3th_MyFavor_esc,         vga_3th_void, -1, -1, kNothing, false},  // favourites
     {VGA_3th_Init_Advertisement,     VGA_3th_Advertisement_Proc,   vga_3th_init_main,           vga_3th_void, -1, -1, kNothing, false},  // adverts
+    // Classic interface (no 3th background or tip line; the Init composes).
+    {KX20_VGA_Init_Main,             KX20_VGA_Proc_Main_Mouse,     nullptr,                     KX20_VGA_Proc_Main, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Singer,           KX20_VGA_Proc_Singer_Mouse,   KX20_VGA_Init_Main,          KX20_VGA_Proc_Singer, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Language,         KX20_VGA_Proc_Language_Mouse, KX20_VGA_Init_Main,          KX20_VGA_Proc_Language, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Other_Language,   KX20_VGA_Proc_Other_Language_Mouse, KX20_VGA_Init_Language, KX20_VGA_Proc_Other_Language, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Advance,          KX20_VGA_Proc_Advance_Mouse,  KX20_VGA_Init_Main,          KX20_VGA_Proc_Advance, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Songtype,         KX20_VGA_Proc_Songtype_Mouse, KX20_VGA_Init_Advance,       KX20_VGA_Proc_Songtype, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Dance,            KX20_VGA_Proc_Dance_Mouse,    KX20_VGA_Init_Advance,       KX20_VGA_Proc_Dance, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Top,              KX20_VGA_Proc_Top_Mouse,      KX20_VGA_Init_Main,          KX20_VGA_Proc_Top, -1, -1, kNothing, false},
 };
 // clang-format on
 constexpr size_t kCount = std::size(kScreens);

@@ -1,5 +1,7 @@
 // Operations of the classic touch interface whose screens are not built yet;
 // the module that builds the real operation deletes its entry here.
+#include <stdio.h>
+
 #include "core/core_services.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/icon_packs.h"
@@ -16,54 +18,24 @@
 #include "player/player.h"
 #include "vga/classic.h"
 #include "vga/vga.h"
+#include "kx20_vga/classic/classic_screens.h"
 
 // ---- Classic interface -----------------------------------------------------
-// Least pointer: last turn's pointer erased from the work surface, this turn's blended over it.
-void KX20_show_mouse() {
-    if (!g_surface_tbuf || !g_surface_VGA) return;
-    const int ox = g_old_cur_mousex, oy = g_old_cur_mousey, x = g_cur_mousex, y = g_cur_mousey;
-    KX20_Graphics2Dx(__FILE__, __LINE__, &g_surface_tbuf, ox, oy, 32, 32, nullptr, 0, 0, 0, 0, &g_surface_VGA, ox, oy,
-                     32, 32, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    VGA_Surface* pointer = g_chang_mouse_flag == 1 ? &g_mouse_surface1 : &g_mouse_surface;
-    if (!pointer->surface) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, &pointer->surface, 0, 0, 32, 32, &g_surface_tbuf, x, y, 32, 32,
-                     &g_surface_VGA, x, y, 32, 32, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-}
 // The classic lists make no slide pages yet.
 VGA_Surface* g_slide_Page_Current;
 VGA_Surface* g_slide_Page_UP;
 VGA_Surface* g_slide_Page_DN;
 void KX20_show32font_strings(int, int, const char*, int, int) {}
-void Disp_preview_tip(int) {}
 void Song_Select_Move_Proc(int) {}
-// No classic preview window opens yet; ending one only makes the stop request.
-void Preview_Exit() {
-    g_vga_preview_flag = 2;
-    VGA_Wait_Answer(g_vga_preview_flag, 2, 0, "player");
-}
-// Least classic main screen: the composition of the main kind.
-void KX20_VGA_Init_Main(int) {
-    Screen_Set_Back(nullptr);
-    Show_VGA(1);
-}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
-void preview_tip_surface(int) {}
 void KX20_VGA_Update_Inquery() {}
 void Inquery_Slid(int, int) {}
-int g_old_light_index = -1;
 int g_old_other_light_index = -1;
-// Nothing is drawn yet; putting the lit key back leaves no key lit.
-void KX20_Show_Light_Ico(int, int index) {
-    if (index < 0) g_old_light_index = -1;
-}
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.
 volatile int g_search_page;
-void KX20_Proc_Common_Mouse() {}
-void KX20_Proc_Common() {}
-void KX20_VGA_Proc_Main() {}
 void KX20_VGA_Proc_Singer1() {}
 void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
@@ -81,3 +53,19 @@ void kx20_vga_slide(int) {}
 void drinks_clean_show32() {}
 // The handwriting pad's stroke state.
 uint8_t g_stroke_flag;
+
+// The list screens and pop-ups the category screens and the bar open are not
+// built yet: choosing one keeps the screen on show.
+namespace {
+void not_built(const char* screen) { printf("%s: screen not built, staying\n", screen); }
+}  // namespace
+void KX20_VGA_Init_Spare(int) { not_built("song-name list"); }
+void KX20_VGA_Init_Singer1(int) { not_built("singer list"); }
+void KX20_VGA_Init_Language_Song_List(int) { not_built("language songs"); }
+void KX20_VGA_Init_Movie(int) { not_built("movie songs"); }
+void KX20_VGA_Init_Songtype_Slist(int) { not_built("song-type songs"); }
+void KX20_VGA_Init_Dance_Slist(int) { not_built("dance songs"); }
+void KX20_VGA_Init_Top_Slist(int) { not_built("top songs"); }
+void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
+void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
+void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }

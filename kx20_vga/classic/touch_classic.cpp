@@ -13,6 +13,7 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
+#include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
@@ -60,16 +61,6 @@ uint64_t g_last_effect_ms, g_last_growth_ms;
 
 uint64_t now_ms() { return VGA_3th_Now_Ms(); }
 
-void place_preview(int x, int y, int w, int h, int alpha) {
-    if (!g_window_VGA_Preview) return;
-    NEXUS_VideoWindowSettings ws;
-    NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &ws);
-    ws.position = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
-    ws.alpha = uint8_t(std::clamp(alpha, 0, 255));
-    ws.visible = true;
-    if (NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &ws) != 0) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-}
-
 // Stop request to the player; a player that does not answer counts as stopped.
 void stop_preview() {
     g_vga_preview_flag = 2;
@@ -107,7 +98,7 @@ void press(int x, int y) {
     if (g_mouse_move_dist <= 40) return;
     g_slide_flag = 1;
     g_begin_slide_start_x = abs(dx);
-    if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Main) {
+    if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Main_Mouse) {
         if (g_First_mode_index != 0) {
             First_Pos_index = First_Pos_index + (x - g_save_mousex) / 30;
         } else {
@@ -122,7 +113,7 @@ void press(int x, int y) {
     }
     if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Singer1) Singer_Song_slide(0, x - g_save_mousex, y - g_save_mousey, 0, 0);
     else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) Inquery_Slid(2, 0);
-    else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Main)
+    else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Main_Mouse)
         Singer_Song_slide(1, x - g_save_mousex, y - g_save_mousey, 0, 0);
 }
 
@@ -238,13 +229,13 @@ void auto_slide_preview() {
     y = std::clamp(y, 4, 491);
     g_preview_x = x;
     g_preview_y = y;
-    place_preview(x, y, 400, 225, 255);
+    Classic_Place_Preview(x, y, 400, 225, 255);
     Disp_preview_tip(2);
     if (x + 29 < r[0] || y - 19 > r[1]) return;
     // Reached the video window: shrink into it, then order the song to play next.
     int w = std::min(400, 320 + int(g_preview_width_step)), alpha = 192;
     while (w >= 312) {
-        place_preview(x, y, w, w * 90 / 160, alpha);
+        Classic_Place_Preview(x, y, w, w * 90 / 160, alpha);
         w -= 10;
         alpha -= 8;
         if (alpha < 127) alpha = 79;
@@ -313,7 +304,7 @@ void preview_growth() {
     w = 327 + g_preview_width_step;
     const int h = w == 400 ? 225 : w * 90 / 160;
     const int y = g_align ? g_preview_y + 180 - h : int(g_preview_y);
-    place_preview(g_preview_x, y, w, h, alpha);
+    Classic_Place_Preview(g_preview_x, y, w, h, alpha);
     g_preview_alpha = alpha;
     if (alpha >= 255) {
         g_proc_preview_flag = 0;
@@ -389,7 +380,7 @@ void every_turn() {
             memset((void*)Box_Mouse, 0, 3);
         }
         Host_SleepMs(20);
-    } else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Main && g_First_mode_index != 0) {
+    } else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Main_Mouse && g_First_mode_index != 0) {
         KX20_Rotation_Main(0, 0, 0);
     }
     if (g_needed_reshow_inquery == 1 && KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) {
@@ -402,10 +393,7 @@ void every_turn() {
     if (g_time_mouse_auto_chang_to_fullscreen == 0) g_time_mouse_auto_chang_to_fullscreen = now;
     if (now - g_time_mouse_auto_chang_to_fullscreen > 120000 && g_pip_status != 2 &&
         !(g_vga_picture_index == 3 && g_vga_preview_flag == 3) && !g_proc_drinks_flag) {
-        const int before = g_pip_status;
-        KX20_Set_Pip_Position(0, 0, 1280, 720, 1);
-        g_pip_mode_back = before;
-        g_pip_status = 2;
+        Classic_Full_Screen();
     }
     leave_full_screen();
     if (!g_flag) {

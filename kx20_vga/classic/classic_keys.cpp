@@ -1,0 +1,125 @@
+// The keys of the classic input panels: the key under the pointer drawn lit
+// (the one lit before put back), and every key drawn normal or grey by the
+// panel's mask of keys that can still be chosen.
+#include <string.h>
+
+#include "catalogue/song_query.h"
+#include "core/core_services.h"
+#include "kx20_vga/classic/classic_screens.h"
+#include "kx20_vga/kx20_vga.h"
+#include "kx20_vga/screen_3th.h"
+#include "vga/classic.h"
+#include "vga/vga.h"
+
+int g_old_light_index = -1;
+
+namespace {
+
+// One panel's keys: where key i sits, its frame size, the frames of key i.
+struct Panel {
+    int keys;
+    int size;  // VGA_Navigation_Icon_Size entry, also the one-key surface g_surface_tmp[size]
+    int (*place)(int i, int axis);
+    int (*normal)(int i);
+    int (*lit)(int i);
+    bool normal_over_work, lit_over_work;  // blended over the work surface, else over the list background
+    int range;
+};
+
+int digit(int i) { return (i + 1) % 10; }
+
+const Panel kKorean{14, 4, [](int i, int a) { return int(VGA_Korea_word[i][a]); }, [](int i) { return i; },
+                    [](int i) { return 28 + i; }, false, false, 2};
+const Panel kLetters{26, 0, [](int i, int a) { return int(VGA_Spare[i][a]); }, [](int i) { return i; },
+                     [](int i) { return 52 + i; }, true, true, 2};
+const Panel kStrokes{5, 1, [](int i, int a) { return int(VGA_SongStrokeP[i][a]); }, [](int i) { return i; },
+                     [](int i) { return 5 + i; }, false, true, 2};
+const Panel kWords{8, 2, [](int i, int a) { return int(VGA_SongWordCountP[i][a]); }, [](int i) { return i; },
+                   [](int i) { return 16 + i; }, false, false, 2};
+const Panel kDigits{10, 3, [](int i, int a) { return int(VGA_Number[i][a]); }, digit,
+                    [](int i) { return 20 + digit(i); }, false, false, 2};
+
+bool korean_panel() { return g_current_search_type == 3 && g_VGA_Current_Language == '6'; }
+
+const Panel* panel_of(int navigation) {
+    if (korean_panel()) return &kKorean;
+    switch (navigation) {
+    case 1: return &kStrokes;
+    case 2: return &kLetters;
+    case 3: return &kWords;
+    case 4: return &kDigits;
+    default: return nullptr;
+    }
+}
+
+// Frame `frame` of the loaded sheet blended at (x, y) over `under` into the work surface.
+void draw_frame(int size, int frame, int x, int y, bool over_work) {
+    const int w = VGA_Navigation_Icon_Size[size][0], h = VGA_Navigation_Icon_Size[size][1];
+    VGA_Surface& one = g_surface_tmp[size];
+    if (!g_malloc_point || !one.surface || !one.mem.buffer) return;
+    const uint8_t* sheet = static_cast<const uint8_t*>(g_malloc_point);
+    for (int row = 0; row < h; ++row)
+        memcpy(static_cast<uint8_t*>(one.mem.buffer) + size_t(row) * one.mem.pitch,
+               sheet + (size_t(frame) * w * h + size_t(row) * w) * 4, size_t(w) * 4);
+    NEXUS_Surface_Flush(one.surface);
+    NEXUS_SurfaceHandle* under = over_work ? &g_surface_tbuf : &g_tmp_tbuf[4].surface;
+    KX20_Graphics2Dx(__FILE__, __LINE__, &one.surface, 0, 0, uint16_t(w), uint16_t(h), under, int16_t(x), int16_t(y),
+                     uint16_t(w), uint16_t(h), &g_surface_tbuf, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h),
+                     KX20_COLOUR_BLEND, KX20_ALPHA_CONSTANT);
+}
+
+void draw_key(const Panel& p, int i, bool lit) {
+    const int x = p.place(i, 0), y = p.place(i, 1);
+    draw_frame(p.size, lit ? p.lit(i) : p.normal(i), x, y, lit ? p.lit_over_work : p.normal_over_work);
+    update_disp(x, y, VGA_Navigation_Icon_Size[p.size][0], VGA_Navigation_Icon_Size[p.size][1]);
+}
+
+void restore_panel_area() {
+    const int16_t* r = VGA_Navigation_Position[0];
+    KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[4].surface, r[0], r[1], uint16_t(r[2]), uint16_t(r[3]), nullptr, 0,
+                     0, 0, 0, &g_surface_tbuf, r[0], r[1], uint16_t(r[2]), uint16_t(r[3]), KX20_COLOUR_COPY,
+                     KX20_ALPHA_COPY);
+}
+
+}  // namespace
+
+void KX20_Show_Light_Ico(int navigation, int index) {
+    const Panel* p = panel_of(navigation);
+    if (!p || !g_malloc_point) {
+        if (index < 0) g_old_light_index = -1;
+        return;
+    }
+    const int old = g_old_light_index;
+    if (old != -1 && old != index) {
+        if (old >= 0 && old < p->keys) draw_key(*p, old, false);
+        g_old_light_index = -1;
+    }
+    if (index >= 0 && index < p->keys && index != g_old_light_index && g_item_range == p->range) {
+        draw_key(*p, index, true);
+        g_old_light_index = index;
+    }
+}
+
+void KX20_Change_To_Gray(int take_new_mask) {
+    if (korean_panel()) return;
+    uint32_t* mask = nullptr;
+    switch (g_vga_navigation_flag) {
+    case 1: mask = &g_bihua_mask_bit; break;
+    case 2: mask = &g_spare_mask_bit; break;
+    case 4: mask = &g_number_mask_bit; break;
+    default: return;  // word counts and handwriting have no grey keys
+    }
+    if (take_new_mask) *mask = g_tmp_mask_bit;
+    if (!g_malloc_point) return;
+    const Panel& p = *panel_of(g_vga_navigation_flag);
+    if (&p != &kStrokes) restore_panel_area();
+    // Grey frames follow the normal ones: letters after 26, strokes and digits after 10.
+    const int grey = &p == &kLetters ? 26 : 10;
+    for (int i = 0; i < p.keys; ++i) {
+        const int bit = &p == &kDigits ? digit(i) : i;
+        const int frame = *mask >> bit & 1 ? p.normal(i) : p.normal(i) + grey;
+        draw_frame(p.size, frame, p.place(i, 0), p.place(i, 1), true);
+    }
+    const int16_t* r = VGA_Navigation_Position[0];
+    update_disp(r[0], r[1], r[2], r[3]);
+}

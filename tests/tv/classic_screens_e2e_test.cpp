@@ -1,0 +1,173 @@
+// The box program on the classic skin with a layout file of its own: touches
+// through mcu-sim walk the main screen's icons into the category screens and
+// back, each screen told apart by its background picture and its title.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include <string>
+
+#include "box_rig.h"
+#include "pictures.h"
+
+namespace {
+
+// Main icon i (every rotation frame alike) around (446 + 100 i, 262); category
+// item i around (80 + 125 i, 520); the bar along the bottom; the back button.
+std::string Layout() {
+    std::string out = "[common1]\r\n";
+    for (int i = 0; i < 10; ++i)
+        out += std::to_string(52 + 120 * i) + "," + "610," + std::to_string(132 + 120 * i) + ",690\r\n";
+    out += "[main]\r\n";
+    for (int e = 0; e < 1250; ++e) {
+        const int i = e % 5;
+        out += std::to_string(10 + 100 * i) + ",10," + std::to_string(90 + 100 * i) + ",90\r\n";
+    }
+    for (const char* section : {"singer", "language", "lang1", "advance", "songtype", "dance", "top"}) {
+        out += "[" + std::string(section) + "]\r\n";
+        for (int i = 0; i < 9; ++i) out += std::to_string(80 + 125 * i) + ",520,0,0\r\n";
+    }
+    return out;
+}
+
+class ClassicScreensBox : public tvtest::BoxRig {
+  protected:
+    void Start(char language) {
+        StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n",
+                 {"/mnt/vod_tarn/conti0.mpg"}, "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}},
+                 [&] {
+                     std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
+                     std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
+                     root_.write("/mnt/net1/vod_tarn/kx20/img1/coordinate.txt", Layout());
+                 });
+    }
+    void Click(int x, int y) {
+        TouchAt(x, y, 0x81);
+        TouchAt(x, y, 0x84);
+    }
+    // Waits for the background picture `which` at a probe left of the video
+    // window and returns the shot's title field (52, 30, 192 x 32).
+    std::vector<uint32_t> Screen(int which, const std::string& name) {
+        const std::vector<uint32_t> want = kx20pictures::Background(1, which);
+        const size_t probe = size_t(300) * 1280 + 20;
+        std::vector<uint32_t> shot;
+        EXPECT_TRUE(boxtest::WaitFor([&] {
+            shot = VgaShot(name);
+            return shot.size() == 1280u * 720u && (shot[probe] & 0xFFFFFF) == (want[probe] & 0xFFFFFF);
+        }, 20000)) << name << "\n" << box_->out().substr(box_->out().size() > 4000 ? box_->out().size() - 4000 : 0);
+        std::vector<uint32_t> title;
+        if (shot.size() != 1280u * 720u) return title;
+        for (int y = 30; y < 62; ++y)
+            for (int x = 52; x < 52 + 192; ++x) title.push_back(shot[size_t(y) * 1280 + x] & 0xFFFFFF);
+        return title;
+    }
+    // Pixels of a title field that differ from the plain background there.
+    static int Inked(const std::vector<uint32_t>& title, int which) {
+        const std::vector<uint32_t> back = kx20pictures::Background(1, which);
+        int n = 0;
+        for (size_t i = 0; i < title.size(); ++i)
+            n += title[i] != (back[size_t(30 + i / 192) * 1280 + 52 + i % 192] & 0xFFFFFF);
+        return n;
+    }
+};
+
+constexpr int kBack[2] = {595, 398};
+int IconX(int i) { return 446 + 100 * i; }
+int ItemX(int i) { return 80 + 125 * i; }
+
+TEST_F(ClassicScreensBox, MainCategoriesAndBackInSimplifiedChinese) {
+    Start('0');
+    if (HasFatalFailure()) return;
+    const std::vector<uint32_t> main = Screen(0, "classic_cat_main");
+    EXPECT_EQ(Inked(main, 0), 0) << "no title on the main screen";
+
+    Click(IconX(1), 262);
+    const std::vector<uint32_t> singer = Screen(1, "classic_cat_singer");
+    EXPECT_GT(Inked(singer, 1), 100) << "the singer title";
+    Click(kBack[0], kBack[1]);
+    Screen(0, "classic_cat_main_again");
+
+    Click(IconX(2), 262);
+    const std::vector<uint32_t> language = Screen(1, "classic_cat_language");
+    EXPECT_GT(Inked(language, 1), 100);
+    EXPECT_NE(language, singer);
+    Click(ItemX(8), 520);
+    std::vector<uint32_t> other;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return (other = Screen(1, "classic_cat_other_language")) != language; }, 20000));
+    EXPECT_GT(Inked(other, 1), 100);
+    Click(kBack[0], kBack[1]);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Screen(1, "classic_cat_language_again") == language; }, 20000));
+    Click(kBack[0], kBack[1]);
+    Screen(0, "classic_cat_main_3");
+
+    Click(IconX(3), 262);
+    const std::vector<uint32_t> advanced = Screen(1, "classic_cat_advanced");
+    Click(ItemX(1), 520);
+    std::vector<uint32_t> songtype;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return (songtype = Screen(1, "classic_cat_songtype")) != advanced; }, 20000));
+    Click(kBack[0], kBack[1]);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Screen(1, "classic_cat_advanced_again") == advanced; }, 20000));
+    Click(ItemX(3), 520);
+    std::vector<uint32_t> dance;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return (dance = Screen(1, "classic_cat_dance")) != advanced; }, 20000));
+    EXPECT_NE(dance, songtype);
+    Click(kBack[0], kBack[1]);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Screen(1, "classic_cat_advanced_3") == advanced; }, 20000));
+    Click(kBack[0], kBack[1]);
+    Screen(0, "classic_cat_main_4");
+
+    Click(IconX(4), 262);
+    const std::vector<uint32_t> top = Screen(1, "classic_cat_top");
+    EXPECT_GT(Inked(top, 1), 100);
+    const std::vector<uint32_t>* others[] = {&singer, &language, &other, &advanced, &songtype, &dance};
+    for (const std::vector<uint32_t>* t : others) EXPECT_NE(*t, top);
+}
+
+// The singer title in the other two languages: traditional Chinese draws other
+// cells than simplified, English Latin letters.
+TEST_F(ClassicScreensBox, TheSingerTitleInTraditionalChineseAndEnglish) {
+    std::vector<uint32_t> titles[3];
+    const char languages[3] = {'0', '1', '2'};
+    Start('0');
+    if (HasFatalFailure()) return;
+    for (int l = 0; l < 3; ++l) {
+        SCOPED_TRACE(languages[l]);
+        if (l > 0) {
+            // The same root again with another interface language (byte 0 of SetupData).
+            box_->Signal(SIGTERM);
+            ASSERT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
+            box_.reset();
+            sim_.reset();
+            std::string setup = root_.read("/mnt/vod_tarn/setup123456789.dat");
+            ASSERT_FALSE(setup.empty());
+            setup[0] = languages[l];
+            root_.write("/mnt/vod_tarn/setup123456789.dat", setup);
+            Launch();
+            if (HasFatalFailure()) return;
+        }
+        // The pictures of these languages are not in the set: the title is told
+        // from the main screen's empty title field.
+        auto field = [&](const std::string& name) {
+            const std::vector<uint32_t> shot = VgaShot(name);
+            std::vector<uint32_t> out;
+            for (int y = 30; y < 62 && shot.size() == 1280u * 720u; ++y)
+                for (int x = 52; x < 52 + 192; ++x) out.push_back(shot[size_t(y) * 1280 + x] & 0xFFFFFF);
+            return out;
+        };
+        WaitTurns(5);
+        const std::vector<uint32_t> empty = field(std::string("classic_title_main_") + languages[l]);
+        Click(IconX(1), 262);
+        ASSERT_TRUE(boxtest::WaitFor([&] {
+            titles[l] = field(std::string("classic_title_singer_") + languages[l]);
+            int n = 0;
+            for (size_t i = 0; i < titles[l].size() && i < empty.size(); ++i) n += titles[l][i] != empty[i];
+            return n > 100;
+        }, 20000));
+    }
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[0], titles[2]);
+    EXPECT_NE(titles[1], titles[2]);
+}
+
+}  // namespace
