@@ -132,7 +132,9 @@ TEST_F(ClassicScreen, FirstMainScreenIsImmediateLaterOnesAnimated) {
         int first_flag;
         bool animated;
     } cases[] = {{0, false}, {1, true}, {1, true}};
-    Host_SetClockSpeed(1);  // real time: the animation's 0.63 s of sleeps against one composition
+    // Half real time: the animation's 0.63 s of sleeps against one composition, which
+    // a loaded machine has stretched past 450 ms of real time.
+    Host_SetClockSpeed(0.5);
     for (const Case& c : cases) {
         g_first_show_vga_flag = c.first_flag;
         const uint64_t t0 = Host_MonotonicUs();

@@ -45,10 +45,12 @@ class Answerer {
   public:
     // The box waits 500 x 2 ms of box time for an answer: at the rigs' fast clock that is
     // about a millisecond, which a loaded host can let pass before this thread runs once,
-    // so the box clock runs at real time while an answerer stands by.
-    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers)
+    // so the box clock runs at half real time while an answerer stands by (a machine
+    // running both test suites at once has kept this thread off for over a second).
+    // A test whose steps are timed in real time asks for real time.
+    Answerer(std::atomic<int>& word, std::vector<std::pair<int, int>> answers, double clock_speed = 0.5)
         : word_(word), answers_(answers), speed_(Host_ClockSpeed()) {
-        Host_SetClockSpeed(1);
+        Host_SetClockSpeed(clock_speed);
         thread_ = std::thread([this] {
             while (!stop_) {
                 for (auto [request, answer] : answers_) {

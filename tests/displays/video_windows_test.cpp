@@ -360,7 +360,8 @@ TEST(PreviewTips, ThreeColumnsAndGermanReadsTheFirst) {
 // the screen, and docked in a right-hand corner orders the song it was opened on.
 TEST_F(Preview, TouchPreviewGrowsDragsAndDocksToOrder) {
     place(1, "sd.wmv");
-    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}});
+    // Real time: the window grows by box time against the 8 ms turns below.
+    vtest::Answerer player(g_vga_preview_flag, {{1, 3}, {2, 0}}, 1.0);
     std::vector<SongData> songs(20);
     for (int i = 0; i < 20; ++i) {
         memset(&songs[size_t(i)], ' ', sizeof(SongData));

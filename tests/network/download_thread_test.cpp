@@ -337,8 +337,8 @@ TEST_F(DownloadThread, WithoutAServerTheThreadAsksAgainEvery10s) {
         std::lock_guard<std::mutex> l(g_rounds_mutex);
         g_rounds->push_back(Host_MonotonicUs());
     });
-    // Half a second a round: the bounds leave 100 ms of real time.
-    Host_SetClockSpeed(20);
+    // A second a round: the bounds leave 500 ms of real time for a wake-up on a loaded machine.
+    Host_SetClockSpeed(10);
     std::thread start([] { Ftp_Thread_Start(); });
     ASSERT_TRUE(boxtest::WaitFor([&] {
         std::lock_guard<std::mutex> l(g_rounds_mutex);
@@ -353,7 +353,7 @@ TEST_F(DownloadThread, WithoutAServerTheThreadAsksAgainEvery10s) {
     std::lock_guard<std::mutex> l(g_rounds_mutex);
     for (size_t i = 1; i < rounds.size(); ++i) {
         EXPECT_GE(rounds[i] - rounds[i - 1], 10000000u) << i;
-        EXPECT_LT(rounds[i] - rounds[i - 1], 12000000u) << i;
+        EXPECT_LT(rounds[i] - rounds[i - 1], 15000000u) << i;
     }
     EXPECT_GE(server_->DirectoryAsked(), int(rounds.size()) + 1) << "the directory is asked every round";
 }
