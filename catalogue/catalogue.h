@@ -243,6 +243,8 @@ void get_song_path_by_no(int disk, const char* number, char* out);
 int song_relative_path(const char* number, char* out, size_t size);
 int make_dirent(const char* path, int mode);
 int delete_match_file(const char* path);
+// The same, leaving the file of the directory named keep (null: none).
+int delete_match_file_except(const char* path, const char* keep);
 int Read_HDD_Ver();
 
 // ---------------------------------------------------------------------------
