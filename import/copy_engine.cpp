@@ -20,7 +20,6 @@ volatile int copy_icount, qv_copy_now_song, songinfo_copysong;
 volatile int COPY_DISC_STATUS;
 volatile long long copy_disc_now_hd_size;
 volatile int now_copy_to_up_hdd, now_get_up_hdd_no;
-volatile int copy_disc_flag;
 
 int QVCopy_Target_Disk() { return now_copy_to_up_hdd == 1 ? now_get_up_hdd_no : 1; }
 
@@ -58,21 +57,6 @@ int QVCopy_Check_Dir(const char* number) {
     return 1;
 }
 
-namespace {
-
-// Writes all of size bytes; false on a short or failed write.
-bool write_all(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = Box_write(fd, data, size);
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
                             const std::function<bool()>& cancelled,
                             const std::function<void(long long, long long)>& block) {
@@ -101,7 +85,7 @@ CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buf
             break;
         }
         if (n == 0) break;
-        if (!write_all(out, buffer, size_t(n))) {
+        if (!Box_Write_All(out, buffer, size_t(n))) {
             result = CopyResult::WriteFailed;
             break;
         }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "catalogue/catalogue.h"
+#include "disc/disc.h"
 
 // The import list, index-aligned with the source list: byte 66 of an entry is
 // its mark ('A' import, 'B' dropped, 0 none).
@@ -17,7 +18,7 @@ extern volatile int copy_icount, qv_copy_now_song, songinfo_copysong;
 extern volatile int COPY_DISC_STATUS;
 extern volatile long long copy_disc_now_hd_size;  // free MB of the target disk, counted down
 extern volatile int now_copy_to_up_hdd, now_get_up_hdd_no;
-extern volatile int copy_disc_flag;  // 1 a disc import (VCD), 2 a DVD, else USB
+// copy_disc_flag (disc/disc.h): 1 a disc import, else USB.
 
 #define COPY_BUFFER_SIZE 131072
 #define SONG_LINE8_LEN 173

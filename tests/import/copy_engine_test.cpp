@@ -92,7 +92,9 @@ TEST(CopyEngineNaming, TargetPathOfNumberAndSource) {
         char out[128];
         bool ok = QVCopy_Target_Path(c.disk, c.number, c.source, out, sizeof out);
         EXPECT_EQ(ok, c.path != nullptr) << c.number;
-        if (ok && c.path) EXPECT_STREQ(out, c.path);
+        if (ok && c.path) {
+            EXPECT_STREQ(out, c.path);
+        }
     }
 }
 
@@ -234,7 +236,9 @@ TEST_F(CopyEngine, AddSongtxtAppendsExactlyOneRecordEach) {
 }
 
 TEST_F(CopyEngine, AddSongtxtRecordsNothingWithoutListDirectory) {
-    root.write("/mnt/net1/vod_tarn", "a file");
+    now_copy_to_up_hdd = 1;
+    now_get_up_hdd_no = 2;
+    root.write("/mnt/net2/vod_tarn", "a file");
     COPYDATA[0] = Entry("00500003", 4, "Hello", "Adele");
     EXPECT_EQ(QVCopy_Add_Songtxt(0), 0);
     EXPECT_EQ(g_TotalSong, 0);
@@ -247,7 +251,7 @@ TEST_F(CopyEngine, CheckDirMakesTheSongDirectory) {
     EXPECT_EQ(QVCopy_Check_Dir("12345678"), 1);
     EXPECT_TRUE(fs::is_directory(root.path("/mnt/net2/song/12/34/56")));
     root.write("/mnt/net2/song/00", "a file");
-    EXPECT_EQ(QVCopy_Check_Dir("00001234"), 1);  // 5-digit layout under song/1/23
+    EXPECT_EQ(QVCopy_Check_Dir("00012345"), 1);  // 5-digit layout under song/1/23
     EXPECT_TRUE(fs::is_directory(root.path("/mnt/net2/song/1/23")));
     EXPECT_EQ(QVCopy_Check_Dir("00500000"), -2);
 }
