@@ -56,17 +56,7 @@ int replace_file(const char* path, const void* data, size_t size, int mode, bool
         return -1;
     }
     bool ok = Box_fchmod(fd, mode_t(mode)) == 0;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (ok && left > 0) {
-        ssize_t w = Box_write(fd, p, left);
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= size_t(w);
-    }
+    ok = ok && Box_Write_All(fd, data, size);
     ok = ok && (!durable || Box_fsync(fd) == 0);
     ok = Box_close(fd) == 0 && ok;
     // A durable save keeps the old file reachable under a second name until
@@ -110,4 +100,15 @@ int Write_Derived_File(const char* path, const void* data, size_t size) {
 int Write_Changed_File(const char* path, const void* data, size_t size, int mode) {
     if (path && (data || !size) && same_bytes(path, data, size)) return 0;
     return Write_File_Atomic(path, data, size, mode);
+}
+
+bool Box_Write_All(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = Box_write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
 }

@@ -183,6 +183,8 @@ void setup_BBE_Volume_control_dummy();
 // over the old one, so a power cut leaves the old file or the new one. The file
 // gets the permission bits of mode. 0, or -1 with the old file untouched.
 int Write_File_Atomic(const char* path, const void* data, size_t size, int mode = 0644);
+// Writes all bytes to the descriptor; false on a failed or empty write.
+bool Box_Write_All(int fd, const void* data, size_t size);
 // The same for a file derived from others and made again at every boot (the
 // pad copies): nothing is written when the file already holds these bytes,
 // and it is not flushed to the disk (a lost copy is rebuilt at the next boot).
@@ -243,6 +245,8 @@ void get_song_path_by_no(int disk, const char* number, char* out);
 int song_relative_path(const char* number, char* out, size_t size);
 int make_dirent(const char* path, int mode);
 int delete_match_file(const char* path);
+// The same, leaving the file of the directory named keep (null: none).
+int delete_match_file_except(const char* path, const char* keep);
 int Read_HDD_Ver();
 
 // ---------------------------------------------------------------------------

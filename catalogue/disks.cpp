@@ -318,7 +318,9 @@ int make_dirent(const char* path, int mode) {
     return 0;
 }
 
-int delete_match_file(const char* path) {
+int delete_match_file(const char* path) { return delete_match_file_except(path, nullptr); }
+
+int delete_match_file_except(const char* path, const char* keep) {
     const char* slash = path ? strrchr(path, '/') : nullptr;
     if (!slash || !slash[1]) return -1;  // an empty prefix would match every file
     std::string dir = slash == path ? std::string("/") : std::string(path, size_t(slash - path));
@@ -328,6 +330,7 @@ int delete_match_file(const char* path) {
     if (!d) return -1;
     while (struct dirent* e = readdir(d)) {
         if (strncmp(e->d_name, prefix, plen) != 0) continue;
+        if (keep && strcmp(e->d_name, keep) == 0) continue;
         std::string victim = dir + "/" + e->d_name;
         Box_unlink(victim.c_str());
     }

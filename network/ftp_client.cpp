@@ -4,6 +4,7 @@
 #include "network/ftp_client.h"
 #include "network/socket_io.h"
 #include "network/cloud_merge.h"
+#include "catalogue/catalogue.h"
 
 #include <arpa/inet.h>
 #include <ctype.h>
@@ -79,15 +80,7 @@ int connect_to(const struct sockaddr_in* addr, int* out, const char* failed) {
 
 bool send_all(int fd, const char* p, size_t size) { return Net_Send_All(fd, p, size) == size; }
 
-bool write_all(int fd, const char* p, size_t size) {
-    while (size > 0) {
-        ssize_t n = Box_write(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+bool write_all(int fd, const char* p, size_t size) { return Box_Write_All(fd, p, size); }
 
 ssize_t receive(int fd, char* p, size_t size) {
     for (;;) {

@@ -1,0 +1,52 @@
+// Copy engine of the song import: the file copy, the song's directory and its
+// records on the target disk.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <functional>
+
+#include "catalogue/catalogue.h"
+#include "disc/disc.h"
+
+// The import list, index-aligned with the source list: byte 66 of an entry is
+// its mark ('A' import, 'B' dropped, 0 none).
+#define COPYDATA_SIZE 300
+extern SongData COPYDATA[COPYDATA_SIZE];
+extern volatile int copy_icount, qv_copy_now_song, songinfo_copysong;
+extern volatile int COPY_DISC_STATUS;
+extern volatile long long copy_disc_now_hd_size;  // free MB of the target disk, counted down
+extern volatile int now_copy_to_up_hdd, now_get_up_hdd_no;
+// copy_disc_flag (disc/disc.h): 1 a disc import, else USB.
+
+#define COPY_BUFFER_SIZE 131072
+#define SONG_LINE8_LEN 173
+
+// The target disk of the import.
+int QVCopy_Target_Disk();
+// The language byte of the 173-byte line for an entry's value 1..12.
+char QVCopy_Language_Char(int value);
+// The 173-byte line of an imported entry (the entry's initials are filled in).
+void QVCopy_Build_Line(SongData* entry, bool vcd, char out[SONG_LINE8_LEN]);
+// Song and singer initials of a Chinese-language entry from the initials table.
+void Analysis_Songname_Singer(int entry);
+void Analysis_Songname_Singer_Record(SongData* entry);
+// Creates the directory of the song's media path on the target disk: 1, or -2.
+int QVCopy_Check_Dir(const char* number);
+// Records a copied song: 1, or 0 when the list directory or file cannot be made.
+int QVCopy_Add_Songtxt(int entry);
+
+// Result of one file copy.
+enum class CopyResult { Copied, Cancelled, ReadFailed, WriteFailed };
+// Copies source to target (a box path with extension) through a temporary file
+// beside it, synced and then renamed into place; after that the older files of
+// the same song number are removed. Any way but Copied leaves the target's
+// directory as it was. cancelled() is asked before each block; block(i, bytes)
+// is told after each block written.
+CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
+                            const std::function<bool()>& cancelled,
+                            const std::function<void(long long, long long)>& block = nullptr);
+// The song's media path with the extension from the source name (the suffix
+// after its last '.', lower case); false when the number has no path.
+bool QVCopy_Target_Path(int disk, const char* number, const char* source_name, char* out, size_t size);
