@@ -70,9 +70,13 @@ TEST_P(NetworkPagesBox, UpdatePageThenAFullRunEndsOnTheRestartScreenThatIgnoresK
     }, 10000)) << "the start prompt";
     ModalKey(13);
     ASSERT_TRUE(boxtest::WaitFor([this] { return root_.exists("/mnt/vod_tarn/made"); }, 10000));
+    // The request's line is drawn a character at a time: the screen is taken
+    // once two shots in a row agree.
+    std::vector<uint32_t> before;
     ASSERT_TRUE(boxtest::WaitFor([&] {
+        before = pic;
         pic = TakeShot("shot tv", "update_restart_" + lang(), 720, 480);
-        return Count(pic, 190, 379, 300, 32, kRed) > 100;
+        return Count(pic, 190, 379, 300, 32, kRed) > 100 && pic == before;
     }, 10000)) << "the restart request";
     ModalKey(12);
     ModalKey(10);
