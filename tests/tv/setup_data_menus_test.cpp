@@ -27,10 +27,6 @@ class DataMenus : public tvtest::TvRig {
         g_SetupFlag = 0;
         TvRig::TearDown();
     }
-    static void Press(uint8_t key) { Proc_SetupMenu(key); }
-    static void Press(const char* keys) {
-        for (const char* k = keys; *k; ++k) Press(uint8_t(*k));
-    }
     int saved_cdrom_ = 0;
 };
 

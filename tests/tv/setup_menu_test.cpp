@@ -63,10 +63,6 @@ class SetupMenu : public tvtest::TvRig {
         ASSERT_EQ(g_SetupFlag, 2);
         ASSERT_EQ(SetupPageFlag, 0);
     }
-    void Press(uint8_t key) { Proc_SetupMenu(key); }
-    void Press(const char* digits) {
-        for (const char* p = digits; *p; ++p) Proc_SetupMenu(uint8_t(*p));
-    }
     // The basic settings page at sub-page 1, row 1.
     void OpenBasic() {
         Open();

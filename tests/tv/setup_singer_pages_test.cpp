@@ -68,10 +68,6 @@ class SingerPages : public tvtest::TvRig {
         Show_SingerInfo_Menu();
         ASSERT_EQ(SetupPageFlag, 50);
     }
-    static void Press(uint8_t key) { Proc_SetupMenu(key); }
-    static void Press(const char* keys) {
-        for (const char* k = keys; *k; ++k) Press(uint8_t(*k));
-    }
     static std::string Row(int r) { return std::string(SingerList[SingerNPage * 8 + r - 1 - SingerAPage * 96], 10); }
     static std::string Highlighted() { return Row(SetupIChoiceCount); }
     std::string file_;

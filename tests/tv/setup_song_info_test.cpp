@@ -38,10 +38,6 @@ class SongInfo : public tvtest::TvRig {
         g_SetupFlag = 0;
         TvRig::TearDown();
     }
-    static void Press(uint8_t key) { Proc_SetupMenu(key); }
-    static void Press(const char* keys) {
-        for (const char* k = keys; *k; ++k) Press(uint8_t(*k));
-    }
     static std::string Line8(const SongData& s) {
         char line[SONG_TXT8_LEN];
         song_txt_to_8(&s, line);

@@ -51,6 +51,11 @@ class TvRig : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // Keys to the setup menu: one, or each character of a string.
+    static void Press(uint8_t key) { Proc_SetupMenu(key); }
+    static void Press(const char* keys) {
+        for (const char* k = keys; *k; ++k) Proc_SetupMenu(uint8_t(*k));
+    }
     // The catalogue (in this order) and the play list emptied at slot cur.
     void Catalogue(const std::vector<SongData>& songs);
     void ResetList(int limit, int cur);
