@@ -189,6 +189,21 @@ TEST_F(MessagePage, DigitsFillALineAndAFullLineHasItsLastByteReplaced) {
     EXPECT_STREQ(Personalized_Msg[1], "123456789012345678");
 }
 
+TEST_F(MessagePage, MultiTapLettersGoAfterTheTextAndAnotherKeyCommitsThePendingOne) {
+    memset(Message, 0, sizeof Message);
+    strcpy(Message[0], "Hi");
+    Show_PersonalizedMsg_Menu();
+    Press(KEY_INPUT_METHOD);  // upper case
+    ASSERT_EQ(TVSeup_SpareInputChange_Flag, kMethodUpper);
+    Press("22");
+    EXPECT_STREQ(Personalized_Msg[0], "HiB");
+    Press("3");
+    EXPECT_STREQ(Personalized_Msg[0], "HiBD");
+    EXPECT_EQ(TVSetup_NInputPoint, 3);
+    Press(KEY_DELETE);  // the pending letter is committed, then removed
+    EXPECT_STREQ(Personalized_Msg[0], "HiB");
+}
+
 TEST_F(MessagePage, ReturnSavesFiveLinesAndReloadsTheMarquee) {
     memset(Message, 0, sizeof Message);
     Show_PersonalizedMsg_Menu();
