@@ -22,14 +22,5 @@ void Show_BoxK5RLearnPage(int, int) { least_page(-1, System_BasicSetingMenu[13])
 void Proc_BoxK5RLearn(uint8_t) {}
 
 
-// ---- Public play, personal messages, system update --------------------------
-void Show_PublicSetting_Menu() { least_page(67, System_BasicSetingMenu[2]); }
-void Show_PersonalizedMsg_Menu() { least_page(68, System_BasicSetingMenu[3]); }
-void Proc_PersonalizedMsgInput(uint8_t) {}
-void Proc_PersonalizedMsgDel() {}
-
 // Return on pages of those modules: they are not reached yet.
 void Setup_Return_Later_Page(int) {}
-
-// ---- Personal messages: not drawn yet.
-char Personalized_Msg[5][21];

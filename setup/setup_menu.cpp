@@ -18,6 +18,7 @@
 #include "player/playlist.h"
 #include "setup/clock_page.h"
 #include "setup/network_setup.h"
+#include "setup/public_messages.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
 #include "setup/data_menus.h"
@@ -78,7 +79,7 @@ bool singer_list_page(int page) { return page >= 800 && page <= 809; }
 
 // Pages whose digits go to the number entry of their module.
 bool number_entry_page(int page) {
-    return page == 35 || page == 49 || page == 51 || page == 67 || page == 565 || page == 816 ||
+    return page == 35 || page == 49 || page == 51 || page == 565 || page == 816 ||
            singer_list_page(page);
 }
 
@@ -203,7 +204,7 @@ void Proc_SetupMenu(uint8_t key) {
         if (key == KEY_RETURN) Data_Menu_Key(key);  // stops the add-song video
         return;
     }
-    if (Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key) || Song_Info_Key(key)) return;
+    if (Public_Messages_Key(key) || Singer_Page_Key(key) || Data_Menu_Key(key) || Song_Volume_Key(key) || Song_Info_Key(key)) return;
     const int focus = SetupIChoiceCount;
     switch (key) {
         case KEY_VOCAL: Proc_SymbolInput(); return;
@@ -223,10 +224,9 @@ void Proc_SetupMenu(uint8_t key) {
             return;
         case KEY_DELETE:
             if (page == 1 && Input_PassWordFlag) Proc_SystemPassword_Setting(KEY_DELETE);
-            else if (Enter_Count != 0 && (page == 49 || page == 51 || page == 67 || page == 565)) Proc_SongNOInput(KEY_DELETE);
+            else if (Enter_Count != 0 && (page == 49 || page == 51 || page == 565)) Proc_SongNOInput(KEY_DELETE);
             else if (singer_list_page(page)) Proc_SingerNameDel();
             else if (page == 816) Proc_SongInfo_BackSpace();
-            else if (page == 68 && focus != 6) Proc_PersonalizedMsgDel();
             else if (page == 84) RTC_Modify_Time(KEY_DELETE);
             return;
         case KEY_INPUT_METHOD:
@@ -236,7 +236,6 @@ void Proc_SetupMenu(uint8_t key) {
         default:
             if (page == 1 && Input_PassWordFlag) Proc_SystemPassword_Setting(key);
             else if (number_entry_page(page)) Proc_SongNOInput(key);
-            else if (page == 68 && focus != 6) Proc_PersonalizedMsgInput(key);
             else if (page == 84) RTC_Modify_Time(key);
             return;
     }
@@ -339,11 +338,7 @@ void Proc_TVSetup_Return() {
             SetupIChoiceCount = 0;
             Show_AddDelSong_Menu();
             return;
-        case 67:
-            Save_PublicSetting(1);
-            Show_SystemBasicSetting_Menu(1);
-            return;
-        case 68: case 74:
+        case 74:
             Setup_Return_Later_Page(page);
             Show_SystemBasicSetting_Menu(1);
             return;
