@@ -179,20 +179,17 @@ TEST_F(TouchScreenShots, SingerPageSearchKeepsWhatTheBackKeyClosed) {
     VGA_3th_Init_Singer(0);
     ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
     ASSERT_EQ(search.cur_index, 1) << "the strip's pack";
-    // The strip as drawn into the composition (the made-up pack puts icons under the tiles).
+    // The strip as drawn into the composition.
     show_singer_search_icon();
     const std::vector<uint32_t> shot = vtest::Pixels(g_tmp_tbuf[0]);
     ASSERT_EQ(shot.size(), 1280u * 720u);
-    for (int i : {0, 2, 4}) {  // icons the made-up layout leaves uncovered
+    for (int i = 0; i < 5; ++i) {
         const Rect_3th a = search.method[i].a;
         EXPECT_EQ(shot[size_t(a.y + a.h / 2) * 1280 + size_t(a.x + a.w / 2)], kx20packs::BlockColour(18, i == 2 ? 7 : i))
             << "icon " << i;
     }
     frame_count = -3;
     press_flag = 0;
-    // The made-up pack puts the icons anywhere; here they touch in a row
-    // across the strip, clear of the singers' tiles.
-    for (int i = 0; i < 5; ++i) search.method[i].b = Rect_3th{300 + 166 * i, 20, 140, 46};
     auto tap = [this](int icon) {
         const Rect_3th r = search.method[icon].b;
         touch(9, r.x + r.w / 2, r.y + r.h / 2);
