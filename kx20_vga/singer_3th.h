@@ -70,4 +70,6 @@ void Singer_list_disp_get(const char* path, char* name);
 // ---- Singer search panel and page effects (their modules build them) ----
 int norvo_VGA_3th_Singer_Search_method(int mode);
 void show_singer_search_icon();
+// KX20_ESC_PROC of an open singer panel: closes it and keeps the search for the return path.
+void norvo_VGA_3th_Singer_Search_method_esc(int unused);
 void SingerPage_TransitionEffect(int mode);

@@ -52,12 +52,8 @@ void VGA_3th_FUWU_esc(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
 // ---- Singer search panel and page effects --------------------------------------
-int norvo_VGA_3th_Singer_Search_method(int) { return 0; }
-void show_singer_search_icon() {}
 void SingerPage_TransitionEffect(int) {}
 
 // ---- Screens the main page and the category pages open ---------------------------
-// The search panel's parts drawn around a finished page: its module draws them.
-void norvo_show_singer_search_icon_impl(int) {}
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}

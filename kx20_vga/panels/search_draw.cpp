@@ -47,7 +47,9 @@ void draw_strip() {
     NEXUS_SurfaceHandle* composition = H(&g_tmp_tbuf[0]);
     blit(H(&search.strip), {0, 0, s.w, s.h}, composition, s, composition, s, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     for (int i = 0; i < kStripIcons; ++i) {
-        VGA_Surface& icon = search.method_icon[i == 0 && no_option_menu() ? kStripIcons : i];
+        // The singer page shows word counts in their alternate look: they are not offered there.
+        const bool alternate = (i == 0 && no_option_menu()) || (i == 2 && Search_On_Singer_Page());
+        VGA_Surface& icon = search.method_icon[alternate ? kStripIcons + i : i];
         if (!icon.surface) {
             printf("bad surface pointer < %d >\n", i);
             break;

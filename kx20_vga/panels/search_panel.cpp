@@ -46,6 +46,7 @@ bool offered(int icon) {
     if (icon == 0)
         return !(init == VGA_3th_Init_WUQU || init == VGA_3th_Init_NewSong || init == VGA_3th_Init_FavorMovie ||
                  init == VGA_3th_Init_Singer_Song_List);
+    if (icon == 2 && Search_On_Singer_Page()) return false;  // singers have no word count
     if (icon == 2 && cloud_screen()) return Ftp_Search_Type != 1;
     return true;
 }
@@ -96,29 +97,45 @@ void close_for_switch() {
 constexpr int kNavigationOf[5] = {2, 2, 3, 0, 1};
 
 void open_method(int icon, int mode) {
+    const bool singers = Search_On_Singer_Page();
     search.cur_index = icon;
     if (icon == 0 && (KX20_CUR_INIT_PROC == VGA_3th_Init_Song || cloud_screen())) song.opt_page = 0;
     Search_Cancel_Tip();
     if (!VGA_3th_Search_surface(0)) {
-        if (mode == 1) VGA_3th_Search_esc(0);
+        if (mode == 1) (singers ? norvo_VGA_3th_Singer_Search_method_esc : VGA_3th_Search_esc)(0);
         return;
     }
     if (mode == 0) {
         KX20_ESC_PROC_bak = KX20_ESC_PROC;
         KX20_CUR_PROC_MOUSE_bak = KX20_CUR_PROC_MOUSE.load();
-        KX20_ESC_PROC = VGA_3th_Search_esc;
+        KX20_ESC_PROC = singers ? norvo_VGA_3th_Singer_Search_method_esc : VGA_3th_Search_esc;
         KX20_CUR_PROC_MOUSE = VGA_3th_Search_proc;
     }
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     memset(g_VGA_Spare_Input_Bak, 0, sizeof g_VGA_Spare_Input_Bak);
+    if (singers) {
+        // A new singer search forgets the one kept by the last back key.
+        memset(g_search_Spare_bak, 0, sizeof g_search_Spare_bak);
+        memset(g_search_Bihua_bak, 0, sizeof g_search_Bihua_bak);
+    }
     g_vga_navigation_flag = kNavigationOf[icon];
     Query_Reset_Key_Masks();
     norvo_show_search_icon(2);
     memcpy(g_VGA_Bihua_Input_Bak, g_VGA_Bihua_Input, sizeof g_VGA_Bihua_Input_Bak);
     if (icon != 0) VGA_3th_Search_input_disp(1);
-    VGA_Make_SongList_3th_proc(0);
-    show_search_song_page();
-    Proc_Song_mask_bit();
+    if (singers) {
+        g_pingyin_input_ready = 0;
+        if (icon != 0) {
+            VGA_Make_SingerList(0);
+            norvo_Show_SingerList_3th(80);
+        } else {
+            norvo_show_page_bar(0);
+        }
+    } else {
+        VGA_Make_SongList_3th_proc(0);
+        show_search_song_page();
+        Proc_Song_mask_bit();
+    }
     g_DataIndex = 0;
     g_stroke_flag = 0;
     g_save_back = 0;
@@ -150,6 +167,10 @@ void highlight(int icon, int status) {
 void close_on_outside_press() {
     Rect_3th frame = search.cur_index == 0 ? Song_Option_Menu_Rect() : search.icon_c[0];
     if (inside(frame, g_cur_mousex, g_cur_mousey) || g_stroke_flag != 0) return;
+    if (Search_On_Singer_Page()) {
+        norvo_VGA_3th_Singer_Search_method_esc(0);
+        return;
+    }
     VGA_3th_Search_esc(0);
     if (Search_On_Song_Screen()) get_up_down_song_page();
 }

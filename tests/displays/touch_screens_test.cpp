@@ -171,6 +171,75 @@ class TouchScreenShots : public ::testing::Test {
     void touch(int s, int x, int y) { dtest::TouchTurn(s, x, y); }
 };
 
+// The singer page's method strip: word counts are not offered; the back key
+// keeps the typed letters for the return path, the panel's own close keeps
+// the input instead; a panel opening forgets what was kept.
+TEST_F(TouchScreenShots, SingerPageSearchKeepsWhatTheBackKeyClosed) {
+    for (int i = 0; i < 5; ++i) memcpy(singers_[size_t(i)].spelling, "sgr", 3);
+    VGA_3th_Init_Singer(0);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+    ASSERT_EQ(search.cur_index, 1) << "the strip's pack";
+    // The strip as drawn into the composition.
+    show_singer_search_icon();
+    const std::vector<uint32_t> shot = vtest::Pixels(g_tmp_tbuf[0]);
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    for (int i = 0; i < 5; ++i) {
+        const Rect_3th a = search.method[i].a;
+        EXPECT_EQ(shot[size_t(a.y + a.h / 2) * 1280 + size_t(a.x + a.w / 2)], kx20packs::BlockColour(18, i == 2 ? 7 : i))
+            << "icon " << i;
+    }
+    frame_count = -3;
+    press_flag = 0;
+    auto tap = [this](int icon) {
+        const Rect_3th r = search.method[icon].b;
+        touch(9, r.x + r.w / 2, r.y + r.h / 2);
+        touch(8, r.x + r.w / 2, r.y + r.h / 2);
+    };
+    auto type = [](const char* letters) {
+        strcpy(g_VGA_Spare_Input, letters);
+        VGA_Make_SingerList(0);
+    };
+    strcpy(g_search_Spare_bak, "abc");
+    tap(2);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc) << "word counts never open here";
+    EXPECT_STREQ(g_search_Spare_bak, "abc") << "nothing opened, nothing forgotten";
+
+    tap(1);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Search_proc);
+    EXPECT_EQ(KX20_ESC_PROC, norvo_VGA_3th_Singer_Search_method_esc);
+    EXPECT_EQ(g_search_Spare_bak[0], 0) << "opening forgets the kept search";
+    EXPECT_EQ(g_pingyin_input_ready, 0);
+    EXPECT_EQ(g_vga_navigation_flag, 2);
+    EXPECT_EQ(VGA_SingerListCount, 30) << "the panel lists every singer";
+    type("sgr");
+    ASSERT_EQ(VGA_SingerListCount, 5);
+    g_vga_navigation_flag_bak = -1;
+    KX20_ESC_PROC(0);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+    EXPECT_STREQ(g_search_Spare_bak, "sgr");
+    EXPECT_EQ(g_vga_navigation_flag_bak, 2);
+    EXPECT_EQ(g_VGA_Spare_Input[0], 0) << "the input is cleared";
+    EXPECT_EQ(VGA_SingerListCount, 5) << "the filtered singers stay";
+
+    tap(1);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Search_proc);
+    EXPECT_EQ(g_search_Spare_bak[0], 0);
+    type("sgr");
+    VGA_3th_Search_esc(0);  // the panel's close key
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+    EXPECT_EQ(g_search_Spare_bak[0], 0) << "the close key saves nothing";
+    EXPECT_STREQ(g_VGA_Spare_Input, "sgr");
+    EXPECT_EQ(VGA_SingerListCount, 5);
+
+    // An empty result does not stay: the whole list, and nothing kept.
+    tap(1);
+    type("zzz");
+    ASSERT_EQ(VGA_SingerListCount, 0);
+    KX20_ESC_PROC(0);
+    EXPECT_EQ(VGA_SingerListCount, 30);
+    EXPECT_EQ(g_search_Spare_bak[0], 0);
+}
+
 TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
     VGA_3th_Init_Singer(0);
     ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);

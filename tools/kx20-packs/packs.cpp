@@ -664,10 +664,11 @@ std::vector<Pack> Layout(char language) {
                                    std::tuple{"songmode_search_icon.pcx", 20, true}}) {
         Builder b(file, 'E', id);
         std::vector<Rect> a;
-        // The song screens' method icons in a row across their strip (265, 0, 870, 111).
+        // The method icons in a row across their strip (265, 0, 870, 111), clear
+        // of the list below: the singer page's too, whose tiles lie under it.
         for (int i = 0; i < 5; ++i) {
-            const Rect icon = panel ? Rect{300 + 166 * i, 60, 140, 46} : shape(id, i);
-            a.push_back(b.pr(icon, panel ? icon : shape(id, 10 + i)).first);
+            const Rect icon{300 + 166 * i, 60, 140, 46};
+            a.push_back(b.pr(icon, icon).first);
         }
         for (int k = 0; k < 2; ++k)
             for (const Rect& r : a) b.blk(r);
