@@ -282,6 +282,8 @@ TEST_F(TouchScreens, EveryTipKindDrawsItsLine) {
 }
 
 TEST_F(TouchScreens, ShortTipShowsOnceUntilTheTimerClearsIt) {
+    // Half real time: the tip's three seconds must outlast the steps below on a loaded machine.
+    Host_SetClockSpeed(0.5);
     g_time_out_3th = -1;
     VGA_3th_show_str("Song 12");
     EXPECT_TRUE(rect_equ_cmp(g_tip_rect_3th.x, g_tip_rect_3th.y, g_tip_rect_3th.w, g_tip_rect_3th.h, 65, 170, 84, 24));

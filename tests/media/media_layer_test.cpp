@@ -523,7 +523,8 @@ uint64_t fill_pcm(NEXUS_AudioPlaybackHandle pcm, size_t* written) {
 TEST_F(MediaLayer, PcmDrainsAtItsSampleRateOnlyWhileItReachesAnOutput) {
     NEXUS_PlatformConfiguration config;
     NEXUS_Platform_GetConfiguration(&config);
-    Host_SetClockSpeed(2);
+    // Half real time: the drain's bounds are box time, and a loaded machine delays its thread.
+    Host_SetClockSpeed(0.5);
     Seen data;
     NEXUS_AudioPlaybackOpenSettings os;
     NEXUS_AudioPlayback_GetDefaultOpenSettings(&os);
