@@ -80,7 +80,7 @@ void draw_heads(bool vocal_focus) {
 const char* vocal_text(uint8_t v) { return text_or_empty(msg[v ? 29 : 28]); }
 
 void draw_row_number(int r, bool focus) {
-    char n[8];
+    char n[16];
     snprintf(n, sizeof n, "%.3d:", row_entry(r) + 1);
     label(96, row_y(r), focus, n);
 }
