@@ -182,7 +182,7 @@ void norvo_show_search_icon_impl(const char* file, int line, const char* functio
     case -1: {
         Rect_3th r;
         if (search.cur_index == 0) {
-            r = Song_Option_Menu_Rect();
+            r = Search_Menu_Rect();
         } else if (method_panel()) {
             r = search.icon_d[0];
         } else {
