@@ -183,6 +183,13 @@ TEST_F(TouchScreenShots, SingerPageSearchKeepsWhatTheBackKeyClosed) {
     VGA_3th_Init_Singer(0);
     ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
     ASSERT_EQ(search.cur_index, 1) << "the strip's pack";
+    // The letter bar hangs 60 pixels left of and 15 below the strip's pinyin icon.
+    NEXUS_Rect bar{};
+    get_pinyin_bar_rect(&bar);
+    const Rect_3th pinyin_icon = search.method[1].a;
+    EXPECT_GT(pinyin_icon.w, 0);
+    EXPECT_EQ(bar.x, pinyin_icon.x - 60);
+    EXPECT_EQ(bar.y, pinyin_icon.y + 15);
     // The strip as drawn into the composition.
     show_singer_search_icon();
     const std::vector<uint32_t> shot = vtest::Pixels(g_tmp_tbuf[0]);
