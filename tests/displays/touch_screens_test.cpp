@@ -18,6 +18,8 @@
 #include "host.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
+#include "kx20_vga/draw_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
@@ -330,6 +332,8 @@ TEST_F(TouchScreenShots, SingerTypeMenuSlidesInAndItsCloseRebuildsTheNeighbours)
     const Rect_3th one = singer.opt[1].b;
     touch(9, one.x + one.w / 2, one.y + one.h / 2);
     touch(8, one.x + one.w / 2, one.y + one.h / 2);
+    g_cur_mousex = 400;
+    g_cur_mousey = 20;
     ASSERT_EQ(g_VGA_Current_Singer_Type, '1');
     ASSERT_EQ(VGA_SingerListCount, 10);
     ASSERT_EQ(VGA_SingerTPage, 1);
@@ -344,6 +348,26 @@ TEST_F(TouchScreenShots, SingerTypeMenuSlidesInAndItsCloseRebuildsTheNeighbours)
     EXPECT_EQ(vtest::Pixel(*prev_layer, 640, 200), marker);
     EXPECT_EQ(vtest::Pixel(*next_layer, 640, 200), marker);
     EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+
+    // From the menu to the pinyin keys: the menu slides shut, its area and the list given back.
+    g_cur_mousex = 400;
+    g_cur_mousey = 20;
+    const std::vector<uint32_t> type1 = vtest::ComposedShot("/tmp/singer_menu_type1_closed.png");
+    open_menu();
+    const Rect_3th pin = search.method[1].b;
+    touch(9, pin.x + pin.w / 2, pin.y + pin.h / 2);
+    touch(8, pin.x + pin.w / 2, pin.y + pin.h / 2);
+    ASSERT_EQ(search.cur_index, 1);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Search_proc);
+    EXPECT_EQ(surface_animation_background, nullptr) << "the menu's picture goes with it";
+    shot = vtest::ComposedShot("/tmp/singer_menu_to_pinyin.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    const Rect_3th panel = search.icon_d[0];
+    differ = 0;
+    for (int y = 116; y < 566; ++y)
+        for (int x = m.x; x < 1280; ++x)
+            if (!list_draw::inside(panel, x, y)) differ += shot[size_t(y) * 1280 + size_t(x)] != type1[size_t(y) * 1280 + size_t(x)];
+    EXPECT_EQ(differ, 0) << "the menu's area beside the panel";
 }
 
 TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {
