@@ -83,14 +83,14 @@ int norvo_VGA_3th_Singer_Search_method(int mode) {
     return 0;
 }
 
-void show_singer_search_icon() { norvo_show_singer_search_icon_impl(0); }
+void show_singer_search_icon() { norvo_show_singer_search_icon(0); }
 
-void norvo_show_singer_search_icon_impl(int mode) {
+void norvo_show_singer_search_icon_impl(const char* file, int line, const char* function, int mode) {
     if (search.cur_index == 0 && (mode == 2 || mode == 3)) {
         draw_type_menu(mode);
         return;
     }
-    norvo_show_search_icon(mode);
+    norvo_show_search_icon_impl(file, line, function, mode);
 }
 
 void norvo_VGA_3th_Singer_Search_method_esc(int) {

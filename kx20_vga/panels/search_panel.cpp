@@ -123,7 +123,7 @@ void open_method(int icon, int mode) {
     }
     g_vga_navigation_flag = kNavigationOf[icon];
     Query_Reset_Key_Masks();
-    if (singers) norvo_show_singer_search_icon_impl(2);
+    if (singers) norvo_show_singer_search_icon(2);
     else norvo_show_search_icon(2);
     memcpy(g_VGA_Bihua_Input_Bak, g_VGA_Bihua_Input, sizeof g_VGA_Bihua_Input_Bak);
     if (icon != 0) VGA_3th_Search_input_disp(1);
