@@ -374,6 +374,19 @@ TEST_F(TouchSingerE2e, SingerPageSearchPanelAndTypeMenu) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return WrongTiles(shot = Vga("singer_search_e2e_page1"), 0) == 0; }, 10000));
     const std::vector<uint32_t> before = shot;
 
+    // Word counts are not offered here: their icon opens nothing.
+    TapIn(icon(2));
+    Turns(20);
+    shot = Vga("singer_search_e2e_icon2");
+    int moved = 0;
+    for (int y = kListArea.y; y < kListArea.y + kListArea.h; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (x >= 230 && x < 280 && y >= 302 && y < 350) continue;  // the pointer of the main page's tap
+            moved += At(shot, x, y) != At(before, x, y);
+        }
+    EXPECT_EQ(moved, 0) << "the singers as they were";
+    EXPECT_EQ(WrongTiles(shot, 0), 0);
+
     // Pinyin s, g, r: singers 2 to 6.
     TapIn(icon(1));
     ASSERT_TRUE(boxtest::WaitFor([&] { return panel_shown(Vga("singer_search_e2e_pinyin")); }, 10000));
