@@ -271,6 +271,7 @@ TEST_F(TouchScreenShots, SingerTypeMenuSlidesInAndItsCloseRebuildsTheNeighbours)
     const Rect_3th m = singer.opt[0].a;
     ASSERT_GT(m.w, 0);
     ASSERT_EQ(m.x + m.w, 1280) << "the pack's menu stands at the right edge";
+    const std::vector<uint32_t> clean = vtest::Pixels(g_tmp_tbuf[2]);
     const Rect_3th strip0 = search.method[0].b;
     auto open_menu = [&] {
         touch(9, strip0.x + strip0.w / 2, strip0.y + strip0.h / 2);
@@ -312,6 +313,7 @@ TEST_F(TouchScreenShots, SingerTypeMenuSlidesInAndItsCloseRebuildsTheNeighbours)
     for (int y = 116; y < 566; ++y)
         for (int x = 0; x < 1280; ++x) differ += shot[size_t(y) * 1280 + size_t(x)] != before[size_t(y) * 1280 + size_t(x)];
     EXPECT_EQ(differ, 0) << "the list area given back";
+    EXPECT_TRUE(vtest::Pixels(g_tmp_tbuf[2]) == clean) << "the clean background, which later pop-ups restore from";
     // Each neighbour layer holds its page's pictures: the previous of page 0 is the last, the next page 1.
     auto layer_shows = [&](VGA_Surface* layer, int page) {
         const std::vector<uint32_t> px = vtest::Pixels(*layer);
