@@ -949,7 +949,14 @@ void norvo_vga_3th_read_search_icon(int mode) {
 }
 void vga_3th_read_search_icon(int mode) { norvo_vga_3th_read_search_icon(mode); }
 void norvo_vga_3th_read_singer_search_icon(int mode) {
-    if (mode == 1 || !search.method_icon[0].surface) load_or_free(kSingerSearch, mode);
+    if (mode == 1 || !search.method_icon[0].surface) {
+        // The letter bar hangs off the strip's pinyin icon.
+        load_or_free(kSingerSearch, mode);
+        if (mode == 0 && search.cur_index == 1) {
+            const Rect_3th r = search.method[1].a;
+            g_singer_search_button_rect = NEXUS_Rect{int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h)};
+        }
+    }
 }
 
 int VGA_3th_Search_surface(int mode, int keep) {

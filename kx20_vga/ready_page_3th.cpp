@@ -52,7 +52,7 @@ void VGA_3th_Show_Ready_Page() {
                  Rect_3th{0, 0, area.w, area.h}, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     }
     if (panel) {
-        if (singer_screen) norvo_show_singer_search_icon_impl(-1);
+        if (singer_screen) norvo_show_singer_search_icon(-1);
         else norvo_show_search_icon(-1);
     }
     VGA_Surface* page = singer_screen ? &g_SingerPicture_Surface[1] : g_Song_Page_Current;
@@ -63,7 +63,7 @@ void VGA_3th_Show_Ready_Page() {
         update_disp(area.x, area.y, area.w, area.h);
         return;
     }
-    if (singer_screen) norvo_show_singer_search_icon_impl(3);
+    if (singer_screen) norvo_show_singer_search_icon(3);
     else norvo_show_search_icon(3);
     show_mask_search_icon();
     VGA_3th_Search_input_disp(0);

@@ -135,5 +135,7 @@ void Flush_uart_data();
 void VGA_3th_Show_Ready_Page();
 // The search panel's parts around a finished page: the strip (singer form), the
 // masked methods, the input line, the handwriting candidates; the panel is ready for input.
-void norvo_show_singer_search_icon_impl(int mode);
+// The singer page's strip and panels (modes as the song lists'); the caller named for the log.
+void norvo_show_singer_search_icon_impl(const char* file, int line, const char* function, int mode);
+#define norvo_show_singer_search_icon(mode) norvo_show_singer_search_icon_impl(__FILE__, __LINE__, __func__, (mode))
 extern int g_pingyin_input_ready;

@@ -51,6 +51,10 @@ void VGA_3th_Search_proc();
 void norvo_VGA_3th_Search_proc();
 // Closes the open panel (KX20_ESC_PROC while one is open; the argument is ignored).
 void VGA_3th_Search_esc(int unused);
+// The same close; false when the open method has no area to give back (the close stops there).
+bool Search_Close_Panel();
+// Where the option menu (method 0) shows on this screen.
+Rect_3th Search_Menu_Rect();
 // Masks of possible next keys of the current song result for the input kind.
 void Proc_Song_mask_bit();
 // Paging reset after a new song result: page 0 into the current slide.

@@ -17,6 +17,7 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
+#include "kx20_vga/search_panel.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/super_search_3th.h"
 #include "kx20_vga/song_pic_3th.h"
@@ -67,6 +68,18 @@ void build_layer(int mode, int page) {
     const int limit = singer_page_limit(page);
     singer_request_pictures(mode, page, limit, true);
     norvo_singer_list_get_new(page, limit, &g_SingerPicture_Surface[k]);
+}
+
+// The previous and the next page from the picture thread into their layers and slides.
+void build_neighbours(bool prev, bool next) {
+    if (prev) {
+        build_layer(1, singer_page_prev(VGA_SingerCurrent_Page));
+        norvo_Slide_buf_update(&g_SingerPicture_Surface[0], g_Slide_Up, 0);
+    }
+    if (next) {
+        build_layer(2, singer_page_next(VGA_SingerCurrent_Page));
+        norvo_Slide_buf_update(&g_SingerPicture_Surface[2], g_Slide_Dn, 0);
+    }
 }
 
 // The layers (previous, current, next) and the page pointers turn by one:
@@ -123,6 +136,8 @@ void setup_screen() {
     const int want = g_SigerPage_3Dflag == 1 ? 2 : 1;
     if (render_mode != want) Change_Render_Mode(want);
     singer_page.option = 8;
+    // The neighbour pages' slides, also when no song list has set them up yet.
+    if (!g_Slide_Up || !g_Slide_Dn) VGA_3th_Default_Page_Buffers();
     norvo_vga_3th_SingerPicture_Surface(1);
     norvo_vga_3th_SingerPicture_Surface(0);
     norvo_vga_3th_g_SingerBase_Surface(1);
@@ -207,18 +222,12 @@ void norvo_Show_SingerList_3th(int mode) {
     g_show_bar_page_all = VGA_SingerTPage;
     g_show_bar_page_each = VGA_SingerCurrent_Page + 1;
     norvo_show_page_bar(0);  // the singer pages
-    if (mode != 3 && mode != 4) {
+    // Under an open panel the list step shows the page and draws the panel again.
+    if (mode != 3 && mode != 4 && KX20_CUR_PROC_MOUSE != VGA_3th_Search_proc) {
         compose_current();
         update_disp(kArea.x, kArea.y, kArea.w, kArea.h);
     }
-    if (build_prev) {
-        build_layer(1, singer_page_prev(VGA_SingerCurrent_Page));
-        norvo_Slide_buf_update(&g_SingerPicture_Surface[0], g_Slide_Up, 0);
-    }
-    if (build_next) {
-        build_layer(2, singer_page_next(VGA_SingerCurrent_Page));
-        norvo_Slide_buf_update(&g_SingerPicture_Surface[2], g_Slide_Dn, 0);
-    }
+    build_neighbours(build_prev, build_next);
     for (int& s : singer_page.state) s = 0;
     Set_3D_Mode(mode);
     g_reset_data = 1;
@@ -226,6 +235,13 @@ void norvo_Show_SingerList_3th(int mode) {
     Songlist_CUR_INIT_PROC_bak = KX20_CUR_INIT_PROC;
 }
 void Show_SingerList_3th(int mode) { norvo_Show_SingerList_3th(mode); }
+
+void Singer_Rebuild_Neighbour_Slides() {
+    if (VGA_SingerTPage < 2) return;
+    clear(g_Slide_Up);
+    clear(g_Slide_Dn);
+    build_neighbours(true, true);
+}
 
 void VGA_Make_SingerList_3th() {
     VGA_Make_SingerList(0);
@@ -344,6 +360,36 @@ int norvo_vga_3th_singer_opt_cmd(int i) {
     return 1;
 }
 
+// Each option over its part of the menu background, so that a redraw does not pile up.
+void Singer_Option_Items_Draw() {
+    const Rect_3th m = singer.opt[0].a;
+    VGA_Surface* background = &singer.opt_image[0][0];
+    for (int i = 1; i <= 8 && i < singer.opt_count; ++i) {
+        const Rect_3th r = singer.opt[i].a;
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (background->surface && r.x >= m.x && r.y >= m.y && r.x + r.w <= m.x + m.w && r.y + r.h <= m.y + m.h)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &background->surface, r.x - m.x, r.y - m.y, r.w, r.h,
+                             &g_tmp_tbuf[0].surface, r.x, r.y, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h,
+                             KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+        const bool lit = i == singer_page.pressed_option || i == singer_page.option;
+        VGA_Surface* img = &singer.opt_image[i][lit ? 1 : 0];
+        if (img->surface)
+            KX20_Graphics2Dx(__FILE__, __LINE__, &img->surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h,
+                             &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    }
+}
+
+void Singer_Option_Menu_Draw() {
+    const Rect_3th m = singer.opt[0].a;
+    VGA_Surface* background = &singer.opt_image[0][0];
+    if (m.w <= 0 || m.h <= 0) return;
+    if (background->surface)
+        KX20_Graphics2Dx(__FILE__, __LINE__, &background->surface, 0, 0, m.w, m.h, &g_tmp_tbuf[0].surface, m.x, m.y,
+                         m.w, m.h, &g_surface_tbuf, m.x, m.y, m.w, m.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+    singer_page.pressed_option = singer_page.drawn_option = -1;
+    Singer_Option_Items_Draw();
+}
+
 void norvo_Singer_opt_proc() {
     // The search panel calls this only while no search method is active.
     const int s = g_msflag & 0x0F;
@@ -373,14 +419,7 @@ void norvo_Singer_opt_proc() {
     }
     if (singer_page.pressed_option != singer_page.drawn_option) {
         singer_page.drawn_option = singer_page.pressed_option;
-        for (int i = 1; i <= 8 && i < singer.opt_count; ++i) {
-            const Rect_3th r = singer.opt[i].a;
-            const bool lit = i == singer_page.pressed_option || i == singer_page.option;
-            VGA_Surface* img = &singer.opt_image[i][lit ? 1 : 0];
-            if (img->surface)
-                KX20_Graphics2Dx(__FILE__, __LINE__, &img->surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w,
-                                 r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
-        }
+        Singer_Option_Items_Draw();
         update_disp(base.x, base.y, base.w, base.h);
     }
     if (changed) {

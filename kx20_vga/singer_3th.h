@@ -38,6 +38,13 @@ void VGA_Make_SingerList_3th();
 void norvo_Singer_opt_proc();
 int norvo_vga_3th_singer_opt_cmd(int i);
 void norvo_Get_Singer_Type_By_SingerOpt(int option, char* out);
+// The type menu at its rectangle over the composition: its background and
+// options 1..8, the current one and the pressed one lit (no refresh).
+void Singer_Option_Menu_Draw();
+void Singer_Option_Items_Draw();
+// The previous and next pages prepared again by the picture thread into their
+// slides; a one-page list has none to prepare.
+void Singer_Rebuild_Neighbour_Slides();
 void norvo_Singer_select_proc();
 void vga_3th_singer_sel_cmd(int tile);
 void VGA_3th_Init_Singer_Song_List(int mode);

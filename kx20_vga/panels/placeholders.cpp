@@ -23,8 +23,6 @@
 
 
 // ---- Screen model and order list -------------------------------------------
-// The singer page is not built: its button has no place yet.
-NEXUS_Rect g_singer_search_button_rect;
 // Touch handlers of screens not built yet; compared by address only.
 void VGA_3th_Cloud_Song_Proc() {}
 

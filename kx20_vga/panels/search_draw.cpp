@@ -71,15 +71,17 @@ void draw_panel(int mode) {
     Search_Draw_Entry(0, 0, false);
     for (int i = 1; i < search.cur_total; ++i) Search_Draw_Entry(i, 0, false);
     if (mode == 3) return;
-    // The panel grows from its centre in ten refreshes.
+    // The panel grows from its centre in ten refreshes, 5 ms apart (1 ms for
+    // the singer page's pinyin keys).
     const int cw = f.w / 10, ch = f.h / 10;
+    const int step_ms = Search_On_Singer_Page() && search.cur_index == 1 ? 1 : 5;
     for (int k = 1; k <= 9; ++k) {
         const int w = k * cw, h = k * ch;
         update_disp(f.x + (f.w - w) / 2, f.y + (f.h - h) / 2, w, h);
-        Host_SleepMs(5);
+        Host_SleepMs(step_ms);
     }
     update_disp(f.x, f.y, f.w, f.h);
-    Host_SleepMs(5);
+    Host_SleepMs(step_ms);
     show_mask_search_icon();
     update_disp(f.x, f.y, f.w, f.h);
     clear_tip_line();
@@ -182,7 +184,7 @@ void norvo_show_search_icon_impl(const char* file, int line, const char* functio
     case -1: {
         Rect_3th r;
         if (search.cur_index == 0) {
-            r = Song_Option_Menu_Rect();
+            r = Search_Menu_Rect();
         } else if (method_panel()) {
             r = search.icon_d[0];
         } else {

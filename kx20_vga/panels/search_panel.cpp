@@ -61,10 +61,13 @@ int icon_under_pointer() {
     return -1;
 }
 
+// The singer page slides its own type menu shut; the song lists theirs.
+int menu_kind() { return Search_On_Singer_Page() ? 2 : 1; }
+
 // The rectangle an open panel or menu covers; false for a method that has none.
 bool covered_rect(Rect_3th* r) {
     if (search.cur_index == 0) {
-        *r = Song_Option_Menu_Rect();
+        *r = Search_Menu_Rect();
         return true;
     }
     if (search.cur_index >= 1 && search.cur_index <= 5) {
@@ -82,14 +85,14 @@ void put_back_clean(const Rect_3th& r) {
 
 // Closing the panel of one method before another opens.
 void close_for_switch() {
-    norvo_VGA_3th_close_right_menu_animation(1);
+    norvo_VGA_3th_close_right_menu_animation(menu_kind());
     norvo_show_search_icon(-1);
     Rect_3th r;
     if (covered_rect(&r)) put_back_clean(r);
     const Rect_3th area = list_draw::list_area();
     update_disp(area.x, area.y, area.w, area.h);
     if (covered_rect(&r)) update_disp(r.x, r.y, r.w, r.h);
-    norvo_show_page_bar(1);
+    norvo_show_page_bar(Search_On_Singer_Page() ? 0 : 1);
     VGA_3th_Search_surface(1);
 }
 
@@ -120,7 +123,8 @@ void open_method(int icon, int mode) {
     }
     g_vga_navigation_flag = kNavigationOf[icon];
     Query_Reset_Key_Masks();
-    norvo_show_search_icon(2);
+    if (singers) norvo_show_singer_search_icon(2);
+    else norvo_show_search_icon(2);
     memcpy(g_VGA_Bihua_Input_Bak, g_VGA_Bihua_Input, sizeof g_VGA_Bihua_Input_Bak);
     if (icon != 0) VGA_3th_Search_input_disp(1);
     if (singers) {
@@ -165,7 +169,7 @@ void highlight(int icon, int status) {
 
 // A press outside the open panel (or option menu) closes it, unless the pen is writing.
 void close_on_outside_press() {
-    Rect_3th frame = search.cur_index == 0 ? Song_Option_Menu_Rect() : search.icon_c[0];
+    Rect_3th frame = search.cur_index == 0 ? Search_Menu_Rect() : search.icon_c[0];
     if (inside(frame, g_cur_mousex, g_cur_mousey) || g_stroke_flag != 0) return;
     if (Search_On_Singer_Page()) {
         norvo_VGA_3th_Singer_Search_method_esc(0);
@@ -233,21 +237,28 @@ void norvo_VGA_3th_Search_proc() {
 
 void VGA_3th_Search_proc() { norvo_VGA_3th_Search_proc(); }
 
-void VGA_3th_Search_esc(int) {
+Rect_3th Search_Menu_Rect() { return Search_On_Singer_Page() ? singer.opt[0].a : Song_Option_Menu_Rect(); }
+
+void VGA_3th_Search_esc(int) { Search_Close_Panel(); }
+
+bool Search_Close_Panel() {
     VGA_3th_Search_esc_wait_pic();
     g_stroke_flag = 0;
     g_save_back = 0;
     g_DataIndex = 0;
     g_songlist_pic_flag = 102;
-    norvo_VGA_3th_close_right_menu_animation(1);
+    norvo_VGA_3th_close_right_menu_animation(menu_kind());
     norvo_show_search_icon(-1);
     Rect_3th r;
     if (!covered_rect(&r)) {
         printf("VGA_3th_Search_esc: search.cur_index = %d NOT SUPPORT.\n", search.cur_index);
-        return;
+        return false;
     }
     put_back_clean(r);
     update_disp(r.x, r.y, r.w, r.h);
+    // The menu's closing slide leaves the list back in place on the work surface only.
+    const Rect_3th area = list_draw::list_area();
+    update_disp(area.x, area.y, area.w, area.h);
     // An empty result does not outlive its panel: the whole list comes back.
     // Only the list of this screen counts (the other one may never have been built).
     const bool singer = Search_On_Singer_Page();
@@ -270,6 +281,7 @@ void VGA_3th_Search_esc(int) {
     KX20_ESC_PROC = KX20_ESC_PROC_bak;
     KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_bak;
     g_just_search_esc = 1;
+    return true;
 }
 
 void Proc_Song_mask_bit() {

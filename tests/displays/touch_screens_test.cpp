@@ -18,9 +18,12 @@
 #include "host.h"
 #include "host_port.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/list_draw_3th.h"
+#include "kx20_vga/draw_3th.h"
 #include "kx20_vga/order_3th.h"
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
+#include "kx20_vga/search_panel.h"
 #include "kx20_vga/singer_3th.h"
 #include "kx20_vga/song_pic_3th.h"
 #include "kx20_vga/songlist_3th.h"
@@ -132,6 +135,9 @@ class TouchScreenShots : public ::testing::Test {
              ++i)
             Host_SleepMs(10);
         vga_3th_init(1);
+        // A close outside a turn leaves its consumed-release mark for the next test.
+        g_just_search_esc = 0;
+        press_flag = 0;
         KX20_CUR_INIT_PROC = nullptr;
         KX20_CUR_PROC_MOUSE = nullptr;
         KX20_CUR_PROC = nullptr;
@@ -179,6 +185,13 @@ TEST_F(TouchScreenShots, SingerPageSearchKeepsWhatTheBackKeyClosed) {
     VGA_3th_Init_Singer(0);
     ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
     ASSERT_EQ(search.cur_index, 1) << "the strip's pack";
+    // The letter bar hangs 60 pixels left of and 15 below the strip's pinyin icon.
+    NEXUS_Rect bar{};
+    get_pinyin_bar_rect(&bar);
+    const Rect_3th pinyin_icon = search.method[1].a;
+    EXPECT_GT(pinyin_icon.w, 0);
+    EXPECT_EQ(bar.x, pinyin_icon.x - 60);
+    EXPECT_EQ(bar.y, pinyin_icon.y + 15);
     // The strip as drawn into the composition.
     show_singer_search_icon();
     const std::vector<uint32_t> shot = vtest::Pixels(g_tmp_tbuf[0]);
@@ -238,6 +251,125 @@ TEST_F(TouchScreenShots, SingerPageSearchKeepsWhatTheBackKeyClosed) {
     KX20_ESC_PROC(0);
     EXPECT_EQ(VGA_SingerListCount, 30);
     EXPECT_EQ(g_search_Spare_bak[0], 0);
+}
+
+// The singer page's option menu is its type menu: it slides in at its own
+// rectangle with the current type lit and the list pushed aside; closing it
+// gives the screen back and prepares the neighbouring pages again, which a
+// one-page list does not have.
+TEST_F(TouchScreenShots, SingerTypeMenuSlidesInAndItsCloseRebuildsTheNeighbours) {
+    // The pointer stays over the strip, above the list area the shots compare.
+    g_cur_mousex = 400;
+    g_cur_mousey = 20;
+    VGA_3th_Init_Singer(0);
+    ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+    ASSERT_EQ(VGA_SingerTPage, 3);
+    frame_count = -3;
+    press_flag = 0;
+    const std::vector<uint32_t> before = vtest::ComposedShot("/tmp/singer_menu_before.png");
+    ASSERT_EQ(before.size(), 1280u * 720u);
+    const Rect_3th m = singer.opt[0].a;
+    ASSERT_GT(m.w, 0);
+    ASSERT_EQ(m.x + m.w, 1280) << "the pack's menu stands at the right edge";
+    const std::vector<uint32_t> clean = vtest::Pixels(g_tmp_tbuf[2]);
+    const Rect_3th strip0 = search.method[0].b;
+    auto open_menu = [&] {
+        touch(9, strip0.x + strip0.w / 2, strip0.y + strip0.h / 2);
+        touch(8, strip0.x + strip0.w / 2, strip0.y + strip0.h / 2);
+        g_cur_mousex = 400;
+        g_cur_mousey = 20;
+        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Search_proc);
+        ASSERT_EQ(search.cur_index, 0);
+    };
+    open_menu();
+    std::vector<uint32_t> shot = vtest::ComposedShot("/tmp/singer_menu_open.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    auto at = [&](const Rect_3th& r) { return shot[size_t(r.y + 2) * 1280 + size_t(r.x + 2)]; };
+    // Blocks of the type pack: option i's normal look 2i, its lit look 2i + 1; entry 0 the menu's background.
+    EXPECT_EQ(at({m.x, m.y + m.h - 6, 0, 0}), kx20packs::BlockColour(3, 0)) << "the menu's background";
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(at(singer.opt[i].a), kx20packs::BlockColour(3, 2 * i + (i == 8 ? 1 : 0))) << "option " << i;
+    // The list stands the menu's width to the left.
+    int right = 0;
+    for (int i = 1; i < singer.tiles; ++i)
+        if (singer.tile[i].b.x > singer.tile[right].b.x) right = i;
+    const Rect_3th t = singer.tile[right].b;
+    ASSERT_GT(t.x, m.w);
+    for (int y : {t.y + 20, t.y + 90})
+        for (int x = t.x + 10; x < t.x + t.w - 10; x += 17)
+            EXPECT_EQ(shot[size_t(y) * 1280 + size_t(x - m.w)], before[size_t(y) * 1280 + size_t(x)]) << x << "," << y;
+
+    // The back key closes it: the screen as before, both neighbour pages prepared again.
+    const uint32_t marker = 0xFF123456u;
+    VGA_Surface* prev_layer = &g_SingerPicture_Surface[0];
+    VGA_Surface* next_layer = &g_SingerPicture_Surface[2];
+    vtest::Fill(*prev_layer, marker);
+    vtest::Fill(*next_layer, marker);
+    KX20_ESC_PROC(0);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+    shot = vtest::ComposedShot("/tmp/singer_menu_closed.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    int differ = 0;
+    for (int y = 116; y < 566; ++y)
+        for (int x = 0; x < 1280; ++x) differ += shot[size_t(y) * 1280 + size_t(x)] != before[size_t(y) * 1280 + size_t(x)];
+    EXPECT_EQ(differ, 0) << "the list area given back";
+    EXPECT_TRUE(vtest::Pixels(g_tmp_tbuf[2]) == clean) << "the clean background, which later pop-ups restore from";
+    // Each neighbour layer holds its page's pictures: the previous of page 0 is the last, the next page 1.
+    auto layer_shows = [&](VGA_Surface* layer, int page) {
+        const std::vector<uint32_t> px = vtest::Pixels(*layer);
+        int wrong = 0;
+        for (int i = 0; i < singer.tiles && page * singer.tiles + i < VGA_SingerListCount; ++i) {
+            const std::vector<uint32_t> want = expected_picture(page * singer.tiles + i);
+            const Rect_3th tile = singer.tile[i].b, p = singer.rect[0][i];
+            const int x = tile.x + p.x + 66 * p.w / 132, y = tile.y - 116 + p.y + 60 * p.h / 172;
+            wrong += px[size_t(y) * 1280 + size_t(x)] != want[60 * 132 + 66];
+        }
+        return wrong;
+    };
+    EXPECT_EQ(layer_shows(prev_layer, 2), 0) << "the previous page";
+    EXPECT_EQ(layer_shows(next_layer, 1), 0) << "the next page";
+
+    // Type 1 leaves ten singers, one page: its close prepares no slide.
+    open_menu();
+    const Rect_3th one = singer.opt[1].b;
+    touch(9, one.x + one.w / 2, one.y + one.h / 2);
+    touch(8, one.x + one.w / 2, one.y + one.h / 2);
+    g_cur_mousex = 400;
+    g_cur_mousey = 20;
+    ASSERT_EQ(g_VGA_Current_Singer_Type, '1');
+    ASSERT_EQ(VGA_SingerListCount, 10);
+    ASSERT_EQ(VGA_SingerTPage, 1);
+    dtest::SettleListPage();
+    shot = vtest::ComposedShot("/tmp/singer_menu_type1.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    EXPECT_EQ(at(singer.opt[1].a), kx20packs::BlockColour(3, 3)) << "type 1 lit once its list shows";
+    EXPECT_EQ(at(singer.opt[8].a), kx20packs::BlockColour(3, 16)) << "type 8 no more";
+    vtest::Fill(*prev_layer, marker);
+    vtest::Fill(*next_layer, marker);
+    KX20_ESC_PROC(0);
+    EXPECT_EQ(vtest::Pixel(*prev_layer, 640, 200), marker);
+    EXPECT_EQ(vtest::Pixel(*next_layer, 640, 200), marker);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+
+    // From the menu to the pinyin keys: the menu slides shut, its area and the list given back.
+    g_cur_mousex = 400;
+    g_cur_mousey = 20;
+    const std::vector<uint32_t> type1 = vtest::ComposedShot("/tmp/singer_menu_type1_closed.png");
+    open_menu();
+    const Rect_3th pin = search.method[1].b;
+    touch(9, pin.x + pin.w / 2, pin.y + pin.h / 2);
+    touch(8, pin.x + pin.w / 2, pin.y + pin.h / 2);
+    ASSERT_EQ(search.cur_index, 1);
+    EXPECT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_Search_proc);
+    EXPECT_EQ(surface_animation_background, nullptr) << "the menu's picture goes with it";
+    shot = vtest::ComposedShot("/tmp/singer_menu_to_pinyin.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    const Rect_3th panel = search.icon_d[0];
+    differ = 0;
+    for (int y = 116; y < 566; ++y)
+        for (int x = m.x; x < 1280; ++x)
+            if (!list_draw::inside(panel, x, y)) differ += shot[size_t(y) * 1280 + size_t(x)] != type1[size_t(y) * 1280 + size_t(x)];
+    EXPECT_EQ(differ, 0) << "the menu's area beside the panel";
 }
 
 TEST_F(TouchScreenShots, SingerPageSlideAndTheSongsOfASinger) {

@@ -47,7 +47,10 @@ class TouchSingerE2e : public tvtest::BoxRig {
         // The catalogue lists only singers with songs: one each beyond the two below.
         for (int i = 0; i < kSingers; ++i) {
             desc += "singer " + singer_code(i) + "|" + singer_name(i) + "\n";
-            if (i >= 2) desc += "song 300000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "|SONG|" + singer_name(i) + "\n";
+            // Singers 2 to 6 are found by the spelling s, g, r.
+            if (i >= 2)
+                desc += "song 300000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "|SONG|" + singer_name(i) +
+                        (i <= 6 ? "|sspell=SGR" : "") + "\n";
             if (i % 2 == 0) {
                 const std::vector<uint32_t> p = kx20pictures::SingerPicture(singer_code(i));
                 root_.write("/mnt/vod_tarn/kx20/singer/" + singer_code(i) + ".pcx",
@@ -102,10 +105,16 @@ class TouchSingerE2e : public tvtest::BoxRig {
     // Singer tiles of `page` whose picture probes differ from the raw pictures (the
     // pack puts the 132 x 172 picture unscaled at its offset in the tile).
     static int WrongTiles(const std::vector<uint32_t>& shot, int page, std::string* why = nullptr) {
+        std::vector<int> shown;
+        for (int i = 0; i < 12 && page * 12 + i < kSingers; ++i) shown.push_back(page * 12 + i);
+        return WrongTilesOf(shot, shown, why);
+    }
+    // The same for a list of singers shown from the first tile on.
+    static int WrongTilesOf(const std::vector<uint32_t>& shot, const std::vector<int>& shown, std::string* why = nullptr) {
         const kx20packs::Pack& base = tvtest::BoxRig::PackOf("singer_base.pcx");
         int wrong = 0;
-        for (int i = 0; i < 12 && page * 12 + i < kSingers; ++i) {
-            const std::vector<uint32_t> want = tile_picture(page * 12 + i);
+        for (int i = 0; i < 12 && i < int(shown.size()); ++i) {
+            const std::vector<uint32_t> want = tile_picture(shown[size_t(i)]);
             const kx20packs::Rect t = base.rects[size_t(2 * i + 1)], p = base.rects[size_t(24 + i)];
             for (auto [px, py] : {std::pair{10, 10}, std::pair{66, 60}, std::pair{100, 150}, std::pair{40, 130}}) {
                 const int x = t.x + p.x + px * p.w / 132, y = t.y + p.y + py * p.h / 172;
@@ -340,6 +349,105 @@ TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
 
 // The go-back icon of a top list returns to the top main page; a second tap
 // there returns to the main page.
+// The singer page's search end to end: the pinyin panel narrows the singers,
+// the go-back icon closes it keeping the narrowed list; the type menu slides
+// in with the current type lit, takes another type and closes on a touch
+// beside it, giving the list back where it stood.
+TEST_F(TouchSingerE2e, SingerPageSearchPanelAndTypeMenu) {
+    Start();
+    const kx20packs::Pack& strip = tvtest::BoxRig::PackOf("singer_search_icon.pcx");
+    const kx20packs::Pack& pinyin = tvtest::BoxRig::PackOf("pinyin/pingyin_icon.pcx");
+    const kx20packs::Pack& types = tvtest::BoxRig::PackOf("singer_class.pcx");
+    const kx20packs::Rect goback = tvtest::BoxRig::PackOf("singer_other.pcx").rects[0];
+    auto icon = [&](int i) { return strip.rects[size_t(2 * i + 1)]; };
+    const kx20packs::Rect frame = pinyin.rects[0];
+    auto key = [&](char letter) {
+        const kx20packs::Rect d = pinyin.rects[size_t(2 * (4 + letter - 'a'))];
+        return kx20packs::Rect{frame.x + d.x, frame.y + d.y, d.w, d.h};
+    };
+    const uint32_t frame_colour = kx20packs::PackBlock(pinyin, 0)[size_t(3 * frame.w + 3)];
+    auto panel_shown = [&](const std::vector<uint32_t>& s) { return At(s, frame.x + 3, frame.y + 3) == frame_colour; };
+
+    Tap(234, 306);
+    std::vector<uint32_t> shot;
+    std::string why;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return WrongTiles(shot = Vga("singer_search_e2e_page1"), 0) == 0; }, 10000));
+    const std::vector<uint32_t> before = shot;
+
+    // Word counts are not offered here: their icon opens nothing.
+    TapIn(icon(2));
+    Turns(20);
+    shot = Vga("singer_search_e2e_icon2");
+    int moved = 0;
+    for (int y = kListArea.y; y < kListArea.y + kListArea.h; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (x >= 230 && x < 280 && y >= 302 && y < 350) continue;  // the pointer of the main page's tap
+            moved += At(shot, x, y) != At(before, x, y);
+        }
+    EXPECT_EQ(moved, 0) << "the singers as they were";
+    EXPECT_EQ(WrongTiles(shot, 0), 0);
+
+    // Pinyin s, g, r: singers 2 to 6.
+    TapIn(icon(1));
+    ASSERT_TRUE(boxtest::WaitFor([&] { return panel_shown(Vga("singer_search_e2e_pinyin")); }, 10000));
+    Turns(20);  // the page under the panel is ready for keys
+    for (char c : {'s', 'g', 'r'}) {
+        TapIn(key(c));
+        Turns(10);
+    }
+    const std::vector<int> sgr = {2, 3, 4, 5, 6};
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_search_e2e_sgr");
+        why.clear();
+        // The panel covers the tiles after the first.
+        return panel_shown(shot) && WrongTilesOf(shot, {2}, &why) == 0;
+    }, 10000)) << "s, g, r:" << why;
+
+    // The go-back icon lies outside the panel: it closes the panel, the page stays with its five singers.
+    TapIn(goback);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_search_e2e_closed");
+        why.clear();
+        return !panel_shown(shot) && WrongTilesOf(shot, sgr, &why) == 0;
+    }, 10000)) << "closed:" << why;
+    Turns(20);
+    shot = Vga("singer_search_e2e_closed_later");
+    EXPECT_EQ(WrongTilesOf(shot, sgr), 0) << "still the singer page";
+    int differ = 0;
+    for (int y = frame.y; y < frame.y + frame.h; ++y)
+        for (int x = frame.x; x < frame.x + frame.w; ++x)
+            if (y < kListArea.y || y >= kListArea.y + kListArea.h) differ += At(shot, x, y) != At(before, x, y);
+    EXPECT_EQ(differ, 0) << "the panel's area outside the list given back";
+
+    // The type menu: type 8 (all singers) lit, then type 1 taken.
+    const kx20packs::Rect menu = types.rects[0];
+    auto option_shows = [&](const std::vector<uint32_t>& s, int i, bool lit) {
+        const kx20packs::Rect r = types.rects[size_t(2 * i)];
+        return At(s, r.x + 2, r.y + 2) == kx20packs::BlockColour(types.id, 2 * i + (lit ? 1 : 0));
+    };
+    TapIn(icon(0));
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_search_e2e_menu");
+        return At(shot, menu.x + 2, menu.y + menu.h - 4) == kx20packs::BlockColour(types.id, 0) &&
+               option_shows(shot, 8, true) && option_shows(shot, 1, false);
+    }, 10000)) << "the type menu with type 8 lit";
+    TapIn(types.rects[3]);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_search_e2e_type1");
+        return option_shows(shot, 1, true) && option_shows(shot, 8, false);
+    }, 10000)) << "type 1 lit";
+    // A touch beside the menu closes it: the singers of type 1, the list where it stood.
+    Tap(300, 300);
+    std::vector<int> type1;
+    for (int i = 0; i < kSingers; i += 3) type1.push_back(i);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_search_e2e_menu_closed");
+        why.clear();
+        return At(shot, menu.x + 2, menu.y + menu.h - 4) != kx20packs::BlockColour(types.id, 0) &&
+               WrongTilesOf(shot, type1, &why) == 0;
+    }, 10000)) << "menu closed:" << why;
+}
+
 TEST_F(TouchSingerE2e, TopListGoBackShowsTheTopMainPage) {
     Start();
     const kx20packs::Pack& top = tvtest::BoxRig::PackOf("top_icon.pcx");

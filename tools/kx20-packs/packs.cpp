@@ -475,7 +475,7 @@ std::vector<Pack> Layout(char language) {
         b.blk(seconds[1]);
         out.push_back(b.p);
     }
-    out.push_back(options("singer_class.pcx", 3, 11));
+    out.push_back(options("singer_class.pcx", 3, 11, false, true));
     {  // page_hscroll.pcx: track, previous and next button under the song page
         Builder b("page_hscroll.pcx", 'E', 4);
         b.n(3);
