@@ -3,7 +3,7 @@
 // and looked at through shots of the second display. The Fancy page's
 // favourites item opens the login as a screen; five digits and enter do
 // nothing, a sixth opens the member's favourites; the back key returns to the
-// Fancy page.
+// Fancy page. A card's pop icon plays its song next.
 #include <stdio.h>
 
 #include <string>
@@ -19,6 +19,8 @@ namespace {
 
 class FavouritesE2e : public tvtest::BoxRig {
   protected:
+    // Card 3's song, with its media file.
+    static constexpr const char* kCard3Media = "/mnt/net1/song/20/00/00/20000004.mpg";
     void Start() {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
@@ -29,9 +31,22 @@ class FavouritesE2e : public tvtest::BoxRig {
             numbers += (n > 1 ? "," : "") + std::to_string(20000000 + n);
         }
         d += "favourites 123456|" + numbers + "\n";
-        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens");
+        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kCard3Media},
+                 "logo pointers backgrounds screens");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+    }
+    // Main item 0, the Fancy page, until its first item shows.
+    void OpenFancyPage() {
+        const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
+        const kx20packs::Rect b0 = fancy.rects[0];
+        std::vector<uint32_t> page;
+        for (int tries = 0; tries < 3; ++tries) {
+            Tap(153, 464);
+            page = When("favourites_fancy", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0), 8000);
+            if (At(page, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(fancy.id, 0)) return;
+        }
+        FAIL() << "the Fancy page";
     }
     // A catalogue of 12 songs with their files, the song list opened from main item 2.
     void StartOnSongList() {
@@ -93,13 +108,8 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
     const kx20packs::Pack& order = PackOf("favor_order.pcx");
     const kx20packs::Rect b0 = fancy.rects[0];
-    std::vector<uint32_t> page;
-    for (int tries = 0; tries < 3; ++tries) {
-        Tap(153, 464);  // main item 0: the Fancy page
-        page = When("favourites_fancy", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0), 8000);
-        if (At(page, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(fancy.id, 0)) break;
-    }
-    ASSERT_EQ(At(page, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "the Fancy page";
+    OpenFancyPage();
+    if (HasFatalFailure()) return;
 
     // Its favourites item: the login pop-up, the panel (picture 10) on the screen.
     TapRect(b0);
@@ -149,6 +159,41 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     TapRect(buttons.rects[2 * 2]);
     shot = When("favourites_back", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0));
     EXPECT_EQ(At(shot, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "back to the Fancy page";
+}
+
+// A card's picture opens its pop icon; the pop's left button plays the card's
+// song next, which cuts the idle clip.
+TEST_F(FavouritesE2e, PopIconsLeftButtonPlaysTheCardsSongNext) {
+    Start();
+    if (HasFatalFailure()) return;
+    OpenFancyPage();
+    if (HasFatalFailure()) return;
+    const kx20packs::Pack& login = PackOf("favor_login.pcx");
+    const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
+    const kx20packs::Rect panel = LoginKey(10);
+    TapRect(PackOf("fancier_icon.pcx").rects[0]);
+    std::vector<uint32_t> shot = When("favourites_pop_login", panel.x + panel.w - 3, panel.y + panel.h - 3,
+                                      kx20packs::BlockColour(login.id, 10));
+    ASSERT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), kx20packs::BlockColour(login.id, 10));
+    Digits("123456");
+    Other(12);
+    const kx20packs::Rect side = buttons.rects[1];
+    shot = When("favourites_pop_screen", side.x + 2, side.y + side.h - 3, kx20packs::BlockColour(buttons.id, 0));
+    ASSERT_EQ(At(shot, side.x + 2, side.y + side.h - 3), kx20packs::BlockColour(buttons.id, 0)) << "favourites";
+    WaitTurns(20);
+    EXPECT_EQ(box_->Control(std::string("media playing ") + kCard3Media), "ok 0") << "not playing before";
+
+    // Card 3's picture area (6 pixels in, 122 x 94), then the pop's left button.
+    const kx20packs::Rect card = buttons.rects[size_t(2 * (9 + 3))];
+    Tap(card.x + 6 + 61, card.y + 6 + 47);
+    WaitTurns(30);
+    const int px = card.x + 128, py = card.y - 69;  // the pop's frame
+    shot = VgaShot("favourites_pop_open");
+    EXPECT_NE(At(shot, px + 100, py + 120), kx20packs::BlockColour(buttons.id, 0)) << "the pop icon shows";
+    Tap(px + 6 + 54, py + 90 + 30);
+    EXPECT_TRUE(boxtest::WaitFor(
+        [&] { return box_->Control(std::string("media playing ") + kCard3Media) == "ok 1"; }, 15000))
+        << "the card's song plays next";
 }
 
 TEST_F(FavouritesE2e, ARowsFavouritesKeyWaitsForTheLoginAndAPressOutsideDropsIt) {
