@@ -272,6 +272,7 @@ TEST_F(FavouritesScreen, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLe
     EXPECT_EQ(order_song.page, 0);
 
     const std::string before = File();
+    const unsigned long renames = Host_SeamCalls(HostCall::Rename);
     for (int i = 0; i < 2; ++i) {
         tap_picture(0);
         ASSERT_EQ(KX20_CUR_PROC_MOUSE, norvo_VGA_3th_pop_icon_proc);
@@ -284,6 +285,11 @@ TEST_F(FavouritesScreen, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLe
     EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
     EXPECT_EQ(File(), records(3, 13));
     EXPECT_EQ(g_favor_save_flag, 0);
+    // The favourites were written once: as many replaced files as one more save makes.
+    const unsigned long on_leaving = Host_SeamCalls(HostCall::Rename) - renames;
+    KX20_VGA_Collection_Save();
+    EXPECT_EQ(on_leaving, Host_SeamCalls(HostCall::Rename) - renames - on_leaving);
+    EXPECT_GT(on_leaving, 0u);
 }
 
 TEST_F(FavouritesScreen, DeletingTheOnlyCardOfTheLastPageStepsBack) {
@@ -309,7 +315,12 @@ TEST_F(FavouritesScreen, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
     Order(1, 6);
     OpenScreen();
     ASSERT_EQ(g_collection_song_count, 209);
+    const unsigned long renames = Host_SeamCalls(HostCall::Rename);
     tap_rect(collection.tab_rect[4].a);
+    const unsigned long batch = Host_SeamCalls(HostCall::Rename) - renames;
+    KX20_VGA_Collection_Save();
+    EXPECT_EQ(batch, Host_SeamCalls(HostCall::Rename) - renames - batch) << "the batch writes once";
+    EXPECT_GT(batch, 0u);
     EXPECT_EQ(g_collection_song_count, 210);
     EXPECT_EQ(File(), records(100, 308) + bytes(song(1)));
     EXPECT_GE(g_time_out_3th, 0) << "message 9 shows";
