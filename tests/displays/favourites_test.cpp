@@ -462,11 +462,11 @@ TEST_F(FavouritesScreen, ALoginFromTheMainPageShowsTheMemberAndTheLogOutIcon) {
     EXPECT_GT(changed(area(1142, 66, 85, 32), icon_before), 85 * 32 / 2) << "the log-out icon";
     EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main) << "the main page stays";
     // A press on the member's line logs the member out and takes the line away.
-    const std::vector<uint32_t> icon_shown = area(1142, 66, 85, 32);
-    g_tpflag = 1;
-    g_msflag = 9;
     g_cur_mousex = 1150;
     g_cur_mousey = 90;
+    const std::vector<uint32_t> icon_shown = area(1142, 66, 85, 32);
+    g_tpflag = 1;  // a touch this turn: the command bar looks at it
+    g_msflag = 9;
     vga_3th_common();
     g_msflag = 0;
     g_tpflag = 0;
