@@ -573,6 +573,9 @@ void light_key(int k, bool on) {
 }  // namespace
 
 void VGA_3th_Favor_order_py(int) {
+    // While a key is held the samples queued behind the press are dropped; the
+    // finger lifting among them ends the press this turn.
+    if (g_py_key >= 0 && VGA_3th_Drain_Touch()) g_msflag = 8;
     const int s = g_msflag & 0xF;
     if (s == 9 && !press_flag && g_py_key < 0) {
         for (int k = 0; k < 53; ++k)

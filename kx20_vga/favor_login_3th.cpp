@@ -198,6 +198,7 @@ int VGA_3th_Favor_Login_Key() {
                     if (overlay()) Host_SleepMs(500);
                     VGA_3th_FavorLogin_esc(0);
                     VGA_3th_Init_Favor(0);
+                    VGA_3th_Preview_Window_Visible(true);
                     press_flag = 1;
                     return 0;
                 }
@@ -257,4 +258,5 @@ void VGA_3th_FavorLogin_esc_2() {
     }
     update_disp(p.x, p.y, p.w, p.h);
     Screen_Restore_Handler();
+    VGA_3th_Preview_Window_Visible(true);
 }

@@ -61,13 +61,18 @@ void Show_Logo_impl() {
 
 void norvo_VGA_update_Logo() { Show_Logo_impl(); }
 
-void norvo_VGA_3th_clean_touch_data() {
+bool VGA_3th_Drain_Touch() {
+    bool released = false;
     for (int i = 0; i < 1000; ++i) {
         KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
-        if (uint16_t(DataX) == 0xFFFF && uint16_t(DataY) == 0xFFFF) return;
+        if (uint16_t(DataX) == 0xFFFF && uint16_t(DataY) == 0xFFFF) break;
+        if (DataFlag2) released = true;
         DataX = DataY = int16_t(0xFFFF);
     }
+    return released;
 }
+
+void norvo_VGA_3th_clean_touch_data() { VGA_3th_Drain_Touch(); }
 
 void Flush_uart_data() { norvo_VGA_3th_clean_touch_data(); }
 

@@ -40,6 +40,20 @@ void place_window(int x, int y, int w, int h, int alpha) {
     BDBG_ASSERT(!rc);
 }
 
+}  // namespace
+
+void VGA_3th_Preview_Window_Visible(bool visible) {
+    if (!g_window_VGA_Preview) return;
+    NEXUS_VideoWindowSettings ws;
+    NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &ws);
+    if (ws.visible == visible) return;
+    ws.visible = visible;
+    const NEXUS_Error rc = NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &ws);
+    BDBG_ASSERT(!rc);
+}
+
+namespace {
+
 // The tip strip sits under the window, or above it when it grows upward.
 void follow_tip() {
     g_preview_tipx = g_preview_x;
@@ -117,6 +131,7 @@ void vga_3th_preview_proc() {
                                 VGA_3th_Collection_Add(g_preview_list_index);
                             } else {
                                 Disp_preview_tip(0);
+                                VGA_3th_Preview_Window_Visible(false);  // the login panel shows in its place
                                 // The previewed song's add waits for the login (a row of the page).
                                 g_pop_index = g_preview_list_index - VGA_Current_Page * SONGS_PER_PAGE;
                                 g_registration_flag_prev = 1;

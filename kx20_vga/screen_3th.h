@@ -73,6 +73,8 @@ void VGA_3th_Update_PlayList();
 void vga_3th_reset_pip(int mode);
 void vga_3th_play_BG_video();
 void vga_3th_preview_proc();
+// Shows or hides the preview's video window when it exists.
+void VGA_3th_Preview_Window_Visible(bool visible);
 void vga_3th_timer_main();
 void kx20_songlist_proc();
 void VGA_DrawLogoAnimation();
@@ -129,6 +131,9 @@ extern int g_songlist_mode;  // -10 once the list area is handed back to the 3D 
 extern uint8_t g_songlist_update_pending;
 void norvo_VGA_update_Logo();
 void norvo_VGA_3th_clean_touch_data();
+// Reads input snapshots until no touch sample is pending; true when one of the
+// samples read was a release.
+bool VGA_3th_Drain_Touch();
 // Drains queued touch samples after a page change, so they do not act on the new page.
 void Flush_uart_data();
 // Puts the page the picture thread finished into the list area of the current screen.

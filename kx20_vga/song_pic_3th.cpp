@@ -5,7 +5,11 @@
 #include <setjmp.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -119,6 +123,16 @@ long file_size(FILE* f) {
     return ftell(f);
 }
 
+struct Default_Picture {
+    off_t size = -1;
+    ino_t ino = 0;
+    time_t mtime_s = 0;
+    long mtime_ns = 0;
+    std::vector<uint8_t> pixels;  // empty: the file did not decode
+};
+std::mutex g_default_mutex;
+std::map<std::string, Default_Picture> g_defaults;  // by box path, under g_default_mutex
+
 // A default picture of the song's kind (or the cloud picture) into the 99 x 112 surface.
 bool read_default(const SongData& song, bool cloud_first) {
     VGA_Surface* s = &g_norvo_songpic_surface;
@@ -133,11 +147,33 @@ bool read_default(const SongData& song, bool cloud_first) {
         to_surface(s, pixels.data(), kDefaultW, kDefaultH);
         return true;
     }
-    FILE* f = Fopen_Regular_File(song_default_picture(song));
+    const char* path = song_default_picture(song);
+    FILE* f = Fopen_Regular_File(path);
     if (!f) return false;
-    const bool ok = decode_to(s, f, kDefaultW, kDefaultH);
+    // A page shows the same few defaults many times: each is decoded once and
+    // kept while its file stays the same.
+    struct stat st {};
+    if (Box_fstat(fileno(f), &st) != 0) {
+        const bool ok = decode_to(s, f, kDefaultW, kDefaultH);
+        fclose(f);
+        return ok;
+    }
+    std::lock_guard<std::mutex> lock(g_default_mutex);
+    Default_Picture& kept = g_defaults[path];
+    const bool same = !kept.pixels.empty() && kept.size == st.st_size && kept.ino == st.st_ino &&
+                      kept.mtime_s == st.st_mtim.tv_sec && kept.mtime_ns == st.st_mtim.tv_nsec;
+    if (!same) {
+        kept.pixels.assign(size_t(kDefaultW) * kDefaultH * 4, 0);
+        if (decode_jpeg(kept.pixels.data(), f, kDefaultW, kDefaultH) != 0) kept.pixels.clear();
+        kept.size = st.st_size;
+        kept.ino = st.st_ino;
+        kept.mtime_s = st.st_mtim.tv_sec;
+        kept.mtime_ns = st.st_mtim.tv_nsec;
+    }
     fclose(f);
-    return ok;
+    if (kept.pixels.empty()) return false;
+    to_surface(s, kept.pixels.data(), kDefaultW, kDefaultH);
+    return true;
 }
 
 // Fills `area` of the page with the song's picture: the data file's picture

@@ -2,6 +2,7 @@
 // anchor, plus the offset that settimeofday on the box would have made.
 #include <errno.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -84,6 +85,13 @@ uint32_t Host_MonotonicMs() { return uint32_t(Host_MonotonicUs() / 1000u); }
 uint64_t Host_RealUs(uint64_t box_us) { return uint64_t(double(box_us) / Host_ClockSpeed()); }
 
 void Host_SleepUs(uint64_t us) {
+    // The kernel's default slack (50 us) would outlast the short sleeps of a
+    // fast clock many times over; each thread asks for 1 us once.
+    static thread_local bool slack_set = false;
+    if (!slack_set) {
+        prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+        slack_set = true;
+    }
     uint64_t real = Host_RealUs(us);
     struct timespec ts;
     ts.tv_sec = time_t(real / 1000000u);

@@ -109,6 +109,32 @@ constexpr size_t kMappedFrom = SIZE_MAX;
 constexpr size_t kMappedFrom = 1u << 20;
 #endif
 
+// Mappings given back are kept, up to this much, for the next block of the same
+// size: a screen that frees its pictures on leaving and makes them again on
+// opening then clears pages it has, without a page fault for each.
+constexpr size_t kSpareMax = 32u << 20;
+std::multimap<size_t, void*> g_spare;  // under g_mutex
+size_t g_spare_bytes = 0;
+
+void* take_spare_locked(size_t size) {
+    auto it = g_spare.find(size);
+    if (it == g_spare.end()) return nullptr;
+    void* p = it->second;
+    g_spare.erase(it);
+    g_spare_bytes -= size;
+    memset(p, 0, size);
+    return p;
+}
+
+void give_back_locked(void* p, size_t size) {
+    if (g_spare_bytes + size <= kSpareMax) {
+        g_spare.emplace(size, p);
+        g_spare_bytes += size;
+    } else {
+        munmap(p, size);
+    }
+}
+
 NEXUS_Error allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings, bool cleared, void** memory) {
     if (!memory) return NEXUS_INVALID_PARAMETER;
     *memory = nullptr;
@@ -119,7 +145,8 @@ NEXUS_Error allocate(size_t size, const NEXUS_MemoryAllocationSettings* settings
     void* p = nullptr;
     const bool mapped = cleared && size >= kMappedFrom && align <= 4096;
     if (mapped) {
-        p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        p = take_spare_locked(size);
+        if (!p) p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) return NEXUS_OUT_OF_SYSTEM_MEMORY;
     } else {
         p = aligned_alloc(align, (size + align - 1) / align * align);
@@ -154,7 +181,7 @@ void NEXUS_Memory_Free(void* memory) {
     const NEXUS_Heap::Block b = it->second;
     heap->used -= b.size;
     heap->blocks.erase(it);
-    if (b.mapped) munmap(memory, b.size);
+    if (b.mapped) give_back_locked(memory, b.size);
     else free(memory);
 }
 

@@ -18,6 +18,8 @@
 #include "catalogue/song_query.h"
 #include "host_control.h"
 #include "host_port.h"
+#include "core/core_services.h"
+#include "core/kx20.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
@@ -25,7 +27,9 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
+#include "nexus_video_window.h"
 #include "player/playlist.h"
+#include "vga/vga.h"
 #include "touch_fixture.h"
 
 namespace {
@@ -181,6 +185,37 @@ TEST_F(FavouritesScreen, FilterKeepsFiveLettersAndRefusesLettersWhileNothingMatc
     EXPECT_EQ(VGA_SongListCount, 4);
 }
 
+// A letter key held: the samples queued behind its press are dropped each
+// turn, and a release among them lets the key act in that turn.
+TEST_F(FavouritesScreen, HeldLetterKeyDrainsQueuedSamplesAndTheirRelease) {
+    Member(records(1, 4));
+    OpenScreen();
+    const Rect_3th a = collection.py[0].b;
+    auto queued = [] {
+        int n = 0;
+        Input_Lock();
+        n = (g_current_save_index - g_current_read_index + TOUCH_RING_SIZE) % TOUCH_RING_SIZE;
+        Input_Unlock();
+        return n;
+    };
+    while (queued()) KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
+    dtest::TouchTurn(9, a.x + a.w / 2, a.y + a.h / 2);
+    for (int i = 0; i < 3; ++i) Input_PushTouch(int16_t(100 + i), 200, 0x81, 0, 0);
+    dtest::TouchTurn(0, a.x + a.w / 2, a.y + a.h / 2);
+    EXPECT_EQ(queued(), 0) << "the finger's samples are drained while the key is held";
+    EXPECT_STREQ(g_VGA_Spare_Input, "") << "no release among them: the key waits";
+    Input_PushTouch(101, 200, 0x81, 0, 0);
+    Input_PushTouch(102, 200, 0x81, 0, 1);  // lifted
+    dtest::TouchTurn(0, a.x + a.w / 2, a.y + a.h / 2);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_STREQ(g_VGA_Spare_Input, "a") << "the drained release ends the press on the key";
+    // No key held: the samples wait for the driver.
+    Input_PushTouch(103, 200, 0x81, 0, 0);
+    dtest::TouchTurn(0, a.x + a.w / 2, a.y + a.h / 2);
+    EXPECT_EQ(queued(), 1);
+    KX20_Uart_Read_Datax(__FILE__, __LINE__, 1);
+}
+
 TEST_F(FavouritesScreen, OrderListTabsAndLetterFilter) {
     Member(records(1, 2));
     for (const char* initials : {"ca", "xb", "cc"}) {
@@ -237,6 +272,7 @@ TEST_F(FavouritesScreen, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLe
     EXPECT_EQ(order_song.page, 0);
 
     const std::string before = File();
+    const unsigned long renames = Host_SeamCalls(HostCall::Rename);
     for (int i = 0; i < 2; ++i) {
         tap_picture(0);
         ASSERT_EQ(KX20_CUR_PROC_MOUSE, norvo_VGA_3th_pop_icon_proc);
@@ -249,6 +285,11 @@ TEST_F(FavouritesScreen, PopIconLeftButtonPlaysNextRightButtonDeletesWrittenOnLe
     EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main);
     EXPECT_EQ(File(), records(3, 13));
     EXPECT_EQ(g_favor_save_flag, 0);
+    // The favourites were written once: as many replaced files as one more save makes.
+    const unsigned long on_leaving = Host_SeamCalls(HostCall::Rename) - renames;
+    KX20_VGA_Collection_Save();
+    EXPECT_EQ(on_leaving, Host_SeamCalls(HostCall::Rename) - renames - on_leaving);
+    EXPECT_GT(on_leaving, 0u);
 }
 
 TEST_F(FavouritesScreen, DeletingTheOnlyCardOfTheLastPageStepsBack) {
@@ -274,7 +315,12 @@ TEST_F(FavouritesScreen, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
     Order(1, 6);
     OpenScreen();
     ASSERT_EQ(g_collection_song_count, 209);
+    const unsigned long renames = Host_SeamCalls(HostCall::Rename);
     tap_rect(collection.tab_rect[4].a);
+    const unsigned long batch = Host_SeamCalls(HostCall::Rename) - renames;
+    KX20_VGA_Collection_Save();
+    EXPECT_EQ(batch, Host_SeamCalls(HostCall::Rename) - renames - batch) << "the batch writes once";
+    EXPECT_GT(batch, 0u);
     EXPECT_EQ(g_collection_song_count, 210);
     EXPECT_EQ(File(), records(100, 308) + bytes(song(1)));
     EXPECT_GE(g_time_out_3th, 0) << "message 9 shows";
@@ -330,6 +376,44 @@ TEST_F(FavouritesScreen, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDrops
     }
 }
 
+// The preview hides its video window for the login; the login shows it again
+// when it ends, by an accepted number or by a press outside.
+TEST_F(FavouritesScreen, LeavingTheOverlayLoginShowsThePreviewWindowAgain) {
+    ASSERT_NE(g_display_VGA, nullptr);
+    const bool opened_here = !g_window_VGA_Preview;
+    if (opened_here) g_window_VGA_Preview = NEXUS_VideoWindow_Open(g_display_VGA, 0);
+    ASSERT_NE(g_window_VGA_Preview, nullptr);
+    auto visible = [] {
+        NEXUS_VideoWindowSettings ws;
+        NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &ws);
+        return bool(ws.visible);
+    };
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "pressed outside");
+        press_flag = 0;
+        VGA_3th_Preview_Window_Visible(false);
+        ASSERT_FALSE(visible());
+        g_registration_flag_prev = 1;
+        VGA_3th_Init_FavorLogin(0);
+        ASSERT_EQ(KX20_CUR_PROC_MOUSE, VGA_3th_FavorLogin_Proc);
+        EXPECT_FALSE(visible()) << "hidden while the panel shows";
+        if (accepted) {
+            type_digits("123456");
+            tap_other(12);
+            EXPECT_EQ(g_registration_flag, 1);
+        } else {
+            dtest::TouchTurn(9, 5, 700);
+            dtest::TouchTurn(8, 5, 700);
+        }
+        EXPECT_NE(KX20_CUR_PROC_MOUSE, VGA_3th_FavorLogin_Proc);
+        EXPECT_TRUE(visible());
+    }
+    if (opened_here) {
+        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+        g_window_VGA_Preview = nullptr;
+    }
+}
+
 TEST_F(FavouritesScreen, TipGoesInTheFirstTurnAfterThreeSeconds) {
     g_tip_rect_3th = Rect_3th{100, 70, 50, 24};
     g_time_out_3th = VGA_3th_Tip_Clock() - (kTipShowMs - 200);
@@ -377,6 +461,17 @@ TEST_F(FavouritesScreen, ALoginFromTheMainPageShowsTheMemberAndTheLogOutIcon) {
     EXPECT_GT(changed(area(1000, 70, 132, 24), number_before), 20) << "the member number";
     EXPECT_GT(changed(area(1142, 66, 85, 32), icon_before), 85 * 32 / 2) << "the log-out icon";
     EXPECT_EQ(KX20_CUR_INIT_PROC, vga_3th_init_main) << "the main page stays";
+    // A press on the member's line logs the member out and takes the line away.
+    g_cur_mousex = 1150;
+    g_cur_mousey = 90;
+    const std::vector<uint32_t> icon_shown = area(1142, 66, 85, 32);
+    g_tpflag = 1;  // a touch this turn: the command bar looks at it
+    g_msflag = 9;
+    vga_3th_common();
+    g_msflag = 0;
+    g_tpflag = 0;
+    EXPECT_EQ(g_registration_flag, 0);
+    EXPECT_GT(changed(area(1142, 66, 85, 32), icon_shown), 85 * 32 / 2) << "the icon is gone";
 }
 
 // The display copy of the order list when a song starts.

@@ -3,7 +3,7 @@
 // and looked at through shots of the second display. The Fancy page's
 // favourites item opens the login as a screen; five digits and enter do
 // nothing, a sixth opens the member's favourites; the back key returns to the
-// Fancy page.
+// Fancy page. A card's pop icon plays its song next.
 #include <stdio.h>
 
 #include <string>
@@ -19,6 +19,8 @@ namespace {
 
 class FavouritesE2e : public tvtest::BoxRig {
   protected:
+    // Card 3's song, with its media file.
+    static constexpr const char* kCard3Media = "/mnt/net1/song/20/00/00/20000004.mpg";
     void Start() {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
@@ -29,9 +31,53 @@ class FavouritesE2e : public tvtest::BoxRig {
             numbers += (n > 1 ? "," : "") + std::to_string(20000000 + n);
         }
         d += "favourites 123456|" + numbers + "\n";
-        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens");
+        d += "favourites 12345678902|20000001\n";  // an 11-digit member with one favourite
+        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kCard3Media},
+                 "logo pointers backgrounds screens");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+    }
+    // Main item 0, the Fancy page, until its first item shows.
+    void OpenFancyPage() {
+        const kx20packs::Pack& fancy = PackOf("fancier_icon.pcx");
+        const kx20packs::Rect b0 = fancy.rects[0];
+        std::vector<uint32_t> page;
+        for (int tries = 0; tries < 3; ++tries) {
+            Tap(153, 464);
+            page = When("favourites_fancy", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0), 8000);
+            if (At(page, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(fancy.id, 0)) return;
+        }
+        FAIL() << "the Fancy page";
+    }
+    // The Fancy page, its favourites item, the digits and enter: the favourites screen.
+    void LogInFromTheFancyPage(const char* digits) {
+        OpenFancyPage();
+        if (HasFatalFailure()) return;
+        const kx20packs::Pack& login = PackOf("favor_login.pcx");
+        const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
+        const kx20packs::Rect panel = LoginKey(10);
+        TapRect(PackOf("fancier_icon.pcx").rects[0]);
+        std::vector<uint32_t> shot = When("favourites_login_of_" + std::string(digits), panel.x + panel.w - 3,
+                                          panel.y + panel.h - 3, kx20packs::BlockColour(login.id, 10));
+        ASSERT_EQ(At(shot, panel.x + panel.w - 3, panel.y + panel.h - 3), kx20packs::BlockColour(login.id, 10));
+        Digits(digits);
+        WaitTurns(10);
+        VgaShot("favourites_typed_" + std::string(digits));
+        Other(12);
+        const kx20packs::Rect side = buttons.rects[1];
+        shot = When("favourites_screen_of_" + std::string(digits), side.x + 2, side.y + side.h - 3,
+                    kx20packs::BlockColour(buttons.id, 0));
+        ASSERT_EQ(At(shot, side.x + 2, side.y + side.h - 3), kx20packs::BlockColour(buttons.id, 0)) << "favourites";
+        WaitTurns(20);
+    }
+    // Pixels of card `card`'s text area that are not the plain background.
+    static int CardText(const std::vector<uint32_t>& pic, int card) {
+        const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
+        const kx20packs::Rect c = buttons.rects[size_t(2 * (9 + card) + 1)];
+        int n = 0;
+        for (int y = c.y + 5; y < c.y + 100; ++y)
+            for (int x = c.x + 140; x < c.x + 290; ++x) n += At(pic, x, y) != kx20packs::BlockColour(buttons.id, 0);
+        return n;
     }
     // A catalogue of 12 songs with their files, the song list opened from main item 2.
     void StartOnSongList() {
@@ -93,13 +139,8 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
     const kx20packs::Pack& order = PackOf("favor_order.pcx");
     const kx20packs::Rect b0 = fancy.rects[0];
-    std::vector<uint32_t> page;
-    for (int tries = 0; tries < 3; ++tries) {
-        Tap(153, 464);  // main item 0: the Fancy page
-        page = When("favourites_fancy", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0), 8000);
-        if (At(page, b0.x + b0.w - 2, b0.y + b0.h - 2) == kx20packs::BlockColour(fancy.id, 0)) break;
-    }
-    ASSERT_EQ(At(page, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "the Fancy page";
+    OpenFancyPage();
+    if (HasFatalFailure()) return;
 
     // Its favourites item: the login pop-up, the panel (picture 10) on the screen.
     TapRect(b0);
@@ -124,13 +165,7 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     EXPECT_EQ(At(shot, right.x + right.w - 3, right.y - 5 + right.h - 3), kx20packs::BlockColour(order.id, 0))
         << "order side, 5 pixels above where the pack says";
     // The cards of the first page carry their texts: card 0's text area is not the plain background.
-    auto text_on = [&](const std::vector<uint32_t>& pic, int card) {
-        const kx20packs::Rect c = buttons.rects[size_t(2 * (9 + card) + 1)];
-        int n = 0;
-        for (int y = c.y + 5; y < c.y + 100; ++y)
-            for (int x = c.x + 140; x < c.x + 290; ++x) n += At(pic, x, y) != kx20packs::BlockColour(buttons.id, 0);
-        return n;
-    };
+    const auto text_on = CardText;
     EXPECT_GT(text_on(shot, 0), 100) << "card 0 shows its favourite";
     EXPECT_GT(text_on(shot, 5), 100) << "six cards on the first page";
     // Pages of 6, 6 and 1, then the first again.
@@ -149,6 +184,41 @@ TEST_F(FavouritesE2e, FancyItemOpensTheLoginAndSixDigitsOpenTheFavourites) {
     TapRect(buttons.rects[2 * 2]);
     shot = When("favourites_back", b0.x + b0.w - 2, b0.y + b0.h - 2, kx20packs::BlockColour(fancy.id, 0));
     EXPECT_EQ(At(shot, b0.x + b0.w - 2, b0.y + b0.h - 2), kx20packs::BlockColour(fancy.id, 0)) << "back to the Fancy page";
+}
+
+// A card's picture opens its pop icon; the pop's left button plays the card's
+// song next, which cuts the idle clip.
+TEST_F(FavouritesE2e, PopIconsLeftButtonPlaysTheCardsSongNext) {
+    Start();
+    if (HasFatalFailure()) return;
+    LogInFromTheFancyPage("123456");
+    if (HasFatalFailure()) return;
+    const kx20packs::Pack& buttons = PackOf("favor_select.pcx");
+    EXPECT_EQ(box_->Control(std::string("media playing ") + kCard3Media), "ok 0") << "not playing before";
+
+    // Card 3's picture area (6 pixels in, 122 x 94), then the pop's left button.
+    const kx20packs::Rect card = buttons.rects[size_t(2 * (9 + 3))];
+    Tap(card.x + 6 + 61, card.y + 6 + 47);
+    WaitTurns(30);
+    const int px = card.x + 128, py = card.y - 69;  // the pop's frame
+    const std::vector<uint32_t> shot = VgaShot("favourites_pop_open");
+    EXPECT_NE(At(shot, px + 100, py + 120), kx20packs::BlockColour(buttons.id, 0)) << "the pop icon shows";
+    Tap(px + 6 + 54, py + 90 + 30);
+    EXPECT_TRUE(boxtest::WaitFor(
+        [&] { return box_->Control(std::string("media playing ") + kCard3Media) == "ok 1"; }, 15000))
+        << "the card's song plays next";
+}
+
+// Twelve digits typed: the twelfth replaces the eleventh, and the 11-digit
+// member's one favourite opens.
+TEST_F(FavouritesE2e, TwelveDigitsKeepElevenAndOpenThatMembersFavourites) {
+    Start();
+    if (HasFatalFailure()) return;
+    LogInFromTheFancyPage("123456789012");
+    if (HasFatalFailure()) return;
+    const std::vector<uint32_t> shot = VgaShot("favourites_twelve_screen");
+    EXPECT_GT(CardText(shot, 0), 100) << "member 12345678902's favourite";
+    EXPECT_EQ(CardText(shot, 1), 0) << "only one: not the 13 of another number";
 }
 
 TEST_F(FavouritesE2e, ARowsFavouritesKeyWaitsForTheLoginAndAPressOutsideDropsIt) {

@@ -841,14 +841,19 @@ bool WriteAll() {
                 ok = write_file(path, bytes) && ok;
             }
         }
-        // Pop-icon frames.
+        // Pop-icon frames: the closing series of the lists and of the favourites, the favourites' opening one.
         const std::string dir = kBase + "/" + Directory('E', language, 1) + "/pop_animation";
         if (!written.insert(dir).second) continue;
-        for (bool fav : {false, true})
+        const struct {
+            const char* name;
+            int id;
+            bool fav;
+        } series[] = {{"pop_close", 30, false}, {"fpop_close", 31, true}, {"fpop", 32, true}};
+        for (const auto& [series_name, id, fav] : series)
             for (int i = 0; i < kFrames; ++i) {
                 char name[32];
-                snprintf(name, sizeof name, "/%s%02d.pcx", fav ? "fpop_close" : "pop_close", i);
-                std::vector<uint32_t> px = BlockPicture(fav ? 31 : 30, i, kFrameW, kFrameH, name + 1);
+                snprintf(name, sizeof name, "/%s%02d.pcx", series_name, i);
+                std::vector<uint32_t> px = BlockPicture(id, i, kFrameW, kFrameH, name + 1);
                 for (uint32_t& c : px)
                     if (c != 0xFFFFFFFFu) c = FrameColour(fav, i);
                 std::vector<uint8_t> bytes;
