@@ -43,6 +43,7 @@ int Box_SetRoot(const char* dir) {
     while (n > 1 && real[n - 1] == '/') real[--n] = 0;
     memcpy(g_root, real, n + 1);
     Host_InRoot_SetRoot(g_root);
+    Host_Cdrom_Reset();
     if (strcmp(g_root, "/") == 0) return 0;  // the box itself: nothing to lay out
 
     std::string r = g_root;
