@@ -282,7 +282,7 @@ bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error
     }
     fs::path vts = st.dir / "video_ts";
     std::error_code ec;
-    fs::create_directories(vts, ec);
+    if (!dvd.sets.empty()) fs::create_directories(vts, ec);
     for (size_t t = 0; t < dvd.sets.size(); ++t) {
         const TitleSet& set = dvd.sets[t];
         char name[64];
@@ -370,7 +370,11 @@ bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error) {
         out.write(reinterpret_cast<const char*>(s.data()), kRaw);
     }
     size_t mpeg_at = 0;
-    for (size_t t = 0; t < vcd.track_sectors.size(); ++t)
+    if (vcd.sparse_tracks && at > track1) {
+        out.seekp(std::streamoff(at) * kRaw - 1);
+        out.put('\0');
+    }
+    for (size_t t = 0; t < vcd.track_sectors.size() && !vcd.sparse_tracks; ++t)
         for (uint32_t i = 0; i < vcd.track_sectors[t]; ++i) {
             uint32_t lba = starts[t] + i;
             std::fill(s.begin(), s.end(), 0);

@@ -62,6 +62,9 @@ struct Vcd {
     std::vector<uint32_t> track_sectors;
     std::string mpeg_file;  // host path, or empty for the pattern
     std::vector<std::pair<std::string, std::string>> files;
+    // Tracks 2..N left as a hole of zeros (a sparse .bin): for discs that are
+    // only listed, never read.
+    bool sparse_tracks = false;
 };
 bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error);
 // An audio CD: AUDIO tracks of the sector counts, PCM PatternByte(LBA, offset).
