@@ -130,6 +130,9 @@ int open_disc() {
     // A table of contents outside what a CD can hold is no disc to read.
     if (first < 1 || last < first || last - 1 > MAX_DISC_CELLS) return -1;
     CellCount = last - 1;
+    // Entries of tracks the table does not list stay empty and are left out below.
+    memset(Cell, 0, sizeof Cell);
+    memset(CellSector, 0, sizeof CellSector);
     for (int t = first; t <= last; ++t) {
         cdrom_tocentry e{};
         e.cdte_track = uint8_t(t);
@@ -147,7 +150,7 @@ int open_disc() {
     if (Box_ioctl(fd, CDROMREADTOCENTRY, &out) != 0) return -1;
     if (CellCount > 0) CellSector[CellCount - 1][1] = out.cdte_addr.lba - 1;
     for (int k = 0; k < CellCount;) {
-        if (int64_t(CellSector[k][1]) - CellSector[k][0] < kShortTrack) remove_track(k);
+        if (Cell[k][0] == 0 || int64_t(CellSector[k][1]) - CellSector[k][0] < kShortTrack) remove_track(k);
         else ++k;
     }
     inneroffset = 0;
@@ -410,6 +413,6 @@ void QVRecordDVD_Analysis_Ifo(const char* ifo_path, int ifoflag) {
         running_start += sum;
         if (broken) break;
     }
-    for (int k = 0; k < tmaps_index; ++k) tmaps[k].cycle = tmaps[k].e_add - tmaps[k].s_add + 1;
+    for (int k = 0; k < tmaps_index; ++k) tmaps[k].cycle = int32_t(uint32_t(tmaps[k].e_add) - uint32_t(tmaps[k].s_add) + 1);
     fclose(f);
 }
