@@ -82,6 +82,13 @@ void print_map() {
 
 }  // namespace
 
+// A directory name kept in an entry: at most 19 bytes.
+static void keep_name(VobEntry& e, const char* name) {
+    size_t n = strnlen(name, sizeof e.name - 1);
+    memcpy(e.name, name, n);
+    e.name[n] = 0;
+}
+
 void Disc_Fill_Path(VobEntry& e) {
     char name[sizeof e.name + 1] = {};
     memcpy(name, e.name, sizeof e.name);
@@ -229,7 +236,7 @@ void QVRecordDVD_Find_Dirfile() {
             if (ifo_num >= MAX_VOB_FILES) continue;
             VobEntry& e = strifo[ifo_num];
             memset(&e, 0, sizeof e);
-            snprintf(e.name, sizeof e.name, "%s", name);
+            keep_name(e, name);
             e.size = uint32_t(ifo_num);
             e.title = 0;
             ++ifo_num;
@@ -239,7 +246,7 @@ void QVRecordDVD_Find_Dirfile() {
             if (vob_num >= MAX_VOB_FILES || ifo_num == 0) continue;
             VobEntry& e = strvob[vob_num];
             memset(&e, 0, sizeof e);
-            snprintf(e.name, sizeof e.name, "%s", name);
+            keep_name(e, name);
             e.title = ifo_num - 1;
             Disc_Fill_Path(e);
             struct stat st {};

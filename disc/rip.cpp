@@ -75,16 +75,6 @@ void place_window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h) {
 // The song file of a rip, written through the seam's descriptor calls.
 int create_song_file(const char* path) { return Box_open(path, O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0666); }
 
-bool write_all(int fd, const uint8_t* data, size_t n) {
-    while (n > 0) {
-        ssize_t w = Box_write(fd, data, n);
-        if (w <= 0) return false;
-        data += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
 }  // namespace
 
 int copy_disc(uint8_t* dst, int size, int* count) {
@@ -176,7 +166,7 @@ int save_disc(int track, const char* path) {
             break;
         }
         size_t want = rc == 1 ? kVcdChunk : size_t(got);
-        if (!write_all(f, buffer, want)) {
+        if (!Box_Write_All(f, buffer, want)) {
             perror("fwrite");
             failed = true;
             break;
@@ -286,7 +276,7 @@ int QVRecordDVD_Pick_Out(int title, int entry) {
                 break;
             }
         }
-        if (n > 0 && !write_all(out, sector, n)) {
+        if (n > 0 && !Box_Write_All(out, sector, n)) {
             failed = true;
             break;
         }

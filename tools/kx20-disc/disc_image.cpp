@@ -23,12 +23,16 @@ constexpr uint32_t kPack = 2048;
 constexpr uint32_t kRaw = 2352;
 constexpr uint32_t kForm2 = 2324;
 
+// Big-endian numbers into a table; every table is made large enough first.
 void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v >> 8);
-    b[at + 1] = uint8_t(v);
+    if (b.size() < at + 2) b.resize(at + 2, 0);
+    uint8_t* p = b.data() + at;
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
 }
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    put16(b, at, v >> 16);
+    put16(b, at + 2, v & 0xFFFF);
 }
 uint8_t bcd(int v) { return uint8_t(((v / 10) << 4) | (v % 10)); }
 void put_time(std::vector<uint8_t>& b, size_t at, const Time& t) {
