@@ -28,6 +28,25 @@ public:
     Disc_Lock& operator=(const Disc_Lock&) = delete;
 };
 
+// The lock for clean-up: a thread that faulted while holding it never lets it
+// go, so after a bounded wait (200 box ms) the caller goes on without it.
+class Disc_TryLock {
+public:
+    Disc_TryLock() {
+        Host_LockTaken();
+        for (int i = 0; i < 200 && !(held_ = Disc_Mutex().try_lock()); ++i) Host_SleepMs(1);
+    }
+    ~Disc_TryLock() {
+        if (held_) Disc_Mutex().unlock();
+        Host_LockReleased();
+    }
+    Disc_TryLock(const Disc_TryLock&) = delete;
+    Disc_TryLock& operator=(const Disc_TryLock&) = delete;
+
+private:
+    bool held_ = false;
+};
+
 // The second display follows the OSD at once in the DVD playback mode.
 void Disc_Mirror();
 // The centred message: a red box len x 24 wide and 58 high at y 216, the text

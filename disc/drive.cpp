@@ -192,7 +192,7 @@ int GetCdromDevice_Status() {
 }
 
 int close_disc() {
-    Disc_Lock lock;
+    Disc_TryLock lock;  // Cleanup closes it too
     int fd = DiscDevice.load();
     if (fd < 0 || Box_close(fd) != 0) return -1;
     DiscDevice = -1;
