@@ -396,6 +396,8 @@ void QVRecordDVD_Analysis_Ifo(const char* ifo_path, int ifoflag) {
             if (kept_count < MAX_TITLE_MAP) kept[kept_count++] = {pos[1], pos[3]};
             cells[kept_here++] = {s_add, last_start, last_end};
         }
+        // A broken cell table ends the file with the map as it stood before this PGC.
+        if (broken) break;
         // The kept cells become map entries.
         int32_t sum = 0;
         const int begin = tmaps_index;
@@ -418,7 +420,6 @@ void QVRecordDVD_Analysis_Ifo(const char* ifo_path, int ifoflag) {
         }
         for (int k = begin; k < tmaps_index; ++k) tmaps[k].pgc_total_sec = sum;
         running_start += sum;
-        if (broken) break;
     }
     for (int k = 0; k < tmaps_index; ++k) tmaps[k].cycle = int32_t(uint32_t(tmaps[k].e_add) - uint32_t(tmaps[k].s_add) + 1);
     fclose(f);
