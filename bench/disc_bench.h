@@ -17,6 +17,7 @@
 #include "disc_image.h"
 #include "host_control.h"
 #include "import/copy_engine.h"
+#include "setup/setup.h"
 #include "temp_root.h"
 
 namespace discbench {
