@@ -114,9 +114,11 @@ int Box_stat(const char* path, struct stat* st) {
 }
 
 int Box_mkdir(const char* path, int mode) {
+    if (Host_ReadOnlyPath(path)) return -1;
     return Host_AtParent(path, [mode](int dir, const char* name) { return mkdirat(dir, name, mode_t(mode)); });
 }
 
 int Box_rmdir(const char* path) {
+    if (Host_ReadOnlyPath(path)) return -1;
     return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, AT_REMOVEDIR); });
 }

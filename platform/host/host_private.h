@@ -65,6 +65,8 @@ bool Host_IsMounted(const std::string& device_or_dir);
 // Host folders a read-only mount shows (storage.cpp): calls that would change
 // anything at or under one fail with EROFS.
 void Host_SetReadOnlyTree(const std::string& host_dir, bool read_only);
+// True (errno EROFS) when the box path lies in such a folder.
+bool Host_ReadOnlyPath(const char* box_path);
 
 // The optical drive (cdrom.cpp): its control-port verb, registered at the first
 // main-loop turn; Box_SetRoot puts the drive back to its first state.

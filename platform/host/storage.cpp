@@ -142,6 +142,7 @@ bool writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_C
 }  // namespace
 
 std::string Host_FdPath(int fd) { return fd_path(fd); }
+bool Host_ReadOnlyPath(const char* box_path) { return read_only(Box_Path(box_path)); }
 bool Host_Faulted(HostCall call, const std::string& host_path) { return faulted(call, host_path); }
 bool Host_FdFaulted(HostCall call, int fd) { return fd_faulted(call, fd); }
 

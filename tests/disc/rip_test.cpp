@@ -121,6 +121,27 @@ TEST_F(Rip, FailedOrImpossibleRipsLeaveNoFile) {
     EXPECT_EQ(root_.read("/mnt/net1/t.dat").size(), 232400u);
 }
 
+TEST_F(Rip, VcdPreviewReadsFromTheTrackUnderTheCursor) {
+    Vcd({4600, 4600});
+    SetupPageFlag = 2;
+    ASSERT_EQ(QVReadCDROM_DIR(), 1);
+    close_disc();
+    copy_disc_flag = 1;
+    OSDSongCursorIndex = 1;
+    inneroffset = 9;
+    Get_PreviewData();
+    EXPECT_GE(DiscDevice, 0) << "the raw device opened for the player";
+    EXPECT_EQ(CurrentCell, 1);
+    EXPECT_EQ(g_DVD_cur_cell, 1);
+    EXPECT_EQ(CurrentSector, CellSector[1][0]);
+    std::vector<uint8_t> b(100);
+    int got = 0;
+    EXPECT_EQ(copy_disc(b.data(), 100, &got), 1);
+    EXPECT_TRUE(Pattern(b.data(), uint32_t(CellSector[1][0]), 0, 100)) << "from the sector's first byte";
+    g_Preview_Flag = 0;
+    OSDSongCursorIndex = 0;
+}
+
 TEST_F(Rip, DeleteKeyCancelsTheVcdRip) {
     OpenVcd();
     g_cancel_at = 64;

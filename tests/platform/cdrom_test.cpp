@@ -136,6 +136,9 @@ TEST_F(Drive, MountShowsTheVideoCdTreeReadOnlyUnderLinuxNames) {
     EXPECT_EQ(errno, EROFS);
     EXPECT_EQ(Box_open("/mnt/cdrom/extra/readme.txt", O_WRONLY | O_TRUNC), -1);
     EXPECT_EQ(Box_unlink("/mnt/cdrom/extra/readme.txt"), -1);
+    EXPECT_EQ(Box_mkdir("/mnt/cdrom/extra/sub", 0777), -1);
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_EQ(Box_rename("/mnt/cdrom/extra/readme.txt", "/mnt/net1/moved.txt"), -1);
     EXPECT_EQ(root.read("/mnt/cdrom/extra/readme.txt"), "hello");
 
     EXPECT_EQ(Box_mount("/dev/sr0", "/mnt/cdrom", "iso9660", MS_RDONLY, nullptr), -1);
