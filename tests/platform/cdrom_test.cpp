@@ -239,3 +239,37 @@ TEST_F(Drive, ControlVerbMovesTheTraySwapsDiscsAndFailsReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The image maker's sub-picture unit, byte for byte as the DVD layout gives it.
+TEST(DiscImage, SubpictureUnitOfASmallRectangle) {
+    discimage::Subpicture sp;
+    sp.x = 10, sp.y = 20, sp.w = 4, sp.h = 2, sp.duration_s = 2;
+    const std::vector<uint8_t> expect = {
+        0x00, 0x24, 0x00, 0x06,                          // unit size, first control sequence
+        0x11, 0x11,                                      // one run of 4 pixels of colour 1 per field
+        0x00, 0x00, 0x00, 0x1E,                          // at once; the next sequence
+        0x03, 0x32, 0x10, 0x04, 0xFF, 0xF0,              // colours, contrast
+        0x05, 0x00, 0xA0, 0x0D, 0x01, 0x40, 0x15,        // area (10, 20)-(13, 21)
+        0x06, 0x00, 0x04, 0x00, 0x05, 0x01, 0xFF,        // field offsets, start display
+        0x00, 0xAF, 0x00, 0x1E, 0x02, 0xFF,              // after 2 s: stop display
+    };
+    EXPECT_EQ(discimage::SubpictureUnit(sp), expect);
+    sp.w = 300, sp.h = 1;
+    auto u = discimage::SubpictureUnit(sp);
+    // 255 pixels (000000 11111111 01), then 45 (0000 101101 01), then the byte's padding.
+    EXPECT_EQ(std::vector<uint8_t>(u.begin() + 4, u.begin() + 8), (std::vector<uint8_t>{0x03, 0xFD, 0x0B, 0x50}));
+
+    discimage::TitleSet set;
+    set.vob_sectors = {4};
+    set.subpictures = {sp};
+    set.subpictures[0].sector = 2;
+    set.subpictures[0].pts_s = 1;
+    auto pack = discimage::VobSector(set, 2);
+    EXPECT_EQ(pack[17], 0xBD) << "private stream 1";
+    EXPECT_EQ(pack[28], 0x20) << "sub-picture substream 0";
+    EXPECT_EQ(std::vector<uint8_t>(pack.begin() + 29, pack.begin() + 29 + long(u.size())), u);
+}
+
+}  // namespace

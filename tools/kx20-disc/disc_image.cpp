@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -61,9 +62,63 @@ void pack_header(std::vector<uint8_t>& b) {
     b[13] = 0xF8;
 }
 
-std::vector<uint8_t> sector_bytes(const std::map<uint32_t, uint32_t>& starts, uint32_t sector) {
+// Run-length codes of one line of w pixels of colour 1, nibble by nibble.
+void rle_line(std::vector<uint8_t>& nibbles, uint32_t w) {
+    while (w > 0) {
+        uint32_t n = std::min<uint32_t>(w, 255);
+        if (n < 4) {
+            nibbles.push_back(uint8_t(n << 2 | 1));
+        } else if (n < 16) {
+            nibbles.push_back(uint8_t(n >> 2));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        } else if (n < 64) {
+            nibbles.push_back(0);
+            nibbles.push_back(uint8_t(n >> 2));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        } else {
+            nibbles.push_back(0);
+            nibbles.push_back(uint8_t(n >> 6));
+            nibbles.push_back(uint8_t((n >> 2) & 15));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        }
+        w -= n;
+    }
+    if (nibbles.size() % 2) nibbles.push_back(0);  // lines end on a byte
+}
+
+using Subpictures = std::map<uint32_t, const Subpicture*>;
+
+Subpictures subpictures_of(const TitleSet& set) {
+    Subpictures out;
+    for (auto& sp : set.subpictures) out[sp.sector] = &sp;
+    return out;
+}
+
+std::vector<uint8_t> sector_bytes(const std::map<uint32_t, uint32_t>& starts, const Subpictures& subs,
+                                  uint32_t sector) {
     std::vector<uint8_t> b(kPack, 0);
     pack_header(b);
+    if (auto sp = subs.find(sector); sp != subs.end() && !starts.count(sector)) {
+        // Private stream 1 with a PTS, substream 0x20, then padding.
+        auto unit = SubpictureUnit(*sp->second);
+        if (unit.size() + 14 + 15 > kPack) unit.resize(kPack - 14 - 15);
+        const uint32_t pts = sp->second->pts_s * 90000u;
+        b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xBD;
+        put16(b, 18, uint32_t(3 + 5 + 1 + unit.size()));
+        b[20] = 0x81, b[21] = 0x80, b[22] = 5;
+        b[23] = uint8_t(0x21 | ((pts >> 29) & 0x0E));
+        b[24] = uint8_t(pts >> 22), b[25] = uint8_t(((pts >> 14) & 0xFE) | 1);
+        b[26] = uint8_t(pts >> 7), b[27] = uint8_t(((pts << 1) & 0xFE) | 1);
+        b[28] = 0x20;
+        std::copy(unit.begin(), unit.end(), b.begin() + 29);
+        size_t pad = 29 + unit.size();
+        if (pad + 6 <= kPack) {
+            b[pad] = 0, b[pad + 1] = 0, b[pad + 2] = 1, b[pad + 3] = 0xBE;
+            put16(b, pad + 4, uint32_t(kPack - pad - 6));
+            std::fill(b.begin() + long(pad) + 6, b.end(), 0xFF);
+        }
+        return b;
+    }
     auto it = starts.find(sector);
     if (it != starts.end()) {
         // Navigation pack: system header, PCI (private stream 2, substream 0), DSI (substream 1).
@@ -187,7 +242,47 @@ std::string record_name(const std::vector<uint8_t>& iso, size_t at) {
 
 }  // namespace
 
-std::vector<uint8_t> VobSector(const TitleSet& set, uint32_t sector) { return sector_bytes(vobu_starts(set), sector); }
+std::vector<uint8_t> VobSector(const TitleSet& set, uint32_t sector) {
+    return sector_bytes(vobu_starts(set), subpictures_of(set), sector);
+}
+
+std::vector<uint8_t> SubpictureUnit(const Subpicture& sp) {
+    std::vector<uint8_t> top, bottom;
+    for (uint32_t y = 0; y < sp.h; ++y) rle_line(y % 2 ? bottom : top, sp.w);
+    std::vector<uint8_t> u(4, 0);
+    auto pixels = [&u](const std::vector<uint8_t>& nibbles) {
+        for (size_t i = 0; i < nibbles.size(); i += 2) u.push_back(uint8_t(nibbles[i] << 4 | nibbles[i + 1]));
+    };
+    const uint32_t top_at = 4;
+    pixels(top);
+    const uint32_t bottom_at = uint32_t(u.size());
+    pixels(bottom);
+    const uint32_t first = uint32_t(u.size());
+    const uint32_t x2 = sp.x + (sp.w ? sp.w - 1u : 0u), y2 = sp.y + (sp.h ? sp.h - 1u : 0u);
+    // The first sequence (24 bytes) shows the picture at once, the second stops it.
+    std::vector<uint8_t> c(22, 0);
+    c[4] = 0x03, c[5] = 0x32, c[6] = 0x10;  // colours
+    c[7] = 0x04, c[8] = 0xFF, c[9] = 0xF0;  // contrast
+    c[10] = 0x05;
+    c[11] = uint8_t(sp.x >> 4), c[12] = uint8_t((sp.x & 15) << 4 | (x2 >> 8)), c[13] = uint8_t(x2);
+    c[14] = uint8_t(sp.y >> 4), c[15] = uint8_t((sp.y & 15) << 4 | (y2 >> 8)), c[16] = uint8_t(y2);
+    c[17] = 0x06;
+    put16(c, 18, top_at);
+    put16(c, 20, bottom_at);
+    c.push_back(0x01);  // start display
+    c.push_back(0xFF);
+    put16(c, 2, first + 24);
+    const uint32_t delay = sp.duration_s * 90000u / 1024u;
+    std::vector<uint8_t> stop(6, 0);
+    put16(stop, 0, delay);
+    put16(stop, 2, first + 24);
+    stop[4] = 0x02, stop[5] = 0xFF;
+    u.insert(u.end(), c.begin(), c.end());
+    u.insert(u.end(), stop.begin(), stop.end());
+    put16(u, 0, uint32_t(u.size()));
+    put16(u, 2, first);
+    return u;
+}
 
 std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
     // The program chains, one after the other behind the search pointers.
@@ -294,12 +389,13 @@ bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error
         auto ifo = TitleSetIfo(set);
         if (!write_file(vts / name, ifo.data(), ifo.size())) return false;
         auto starts = vobu_starts(set);
+        auto subs = subpictures_of(set);
         uint32_t sector = 0;
         for (size_t v = 0; v < set.vob_sectors.size(); ++v) {
             snprintf(name, sizeof name, "vts_%02zu_%zu.vob", t + 1, v + 1);
             std::ofstream f(vts / name, std::ios::binary | std::ios::trunc);
             for (uint32_t i = 0; i < set.vob_sectors[v]; ++i, ++sector) {
-                auto b = sector_bytes(starts, sector);
+                auto b = sector_bytes(starts, subs, sector);
                 f.write(reinterpret_cast<const char*>(b.data()), kPack);
             }
             if (!f.flush()) return false;
@@ -470,6 +566,14 @@ bool WriteFromDescription(const std::string& description, const std::string& out
             c.vob_id = uint8_t(vob);
             c.cell_id = uint8_t(id);
             dvd.sets.back().pgcs.back().cells.push_back(c);
+        } else if (kind == "dvd" && word == "spu") {
+            Subpicture sp;
+            unsigned x = 0, y = 0, w2 = 0, h = 0;
+            if (!(w >> sp.sector >> sp.pts_s >> x >> y >> w2 >> h >> sp.duration_s) || x > 719 || y > 575 || w2 > 720 ||
+                h > 576)
+                return fail("spu SECTOR PTS X Y W H SECONDS");
+            sp.x = uint16_t(x), sp.y = uint16_t(y), sp.w = uint16_t(w2), sp.h = uint16_t(h);
+            dvd.sets.back().subpictures.push_back(sp);
         } else if (kind == "dvd" && word == "vobu") {
             uint32_t s = 0, sec = 0;
             if (!(w >> s >> sec)) return fail("vobu SECTOR SECONDS");

@@ -31,12 +31,25 @@ struct Pgc {
     std::vector<Cell> cells;
 };
 
+// A sub-picture pack: a w x h rectangle of colour 1 at (x, y), shown from
+// pts_s for duration_s (private stream 1, substream 0x20, run-length encoded).
+struct Subpicture {
+    uint32_t sector = 0, pts_s = 0;
+    uint16_t x = 0, y = 0, w = 0, h = 0;
+    uint32_t duration_s = 1;
+};
+
 struct TitleSet {
     std::vector<uint32_t> vob_sectors;  // sectors of vts_NN_1.vob, vts_NN_2.vob, ...
     std::vector<Pgc> pgcs;
     // Extra VOBU starts (sector, seconds) besides those of the cells.
     std::vector<std::pair<uint32_t, uint32_t>> vobus;
+    std::vector<Subpicture> subpictures;
 };
+
+// The sub-picture unit of a pack: size, control offset, the two fields' run
+// lengths and the display control sequences (start, then stop after duration_s).
+std::vector<uint8_t> SubpictureUnit(const Subpicture& sp);
 
 struct Dvd {
     std::vector<TitleSet> sets;
@@ -77,6 +90,7 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
 //   pgc HH:MM:SS                           (dvd) a program chain of the set
 //   cell HH:MM:SS FIRST LASTSTART LASTEND VOBID CELLID PTM1 PTM2
 //   vobu SECTOR SECONDS                    (dvd) another navigation pack
+//   spu SECTOR PTS X Y W H SECONDS          (dvd) a sub-picture pack
 //   track SECTORS                          (vcd, audio) the next track
 //   mpeg HOSTFILE                          (vcd) the payload
 //   file PATH TEXT                         an extra file of the file system
