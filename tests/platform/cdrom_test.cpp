@@ -273,3 +273,31 @@ TEST(DiscImage, SubpictureUnitOfASmallRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drive, DescriptionsMakeTheImagesAndNameTheirFaultyLine) {
+    const std::string dvd =
+        "dvd\n# one title set\nvts\nvob 1100\npgc 00:02:00\n"
+        "cell 00:01:00 0 1000 1099 1 1 3 63\nspu 5 4 10 20 4 2 2\nfile video_ts/video_ts.ifo menu\n";
+    std::string err;
+    ASSERT_TRUE(discimage::WriteFromDescription(dvd, root.path("/dev/sr0.iso"), &err)) << err;
+    ASSERT_EQ(Box_mount("/dev/sr0", "/mnt/cdrom", "iso9660", MS_RDONLY, nullptr), 0);
+    std::string vob = root.read("/mnt/cdrom/video_ts/vts_01_1.vob");
+    ASSERT_EQ(vob.size(), 1100u * 2048);
+    EXPECT_EQ(uint8_t(vob[1000 * 2048 + 41]), 0xBF) << "a navigation pack at the last VOBU";
+    EXPECT_EQ(uint8_t(vob[5 * 2048 + 17]), 0xBD) << "the sub-picture pack";
+    EXPECT_EQ(root.read("/mnt/cdrom/video_ts/video_ts.ifo"), "menu");
+    ASSERT_EQ(Box_umount2("/mnt/cdrom", 0), 0);
+
+    ASSERT_TRUE(discimage::WriteFromDescription("vcd\ntrack 4600\ntrack 4700\n", root.path("/dev/sr0.cue"), &err));
+    fs::remove(root.path("/dev/sr0.iso"));
+    EXPECT_EQ(toc_lba(3) - toc_lba(2), 4600);
+    EXPECT_FALSE(discimage::WriteFromDescription("dvd\nvob 10\n", root.path("/dev/x.iso"), &err));
+    EXPECT_EQ(err, "line 2: vts first");
+    EXPECT_FALSE(discimage::WriteFromDescription("vcd\nfile ../out x\n", root.path("/dev/x.cue"), &err));
+    EXPECT_EQ(err, "line 2: file PATH TEXT");
+    EXPECT_FALSE(discimage::WriteFromDescription("tape\n", root.path("/dev/x.cue"), &err));
+}
+
+}  // namespace
