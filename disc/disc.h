@@ -8,21 +8,14 @@
 
 extern volatile int8_t g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
-void CDROM_Stop();
-extern volatile int CD_Flag;         // 1 video CD (raw sectors), 2 DVD (VOB files)
+extern volatile int CD_Flag;         // 0 not read, 1 video or audio CD (raw sectors), 2 DVD (VOB files)
 // The disc mode's key handler: leaves 77 (eject) or 127 (stop) in the player's mailbox, or clears it.
 void Proc_DVDModeIR(uint8_t key);
 void Change_PreviewSong();
-// Raw sector payloads into buffer; the bytes copied go to *count. 1, 2 at the end of a title, 0 on a read error.
-int copy_disc(uint8_t* buffer, int size, int* count);
-void eject_cdrom();
 // Reads the disc in the drive: 1 a DVD was played, -1 files to browse, else no usable disc.
 int DVD_Mode_Entry();
 // Rips songs from a video disc: the songs done, 0 or less when nothing was done.
 int QVShow_Record_Disc_Main(int mode);
-// The drive's state: 2 a disc is in the drive (a data disc mounted on
-// /mnt/cdrom), 1 none or not ready, -1 no information or an error.
-int GetCdromDevice_Status();
 
 // ---- Disc playback state, set by the disc mode and read by the player's feeder.
 // The player thread is the one reader and writer while a disc plays.
@@ -32,18 +25,99 @@ extern uint32_t g_DVD_cur_Timebase;    // s: start of the current cell
 extern uint32_t g_DVD_cell_end_time;   // s: end of the current cell
 extern uint32_t g_DVD_prev_sec;        // decoder second at the last update
 extern int g_DVD_cur_cell, CurrentCell, CurrentSector;
-#define MAX_DISC_CELLS 256
-extern int32_t CellSector[MAX_DISC_CELLS][2];  // video CD: first and last sector of each cell
-// The VOB files of a DVD: name at the start, size term at byte 120, title flag at byte 124.
+// The CD's track table: a CD has at most 99 tracks, track 1 never enters it.
+#define MAX_DISC_CELLS 99
+extern int32_t CellSector[MAX_DISC_CELLS][2];  // first and last LBA of each entry
+extern int32_t Cell[MAX_DISC_CELLS][2];        // the entry's CD track number and 1
+extern int CellCount;
+extern uint32_t inneroffset;  // bytes of sector CurrentSector already delivered
+// The DVD's title VOB files (strvob) and title-set IFO files (strifo), 128 bytes each.
 struct VobEntry {
-    char name[120];
-    int32_t size;
-    int32_t title;
+    char name[20];   // the file name, at most 19 bytes kept
+    char path[100];  // /mnt/cdrom/video_ts/<name>
+    uint32_t size;   // strvob: bytes of the file; strifo: its own index (ifoflag)
+    int32_t title;   // strvob: the ifoflag of its title set; strifo: its title VOB files
 };
 static_assert(sizeof(VobEntry) == 128, "VOB entries are 128 bytes");
-#define MAX_VOB_FILES 100
-extern VobEntry strvob[MAX_VOB_FILES];
-extern int vob_no, vob_num;
+#define MAX_VOB_FILES 30
+extern VobEntry strvob[MAX_VOB_FILES], strifo[MAX_VOB_FILES];
+extern int vob_no, vob_num, ifo_num, file_num;
+#define MAX_DIR_NAMES 200
+
+// The DVD title map: one entry a song (a kept cell of a PGC).
+struct TitleMapEntry {
+    int32_t s_add, e_add, cycle, pgc_no, pgc_total_sec, pgc_start_sec, ifoflag, timebase, times;
+};
+#define DISC_SONGS 300
+#define MAX_TITLE_MAP 299
+extern TitleMapEntry tmaps[DISC_SONGS];
+extern int tmaps_index;
+// The disc's song list: estimated sizes and source positions.
+extern int64_t cdfsize[DISC_SONGS];
+extern uint8_t cdpos[DISC_SONGS];
+extern int ricount;
+// One IFO file's cell tables: at most 99 PGCs of at most 99 cells are kept.
+#define MAX_IFO_PGCS 99
+#define MAX_PGC_CELLS 99
+
+// ---- The drive (/dev/sr0, mounted on /mnt/cdrom).
+// The raw descriptor of /dev/sr0 kept for sector reading, -1 closed.
+extern std::atomic<int> DiscDevice;
+// 1 after eject_cdrom opened the tray.
+extern std::atomic<int> cdrom_tray_open;
+// 1 while the disc import shows its first page.
+extern volatile int record_disc_first_mode;
+// The drive's state: 2 a disc is in the drive (a data disc mounted on
+// /mnt/cdrom), 1 none or not ready, -1 no information or an error.
+int GetCdromDevice_Status();
+int cdrom_disc_status(const char* device);
+const char* text_status(int value);
+// Closes the raw descriptor, stops the drive and unmounts /mnt/cdrom. Runs no
+// shell and takes no lock a stopped thread may hold (Cleanup calls it).
+void CDROM_Stop();
+// Opens the tray, or closes it when open; refused while a disc import copies.
+void eject_cdrom();
+// 0, or -1 when the descriptor was not open or did not close.
+int close_disc();
+// CDROM_DRIVE_STATUS of slot 0 without messages; -1 when the device does not open.
+int QVCdrom_STATUS();
+
+// ---- Analysis.
+// Reads the disc: the index of its last song, -1 no VCD or DVD or no song, 0
+// an audio CD read for the playback mode.
+int QVReadCDROM_DIR();
+// Opens the raw device and builds the track table: 0, or -1.
+int open_disc();
+void QVRecordDVD_Find_Dirfile();
+void QVRecordDVD_Save_Ifo_Info();
+void QVRecordDVD_Analysis_Ifo(const char* ifo_path, int ifoflag);
+// VOBU start time in whole seconds of the VOBU at sector of title set ifoflag; 0 when unreadable.
+int Get_VOBU_PTM(int ifoflag, uint32_t sector);
+// The strvob index holding sector of title set ifoflag (vob_num when none);
+// *before gets the sectors of the set's earlier files.
+int QVRecordDVD_Fvob_Find(uint32_t sector, int ifoflag, uint32_t* before = nullptr);
+// The names of a disc folder in ISO 9660 order (the host tree keeps none); at most max.
+int Disc_ReadDir(const char* path, char names[][64], int max);
+
+// ---- Reading and ripping.
+extern uint8_t sectorbuffer[2352];
+extern volatile uint8_t disc_recording;
+extern FILE* fvob[MAX_VOB_FILES];
+// Raw sector payloads of the current track into buffer; the bytes copied go to
+// *count. 1 the buffer is full (or, in the playback mode, the track changed), 2
+// the end of the track (its last sector delivered), 0 a read error.
+int copy_disc(uint8_t* buffer, int size, int* count);
+// Rips track-table entry track into path: 1 done or cancelled (COPY_DISC_STATUS
+// 4), 0 when path cannot be made or nothing whole was ripped (the file is then removed).
+int save_disc(int track, const char* path);
+void QVRecordDVD_Start_Read();
+// Closes the VOB files QVRecordDVD_Start_Read opened.
+void QVRecordDVD_Close_Read();
+// Rips title-map entry title into the song of import entry entry: 1 done or
+// cancelled, 0 after a read or write failure (nothing recorded).
+int QVRecordDVD_Pick_Out(int title, int entry);
+void Get_PreviewData();
+void Test_SaveDiscData();
 // Decoded subtitle pictures: a ring of 36-byte entries.
 struct SpuEntry {
     uint8_t stream;

@@ -1,4 +1,4 @@
-// The disc mode's playback state.
+// The disc mode's playback state and the disc's tables.
 #include "disc/disc.h"
 
 volatile int8_t g_DVD_Mode;
@@ -11,8 +11,22 @@ uint32_t g_DVD_cell_end_time;
 uint32_t g_DVD_prev_sec;
 int g_DVD_cur_cell, CurrentCell, CurrentSector;
 int32_t CellSector[MAX_DISC_CELLS][2];
-VobEntry strvob[MAX_VOB_FILES];
-int vob_no, vob_num;
+int32_t Cell[MAX_DISC_CELLS][2];
+int CellCount;
+uint32_t inneroffset;
+VobEntry strvob[MAX_VOB_FILES], strifo[MAX_VOB_FILES];
+int vob_no, vob_num, ifo_num, file_num;
+TitleMapEntry tmaps[DISC_SONGS];
+int tmaps_index;
+int64_t cdfsize[DISC_SONGS];
+uint8_t cdpos[DISC_SONGS];
+int ricount;
+std::atomic<int> DiscDevice{-1};
+std::atomic<int> cdrom_tray_open{0};
+volatile int record_disc_first_mode;
+uint8_t sectorbuffer[2352];
+volatile uint8_t disc_recording;
+FILE* fvob[MAX_VOB_FILES];
 SpuEntry spu_data[SPU_RING];
 uint8_t spu_diaplay_index, spu_save_index, spu_clear_index;
 char subtitle_Language[8][16];

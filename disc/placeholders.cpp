@@ -1,6 +1,7 @@
 // Disc operations whose own module is not built yet. Each records its call
 // and does nothing else; none reports a disc read it did not make.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "disc/disc.h"
 #include "host_port.h"
@@ -18,24 +19,14 @@ void note(const char* name, long long value, bool with_value = true) {
 
 }  // namespace
 
-void CDROM_Stop() { note("CDROM_Stop", 0, false); }
 void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }
 void Change_PreviewSong() { note("Change_PreviewSong", 0, false); }
-// No sector is read yet: a read error.
-int copy_disc(uint8_t*, int size, int* count) {
-    note("copy_disc", size);
-    if (count) *count = 0;
-    return 0;
-}
-void eject_cdrom() { note("eject_cdrom", 0, false); }
 int QVShow_Record_Disc_Main(int mode) {
     note("QVShow_Record_Disc_Main", mode);
     return 0;
 }
-int GetCdromDevice_Status() {
-    note("GetCdromDevice_Status", 0, false);
-    return -1;
-}
+// The import's progress page, until the copy engine's own replaces it.
+__attribute__((weak)) void QVCopy_Process_View(const char* number) { note("QVCopy_Process_View", atoll(number)); }
 // No disc is read yet: no usable disc.
 int DVD_Mode_Entry() {
     note("DVD_Mode_Entry", 0, false);

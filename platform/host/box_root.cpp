@@ -43,6 +43,7 @@ int Box_SetRoot(const char* dir) {
     while (n > 1 && real[n - 1] == '/') real[--n] = 0;
     memcpy(g_root, real, n + 1);
     Host_InRoot_SetRoot(g_root);
+    Host_Cdrom_Reset();
     if (strcmp(g_root, "/") == 0) return 0;  // the box itself: nothing to lay out
 
     std::string r = g_root;
@@ -113,9 +114,11 @@ int Box_stat(const char* path, struct stat* st) {
 }
 
 int Box_mkdir(const char* path, int mode) {
+    if (Host_ReadOnlyPath(path)) return -1;
     return Host_AtParent(path, [mode](int dir, const char* name) { return mkdirat(dir, name, mode_t(mode)); });
 }
 
 int Box_rmdir(const char* path) {
+    if (Host_ReadOnlyPath(path)) return -1;
     return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, AT_REMOVEDIR); });
 }

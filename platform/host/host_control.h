@@ -42,8 +42,10 @@ void Host_SetWriteError(const char* box_path, int error);
 // path of the kind wins). A call of that kind on a path at or under it passes
 // `pass` times, then fails with the errno value. error 0 removes the entry.
 // For descriptor calls the path is the file the descriptor was opened on; for
-// Rename and Link the path of either name matches; Sync matches the root.
-enum class HostCall { Open, Read, Write, Close, Fstat, Fchmod, Fsync, FsyncDir, Rename, Link, Opendir, Sync, Unlink };
+// Rename and Link the path of either name matches; Sync matches the root;
+// Ioctl the device the descriptor was opened on, Mount and Umount the mount point.
+enum class HostCall { Open, Read, Write, Close, Fstat, Fchmod, Fsync, FsyncDir, Rename, Link, Opendir, Sync, Unlink,
+                      Ioctl, Mount, Umount };
 void Host_SetFault(HostCall call, const char* box_path, int error, int pass = 0);
 // A death point in the same table: the call that would fail ends the process
 // at once (_exit with kHostDeathStatus), as a power cut between two calls would,
@@ -89,6 +91,31 @@ void Box_Shell_RegisterPrinter(const char* name, Box_ShellPrinter sim);
 //   becomes "up", or "down" for a wrong password; a name without such a file
 //   leaves the state alone. Other iwconfig lines are only recorded.
 // wpa_supplicant, brctl, killall, route, sed and sh are only recorded.
+
+// ---------------------------------------------------------------------------
+// The optical drive. <root>/dev/sr0 present is a drive; its disc is the image
+// beside it, <root>/dev/sr0.iso (2048-byte sectors) or <root>/dev/sr0.cue with
+// its raw 2352-byte .bin (tracks MODE1/2352, MODE2/2352 or AUDIO), unless
+// another image was loaded. Box_ioctl answers the CD-ROM requests from it,
+// Box_mount of /dev/sr0 as iso9660 shows the image's tree read-only (names in
+// lower case without ";1", as Linux shows a disc without Rock Ridge or Joliet;
+// the files of form-2 extents hold zeros of their size), through the mount
+// simulation above. The control-port verb "cdrom" does the same as these:
+//   cdrom tray open|close   cdrom load <box path>|none|default
+//   cdrom fail <lba>...|none   cdrom notready on|off   cdrom state
+// The drive's state is under one lock; Box_SetRoot resets it.
+void Host_Cdrom_SetTray(bool open);
+bool Host_Cdrom_TrayOpen();
+// A box path of an image, "" the default image beside the node, nullptr no disc.
+void Host_Cdrom_Load(const char* box_image);
+// Raw reads (CDROMREADRAW) of these logical blocks fail with EIO.
+void Host_Cdrom_FailReads(const std::vector<uint32_t>& lbas);
+// The drive reports CDS_DRIVE_NOT_READY while on.
+void Host_Cdrom_SetNotReady(bool on);
+// Requests of the number answered or refused since the last reset.
+unsigned long Host_Cdrom_Requests(unsigned long request);
+// "tray open|closed disc <image>|none mounted 0|1 reads <n>".
+std::string Host_Cdrom_State();
 
 // ---------------------------------------------------------------------------
 // The control port: a Unix stream socket <root>/tmp/kx20.ctl taking one text

@@ -67,6 +67,16 @@ int Box_fsync(int fd);
 int Box_fsyncdir(const char* path);
 // sync() of the box: flushes only the file system that holds the root.
 void Box_sync();
+// Device requests (ioctl) on a descriptor: on the host only the optical
+// drive's CD-ROM requests are answered (host_control.h); others are -1 ENOTTY.
+int Box_ioctl(int fd, unsigned long request, unsigned long arg);
+inline int Box_ioctl(int fd, unsigned long request, void* arg) {
+    return Box_ioctl(fd, request, reinterpret_cast<unsigned long>(arg));
+}
+// mount(2) and umount2(2) of box paths; on the host only the optical drive
+// mounts (iso9660, read-only). -1 with errno on failure.
+int Box_mount(const char* source, const char* target, const char* fstype, unsigned long flags, const void* data);
+int Box_umount2(const char* target, int flags);
 
 // ---------------------------------------------------------------------------
 // The one shell hook: every system() of the program goes here. The command line

@@ -53,3 +53,29 @@ int Host_AtParent(const char* box_path, Call call) {
     if (dir >= 0) Host_CloseKeepingErrno(dir);
     return rc;
 }
+
+// The mount simulation's two halves (mount.cpp): shows the tree <root><device>.d
+// at the box folder dir and lists it in the mount tables with mtab_rest after
+// the two names; takes it away again (by device or folder). 0, or an errno value
+// (ENOENT no tree or folder, EBUSY either already mounted, EINVAL not mounted).
+int Host_MountTree(const std::string& device, const std::string& dir, const std::string& mtab_rest);
+int Host_UnmountTree(const std::string& device_or_dir);
+bool Host_IsMounted(const std::string& device_or_dir);
+
+// Host folders a read-only mount shows (storage.cpp): calls that would change
+// anything at or under one fail with EROFS.
+void Host_SetReadOnlyTree(const std::string& host_dir, bool read_only);
+// True (errno EROFS) when the box path lies in such a folder.
+bool Host_ReadOnlyPath(const char* box_path);
+
+// The optical drive (cdrom.cpp): its control-port verb, registered at the first
+// main-loop turn; Box_SetRoot puts the drive back to its first state.
+void Host_Cdrom_Install();
+void Host_Cdrom_Reset();
+// The fault table of the seam for calls kept outside storage.cpp: true (errno
+// set) when the call fails.
+enum class HostCall;
+bool Host_Faulted(HostCall call, const std::string& host_path);
+bool Host_FdFaulted(HostCall call, int fd);
+// The descriptor's file (/proc/self/fd), "" when unknown (storage.cpp).
+std::string Host_FdPath(int fd);

@@ -48,7 +48,13 @@ bool write_mtab(const std::vector<MtabLine>& lines) {
         f << text;
         if (!f.flush()) return false;
     }
-    return rename(tmp.c_str(), path.c_str()) == 0;
+    if (rename(tmp.c_str(), path.c_str()) != 0) return false;
+    // The kernel's table, which the box reads as well.
+    std::error_code ec;
+    fs::create_directories(Box_Path("/proc"), ec);
+    std::ofstream p(Box_Path("/proc/mounts"), std::ios::binary | std::ios::trunc);
+    p << text;
+    return bool(p.flush());
 }
 
 // "/mnt/net2/" and "/mnt/net2" are the same mount point.
@@ -84,29 +90,45 @@ int do_mount(const std::vector<std::string>& argv, bool ntfs3g) {
     operands(argv, ops);
     if (ops.size() != 2 || ops[0].empty() || ops[1].empty() || ops[0][0] != '/' || ops[1][0] != '/')
         return kMountFailed;
-    std::string device = clean(ops[0]), dir = clean(ops[1]);
+    std::string device = clean(ops[0]);
+    std::error_code ec;
+    bool is_ntfs = fs::exists(Box_Path(device + ".ntfs"), ec);
+    if (fs::is_directory(Box_Path(device + ".d"), ec) && ntfs3g != is_ntfs) return ntfs3g ? kNotNtfs : kMountFailed;
+    return Host_MountTree(device, ops[1], ntfs3g ? "fuseblk rw,relatime 0 0" : "vfat rw,relatime 0 0") == 0
+               ? 0
+               : kMountFailed;
+}
+
+int do_umount(const std::vector<std::string>& argv) {
+    std::vector<std::string> ops;
+    operands(argv, ops);
+    if (ops.size() != 1) return kMountFailed;
+    return Host_UnmountTree(ops[0]) == 0 ? 0 : kMountFailed;  // else "not mounted"
+}
+
+}  // namespace
+
+int Host_MountTree(const std::string& device_path, const std::string& dir_path, const std::string& mtab_rest) {
+    std::string device = clean(device_path), dir = clean(dir_path);
     fs::path tree = Box_Path(device + ".d");
     std::error_code ec;
-    if (!fs::is_directory(tree, ec)) return kMountFailed;
-    bool is_ntfs = fs::exists(Box_Path(device + ".ntfs"), ec);
-    if (ntfs3g != is_ntfs) return ntfs3g ? kNotNtfs : kMountFailed;
-
+    if (!fs::is_directory(tree, ec)) return ENOENT;
     fs::path point = Box_Path(dir);
     auto st = fs::symlink_status(point, ec);
-    if (ec || st.type() != fs::file_type::directory) return kMountFailed;
+    if (ec || st.type() != fs::file_type::directory) return ENOENT;
     auto mtab = read_mtab();
     for (auto& m : mtab)
-        if (m.device == device || clean(m.dir) == dir) return kMountFailed;
+        if (m.device == device || clean(m.dir) == dir) return EBUSY;
 
     if (!fs::is_empty(point, ec)) {
         fs::path stash = stash_of(dir);
         fs::create_directories(stash.parent_path(), ec);
         fs::remove_all(stash, ec);
         fs::rename(point, stash, ec);
-        if (ec) return kMountFailed;
+        if (ec) return EIO;
     } else {
         fs::remove(point, ec);
-        if (ec) return kMountFailed;
+        if (ec) return EIO;
     }
     fs::create_directory_symlink(fs::relative(tree, point.parent_path()), point, ec);
     if (ec) {
@@ -114,18 +136,15 @@ int do_mount(const std::vector<std::string>& argv, bool ntfs3g) {
         std::error_code ec2;
         if (fs::exists(stash, ec2)) fs::rename(stash, point, ec2);
         else fs::create_directory(point, ec2);
-        return kMountFailed;
+        return EIO;
     }
-    mtab.push_back({device, dir, ntfs3g ? "fuseblk rw,relatime 0 0" : "vfat rw,relatime 0 0"});
+    mtab.push_back({device, dir, mtab_rest});
     write_mtab(mtab);
     return 0;
 }
 
-int do_umount(const std::vector<std::string>& argv) {
-    std::vector<std::string> ops;
-    operands(argv, ops);
-    if (ops.size() != 1) return kMountFailed;
-    std::string target = clean(ops[0]);
+int Host_UnmountTree(const std::string& target_path) {
+    std::string target = clean(target_path);
     auto mtab = read_mtab();
     for (size_t i = 0; i < mtab.size(); ++i) {
         if (mtab[i].device != target && clean(mtab[i].dir) != target) continue;
@@ -142,10 +161,15 @@ int do_umount(const std::vector<std::string>& argv) {
         write_mtab(mtab);
         return 0;
     }
-    return kMountFailed;  // "not mounted"
+    return EINVAL;
 }
 
-}  // namespace
+bool Host_IsMounted(const std::string& device_or_dir) {
+    std::string target = clean(device_or_dir);
+    for (auto& m : read_mtab())
+        if (m.device == target || clean(m.dir) == target) return true;
+    return false;
+}
 
 void Host_Mount_Install() {
     Box_Shell_Register("mount", [](const std::vector<std::string>& argv) { return do_mount(argv, false); });

@@ -38,12 +38,14 @@ struct Fault {
     bool die = false;  // the process ends at the call instead
 };
 
-constexpr int kCallKinds = int(HostCall::Unlink) + 1;
+constexpr int kCallKinds = int(HostCall::Umount) + 1;
 
 std::mutex g_mutex;
 std::map<std::string, FreeSpace> g_free;            // box path -> answer
 std::map<std::string, Fault> g_faults[kCallKinds];  // per call kind: box path -> fault
 std::atomic<bool> g_active{false};
+std::vector<std::string> g_read_only;  // host folders of read-only mounts, under g_mutex
+std::atomic<bool> g_any_read_only{false};
 std::atomic<unsigned long> g_calls[kCallKinds];
 
 // Host path with every link resolved (the mounted disks are links into dev/).
@@ -122,7 +124,36 @@ bool fd_faulted(HostCall call, int fd) {
     return faulted_locked(call, p);
 }
 
+// True (errno EROFS) when the host path lies at or under a read-only mount.
+bool read_only(const std::string& host_path) {
+    if (!g_any_read_only.load(std::memory_order_acquire)) return false;
+    std::string p = resolved(host_path);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& r : g_read_only)
+        if (p == r || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/')) {
+            errno = EROFS;
+            return true;
+        }
+    return false;
+}
+
+bool writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)); }
+
 }  // namespace
+
+std::string Host_FdPath(int fd) { return fd_path(fd); }
+bool Host_ReadOnlyPath(const char* box_path) { return read_only(Box_Path(box_path)); }
+bool Host_Faulted(HostCall call, const std::string& host_path) { return faulted(call, host_path); }
+bool Host_FdFaulted(HostCall call, int fd) { return fd_faulted(call, fd); }
+
+void Host_SetReadOnlyTree(const std::string& host_dir, bool on) {
+    std::string r = resolved(host_dir);
+    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::erase(g_read_only, r);
+    if (on) g_read_only.push_back(r);
+    g_any_read_only.store(!g_read_only.empty(), std::memory_order_release);
+}
 
 void Host_SetFreeSpace(const char* box_path, long long free_bytes, long long total_bytes) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -185,6 +216,7 @@ FILE* Box_fopen(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    if (writes(flags) && read_only(host)) return nullptr;
     int fd = Host_OpenInRoot(path, flags, 0666);
     if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, mode);
@@ -196,12 +228,13 @@ int Box_open(const char* path, int flags, int mode) {
     Host_SafePoint();
     std::string host = Box_Path(path);
     if (faulted(HostCall::Open, host)) return -1;
+    if (writes(flags) && read_only(host)) return -1;
     return Host_OpenInRoot(path, flags, mode_t(mode));
 }
 
 int Box_unlink(const char* path) {
     std::string host = Box_Path(path);
-    if (faulted(HostCall::Unlink, host)) return -1;
+    if (faulted(HostCall::Unlink, host) || read_only(host)) return -1;
     return Host_AtParent(path, [](int dir, const char* name) { return unlinkat(dir, name, 0); });
 }
 
@@ -217,7 +250,7 @@ bool either_faulted(HostCall call, const std::string& a, const std::string& b) {
 
 int Box_rename(const char* from, const char* to) {
     std::string a = Box_Path(from), b = Box_Path(to);
-    if (either_faulted(HostCall::Rename, a, b)) return -1;
+    if (either_faulted(HostCall::Rename, a, b) || read_only(a) || read_only(b)) return -1;
     return Host_AtParent(from, [to](int from_dir, const char* from_name) {
         return Host_AtParent(to, [&](int to_dir, const char* to_name) { return renameat(from_dir, from_name, to_dir, to_name); });
     });

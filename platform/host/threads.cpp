@@ -177,6 +177,7 @@ std::atomic<int> g_raise_at_turn{0};
 void Host_LoopTurn() {
     static const bool registered = [] {
         Host_RunFirstTurnHooks();
+        Host_Cdrom_Install();
         Host_Control_Register("turns", [](const std::string&) { return std::to_string(g_loop_turns.load()); });
         Host_Control_Register("raise", [](const std::string& args) -> std::string {
             char* end = nullptr;

@@ -1,6 +1,7 @@
 // System update: finding the instruction file, every command and kind on a
 // USB disk in a temporary root, the images through the flash model, and a
 // medium that goes away part-way.
+#include <linux/cdrom.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -24,16 +25,12 @@ class SystemUpdate : public tvtest::TvRig {
         fs::create_directories(root_.path("/mnt/net2"));
         fs::create_directories(root_.path("/mnt/net3"));
         Disks(3);
-        Host_ClearCallsNoted();
+        root_.write("/dev/sr0", "");  // a drive without a disc
     }
     void Disks(int count) { root_.write("/tmp/mount_count", std::string(1, char('0' + count))); }
     std::string Log() const { return root_.exists("/tmp/shell.log") ? root_.read("/tmp/shell.log") : ""; }
     void Run(const std::string& line) { Update_Run_Line(line.c_str(), "/mnt/net2/"); }
-    bool CdromAsked() const {
-        for (const std::string& c : Host_CallsNoted())
-            if (c == "GetCdromDevice_Status()") return true;
-        return false;
-    }
+    bool CdromAsked() const { return Host_Cdrom_Requests(CDROM_DRIVE_STATUS) > 0; }
     // An image on the disk with its checksum file made by the real tool.
     void Image(const std::string& name, const std::string& bytes, bool checksum) {
         root_.write("/mnt/net2/" + name, bytes);

@@ -1,0 +1,603 @@
+#include "disc_image.h"
+
+#include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace discimage {
+
+namespace {
+
+constexpr uint32_t kPack = 2048;
+constexpr uint32_t kRaw = 2352;
+constexpr uint32_t kForm2 = 2324;
+
+// Big-endian numbers into a table; every table is made large enough first.
+void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    if (b.size() < at + 2) b.resize(at + 2, 0);
+    uint8_t* p = b.data() + at;
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    put16(b, at, v >> 16);
+    put16(b, at + 2, v & 0xFFFF);
+}
+uint8_t bcd(int v) { return uint8_t(((v / 10) << 4) | (v % 10)); }
+void put_time(std::vector<uint8_t>& b, size_t at, const Time& t) {
+    b[at] = bcd(t.h);
+    b[at + 1] = bcd(t.m);
+    b[at + 2] = bcd(t.s);
+    b[at + 3] = 0xC0;  // 30 frames a second, frame 0
+}
+
+std::map<uint32_t, uint32_t> vobu_starts(const TitleSet& set) {
+    std::map<uint32_t, uint32_t> out;
+    for (auto& pgc : set.pgcs)
+        for (auto& c : pgc.cells) {
+            out[c.first_vobu] = c.first_ptm_s;
+            out[c.last_vobu_start] = c.last_ptm_s;
+        }
+    for (auto& v : set.vobus) out[v.first] = v.second;
+    return out;
+}
+
+void pack_header(std::vector<uint8_t>& b) {
+    b[0] = 0, b[1] = 0, b[2] = 1, b[3] = 0xBA;
+    b[4] = 0x44;  // MPEG-2 pack header, SCR 0
+    b[6] = 0x04, b[8] = 0x04, b[9] = 0x01;
+    b[10] = 0x01, b[11] = 0x89, b[12] = 0xC3;
+    b[13] = 0xF8;
+}
+
+// Run-length codes of one line of w pixels of colour 1, nibble by nibble.
+void rle_line(std::vector<uint8_t>& nibbles, uint32_t w) {
+    while (w > 0) {
+        uint32_t n = std::min<uint32_t>(w, 255);
+        if (n < 4) {
+            nibbles.push_back(uint8_t(n << 2 | 1));
+        } else if (n < 16) {
+            nibbles.push_back(uint8_t(n >> 2));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        } else if (n < 64) {
+            nibbles.push_back(0);
+            nibbles.push_back(uint8_t(n >> 2));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        } else {
+            nibbles.push_back(0);
+            nibbles.push_back(uint8_t(n >> 6));
+            nibbles.push_back(uint8_t((n >> 2) & 15));
+            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
+        }
+        w -= n;
+    }
+    if (nibbles.size() % 2) nibbles.push_back(0);  // lines end on a byte
+}
+
+using Subpictures = std::map<uint32_t, const Subpicture*>;
+
+Subpictures subpictures_of(const TitleSet& set) {
+    Subpictures out;
+    for (auto& sp : set.subpictures) out[sp.sector] = &sp;
+    return out;
+}
+
+std::vector<uint8_t> sector_bytes(const std::map<uint32_t, uint32_t>& starts, const Subpictures& subs,
+                                  uint32_t sector) {
+    std::vector<uint8_t> b(kPack, 0);
+    pack_header(b);
+    if (auto sp = subs.find(sector); sp != subs.end() && !starts.count(sector)) {
+        // Private stream 1 with a PTS, substream 0x20, then padding.
+        auto unit = SubpictureUnit(*sp->second);
+        if (unit.size() + 14 + 15 > kPack) unit.resize(kPack - 14 - 15);
+        const uint32_t pts = sp->second->pts_s * 90000u;
+        b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xBD;
+        put16(b, 18, uint32_t(3 + 5 + 1 + unit.size()));
+        b[20] = 0x81, b[21] = 0x80, b[22] = 5;
+        b[23] = uint8_t(0x21 | ((pts >> 29) & 0x0E));
+        b[24] = uint8_t(pts >> 22), b[25] = uint8_t(((pts >> 14) & 0xFE) | 1);
+        b[26] = uint8_t(pts >> 7), b[27] = uint8_t(((pts << 1) & 0xFE) | 1);
+        b[28] = 0x20;
+        std::copy(unit.begin(), unit.end(), b.begin() + 29);
+        size_t pad = 29 + unit.size();
+        if (pad + 6 <= kPack) {
+            b[pad] = 0, b[pad + 1] = 0, b[pad + 2] = 1, b[pad + 3] = 0xBE;
+            put16(b, pad + 4, uint32_t(kPack - pad - 6));
+            std::fill(b.begin() + long(pad) + 6, b.end(), 0xFF);
+        }
+        return b;
+    }
+    auto it = starts.find(sector);
+    if (it != starts.end()) {
+        // Navigation pack: system header, PCI (private stream 2, substream 0), DSI (substream 1).
+        b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xBB;
+        put16(b, 18, 18);
+        b[38] = 0, b[39] = 0, b[40] = 1, b[41] = 0xBF;
+        put16(b, 42, 980);
+        b[44] = 0;
+        put32(b, 45, sector);
+        put32(b, 57, it->second * 90000u);  // VOBU_S_PTM
+        put32(b, 61, (it->second + 1) * 90000u);
+        b[1024] = 0, b[1025] = 0, b[1026] = 1, b[1027] = 0xBF;
+        put16(b, 1028, 1018);
+        b[1030] = 1;
+        put32(b, 1031 + 4, sector);
+        return b;
+    }
+    // Media pack: one video packet whose payload is the pattern.
+    b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xE0;
+    put16(b, 18, kPack - 20);
+    b[20] = 0x81, b[21] = 0, b[22] = 0;
+    for (uint32_t i = 23; i < kPack; ++i) b[i] = PatternByte(sector, i);
+    return b;
+}
+
+bool run(const std::vector<std::string>& argv, std::string* error) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        if (error) *error = "cannot start " + argv[0];
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (error) *error = argv[0] + " failed";
+        return false;
+    }
+    return true;
+}
+
+// A staging folder removed when it goes out of scope.
+struct Staging {
+    fs::path dir;
+    Staging() {
+        const char* tmp = getenv("TMPDIR");
+        std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/kx20-disc-XXXXXX";
+        std::vector<char> b(t.begin(), t.end());
+        b.push_back(0);
+        if (mkdtemp(b.data())) dir = b.data();
+    }
+    ~Staging() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
+
+bool write_file(const fs::path& p, const void* data, size_t size) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(static_cast<const char*>(data), std::streamsize(size));
+    return bool(f.flush());
+}
+
+bool make_iso(const fs::path& tree, const std::string& iso, const std::string& volume, std::string* error) {
+    return run({"genisoimage", "-quiet", "-V", volume, "-o", iso, tree.string()}, error);
+}
+
+std::string cue_name(const std::string& bin) { return fs::path(bin).filename().string(); }
+
+void raw_header(uint8_t* s, uint32_t lba, uint8_t submode) {
+    static const uint8_t sync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+    memcpy(s, sync, 12);
+    uint32_t f = lba + 150;
+    s[12] = bcd(int(f / 4500));
+    s[13] = bcd(int((f / 75) % 60));
+    s[14] = bcd(int(f % 75));
+    s[15] = 2;
+    s[16] = s[20] = 0;
+    s[17] = s[21] = 0;
+    s[18] = s[22] = submode;
+    s[19] = s[23] = 0;
+}
+
+std::string msf(uint32_t lba) {
+    char b[16];
+    snprintf(b, sizeof b, "%02u:%02u:%02u", lba / 4500, (lba / 75) % 60, lba % 75);
+    return b;
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void both32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        b[at + 4 + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    }
+}
+
+// Calls f(offset of the record) for each record of the directory at extent/size.
+template <typename F>
+void each_record(const std::vector<uint8_t>& iso, uint32_t extent, uint32_t size, F f) {
+    size_t at = size_t(extent) * kPack, end = at + size;
+    while (at < end && at < iso.size()) {
+        uint8_t len = iso[at];
+        if (len == 0) {
+            at = (at / kPack + 1) * kPack;
+            continue;
+        }
+        f(at);
+        at += len;
+    }
+}
+
+std::string record_name(const std::vector<uint8_t>& iso, size_t at) {
+    return std::string(reinterpret_cast<const char*>(&iso[at + 33]), iso[at + 32]);
+}
+
+}  // namespace
+
+std::vector<uint8_t> VobSector(const TitleSet& set, uint32_t sector) {
+    return sector_bytes(vobu_starts(set), subpictures_of(set), sector);
+}
+
+std::vector<uint8_t> SubpictureUnit(const Subpicture& sp) {
+    std::vector<uint8_t> top, bottom;
+    for (uint32_t y = 0; y < sp.h; ++y) rle_line(y % 2 ? bottom : top, sp.w);
+    std::vector<uint8_t> u(4, 0);
+    auto pixels = [&u](const std::vector<uint8_t>& nibbles) {
+        for (size_t i = 0; i < nibbles.size(); i += 2) u.push_back(uint8_t(nibbles[i] << 4 | nibbles[i + 1]));
+    };
+    const uint32_t top_at = 4;
+    pixels(top);
+    const uint32_t bottom_at = uint32_t(u.size());
+    pixels(bottom);
+    const uint32_t first = uint32_t(u.size());
+    const uint32_t x2 = sp.x + (sp.w ? sp.w - 1u : 0u), y2 = sp.y + (sp.h ? sp.h - 1u : 0u);
+    // The first sequence (24 bytes) shows the picture at once, the second stops it.
+    std::vector<uint8_t> c(22, 0);
+    c[4] = 0x03, c[5] = 0x32, c[6] = 0x10;  // colours
+    c[7] = 0x04, c[8] = 0xFF, c[9] = 0xF0;  // contrast
+    c[10] = 0x05;
+    c[11] = uint8_t(sp.x >> 4), c[12] = uint8_t((sp.x & 15) << 4 | (x2 >> 8)), c[13] = uint8_t(x2);
+    c[14] = uint8_t(sp.y >> 4), c[15] = uint8_t((sp.y & 15) << 4 | (y2 >> 8)), c[16] = uint8_t(y2);
+    c[17] = 0x06;
+    put16(c, 18, top_at);
+    put16(c, 20, bottom_at);
+    c.push_back(0x01);  // start display
+    c.push_back(0xFF);
+    put16(c, 2, first + 24);
+    const uint32_t delay = sp.duration_s * 90000u / 1024u;
+    std::vector<uint8_t> stop(6, 0);
+    put16(stop, 0, delay);
+    put16(stop, 2, first + 24);
+    stop[4] = 0x02, stop[5] = 0xFF;
+    u.insert(u.end(), c.begin(), c.end());
+    u.insert(u.end(), stop.begin(), stop.end());
+    put16(u, 0, uint32_t(u.size()));
+    put16(u, 2, first);
+    return u;
+}
+
+std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
+    // The program chains, one after the other behind the search pointers.
+    std::vector<std::vector<uint8_t>> pgcs;
+    for (auto& p : set.pgcs) {
+        uint32_t c = uint32_t(p.cells.size());
+        uint32_t programs = c ? c : 1;
+        uint32_t map_at = 0xEC, pbit_at = map_at + ((programs + 1) & ~1u), posit_at = pbit_at + 24 * c;
+        std::vector<uint8_t> b(posit_at + 4 * c, 0);
+        b[2] = uint8_t(programs > 255 ? 255 : programs);
+        b[3] = uint8_t(c > 255 ? 255 : c);
+        put_time(b, 4, p.time);
+        put16(b, 0x0C, 0x8000);        // audio stream 0 present
+        put32(b, 0x1C, 0x80000000u);  // sub-picture stream 0 present
+        for (int i = 0; i < 16; ++i) put32(b, 0xA4 + 4 * size_t(i), uint32_t(0x108080 + i * 0x0F0000));
+        put16(b, 0xE6, map_at);
+        put16(b, 0xE8, pbit_at);
+        put16(b, 0xEA, posit_at);
+        for (uint32_t i = 0; i < programs; ++i) b[map_at + i] = uint8_t(i + 1);
+        for (uint32_t j = 0; j < c; ++j) {
+            const Cell& cell = p.cells[j];
+            size_t at = pbit_at + 24 * j;
+            put_time(b, at + 4, cell.time);
+            put32(b, at + 8, cell.first_vobu);
+            put32(b, at + 12, cell.first_vobu);
+            put32(b, at + 16, cell.last_vobu_start);
+            put32(b, at + 20, cell.last_vobu_end);
+            size_t pos = posit_at + 4 * j;
+            put16(b, pos, cell.vob_id);
+            b[pos + 3] = cell.cell_id;
+        }
+        pgcs.push_back(std::move(b));
+    }
+    uint32_t n = uint32_t(pgcs.size());
+    std::vector<uint8_t> pgcit(8 + 8 * n, 0);
+    put16(pgcit, 0, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        pgcit[8 + 8 * i] = uint8_t(0x80 | (i + 1));
+        pgcit.insert(pgcit.end(), pgcs[i].begin(), pgcs[i].end());
+    }
+    {
+        uint32_t offset = 8 + 8 * n;
+        for (uint32_t i = 0; i < n; ++i) {
+            put32(pgcit, 8 + 8 * i + 4, offset);
+            offset += uint32_t(pgcs[i].size());
+        }
+    }
+    put32(pgcit, 4, uint32_t(pgcit.size() - 1));
+    auto sectors = [](size_t bytes) { return uint32_t((bytes + kPack - 1) / kPack); };
+
+    // Time map (one map of 10-second entries) and VOBU address map.
+    auto starts = vobu_starts(set);
+    std::vector<uint8_t> tmap(8 + 4 + 4 + 4 * starts.size(), 0);
+    put16(tmap, 0, 1);
+    put32(tmap, 4, uint32_t(tmap.size() - 1));
+    put32(tmap, 8, 12);
+    tmap[12] = 10;
+    put16(tmap, 14, uint32_t(starts.size()));
+    std::vector<uint8_t> admap(4 + 4 * starts.size(), 0);
+    put32(admap, 0, uint32_t(admap.size() - 1));
+    size_t k = 0;
+    for (auto& s : starts) {
+        put32(tmap, 16 + 4 * k, s.first);
+        put32(admap, 4 + 4 * k, s.first);
+        ++k;
+    }
+
+    uint32_t pgcit_sector = 1, tmap_sector = pgcit_sector + sectors(pgcit.size()),
+             admap_sector = tmap_sector + sectors(tmap.size()), total = admap_sector + sectors(admap.size());
+    std::vector<uint8_t> ifo(size_t(total) * kPack, 0);
+    memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
+    put32(ifo, 0x0C, total - 1);
+    put32(ifo, 0x1C, total - 1);
+    put16(ifo, 0x20, 0x0011);
+    put32(ifo, 0x80, 0x3FF);
+    put32(ifo, 0xC4, 0);  // title VOBS start within the set (set by the disc layout)
+    put32(ifo, 0xCC, pgcit_sector);
+    put32(ifo, 0xD4, tmap_sector);
+    put32(ifo, 0xE4, admap_sector);
+    put16(ifo, 0x200, 0x4000);  // video: MPEG-2, NTSC, 4:3
+    put16(ifo, 0x202, 1);      // one audio stream
+    put16(ifo, 0x204, 0x4000);
+    put16(ifo, 0x254, 1);      // one sub-picture stream
+    ifo[0x256] = 0x01, ifo[0x258] = 'z', ifo[0x259] = 'h';
+    memcpy(&ifo[size_t(pgcit_sector) * kPack], pgcit.data(), pgcit.size());
+    memcpy(&ifo[size_t(tmap_sector) * kPack], tmap.data(), tmap.size());
+    memcpy(&ifo[size_t(admap_sector) * kPack], admap.data(), admap.size());
+    return ifo;
+}
+
+bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error) {
+    Staging st;
+    if (st.dir.empty()) {
+        if (error) *error = "no staging folder";
+        return false;
+    }
+    fs::path vts = st.dir / "video_ts";
+    std::error_code ec;
+    if (!dvd.sets.empty()) fs::create_directories(vts, ec);
+    for (size_t t = 0; t < dvd.sets.size(); ++t) {
+        const TitleSet& set = dvd.sets[t];
+        char name[64];
+        snprintf(name, sizeof name, "vts_%02zu_0.ifo", t + 1);
+        auto ifo = TitleSetIfo(set);
+        if (!write_file(vts / name, ifo.data(), ifo.size())) return false;
+        auto starts = vobu_starts(set);
+        auto subs = subpictures_of(set);
+        uint32_t sector = 0;
+        for (size_t v = 0; v < set.vob_sectors.size(); ++v) {
+            snprintf(name, sizeof name, "vts_%02zu_%zu.vob", t + 1, v + 1);
+            std::ofstream f(vts / name, std::ios::binary | std::ios::trunc);
+            for (uint32_t i = 0; i < set.vob_sectors[v]; ++i, ++sector) {
+                auto b = sector_bytes(starts, subs, sector);
+                f.write(reinterpret_cast<const char*>(b.data()), kPack);
+            }
+            if (!f.flush()) return false;
+        }
+    }
+    for (auto& f : dvd.files)
+        if (!write_file(st.dir / f.first, f.second.data(), f.second.size())) return false;
+    return make_iso(st.dir, iso_path, "KX20_DVD", error);
+}
+
+bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error) {
+    Staging st;
+    if (st.dir.empty()) return false;
+    std::string info(kPack, '\0');
+    memcpy(info.data(), "VIDEO_CD", 8);
+    info[8] = 2;
+    if (!write_file(st.dir / "vcd" / "info.vcd", info.data(), info.size())) return false;
+    for (size_t i = 0; i < vcd.track_sectors.size(); ++i) {
+        char name[64];
+        snprintf(name, sizeof name, "avseq%02zu.dat", i + 1);
+        if (!write_file(st.dir / "mpegav" / name, "x", 1)) return false;
+    }
+    for (auto& f : vcd.files)
+        if (!write_file(st.dir / f.first, f.second.data(), f.second.size())) return false;
+    std::string iso_path = (st.dir / "track1.iso").string();
+    fs::path tree = st.dir / "tree";
+    fs::create_directories(tree);
+    for (auto& e : fs::directory_iterator(st.dir))
+        if (e.path() != tree && e.path().filename() != "track1.iso") fs::rename(e.path(), tree / e.path().filename());
+    if (!make_iso(tree, iso_path, "KX20_VCD", error)) return false;
+    std::vector<uint8_t> iso;
+    {
+        std::ifstream f(iso_path, std::ios::binary);
+        iso.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    uint32_t track1 = uint32_t(iso.size() / kPack);
+    if (track1 < 300) track1 = 300;
+    iso.resize(size_t(track1) * kPack, 0);
+    // Point the mpegav files at their tracks.
+    std::vector<uint32_t> starts;
+    uint32_t at = track1;
+    for (uint32_t s : vcd.track_sectors) {
+        starts.push_back(at);
+        at += s;
+    }
+    each_record(iso, le32(iso, 16 * kPack + 156 + 2), le32(iso, 16 * kPack + 156 + 10), [&](size_t r) {
+        if (record_name(iso, r) != "MPEGAV" || !(iso[r + 25] & 2)) return;
+        each_record(iso, le32(iso, r + 2), le32(iso, r + 10), [&](size_t f) {
+            unsigned n = 0;
+            if (sscanf(record_name(iso, f).c_str(), "AVSEQ%02u.DAT", &n) != 1 || n < 1 || n > starts.size()) return;
+            both32(iso, f + 2, starts[n - 1]);
+            both32(iso, f + 10, vcd.track_sectors[n - 1] * kPack);
+        });
+    });
+
+    std::vector<uint8_t> mpeg;
+    if (!vcd.mpeg_file.empty()) {
+        std::ifstream f(vcd.mpeg_file, std::ios::binary);
+        mpeg.assign(std::istreambuf_iterator<char>(f), {});
+        if (mpeg.empty()) {
+            if (error) *error = "cannot read " + vcd.mpeg_file;
+            return false;
+        }
+    }
+    std::string bin = fs::path(cue_path).replace_extension(".bin").string();
+    std::ofstream out(bin, std::ios::binary | std::ios::trunc);
+    std::vector<uint8_t> s(kRaw);
+    for (uint32_t lba = 0; lba < track1; ++lba) {
+        std::fill(s.begin(), s.end(), 0);
+        raw_header(s.data(), lba, 0x08);
+        memcpy(&s[24], &iso[size_t(lba) * kPack], kPack);
+        out.write(reinterpret_cast<const char*>(s.data()), kRaw);
+    }
+    size_t mpeg_at = 0;
+    if (vcd.sparse_tracks && at > track1) {
+        out.seekp(std::streamoff(at) * kRaw - 1);
+        out.put('\0');
+    }
+    for (size_t t = 0; t < vcd.track_sectors.size() && !vcd.sparse_tracks; ++t)
+        for (uint32_t i = 0; i < vcd.track_sectors[t]; ++i) {
+            uint32_t lba = starts[t] + i;
+            std::fill(s.begin(), s.end(), 0);
+            raw_header(s.data(), lba, 0x62);
+            for (uint32_t o = 0; o < kForm2; ++o)
+                s[24 + o] = mpeg.empty() ? PatternByte(lba, o) : (mpeg_at < mpeg.size() ? mpeg[mpeg_at++] : 0);
+            out.write(reinterpret_cast<const char*>(s.data()), kRaw);
+        }
+    if (!out.flush()) return false;
+    std::ofstream cue(cue_path, std::ios::trunc);
+    cue << "FILE \"" << cue_name(bin) << "\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";
+    for (size_t t = 0; t < starts.size(); ++t) {
+        char line[96];
+        snprintf(line, sizeof line, "  TRACK %02zu MODE2/2352\n    INDEX 01 %s\n", t + 2, msf(starts[t]).c_str());
+        cue << line;
+    }
+    return bool(cue.flush());
+}
+
+bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string& cue_path, std::string*) {
+    std::string bin = fs::path(cue_path).replace_extension(".bin").string();
+    std::ofstream out(bin, std::ios::binary | std::ios::trunc);
+    std::ofstream cue(cue_path, std::ios::trunc);
+    cue << "FILE \"" << cue_name(bin) << "\" BINARY\n";
+    std::vector<uint8_t> s(kRaw);
+    uint32_t lba = 0;
+    for (size_t t = 0; t < track_sectors.size(); ++t) {
+        char line[96];
+        snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %s\n", t + 1, msf(lba).c_str());
+        cue << line;
+        for (uint32_t i = 0; i < track_sectors[t]; ++i, ++lba) {
+            for (uint32_t o = 0; o < kRaw; ++o) s[o] = PatternByte(lba, o);
+            out.write(reinterpret_cast<const char*>(s.data()), kRaw);
+        }
+    }
+    return bool(out.flush()) && bool(cue.flush());
+}
+
+bool WriteFromDescription(const std::string& description, const std::string& out, std::string* error) {
+    std::istringstream in(description);
+    std::string line, kind;
+    Dvd dvd;
+    Vcd vcd;
+    std::vector<std::pair<std::string, std::string>> files;
+    int n = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(n) + ": " + why;
+        return false;
+    };
+    auto time_of = [](const std::string& w, Time* t) { return sscanf(w.c_str(), "%d:%d:%d", &t->h, &t->m, &t->s) == 3; };
+    while (std::getline(in, line)) {
+        ++n;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream w(line);
+        std::string word;
+        if (!(w >> word)) continue;
+        if (kind.empty()) {
+            if (word != "dvd" && word != "vcd" && word != "audio") return fail("dvd, vcd or audio first");
+            kind = word;
+        } else if (word == "file") {
+            std::string path, text;
+            w >> path;
+            std::getline(w, text);
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+            if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return fail("file PATH TEXT");
+            files.push_back({path, text});
+        } else if (kind == "dvd" && word == "vts") {
+            dvd.sets.emplace_back();
+        } else if (kind == "dvd" && dvd.sets.empty()) {
+            return fail("vts first");
+        } else if (kind == "dvd" && word == "vob") {
+            uint32_t s = 0;
+            if (!(w >> s)) return fail("vob SECTORS");
+            dvd.sets.back().vob_sectors.push_back(s);
+        } else if (kind == "dvd" && word == "pgc") {
+            std::string t;
+            Pgc p;
+            if (!(w >> t) || !time_of(t, &p.time)) return fail("pgc HH:MM:SS");
+            dvd.sets.back().pgcs.push_back(p);
+        } else if (kind == "dvd" && word == "cell") {
+            std::string t;
+            Cell c;
+            unsigned vob = 0, id = 0;
+            if (dvd.sets.back().pgcs.empty()) return fail("pgc first");
+            if (!(w >> t >> c.first_vobu >> c.last_vobu_start >> c.last_vobu_end >> vob >> id >> c.first_ptm_s >>
+                  c.last_ptm_s) ||
+                !time_of(t, &c.time))
+                return fail("cell HH:MM:SS FIRST LASTSTART LASTEND VOBID CELLID PTM1 PTM2");
+            c.vob_id = uint8_t(vob);
+            c.cell_id = uint8_t(id);
+            dvd.sets.back().pgcs.back().cells.push_back(c);
+        } else if (kind == "dvd" && word == "spu") {
+            Subpicture sp;
+            unsigned x = 0, y = 0, w2 = 0, h = 0;
+            if (!(w >> sp.sector >> sp.pts_s >> x >> y >> w2 >> h >> sp.duration_s) || x > 719 || y > 575 || w2 > 720 ||
+                h > 576)
+                return fail("spu SECTOR PTS X Y W H SECONDS");
+            sp.x = uint16_t(x), sp.y = uint16_t(y), sp.w = uint16_t(w2), sp.h = uint16_t(h);
+            dvd.sets.back().subpictures.push_back(sp);
+        } else if (kind == "dvd" && word == "vobu") {
+            uint32_t s = 0, sec = 0;
+            if (!(w >> s >> sec)) return fail("vobu SECTOR SECONDS");
+            dvd.sets.back().vobus.push_back({s, sec});
+        } else if (kind != "dvd" && word == "track") {
+            uint32_t s = 0;
+            if (!(w >> s) || s == 0) return fail("track SECTORS");
+            vcd.track_sectors.push_back(s);
+        } else if (kind == "vcd" && word == "mpeg") {
+            w >> vcd.mpeg_file;
+        } else {
+            return fail("unknown item " + word);
+        }
+    }
+    if (kind == "dvd") {
+        dvd.files = files;
+        return WriteDvdIso(dvd, out, error);
+    }
+    if (kind == "vcd") {
+        vcd.files = files;
+        return WriteVcd(vcd, out, error);
+    }
+    if (kind == "audio") return WriteAudioCd(vcd.track_sectors, out, error);
+    return fail("empty description");
+}
+
+}  // namespace discimage
