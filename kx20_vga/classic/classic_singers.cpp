@@ -2,7 +2,6 @@
 // the page on show and its two neighbours kept as pictures so that paging
 // only re-labels them and draws the one page that became adjacent.
 #include <ctype.h>
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -49,10 +48,8 @@ void read_photo(const SingerData& s) {
     char path[64];
     snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/singer/%.4s.pcx", s.code);
     ++g_classic_photos_read;
-    if (VGA_Read_Raw(&g_singer_picture, path, kPhotoBytes) < 0) {
-        printf("singer photo %s: %s\n", path, strerror(errno));
-        Classic_Clear(&g_singer_picture);
-    }
+    // A missing file is reported by the reader with the system's error text.
+    if (VGA_Read_Raw(&g_singer_picture, path, kPhotoBytes) < 0) Classic_Clear(&g_singer_picture);
 }
 
 void render_name(const SingerData* s) {
