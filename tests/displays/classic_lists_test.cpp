@@ -24,6 +24,7 @@
 #include "player/playlist.h"
 #include "vga/classic.h"
 #include "vga_rig.h"
+#include "pictures.h"
 
 namespace {
 
@@ -503,6 +504,132 @@ TEST_F(ClassicLists, TextSlotsRestoreTheirBackgroundAndSlotOneHasACaret) {
     KX20_show32font_strings(x, y, "", 1, 0);
     EXPECT_EQ(Work(x + 8, y + 10), 0xFF102030u);
     EXPECT_EQ(Work(x + 200, y + 10), 0xFF102030u);
+}
+
+}  // namespace
+
+// ---- Shots on the frame-coded classic skin -------------------------------------------------
+
+namespace {
+
+class ClassicListShots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vtest::ClassicSurfacesUp(50);
+        ASSERT_TRUE(kx20pictures::WriteBackgrounds());
+        ASSERT_TRUE(kx20pictures::WriteClassicSkin(1));
+        ASSERT_TRUE(kx20pictures::WriteClassicSingerPhotos(17));
+        ASSERT_TRUE(vtest::SparseFonts(root_.path("/mnt/net1/vod_tarn/font"),
+                                       {"Song 0123456789 Singer /", "Singer 0123456789"}));
+        // The surfaces again, now that the skin is there.
+        KX20_Create_Vga_Common_Ico_Surface(1);
+        KX20_Create_Vga_Common_Ico_Surface(0);
+        KX20_Create_Singer_List_Surface(1);
+        KX20_Create_Singer_List_Surface(0);
+        KX20_Create_Show_Page_Surface(0);
+        VGA_Load_Backgrounds();
+        saved_buffer_ = g_SongBuffer;
+        saved_singers_ = g_SingerData;
+        saved_basic_ = g_basic_setting;
+        g_basic_setting.bg_video_clock = 0;
+        g_basic_setting.SingerPixFlag = '1';
+        g_first_show_vga_flag = 0;
+        g_vga_preview_flag = 0;
+        g_BG_File_flag = -1;
+        KX20_ESC_PROC = KX20_VGA_Init_Main;
+        KX20_CUR_PROC = nullptr;
+        g_show_song_list_type = 0;
+        g_show_song_list_num_flag = 0;
+        g_cur_mousex = 1240;
+        g_cur_mousey = 680;
+        save_bar_rang_flag = 0;
+    }
+    void TearDown() override {
+        g_SongBuffer = saved_buffer_;
+        g_SingerData = saved_singers_;
+        g_basic_setting = saved_basic_;
+        VGA_SongListCount = 0;
+        VGA_SingerListCount = 0;
+        ctest_classic::ForgetScreens();
+        Host_SetClockSpeed(1000);
+    }
+    boxtest::TempRoot root_;
+    vtest::Answerer scroller_{g_control_msg, {{1, 3}, {2, 0}}};
+    std::vector<SongData> songs_;
+    std::vector<SingerData> singers_;
+    SongData* saved_buffer_;
+    SingerData* saved_singers_;
+    BasicSetting saved_basic_;
+};
+
+uint32_t ShotAt(const std::vector<uint32_t>& shot, int x, int y) { return shot[size_t(y) * 1280 + size_t(x)]; }
+
+TEST_F(ClassicListShots, ASongPageWithItsIconsNumberAndKnob) {
+    songs_.assign(19, SongData{});
+    for (int k = 0; k < 19; ++k) {
+        SongData& d = songs_[size_t(k)];
+        memset(&d, ' ', sizeof d);
+        char text[24];
+        snprintf(text, sizeof text, "%08d", 10000000 + k);
+        memcpy(d.number, text, 8);
+        snprintf(text, sizeof text, "Song %d", k);
+        memset(d.name, 0, sizeof d.name);
+        memcpy(d.name, text, strlen(text));
+        memcpy(d.singer, "Singer 7  ", 10);
+        d.language = '1';
+        search_song_result[k] = k;
+    }
+    g_SongBuffer = songs_.data();
+    VGA_SongListCount = 19;
+    VGA_SongTPage = 3;
+    VGA_Current_Page = 0;
+    ASSERT_EQ(Show_VGA(3), 0);
+    Show_SongList(0);
+    Show_SongList(1);  // the last page: one row
+    const std::vector<uint32_t> shot = vtest::ComposedShot("/tmp/classic_song_page.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    // Row 0's icons are the skin's frames 0, 1 and 3; row 1 has none.
+    EXPECT_EQ(ShotAt(shot, VGA_SongInsertP[0][0] + 20, VGA_SongInsertP[0][1] + 20), 0xFF808000u);
+    EXPECT_EQ(ShotAt(shot, VGA_SongCollectP[0][0] + 20, VGA_SongCollectP[0][1] + 20), 0xFF808001u);
+    EXPECT_EQ(ShotAt(shot, VGA_SongPreviewP[0][0] + 20, VGA_SongPreviewP[0][1] + 20), 0xFF808003u);
+    for (int i : {0, 1, 3}) EXPECT_NE(ShotAt(shot, VGA_SongInsertP[1][0] + 20, VGA_SongInsertP[1][1] + 20) & 0xFFFFF0u, 0x808000u) << i;
+    // The knob of page 3 of 3 (bar.pcx), and white text in row 0.
+    EXPECT_EQ(ShotAt(shot, g_page_bar_range[0] + 16 + 15, g_page_bar_range[1] + 310 + 35), 0xFF909090u);
+    int white = 0;
+    for (int x = 120; x < 120 + 200; ++x)
+        for (int y = 125; y < 125 + 32; ++y)
+            if ((ShotAt(shot, x, y) & 0xF0F0F0u) == 0xF0F0F0u) ++white;
+    EXPECT_GT(white, 50) << "the row text";
+}
+
+TEST_F(ClassicListShots, ASingerPageWithPhotosAndNames) {
+    singers_.assign(17, SingerData{});
+    for (int k = 0; k < 17; ++k) {
+        char code[16];
+        snprintf(code, sizeof code, "%04d", k);
+        memcpy(singers_[size_t(k)].code, code, 4);
+        memset(singers_[size_t(k)].name, ' ', 10);
+        snprintf(code, sizeof code, "Singer%d", k);
+        memcpy(singers_[size_t(k)].name, code, strlen(code));
+        search_singer_result[k] = k;
+    }
+    g_SingerData = singers_.data();
+    VGA_SingerListCount = 17;
+    VGA_SingerCurrent_Page = 0;
+    ASSERT_EQ(Show_VGA(3), 0);
+    // The empty page as the singer screen prepares it: the background with a frame at each slot.
+    Classic_Copy(&g_surface_tbuf, 70, 130, 744, 388, &g_singer_slide_area[3].surface, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        Classic_Copy(&g_singer_picture_base.surface, 0, 0, 132, 178, &g_singer_slide_area[3].surface,
+                     VGA_SingerListP[i][0] - 70, VGA_SingerListP[i][1] - 130);
+    Show_SingerList(0);
+    Show_SingerList(2);
+    const std::vector<uint32_t> shot = vtest::ComposedShot("/tmp/classic_singer_page.png");
+    ASSERT_EQ(shot.size(), 1280u * 720u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ShotAt(shot, VGA_SingerListP[i][0] + 66, VGA_SingerListP[i][1] + 77), kx20pictures::ClassicPhotoColour(8 + i));
+    }
 }
 
 }  // namespace
