@@ -30,3 +30,12 @@ inline int List_Page_Next(int page, int pages) { return page + 1 >= pages ? 0 : 
 
 // A page beyond the end of a list that shrank: its last page (0 when empty).
 inline int List_Page_Clamp(int page, int pages) { return page > pages - 1 ? (pages > 0 ? pages - 1 : 0) : page; }
+
+// The page a list shows after a turn: type 1 back, 2 on (both wrapping), any
+// other the page itself; a page outside the list is brought inside first.
+inline int List_Page_Turn(int page, int pages, int type) {
+    page = List_Page_Clamp(page < 0 ? 0 : page, pages);
+    if (type == 1) return List_Page_Prev(page, pages);
+    if (type == 2) return List_Page_Next(page, pages);
+    return page;
+}

@@ -65,6 +65,13 @@ void Classic_Clear(VGA_Surface* s) {
     NEXUS_Surface_Flush(s->surface);
 }
 
+void Classic_Reset_Slides() {
+    g_slide_Page_Current = &g_slide_area[0];
+    g_slide_Page_DN = &g_slide_area[1];
+    g_slide_Page_UP = &g_slide_area[2];
+    for (VGA_Surface& s : g_slide_area) Classic_Clear(&s);
+}
+
 namespace {
 
 constexpr int kRows = 9, kAreaX = 40, kAreaY = 107;
@@ -189,34 +196,23 @@ void compose_row(int r, int sx, int width, int at) {
                   &g_surface_tbuf, anchor_x(r) + at, anchor_y(r));
 }
 
-void reset_pages() {
+void reset_row_pages() {
     g_VGA_Page_Current = 0;
     g_VGA_Page_Dn = 1;
     g_VGA_Page_Up = 2;
-    g_slide_Page_Current = &g_slide_area[0];
-    g_slide_Page_DN = &g_slide_area[1];
-    g_slide_Page_UP = &g_slide_area[2];
-    for (VGA_Surface& s : g_slide_area) Classic_Clear(&s);
 }
 
-// Paging re-labels: back (type 1) the previous page comes on show, else the next one.
-void rotate_pages(bool back) {
-    int& from = back ? g_VGA_Page_Up : g_VGA_Page_Dn;
-    int& other = back ? g_VGA_Page_Dn : g_VGA_Page_Up;
-    const int current = g_VGA_Page_Current;
-    g_VGA_Page_Current = from;
-    from = other;
-    other = current;
+void reset_pages() {
+    reset_row_pages();
+    Classic_Reset_Slides();
 }
 
+void rotate_pages(bool back) { Classic_Rotate(g_VGA_Page_Current, g_VGA_Page_Dn, g_VGA_Page_Up, back); }
+
+// The slide buffers follow the row pages; the one now standing for the newly adjacent page is cleared.
 void rotate_slides(bool back) {
-    VGA_Surface*& from = back ? g_slide_Page_UP : g_slide_Page_DN;
-    VGA_Surface*& other = back ? g_slide_Page_DN : g_slide_Page_UP;
-    VGA_Surface* const current = g_slide_Page_Current;
-    g_slide_Page_Current = from;
-    from = other;
-    other = current;
-    Classic_Clear(from);
+    Classic_Rotate(g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP, back);
+    Classic_Clear(back ? g_slide_Page_UP : g_slide_Page_DN);
 }
 
 void show_song_rows() {
@@ -316,28 +312,20 @@ void show_order_list(int type) {
     VGA_Inquery_SongTPage = pages;
     if (VGA_Inquery_SongListCount == 0) {
         VGA_Inquery_SongCLimit = 0;
-        g_VGA_Page_Current = 0;
-        g_VGA_Page_Dn = 1;
-        g_VGA_Page_Up = 2;
+        reset_row_pages();
         for (int r = 0; r < kRows; ++r) clear_row(row(0, r));
         order_rows();
         g_show_bar_page_all = g_show_bar_page_each = 0;
         KX20_show24font_page(g_page_position_x, g_page_position_y, 0, "");
         return;
     }
-    int page = List_Page_Clamp(VGA_Inquery_Current_Page, pages);
-    if (page < 0) page = 0;
     if (pages == 1 && (type == 1 || type == 2)) return;
-    if (type == 1) page = List_Page_Prev(page, pages);
-    if (type == 2) page = List_Page_Next(page, pages);
-    VGA_Inquery_Current_Page = page;
+    const int page = VGA_Inquery_Current_Page = List_Page_Turn(VGA_Inquery_Current_Page, pages, type);
     VGA_Inquery_SongCLimit = List_Rows_Of_Page(VGA_Inquery_SongListCount, page, kRows);
     if (type == 1 || type == 2) {
         rotate_pages(type == 1);
     } else {
-        g_VGA_Page_Current = 0;
-        g_VGA_Page_Dn = 1;
-        g_VGA_Page_Up = 2;
+        reset_row_pages();
         render_order_page(page, g_VGA_Page_Current);
     }
     order_rows();
@@ -364,11 +352,7 @@ void Show_SongList(int type) {
         return;
     }
     const int pages = VGA_SongTPage > 0 ? VGA_SongTPage : List_Page_Count(VGA_SongListCount, kRows);
-    int page = VGA_Current_Page;
-    if (page < 0 || page >= pages) page = List_Page_Clamp(page < 0 ? 0 : page, pages);
-    if (type == 1) page = List_Page_Prev(page, pages);
-    if (type == 2) page = List_Page_Next(page, pages);
-    VGA_Current_Page = page;
+    const int page = VGA_Current_Page = List_Page_Turn(VGA_Current_Page, pages, type);
     VGA_SongCLimit = List_Rows_Of_Page(VGA_SongListCount, page, kRows);
     if (type == 1 || type == 2) {
         rotate_pages(type == 1);

@@ -57,3 +57,17 @@ void Classic_Blend(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, NEXUS
                    int uy, NEXUS_SurfaceHandle* out, int ox, int oy);
 // Every byte of a surface zero (transparent), flushed.
 void Classic_Clear(VGA_Surface* s);
+// The slide buffers 0, 1, 2 as current, next and previous page, all cleared.
+void Classic_Reset_Slides();
+
+// Paging re-labels three page holders: back, the previous page comes on show
+// (the next one takes the old page on show); else the next page does.
+template <class T>
+void Classic_Rotate(T& current, T& next, T& previous, bool back) {
+    T& from = back ? previous : next;
+    T& other = back ? next : previous;
+    const T shown = current;
+    current = from;
+    from = other;
+    other = shown;
+}

@@ -84,26 +84,9 @@ void draw_page(int page, VGA_Surface* p, VGA_Surface* b) {
     if (b->surface) NEXUS_Surface_Flush(b->surface);
 }
 
-void reset_slides() {
-    g_slide_Page_Current = &g_slide_area[0];
-    g_slide_Page_DN = &g_slide_area[1];
-    g_slide_Page_UP = &g_slide_area[2];
-    for (VGA_Surface& s : g_slide_area) Classic_Clear(&s);
-}
-
 void rotate(bool back) {
-    int& from = back ? g_previous : g_next;
-    int& other = back ? g_next : g_previous;
-    const int current = g_current;
-    g_current = from;
-    from = other;
-    other = current;
-    VGA_Surface*& sfrom = back ? g_slide_Page_UP : g_slide_Page_DN;
-    VGA_Surface*& sother = back ? g_slide_Page_DN : g_slide_Page_UP;
-    VGA_Surface* const scurrent = g_slide_Page_Current;
-    g_slide_Page_Current = sfrom;
-    sfrom = sother;
-    sother = scurrent;
+    Classic_Rotate(g_current, g_next, g_previous, back);
+    Classic_Rotate(g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP, back);
 }
 
 }  // namespace
@@ -121,21 +104,18 @@ void Show_SingerList(int type) {
         update_disp(kOriginX, kOriginY, w, h);
         KX20_show24font_page(g_page_position_x, g_page_position_y, 0, "");
         g_current = 0, g_next = 1, g_previous = 2;
-        reset_slides();
+        Classic_Reset_Slides();
         return;
     }
     const int pages = List_Page_Count(VGA_SingerListCount, kSlots);
     VGA_SingerTPage = pages;
-    int page = List_Page_Clamp(VGA_SingerCurrent_Page < 0 ? 0 : VGA_SingerCurrent_Page, pages);
-    if (type == 1) page = List_Page_Prev(page, pages);
-    if (type == 2) page = List_Page_Next(page, pages);
-    VGA_SingerCurrent_Page = page;
+    const int page = VGA_SingerCurrent_Page = List_Page_Turn(VGA_SingerCurrent_Page, pages, type);
     VGA_SingerCLimit = List_Rows_Of_Page(VGA_SingerListCount, page, kSlots);
     if (type == 1 || type == 2) {
         rotate(type == 1);
     } else {
         g_current = 0, g_next = 1, g_previous = 2;
-        reset_slides();
+        Classic_Reset_Slides();
         draw_page(page, Classic_Singer_Page(0), g_slide_Page_Current);
     }
     Classic_Blend(&Classic_Singer_Page(0)->surface, 0, 0, w, h, &empty_page()->surface, 0, 0, &g_surface_tbuf,

@@ -506,16 +506,12 @@ TEST_F(ClassicLists, TextSlotsRestoreTheirBackgroundAndSlotOneHasACaret) {
     EXPECT_EQ(Work(x + 200, y + 10), 0xFF102030u);
 }
 
-}  // namespace
-
 // ---- Shots on the frame-coded classic skin -------------------------------------------------
 
-namespace {
-
-class ClassicListShots : public ::testing::Test {
+class ClassicListShots : public ClassicLists {
   protected:
     void SetUp() override {
-        vtest::ClassicSurfacesUp(50);
+        ClassicLists::SetUp();
         ASSERT_TRUE(kx20pictures::WriteBackgrounds());
         ASSERT_TRUE(kx20pictures::WriteClassicSkin(1));
         ASSERT_TRUE(kx20pictures::WriteClassicSingerPhotos(17));
@@ -526,40 +522,15 @@ class ClassicListShots : public ::testing::Test {
         KX20_Create_Vga_Common_Ico_Surface(0);
         KX20_Create_Singer_List_Surface(1);
         KX20_Create_Singer_List_Surface(0);
-        KX20_Create_Show_Page_Surface(0);
         VGA_Load_Backgrounds();
-        saved_buffer_ = g_SongBuffer;
-        saved_singers_ = g_SingerData;
-        saved_basic_ = g_basic_setting;
         g_basic_setting.bg_video_clock = 0;
         g_basic_setting.SingerPixFlag = '1';
         g_first_show_vga_flag = 0;
         g_vga_preview_flag = 0;
         g_BG_File_flag = -1;
         KX20_ESC_PROC = KX20_VGA_Init_Main;
-        KX20_CUR_PROC = nullptr;
-        g_show_song_list_type = 0;
-        g_show_song_list_num_flag = 0;
         g_cur_mousex = 1240;
-        g_cur_mousey = 680;
-        save_bar_rang_flag = 0;
     }
-    void TearDown() override {
-        g_SongBuffer = saved_buffer_;
-        g_SingerData = saved_singers_;
-        g_basic_setting = saved_basic_;
-        VGA_SongListCount = 0;
-        VGA_SingerListCount = 0;
-        ctest_classic::ForgetScreens();
-        Host_SetClockSpeed(1000);
-    }
-    boxtest::TempRoot root_;
-    vtest::Answerer scroller_{g_control_msg, {{1, 3}, {2, 0}}};
-    std::vector<SongData> songs_;
-    std::vector<SingerData> singers_;
-    SongData* saved_buffer_;
-    SingerData* saved_singers_;
-    BasicSetting saved_basic_;
 };
 
 uint32_t ShotAt(const std::vector<uint32_t>& shot, int x, int y) { return shot[size_t(y) * 1280 + size_t(x)]; }
