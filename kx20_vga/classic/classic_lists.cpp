@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/list_pages.h"
 #include "catalogue/song_query.h"
@@ -74,7 +76,7 @@ void Classic_Reset_Slides() {
 
 namespace {
 
-constexpr int kRows = 9, kAreaX = 40, kAreaY = 107;
+constexpr int kRows = 9, kAreaX = 40, kAreaY = 107, kAreaW = 760, kAreaH = 438;
 enum Icon { kInsert = 0, kFavourite = 1, kPreview = 3, kAgain = 4, kDelete = 5, kSinger = 7 };
 
 VGA_Surface* row(int page, int r) { return &g_song_list[9 * page + r]; }
@@ -83,7 +85,27 @@ int anchor_x(int r) { return VGA_SongListP[r][0]; }
 int anchor_y(int r) { return VGA_SongListP[r][1]; }
 
 // The icon picture scaled into a 40 x 40 rectangle over the list background into the work surface.
-void draw_icon(int icon, const int16_t* rect) {
+VGA_Surface g_icon_column;
+bool g_icon_column_ready;  // made from the icons of the list on show
+
+// The icon the icon column holds at rect, -1 none.
+int column_icon(const int16_t* rect) {
+    if (!g_icon_column_ready) return -1;
+    for (int r = 0; r < 9; ++r) {
+        if (rect == VGA_SongInsertP[r]) return 0;
+        if (rect == VGA_SongCollectP[r]) return 1;
+        if (rect == VGA_SongPreviewP[r]) return 3;
+    }
+    return -1;
+}
+
+// The song lists take the icons the column holds from it (made with their last fresh draw).
+void draw_icon(int icon, const int16_t* rect, bool song_list = false) {
+    if (song_list && column_icon(rect) == icon) {  // already scaled there
+        Classic_Blend(&g_icon_column.surface, rect[0] - kAreaX, rect[1] - kAreaY, rect[2], rect[3], &g_tmp_tbuf[4].surface,
+                      rect[0], rect[1], &g_surface_tbuf, rect[0], rect[1]);
+        return;
+    }
     VGA_Surface& pic = g_surface_song_list_ico[icon];
     Classic_Blit(&pic.surface, 0, 0, VGA_Song_List_Icon_Size[icon][0], VGA_Song_List_Icon_Size[icon][1],
                  &g_tmp_tbuf[4].surface, rect[0], rect[1], &g_surface_tbuf, rect[0], rect[1], rect[2], rect[3],
@@ -102,7 +124,60 @@ void slide_icon(int icon, const int16_t* rect, VGA_Surface* slide) {
                  KX20_ALPHA_COPY);
 }
 
-void push(const int16_t* rect) { update_disp(rect[0], rect[1], rect[2], rect[3]); }
+// The bottom of row r with its icons, on the screen.
+int row_bottom(int r) {
+    int bottom = anchor_y(r) + 32;
+    for (const int16_t* rect : {VGA_SongInsertP[r], VGA_SongLyricP[r], VGA_SongCollectP[r], VGA_SongPreviewP[r]})
+        bottom = std::max(bottom, rect[1] + rect[3]);
+    return bottom;
+}
+
+// The pointer step over the rows and, with_icons, their icon rectangles: one
+// rectangle that holds them all (between them the work surface is what the
+// screen already shows).
+void push_rows(bool with_icons, int row_width) {
+    int x0 = anchor_x(0), x1 = anchor_x(0) + row_width, y0 = anchor_y(0), y1 = anchor_y(kRows - 1) + 32;
+    if (with_icons) {
+        for (int r = 0; r < kRows; ++r)
+            for (const int16_t* rect : {VGA_SongInsertP[r], VGA_SongLyricP[r], VGA_SongCollectP[r], VGA_SongPreviewP[r]}) {
+                x0 = std::min(x0, int(rect[0]));
+                y0 = std::min(y0, int(rect[1]));
+                x1 = std::max(x1, rect[0] + rect[2]);
+                y1 = std::max(y1, rect[1] + rect[3]);
+            }
+    }
+    update_disp(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The slide buffers' icons of all nine rows on a transparent ground, made on
+// every fresh draw of a song list: a page's buffer takes its part down to its
+// last row in one copy, and is cleared below it; the rows on the screen take
+// their icons from it already scaled.
+void make_icon_column() {
+    g_icon_column_ready = false;
+    if (!g_icon_column.surface) VGA_Create_Surface(&g_icon_column, kAreaW, kAreaH, 0);
+    Classic_Clear(&g_icon_column);
+    if (!g_icon_column.surface) return;
+    for (int r = 0; r < kRows; ++r) {
+        slide_icon(kInsert, VGA_SongInsertP[r], &g_icon_column);
+        slide_icon(kFavourite, VGA_SongCollectP[r], &g_icon_column);
+        slide_icon(kPreview, VGA_SongPreviewP[r], &g_icon_column);
+    }
+    NEXUS_Surface_Flush(g_icon_column.surface);
+    g_icon_column_ready = true;
+}
+
+void stamp_icons(VGA_Surface* slide, int rows) {
+    if (!slide->surface || !slide->mem.buffer) return;
+    const int h = rows <= 0 ? 0 : rows >= kRows ? kAreaH : std::min(kAreaH, row_bottom(rows - 1) - kAreaY);
+    if (h > 0 && g_icon_column.surface) Classic_Copy(&g_icon_column.surface, 0, 0, kAreaW, h, &slide->surface, 0, 0);
+    const int from = g_icon_column.surface ? h : 0;
+    if (from < kAreaH) {
+        memset(static_cast<uint8_t*>(slide->mem.buffer) + size_t(from) * slide->mem.pitch, 0,
+               size_t(kAreaH - from) * slide->mem.pitch);
+        NEXUS_Surface_Flush(slide->surface);
+    }
+}
 
 void clear_row(VGA_Surface* s) {
     if (!s->surface || !s->mem.buffer) return;
@@ -161,13 +236,13 @@ void render_song_row(int page, int r, int rows, int into, VGA_Surface* slide, St
         Classic_Blit(&s->surface, 0, 0, 512, 32, nullptr, 0, 0, &slide->surface, anchor_x(r) - kAreaX, y, 496, 32,
                      KX20_COLOUR_COPY, KX20_ALPHA_COPY);
     else Classic_Copy(&s->surface, 0, 0, how == Stamp::kNext ? 512 : 496, 32, &slide->surface, anchor_x(r) - kAreaX, y);
-    slide_icon(kInsert, VGA_SongInsertP[r], slide);
-    slide_icon(kFavourite, VGA_SongCollectP[r], slide);
-    slide_icon(kPreview, VGA_SongPreviewP[r], slide);
 }
 
+// A page's rows into a row page and, with their icons, into its slide buffer
+// (which holds nothing else afterwards).
 void render_song_page(int page, int into, VGA_Surface* slide, Stamp how) {
     const int rows = List_Rows_Of_Page(VGA_SongListCount, page, kRows);
+    if (slide) stamp_icons(slide, rows);
     for (int r = 0; r < kRows; ++r) render_song_row(page, r, rows, into, slide, how);
     if (slide && slide->surface) NEXUS_Surface_Flush(slide->surface);
 }
@@ -179,16 +254,11 @@ void song_icons(int r, bool shown) {
         erase_icon(VGA_SongPreviewP[r]);
         return;
     }
-    draw_icon(kInsert, VGA_SongInsertP[r]);
-    draw_icon(favourites_list() ? kDelete : kFavourite, VGA_SongCollectP[r]);
-    draw_icon(kPreview, VGA_SongPreviewP[r]);
+    draw_icon(kInsert, VGA_SongInsertP[r], true);
+    draw_icon(favourites_list() ? kDelete : kFavourite, VGA_SongCollectP[r], true);
+    draw_icon(kPreview, VGA_SongPreviewP[r], true);
 }
 
-void push_song_icons(int r) {
-    push(VGA_SongInsertP[r]);
-    push(VGA_SongCollectP[r]);
-    push(VGA_SongPreviewP[r]);
-}
 
 // Row r of the page on show (or a part of it) blended over its background into the work surface.
 void compose_row(int r, int sx, int width, int at) {
@@ -209,26 +279,24 @@ void reset_pages() {
 
 void rotate_pages(bool back) { Classic_Rotate(g_VGA_Page_Current, g_VGA_Page_Dn, g_VGA_Page_Up, back); }
 
-// The slide buffers follow the row pages; the one now standing for the newly adjacent page is cleared.
-void rotate_slides(bool back) {
-    Classic_Rotate(g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP, back);
-    Classic_Clear(back ? g_slide_Page_UP : g_slide_Page_DN);
-}
+// The slide buffers follow the row pages; the one now standing for the newly
+// adjacent page is cleared when that page is drawn into it.
+void rotate_slides(bool back) { Classic_Rotate(g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP, back); }
 
 void show_song_rows() {
     for (int r = 0; r < kRows; ++r) {
         compose_row(r, 0, 512, 0);
         song_icons(r, r < VGA_SongCLimit);
     }
-    for (int r = 0; r < kRows; ++r) {
-        update_disp(anchor_x(r), anchor_y(r), 512, 32);
-        push_song_icons(r);
-    }
+    push_rows(true, 512);
 }
 
+}  // namespace
+
 // The first page after the screen opened flies in row by row, each row on its own clock.
-void fly_in() {
+void Classic_Fly_In() {
     for (int i = 1; i <= 195; ++i) {
+        int first = kRows, last = -1;  // rows moved in this frame
         for (int r = 0; r < kRows; ++r) {
             const int v = i - 6 * r;
             if (i == 1) {
@@ -238,14 +306,20 @@ void fly_in() {
             if (v >= 61 && v <= 123) compose_row(r, 0, (v + 5) * 4, (123 - v) * 4);
             if (v >= 124 && v <= 135) compose_row(r, (v - 124) * 4, (128 - (v - 124)) * 4, 0);
             if (v >= 134 && v <= 145) compose_row(r, (145 - v) * 4, (128 - (145 - v)) * 4, 0);
+            if (v >= 61 && v <= 145) {
+                first = std::min(first, r);
+                last = std::max(last, r);
+            }
         }
-        if (i != 1 && i <= 32) continue;  // composed, not shown
-        for (int r = 0; r < kRows; ++r) {
-            update_disp(anchor_x(r), anchor_y(r), 512, 32);
-            if (i == 1) push_song_icons(r);
-        }
+        if (i == 1) push_rows(true, 512);
+        // Frames 2..32 are composed, not shown; later ones show the rows that moved
+        // (the others are on the screen as they are in the work surface).
+        else if (i > 32 && last >= 0)
+            update_disp(anchor_x(first), anchor_y(first), 512, anchor_y(last) + 32 - anchor_y(first));
     }
 }
+
+namespace {
 
 void empty_song_list() {
     VGA_SongCLimit = 0;
@@ -256,10 +330,7 @@ void empty_song_list() {
         compose_row(r, 0, 512, 0);
         song_icons(r, false);
     }
-    for (int r = 0; r < kRows; ++r) {
-        update_disp(anchor_x(r), anchor_y(r), 496, 32);
-        push_song_icons(r);
-    }
+    push_rows(true, 496);
     KX20_show24font_page(g_page_position_x, g_page_position_y, 0, "");
     reset_pages();
 }
@@ -299,11 +370,7 @@ void order_rows() {
         }
     }
     if (g_pip_status == 2) return;  // the video covers the screen: nothing reaches it
-    for (int r = 0; r < kRows; ++r) {
-        update_disp(anchor_x(r), anchor_y(r), 496, 32);
-        push_song_icons(r);
-        push(VGA_SongLyricP[r]);
-    }
+    push_rows(true, 496);
 }
 
 void show_order_list(int type) {
@@ -359,11 +426,12 @@ void Show_SongList(int type) {
         rotate_slides(type == 1);
     } else {
         reset_pages();
+        make_icon_column();
         render_song_page(page, g_VGA_Page_Current, g_slide_Page_Current, Stamp::kCurrent);
     }
     if (type == 0 && g_first_show_song_list_effect_flag == 1) {
         g_first_show_song_list_effect_flag = 0;
-        fly_in();
+        Classic_Fly_In();
     } else {
         show_song_rows();
     }

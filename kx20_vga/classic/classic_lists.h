@@ -27,6 +27,8 @@ void KX20_show24font_page(int x, int y, int reserved, const char* text);
 // "page+1/pages" at the page box with the knob for that page.
 void Classic_Show_Page_Number(int page, int pages);
 void KX20_VGA_Proc_Collection_Slist();
+// The fly-in of the page on show (195 frames, drawn back to back).
+void Classic_Fly_In();
 
 // ---- Singer pages -------------------------------------------------------------------
 void Show_SingerList(int type);
