@@ -557,6 +557,12 @@ TEST_F(ClassicListShots, ASongPageWithItsIconsNumberAndKnob) {
     ASSERT_EQ(Show_VGA(3), 0);
     Show_SongList(0);
     Show_SongList(1);  // the last page: one row
+    // The skin's preview tip: its three zones by colour.
+    preview_tip_surface(0);
+    EXPECT_EQ(vtest::Pixel(g_preview_tip, 40, 10), kx20pictures::ClassicTipZoneColour(0));
+    EXPECT_EQ(vtest::Pixel(g_preview_tip, 120, 10), kx20pictures::ClassicTipZoneColour(1));
+    EXPECT_EQ(vtest::Pixel(g_preview_tip, 200, 10), kx20pictures::ClassicTipZoneColour(2));
+    preview_tip_surface(1);
     const std::vector<uint32_t> shot = vtest::ComposedShot("/tmp/classic_song_page.png");
     ASSERT_EQ(shot.size(), 1280u * 720u);
     // Row 0's icons are the skin's frames 0, 1 and 3; row 1 has none.
