@@ -108,7 +108,7 @@ void show_str24v_page(int x, int y, int unused, uint32_t colour, const char* tex
 // Edge blending of the second display: alpha 0xFF.
 uint32_t Get_Edge_Color(uint32_t existing, uint32_t edge, int level);
 
-// The song-list rows read their background from the pictures g_song_list[row]
+// The song-list rows read their background from the pictures g_song_list[27 + row]
 // (512 x 32) of the classic interface; the singer strip from this tile
 // (24 rows, the cell width per row). Missing pictures read as black.
 extern const uint32_t* g_singer_name_tile;

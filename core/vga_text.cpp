@@ -173,7 +173,7 @@ void walk(const Target& t, int x, int y, const char* text, int height, Rule rule
 Target row_target(int row, uint32_t* dest) {
     Target t{dest, 512, 512, 32};
     if (row >= 0 && row < 9) {
-        const NEXUS_SurfaceMemory& m = g_song_list[row].mem;
+        const NEXUS_SurfaceMemory& m = g_song_list[27 + row].mem;  // row page 3: the screen under the row
         if (m.buffer && m.pitch >= 512 * 4 && m.bufferSize >= size_t(m.pitch) * 32) {
             t.row_picture = static_cast<const uint32_t*>(m.buffer);
             t.row_stride = int(m.pitch / 4);

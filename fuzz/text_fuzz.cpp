@@ -135,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     show_str24v_string(0xFFFFFFFF, 0xFF0000FF, t, d24.data(), b24.data(), stride);
     check(d32.intact() && b32.intact() && d24.intact() && b24.intact(), "string renderer wrote outside its buffer");
     Guarded row(512 * 32), picture(512 * 32);
-    g_song_list[0].mem.buffer = picture.data();
-    g_song_list[0].mem.pitch = 512 * 4;
-    g_song_list[0].mem.bufferSize = 512 * 4 * 32;
+    g_song_list[27].mem.buffer = picture.data();
+    g_song_list[27].mem.pitch = 512 * 4;
+    g_song_list[27].mem.bufferSize = 512 * 4 * 32;
     show_str32v_back((p0 >> 2) & 15, 0xFFFFFF00, t, row.data());
     show_str32v_korea_back((p0 >> 2) & 15, 0xFFFFFF00, t, row.data());
     check(row.intact() && picture.intact(), "row renderer wrote outside its row");
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_singer_name.mem = NEXUS_SurfaceMemory{};
     g_show_page[1].mem = NEXUS_SurfaceMemory{};
     g_singer_name_tile = nullptr;
-    g_song_list[0].mem = NEXUS_SurfaceMemory{};
+    g_song_list[27].mem = NEXUS_SurfaceMemory{};
 
     // The text surface step (no 2D engine here: the Korean 24-px path stops
     // before its blit only when the song-name surface is missing).

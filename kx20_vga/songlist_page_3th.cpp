@@ -188,12 +188,7 @@ void merge(VGA_Surface* page_surface, VGA_Surface* slide, bool cloud, int rows) 
 
 }  // namespace
 
-int VGA_3th_Page_Rows(int page) {
-    const int count = VGA_SongListCount;
-    const int pages = List_Page_Count(count, SONGS_PER_PAGE);
-    if (page < 0 || page >= pages) return 0;
-    return List_Page_Rows(count, page, pages, SONGS_PER_PAGE);
-}
+int VGA_3th_Page_Rows(int page) { return List_Rows_Of_Page(VGA_SongListCount, page, SONGS_PER_PAGE); }
 
 // Walks the waiting entries from the playing one in ring order under the lock:
 // a full ring has g_save_point equal to g_cur_point, so the count bounds the walk.
@@ -274,8 +269,8 @@ void norvo_Show_SongList_3th(int mode) {
         return;
     }
     const int pages = List_Page_Count(VGA_SongListCount, SONGS_PER_PAGE);
-    auto back = [pages](int p) { return p - 1 < 0 ? pages - 1 : p - 1; };
-    auto on = [pages](int p) { return p + 1 >= pages ? 0 : p + 1; };
+    auto back = [pages](int p) { return List_Page_Prev(p, pages); };
+    auto on = [pages](int p) { return List_Page_Next(p, pages); };
     int cur = VGA_Current_Page;
     if (cur < 0 || cur >= pages) cur = 0;
     if (mode == 1 || mode == 48) cur = back(cur);

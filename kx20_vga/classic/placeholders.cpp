@@ -18,14 +18,10 @@
 #include "player/player.h"
 #include "vga/classic.h"
 #include "vga/vga.h"
+#include "kx20_vga/classic/classic_lists.h"
 #include "kx20_vga/classic/classic_screens.h"
 
 // ---- Classic interface -----------------------------------------------------
-// The classic lists make no slide pages yet.
-VGA_Surface* g_slide_Page_Current;
-VGA_Surface* g_slide_Page_UP;
-VGA_Surface* g_slide_Page_DN;
-void KX20_show32font_strings(int, int, const char*, int, int) {}
 void Song_Select_Move_Proc(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
@@ -39,17 +35,16 @@ volatile int g_search_page;
 void KX20_VGA_Proc_Singer1() {}
 void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
+void KX20_VGA_Proc_Collection_Slist() {}
 void KX20_VGA_Select_Song(int, int) {}
 void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
-void Show_Inquery_SongList(int) {}
 void KX20_Check_HandWrite_Time() {}
 // The pen capture comes with the classic handwriting screen: nothing is captured
 // into the trace yet.
 int16_t g_HandDataStart[2048];
 void KX20_VGA_Proc_Handwrite_Mouse() {}
-void kx20_vga_slide(int) {}
 void drinks_clean_show32() {}
 // The handwriting pad's stroke state.
 uint8_t g_stroke_flag;

@@ -315,8 +315,9 @@ void preview_growth() {
 
 void timers() {
     const uint64_t now = now_ms();
-    if (g_tip_time_out && now - g_tip_time_out > 3000) {
-        KX20_show32font_strings(g_tip_x, g_tip_y, "", 0, 0);
+    // The tip's time is the monotonic clock's (its writer's); wrap-safe in 32 bits.
+    if (g_tip_time_out && uint32_t(Host_MonotonicMs() - g_tip_time_out) > 3000) {
+        KX20_show32font_strings(g_tip_x, g_tip_y, "", 2, 0);  // the tip slot
         g_tip_time_out = 0;
     }
     if (g_drinks_tip_time_out && now - g_drinks_tip_time_out > 6000) {

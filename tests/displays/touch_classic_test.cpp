@@ -277,3 +277,27 @@ TEST_F(ClassicDriver, OneBackgroundVideoStartPerInput) {
 }
 
 }  // namespace
+
+TEST_F(ClassicDriver, TheTipSlotIsRestoredThreeSecondsAfterTheTip) {
+    Host_SetClockSpeed(1);  // the turn's own time stays far from the second before the deadline
+    KX20_Create_Show_Strings_Surface(0);
+    const int x = 300, y = 560;
+    auto paint = [&](uint32_t colour) {
+        for (int py = y; py < y + 32; ++py)
+            for (int px = x; px < x + 324; ++px) g_tbuf[size_t(py) * 1280 + size_t(px)] = colour;
+    };
+    g_tip_x = x;
+    g_tip_y = y;
+    paint(0xFF102030u);
+    g_save_background_flag2 = 0;
+    KX20_show32font_strings(x, y, "", 2, 0);  // the slot saves what lies under it
+    paint(0xFFFF0000u);                       // a tip drawn there
+    g_tip_time_out = Host_MonotonicMs() - 2000;  // as the tip's writer sets it
+    Turn();
+    EXPECT_EQ(g_tbuf[size_t(y + 5) * 1280 + size_t(x + 5)], 0xFFFF0000u) << "not before 3000 ms";
+    g_tip_time_out = Host_MonotonicMs() - 3100;
+    Turn();
+    EXPECT_EQ(g_tip_time_out, 0u);
+    EXPECT_EQ(g_tbuf[size_t(y + 5) * 1280 + size_t(x + 5)], 0xFF102030u);
+    EXPECT_EQ(g_tbuf[size_t(y + 30) * 1280 + size_t(x + 320)], 0xFF102030u);
+}

@@ -48,10 +48,10 @@ TEST(VgaText, PixelRulesOfEveryRenderer) {
     fonttest::TvRig rig;
     fonts(rig.root());
     std::vector<uint32_t> row_picture(512 * 32, kBack);
-    const VGA_Surface saved_row = g_song_list[2];
-    g_song_list[2].mem.buffer = row_picture.data();
-    g_song_list[2].mem.pitch = 512 * 4;
-    g_song_list[2].mem.bufferSize = row_picture.size() * 4;
+    const VGA_Surface saved_row = g_song_list[29];
+    g_song_list[29].mem.buffer = row_picture.data();
+    g_song_list[29].mem.pitch = 512 * 4;
+    g_song_list[29].mem.bufferSize = row_picture.size() * 4;
     const uint32_t fg = 0xFFFFFFFF, bg = 0xFF0000FF;
     // Columns as kRow; rows 0 (destination was 0) and 1 (destination was kOld).
     const uint32_t edge_blend = 0xFF3F3FBE;  // kBack toward blue by level 64, alpha 0xFF
@@ -78,7 +78,7 @@ TEST(VgaText, PixelRulesOfEveryRenderer) {
             for (int x = 0; x < 6; ++x) EXPECT_EQ(b.at(x, r), c.want[r][x]) << rule << " row " << r << " col " << x;
         EXPECT_TRUE(b.guard_intact());
     }
-    g_song_list[2] = saved_row;
+    g_song_list[29] = saved_row;
 }
 
 TEST(VgaText, StrideRefusalAndBlankCells) {

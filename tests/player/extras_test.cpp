@@ -352,6 +352,37 @@ TEST_F(Extras, PreviewWindowsByKind) {
     }
 }
 
+TEST_F(Extras, TheClassicPreviewExitStopsThePlayersPreview) {
+    place("mpeg1.mpg", "/mnt/vod_tarn/preview/a.mpg");
+    auto before = NexusMediaHost_LiveObjects();
+    g_preview_x = 100;
+    g_preview_y = 200;
+    request("/mnt/vod_tarn/preview/a.mpg", 1);
+    ASSERT_EQ(g_vga_preview_flag, 3);
+    g_align = 0;
+    g_preview_width_step = 80;
+    g_preview_alpha = 127;
+    // The window shrinks on the closer's thread while this one takes the player's
+    // turns, on the real-time clock: the closer's wait is a real hand-over.
+    Host_SetClockSpeed(1);
+    std::atomic<bool> done{false};
+    std::thread closer([&] {
+        Preview_Exit();
+        done = true;
+    });
+    while (!done) {
+        Proc_PlayerPreview();
+        Host_SleepMs(1);
+    }
+    closer.join();
+    EXPECT_EQ(g_vga_preview_flag, 0) << "the player took the stop";
+    EXPECT_EQ(g_preview_playing, 0);
+    EXPECT_EQ(NexusMediaHost_LiveObjects(), before) << "the preview's decoder and playback released";
+    EXPECT_EQ(videoDecoder1, nullptr);
+    EXPECT_EQ(g_preview_alpha, 127);
+    EXPECT_EQ(g_preview_width_step, 0);
+}
+
 TEST_F(Extras, PreviewAgainstTheMp3SongAndAnotherClip) {
     place("mpeg1.mpg", "/mnt/vod_tarn/preview/a.mpg");
     place("mpeg2.mpg", "/mnt/vod_tarn/preview/b.mpg");

@@ -13,6 +13,8 @@ namespace kx20pictures {
 
 uint32_t ClassicIconColour(int icon) { return 0xFF000000u | uint32_t(0x20 + icon * 0x10) << 16 | 0x4000u | 0x80u; }
 uint32_t ClassicTipColour(int tip) { return 0xFF000000u | 0x300000u | uint32_t(0x20 + tip * 0x10) << 8 | 0x30u; }
+uint32_t ClassicTipZoneColour(int zone) { return 0xFF000000u | uint32_t(0x60 + zone * 0x30) << 16 | 0x2020u; }
+uint32_t ClassicPhotoColour(int n) { return 0xFF000000u | 0x200000u | uint32_t(0x40 + n * 0x08) << 8 | 0xA0u; }
 const uint32_t kClassicBaseColour = 0xFFC08040u;
 const uint32_t kClassicRotationColour = 0xFF4080C0u;
 
@@ -45,6 +47,18 @@ std::vector<uint32_t> cards(int count, int w, int h, uint32_t colour) {
 }
 
 }  // namespace
+
+bool WriteClassicSingerPhotos(int count) {
+    MakeBoxDirs(kBase + "/singer");
+    bool ok = true;
+    for (int n = 0; n < count; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "/singer/%04d.pcx", n);
+        // The file is shared with the touch pages' 132 x 172 photos; the classic list reads its top 154 rows.
+        ok = put(kBase + name, card(kSingerPicW, kSingerPicH, ClassicPhotoColour(n), 0)) && ok;
+    }
+    return ok;
+}
 
 bool WriteClassicSkin(int skin) {
     const std::string dir = kBase + "/img" + std::to_string(skin);
@@ -95,6 +109,11 @@ bool WriteClassicSkin(int skin) {
     ok = put(dir + "/others.pcx", card(831, 120, 0xFF404060u, 0)) && ok;
     ok = put(dir + "/collection.pcx", card(617, 300, 0xFF604040u, 0)) && ok;
     ok = put(dir + "/singerbase.pcx", card(132, 178, 0xFF406040u, 0)) && ok;
+    // The preview tip: three zones (priority, order, favourites), zone k coloured ClassicTipZoneColour(k).
+    std::vector<uint32_t> tip(size_t(256) * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 256; ++x) tip[size_t(y) * 256 + x] = ClassicTipZoneColour(x <= 79 ? 0 : x <= 175 ? 1 : 2);
+    ok = put(dir + "/preview_tip.pcx", tip) && ok;
     ok = put(dir + "/bar.pcx", card(30, 70, 0xFF909090u, 0)) && ok;
     // Masks: one_.pcx (1280 wide, read from img2) and two_.pcx (617 wide) of the
     // background video; 0 keeps the alpha, 255 makes the pixel opaque again.

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(argv[i], "qr")) ok = kx20pictures::WriteQrFrame() && ok;
         else if (!strcmp(argv[i], "keys")) ok = kx20pictures::WriteKeyPictures() && ok;
         else if (!strcmp(argv[i], "songpics")) ok = kx20pictures::WriteSongPictures({1, 2, 3, 4, 5}) && ok;
-        else if (!strcmp(argv[i], "classic")) ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && ok;
+        else if (!strcmp(argv[i], "classic")) ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && kx20pictures::WriteClassicSingerPhotos(17) && ok;
         else if (!strcmp(argv[i], "dance")) ok = kx20pictures::WriteDanceAnimation() && ok;
         else {
             fprintf(stderr, "kx20-pictures: unknown picture set %s\n", argv[i]);

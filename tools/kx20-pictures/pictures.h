@@ -117,8 +117,14 @@ bool WriteSingerPictures(const std::vector<std::string>& codes);
 // alpha 0x80 and 0xFF), rotation/aa1_00001.png only (kClassicRotationColour),
 // the bar tips (data/tip9.dat, tip91..93.dat, ClassicTipColour), data/nav.dat,
 // the pad files, the nine song-row icons, others/collection/singerbase/bar.pcx
-// and the masks one_.pcx and two_.pcx. No xingxing.pcx.
+// and the masks one_.pcx and two_.pcx, preview_tip.pcx (256 x 32, zone k of
+// the three in ClassicTipZoneColour(k)). No xingxing.pcx.
 uint32_t ClassicIconColour(int icon);
+uint32_t ClassicTipZoneColour(int zone);
+// Singer photos singer/0000.pcx .. (count - 1) as the classic list reads them (the
+// top 132 x 154 of the 132 x 172 file), photo n in ClassicPhotoColour(n).
+uint32_t ClassicPhotoColour(int n);
+bool WriteClassicSingerPhotos(int count);
 uint32_t ClassicTipColour(int tip);
 extern const uint32_t kClassicBaseColour, kClassicRotationColour;
 bool WriteClassicSkin(int skin);
