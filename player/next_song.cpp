@@ -246,16 +246,16 @@ void special_items() {
         return;
     }
     if (usb_copy_flag) {
-        int index = preview_npage * 6 + OSDSongCursorIndex;
-        if (usb_list_total_count == 0 || index < 0 || index >= usb_list_total_count || index >= USB_LIST_SIZE ||
-            USB_LIST[index][280] != 0) {
+        const int index = preview_npage * 6 + OSDSongCursorIndex;
+        uint8_t entry[281];
+        if (!USB_List_Entry_Copy(index, entry) || entry[280] != 0) {
             g_song_play_status = 4;
             return;
         }
-        const char* ext = reinterpret_cast<const char*>(&USB_LIST[index][18]);
+        const char* ext = reinterpret_cast<const char*>(&entry[18]);
         int kind = strncmp(ext, "wmv", 3) == 0 ? 3 : strncmp(ext, "avi", 3) == 0 ? 2 : strncmp(ext, "mp3", 3) == 0 ? 4 : 0;
         char path[257];
-        memcpy(path, &USB_LIST[index][23], 256);
+        memcpy(path, &entry[23], 256);
         path[256] = 0;
         hand_over(path, kind, 0);
         return;
