@@ -160,4 +160,24 @@ TEST_F(ImportBox, DetailRecordPageAndItsCopy) {
     EXPECT_EQ(list.substr(list0.size() + 10, 8), "00500001") << "the number as the name";
 }
 
+TEST_F(ImportBox, FailingWritesLoseNoSongAndNoListLine) {
+    Start();
+    const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20_8.txt");
+    const std::string new0 = ReadOr("/mnt/vod_tarn/NewAddSong_8.txt");
+    SelectBoth();
+    ASSERT_EQ(box_->Control("fault write /mnt/net1/song 5 1"), "ok");  // each song fails after its first block
+    Key('1');
+    Key(13);
+    auto pic = ShotWhen("import_summary_failed", [&](const auto& p) { return Foot(p, kListFoot) > 5000; });
+    EXPECT_GT(Foot(pic, kListFoot), 5000) << "the summary";
+    EXPECT_LT(Count(pic, 75, 176, 240, 36, kWhite), 10) << "no song listed";
+    ASSERT_EQ(box_->Control("fault clear"), "ok");
+    EXPECT_EQ(ReadOr("/mnt/net1/vod_tarn/song_kx20_8.txt"), list0);
+    EXPECT_EQ(ReadOr("/mnt/vod_tarn/NewAddSong_8.txt"), new0);
+    EXPECT_EQ(root_.read("/mnt/net1/song/00/50/00/00500001.avi"), "older");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(root_.path("/mnt/net1/song/00/50/00"))) names.push_back(e.path().filename());
+    EXPECT_EQ(names, (std::vector<std::string>{"00500001.avi"})) << "no partial file left";
+}
+
 }  // namespace
