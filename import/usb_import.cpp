@@ -88,6 +88,12 @@ void add_entry(const char* name, const char* suffix, const char* path, bool dire
     usb_list_total_count = n + 1;
 }
 
+// The selection byte, under the lock the next-song thread reads entries with.
+void set_selected(int i, uint8_t v) {
+    std::lock_guard<std::mutex> hold(usb_list_lock);
+    USB_LIST[i][USB_ENTRY_SELECTED] = v;
+}
+
 // Directories to the front, keeping their order.
 void directories_first() {
     std::lock_guard<std::mutex> hold(usb_list_lock);
@@ -214,7 +220,7 @@ void usb_keys(uint8_t key) {
                 QVUSB_Show_List(0);
                 QVUSB_Preview_Song();
             } else {
-                USB_LIST[index][USB_ENTRY_SELECTED] ^= 1;
+                set_selected(index, USB_LIST[index][USB_ENTRY_SELECTED] ^ 1);
                 usb_row(row, true);
             }
             return;
@@ -255,7 +261,7 @@ void usb_keys(uint8_t key) {
             return;
         }
         case KEY_REPLAY:
-            for (int i = 0; i < usb_list_total_count; ++i) USB_LIST[i][USB_ENTRY_SELECTED] = 0;
+            for (int i = 0; i < usb_list_total_count; ++i) set_selected(i, 0);
             preview_npage = 0;
             OSDSongCursorIndex = 0;
             QVUSB_Show_List(0);
@@ -263,7 +269,7 @@ void usb_keys(uint8_t key) {
             return;
         case KEY_PRIORITY:
             for (int i = 0; i < usb_list_total_count; ++i)
-                if (!USB_LIST[i][USB_ENTRY_DIRECTORY]) USB_LIST[i][USB_ENTRY_SELECTED] = 1;
+                if (!USB_LIST[i][USB_ENTRY_DIRECTORY]) set_selected(i, 1);
             preview_npage = last_page;
             OSDSongCursorIndex = rows_on(last_page) > 0 ? rows_on(last_page) - 1 : 0;
             QVUSB_Show_List(preview_npage);
@@ -476,11 +482,9 @@ void exits_common() {
 
 // The preview gives the player back.
 void stop_preview(bool disc) {
-    for (int i = 0; i < 2000; ++i) {
-        const int s = g_song_play_status;
-        if (s == 0 || s == 4) break;
-        Host_SleepMs(1);
-    }
+    // About 2 s for the player to play (0) or hold (4).
+    for (int i = 0; i < 40 && g_song_play_status != 4; ++i)
+        if (Player_Wait_Status(0, 50)) break;
     const bool playing = g_song_play_status == 0;
     g_song_play_status = 4;
     if (disc) {
@@ -767,7 +771,7 @@ void Proc_Preview_Input(uint8_t key) {
 
 int QVUSB_Record_Main(int again) {
     for (int i = 0; i < usb_list_total_count && i < USB_LIST_SIZE; ++i) {
-        USB_LIST[i][USB_ENTRY_SELECTED] = 0;
+        set_selected(i, 0);
         if (i < COPYDATA_SIZE) COPYDATA[i].crlf[0] = COPYDATA[i].crlf[1] = 0;
     }
     if (!again) {

@@ -827,4 +827,36 @@ TEST_F(ImportPages, SavedBackgroundRestoresOnlyInsideTheOsd) {
     EXPECT_EQ(Record_Detail_Restore_OSD(120, 115, 0, 4), 120);
 }
 
+// ---- The next-song thread's reads of the list.
+
+TEST_F(ImportPages, ListEntriesReadWhileTheListIsRefilled) {
+    for (int i = 0; i < 8; ++i) root.write("/mnt/net2/s" + std::to_string(i) + ".mpg", "m");
+    std::atomic<bool> stop{false};
+    std::atomic<int> seen{0}, torn{0};
+    std::thread reader([&] {
+        uint8_t e[281];
+        while (!stop) {
+            for (int i = 0; i < 8; ++i)
+                if (USB_List_Entry_Copy(i, e)) {
+                    ++seen;
+                    // A whole entry: a path of the stick with its suffix.
+                    const std::string path(reinterpret_cast<const char*>(e + USB_ENTRY_PATH));
+                    if (path.rfind("/mnt/net2/s", 0) != 0 || strcmp(reinterpret_cast<const char*>(e + 18), "mpg") != 0)
+                        ++torn;
+                }
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        QVUSB_Clear_List();
+        QVUSB_Get_List("/mnt/net2");
+    }
+    stop = true;
+    reader.join();
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    uint8_t e[281];
+    EXPECT_FALSE(USB_List_Entry_Copy(8, e));
+    EXPECT_FALSE(USB_List_Entry_Copy(-1, e));
+}
+
 }  // namespace
