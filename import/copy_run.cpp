@@ -25,23 +25,14 @@ using namespace tvpages;
 
 namespace {
 
-const char* kind_text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
 
-void red_message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false) {
-    QVBox(uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2), kRed);
-    if (text) {
-        if (big) show_str48(uint16_t(tx), uint16_t(ty), kWhite, kBlack, text);
-        else show_str32(uint16_t(tx), uint16_t(ty), kWhite, kBlack, text);
-    }
-    Host_SleepMs(ms);
-}
 
 void unmark_from(int entry) {
     for (int i = entry; i <= copy_icount && i < COPYDATA_SIZE; ++i) COPYDATA[i].crlf[0] = COPYDATA[i].crlf[1] = 0;
 }
 
 void stick_message(int y) {
-    red_message(80, y, 640, y + 50, 125, y, Program_update[7], 500, true);
+    QVCopy_Red_Message(80, y, 640, y + 50, 125, y, Program_update[7], 500, true);
 }
 
 // The speed line: MB/s, what is left and the time it takes.
@@ -112,13 +103,13 @@ Outcome copy_usb(int entry, const char* target, uint8_t* buffer, long long* kb_l
                 // The source did not open: the stick may have gone.
                 Get_MountCount(0);
                 if (g_MountCount < 2) stick_message(225);
-                else red_message(220, 214, 398, 254, 245, 219, Add_Song[36], 500);
+                else QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[36], 500);
             } else {
-                red_message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
+                QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
             }
             return Outcome::Failed;
         case CopyResult::WriteFailed:
-            red_message(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+            QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
             return Outcome::Failed;
     }
     return Outcome::Failed;
@@ -150,7 +141,7 @@ Outcome copy_vcd(int entry, const char* target) {
 void QVCopy_Process_View(const char* number) {
     QVShowPictureInTv(COPY_DISC_STATUS == 1 ? "/mnt/net1/vod_tarn/record/fast_status.pd"
                                             : "/mnt/net1/vod_tarn/record/detail_status.pd");
-    show_str32(188, 55, kWhite, kBlack, kind_text());
+    show_str32(188, 55, kWhite, kBlack, QVCopy_Kind_Text());
     char text[24];
     snprintf(text, sizeof text, "%s%d", qv_copy_now_song < 10 ? "0" : "", int(qv_copy_now_song));
     show_str32(426, 122, kRed, kWhite, text);
@@ -168,7 +159,7 @@ void QVCopy_Source_File() {
     if (!memory) BDBG_P_AssertFailed("copy buffer", __FILE__, __LINE__);
     uint8_t* buffer = static_cast<uint8_t*>(memory);
     if (CD_Flag == 1 && !open_disc()) {
-        red_message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
+        QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
         NEXUS_Memory_Free(buffer);
         return;
     }
@@ -195,11 +186,11 @@ void QVCopy_Source_File() {
         Outcome outcome = Outcome::Failed;
         if (CD_Flag == 2) {
             // Ripping titles belongs to the disc's reader.
-            red_message(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
+            QVCopy_Red_Message(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
             e.crlf[0] = e.crlf[1] = 0;
             outcome = Outcome::Skipped;
         } else if (!QVCopy_Target_Path(disk, number, suffix, target, sizeof target) || QVCopy_Check_Dir(number) != 1) {
-            red_message(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+            QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
         } else {
             QVCopy_Process_View(number);
             outcome = CD_Flag == 1 ? copy_vcd(i, target) : copy_usb(i, target, buffer, &kb_left);
@@ -222,7 +213,7 @@ void QVCopy_Source_File() {
         if (COPY_DISC_STATUS == 4) break;
         if (copy_disc_now_hd_size <= 300) {
             unmark_from(i + 1);
-            red_message(188, 234, 430, 274, 213, 239, Add_Song[40], 1000);
+            QVCopy_Red_Message(188, 234, 430, 274, 213, 239, Add_Song[40], 1000);
             break;
         }
     }
@@ -242,7 +233,7 @@ void QVCopy_Show_SongInfo(int page) {
     long long fit = CD_Flag == 2 ? (mb - 300) / 250 : (mb - 100) / 50;
     if (fit < 0) fit = 0;
     char text[48];
-    show_str32(312, 80, kWhite, kBlack, kind_text());
+    show_str32(312, 80, kWhite, kBlack, QVCopy_Kind_Text());
     snprintf(text, sizeof text, "%4lld", fit);
     show_str32(524, 80, kWhite, kBlack, text);
     if (page == 0) songinfo_tpage = songinfo_copysong > 0 ? (songinfo_copysong + 6) / 7 : 1;

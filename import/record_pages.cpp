@@ -22,7 +22,6 @@ namespace {
 
 constexpr char kLow[] = "00500000", kHigh[] = "00533333";
 
-const char* kind_text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
 
 // Adds one to an ASCII number, carrying to the left.
 void increase(char n[8]) {
@@ -219,7 +218,7 @@ void QVCopy_FastRecord_Message() {
     show_str32(uint16_t(marks >= 10 ? 344 : 360), 164, kWhite, kBlack, text);
     snprintf(text, sizeof text, "%8lld", (long long)copy_disc_now_hd_size);
     show_str32(282, 363, kWhite, kBlack, text);
-    show_str32(188, 55, kWhite, kBlack, kind_text());
+    show_str32(188, 55, kWhite, kBlack, QVCopy_Kind_Text());
     songinfo_page = 0;
     songinfo_tpage = 0;
     songinfo_copysong = 0;

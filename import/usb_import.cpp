@@ -21,6 +21,7 @@
 #include "host_port.h"
 #include "import/copy_engine.h"
 #include "import/import.h"
+#include "kx20_vga/draw_3th.h"
 #include "nexus_surface.h"
 #include "player/player.h"
 #include "player/playlist.h"
@@ -60,8 +61,9 @@ bool english() { return g_SetupData.Language == '2'; }
 
 int ceil_div(int n, int d) { return (n + d - 1) / d; }
 
-// A short message on a red box, kept for ms and then the box's pixels put back.
-void red_message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false) {
+}  // namespace
+
+void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big) {
     TV_save_OSD(x1, y1, x2 - x1, y2 - y1);
     QVBox(uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2), kRed);
     if (text) {
@@ -73,6 +75,10 @@ void red_message(int x1, int y1, int x2, int y2, int tx, int ty, const char* tex
     Host_SleepMs(ms);
     TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
 }
+
+const char* QVCopy_Kind_Text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
+
+namespace {
 
 void add_entry(const char* name, const char* suffix, const char* path, bool directory, long long size) {
     std::lock_guard<std::mutex> hold(usb_list_lock);
@@ -111,7 +117,6 @@ void directories_first() {
     }
 }
 
-const char* kind_text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
 
 // Free MB of a disk, or -1 when it does not answer.
 long long free_mb(int disk) {
@@ -250,7 +255,7 @@ void usb_keys(uint8_t key) {
             bool any = false;
             for (int i = 0; i < usb_list_total_count; ++i) any = any || USB_LIST[i][USB_ENTRY_SELECTED];
             if (!any) {
-                red_message(188, 214, 430, 254, 229, 219, Add_Song[24], 1000);
+                QVCopy_Red_Message(188, 214, 430, 254, 229, 219, Add_Song[24], 1000);
                 return;
             }
             if (!g_paused_flag) SendIR(KEY_PAUSE);
@@ -364,7 +369,7 @@ void disc_keys(uint8_t key) {
             bool any = false;
             for (int i = 0; i <= last_entry && i < COPYDATA_SIZE; ++i) any = any || COPYDATA[i].crlf[0] == 'A';
             if (!any) {
-                red_message(188, 214, 430, 254, 229, 219, Add_Song[24], 1000);
+                QVCopy_Red_Message(188, 214, 430, 254, 229, 219, Add_Song[24], 1000);
                 return;
             }
             if (!g_paused_flag) SendIR(KEY_PAUSE);
@@ -372,7 +377,7 @@ void disc_keys(uint8_t key) {
             if (Box_stat("/mnt/cdrom", &st) != 0) Box_mkdir("/mnt/cdrom", 0777);
             if (Box_System("mount -t iso9660 -o ro /dev/sr0 /mnt/cdrom") != 0) fprintf(stderr, "mount cdrom fail\n");
             COPY_DISC_STATUS = 0;
-            choice_page(kind_text());
+            choice_page(QVCopy_Kind_Text());
             return;
         }
         case KEY_REPLAY:
@@ -407,7 +412,7 @@ int marked(char mark) {
 void copy_run() {
     symbol_count = marked('A') - 1;
     QVCopy_Source_File();
-    if (COPY_DISC_STATUS == 4) red_message(220, 214, 458, 254, 245, 219, Add_Song[21], 1000);
+    if (COPY_DISC_STATUS == 4) QVCopy_Red_Message(220, 214, 458, 254, 245, 219, Add_Song[21], 1000);
     COPY_DISC_STATUS = 3;
     songinfo_page = 0;
     QVCopy_Show_SongInfo(0);
@@ -671,33 +676,26 @@ int QVShowPictureInTv(const char* path) {
         return -1;
     }
     constexpr int kW = 640, kH = 480;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = kW;
-    cs.height = kH;
-    NEXUS_SurfaceHandle picture = NEXUS_Surface_Create(&cs);
+    VGA_Surface* picture = vga_3th_new_surface(kW, kH);
     if (!picture) {
         fclose(f);
         return -1;
     }
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(picture, &mem);
     bool whole = true;
     for (int y = 0; y < kH; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(mem.buffer) + size_t(y) * mem.pitch;
+        uint8_t* row = static_cast<uint8_t*>(picture->mem.buffer) + size_t(y) * picture->mem.pitch;
         memset(row, 0, size_t(kW) * 4);
         if (whole) whole = fread(row, 1, size_t(kW) * 4, f) == size_t(kW) * 4;
     }
     fclose(f);
     if (whole) {
-        NEXUS_Surface_Flush(picture);
-        KX20_Graphics2Dx(__FILE__, __LINE__, &picture, 0, 0, kW, kH, nullptr, 0, 0, 0, 0, &g_surface_TV, 0, 0, 720, 480,
-                         KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        NEXUS_Surface_Flush(picture->surface);
+        KX20_Graphics2Dx(__FILE__, __LINE__, &picture->surface, 0, 0, kW, kH, nullptr, 0, 0, 0, 0, &g_surface_TV, 0, 0,
+                         720, 480, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
         NEXUS_Surface_Flush(g_surface_TV);
         Shwo_TVContentOnHDSurface();
     }
-    NEXUS_Surface_Destroy(picture);
+    vga_3th_free_surface(&picture);
     return whole ? 1 : -1;
 }
 
@@ -750,7 +748,7 @@ void QVCopy_Check_Message() {
     Record_Review_Org_Save_OSD(70, 81, 315, 300);
     TV_FillSurface(435, 123, 216, 162, 0);
     OSDSongCursorIndex = 0;
-    show_str32(188, 55, kWhite, kBlack, kind_text());
+    show_str32(188, 55, kWhite, kBlack, QVCopy_Kind_Text());
     disc_page_cells();
     hints();
     Get_PreviewData();
@@ -800,7 +798,7 @@ int QVUSB_Record_Main(int again) {
                 copy_disc_now_hd_size = now_up_hd_size;
                 now_copy_to_up_hdd = 1;
             } else {
-                red_message(170, 246, 462, 296, 180, 256, Add_Song[10], 1000);
+                QVCopy_Red_Message(170, 246, 462, 296, 180, 256, Add_Song[10], 1000);
                 // Nothing to import onto: the import closes as from its list.
                 QVUSB_Exit_Process();
                 return -1;
@@ -813,7 +811,7 @@ int QVUSB_Record_Main(int again) {
         QVUSB_Clear_List();
         QVUSB_Get_List("/mnt");
         if (usb_list_total_count == 0) {
-            red_message(152, 240, 498, 275, 181, 243, Add_Song[75], 1000);
+            QVCopy_Red_Message(152, 240, 498, 275, 181, 243, Add_Song[75], 1000);
             usb_copy_flag = 0;
             Show_AddDelSong_Menu();
             return -1;
@@ -906,7 +904,7 @@ void Proc_AddDelSong_IR(uint8_t key) {
                     QVUSB_Record_Main(1);
                 } else {
                     clear_numbers();
-                    choice_page(kind_text());
+                    choice_page(QVCopy_Kind_Text());
                 }
             } else if (key == KEY_PAUSE) {
                 copy_run();
@@ -919,7 +917,7 @@ void Proc_AddDelSong_IR(uint8_t key) {
                     QVCopy_Init_Input_Val();
                     clear_numbers();
                     if (usb) QVUSB_Record_Main(1);
-                    else choice_page(kind_text());
+                    else choice_page(QVCopy_Kind_Text());
                     return;
                 case KEY_PAGE_DOWN:
                 case KEY_PAGE_UP: {

@@ -30,6 +30,11 @@ const char* QVUSB_Match_Suffix(const char* name);
 void QVUSB_Show_List(int page);
 
 // ---- Pages and the target disk.
+// "DVD", "VCD" or "USB" by the source kind.
+const char* QVCopy_Kind_Text();
+// A short message on a red box (x1, y1)-(x2, y2), text at (tx, ty), kept for
+// ms and then the box's pixels put back.
+void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false);
 int QVShowPictureInTv(const char* path);
 int QVGet_More_Space_Left_HDD();
 void QVCopy_Check_Message();
