@@ -213,7 +213,7 @@ void QVCopy_FastRecord_Message() {
     QVShowPictureInTv("/mnt/net1/vod_tarn/record/fast_record.pd");
     int marks = 0;
     for (int i = 0; i <= copy_icount && i < COPYDATA_SIZE; ++i) marks += COPYDATA[i].crlf[0] == 'A';
-    char text[16];
+    char text[32];
     snprintf(text, sizeof text, "%d", marks);
     show_str32(uint16_t(marks >= 10 ? 344 : 360), 164, kWhite, kBlack, text);
     snprintf(text, sizeof text, "%8lld", (long long)copy_disc_now_hd_size);
@@ -434,7 +434,7 @@ void QVCopy_DetailRecord_List(int first) {
     const int saved = USER_INPUT_STATUS;
     for (int f = 0; f <= 7; ++f) draw_field(f, f == saved);
     QVCopy_DetailRecord_Show_Input_Message();
-    char text[16];
+    char text[32];
     snprintf(text, sizeof text, "%s%d", record_active_page + 1 < 10 ? "0" : "", record_active_page + 1);
     show_str32(120, 52, kWhite, kBlack, text);
     snprintf(text, sizeof text, "%s%d", record_all_page < 10 ? "0" : "", int(record_all_page));

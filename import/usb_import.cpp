@@ -184,7 +184,7 @@ void refill(const char* path) {
 void choice_page(const char* kind) {
     QVShowPictureInTv("/mnt/net1/vod_tarn/record/record_select.pd");
     show_str32(188, 55, kWhite, kBlack, kind);
-    char text[16];
+    char text[32];
     snprintf(text, sizeof text, "%8lld", (long long)copy_disc_now_hd_size);
     show_str32(uint16_t(english() && CD_Flag ? 274 : 282), 363, kWhite, kBlack, text);
 }
@@ -291,7 +291,7 @@ void disc_cell(int k, bool cursor) {
     const int index = preview_npage * kCells + k;
     if (k < 0 || k >= kCells || index > copy_icount) return;
     const int x = 70 + 95 * (k / 6), y = 118 + 45 * (k % 6);
-    char text[8];
+    char text[32];
     snprintf(text, sizeof text, "%.3d", index + 1);
     show_str32(uint16_t(x), uint16_t(y), cursor ? kRed : kWhite, cursor ? kWhite : kBlack, text);
     const bool marked = COPYDATA[index].crlf[0] == 'A';
@@ -301,7 +301,7 @@ void disc_cell(int k, bool cursor) {
 void disc_page_cells() {
     Record_Review_Org_Restore_OSD(70, 81, 315, 300);
     if (preview_tpage > 1) {
-        char text[16];
+        char text[32];
         snprintf(text, sizeof text, "%.2d/%.2d", preview_npage + 1, preview_tpage);
         show_str32(70, 83, kYellow, kBlack, text);
     }
@@ -589,7 +589,7 @@ void QVUSB_Get_List(const char* path) {
 void QVUSB_Show_List(int page) {
     Record_Review_Org_Restore_OSD(60, 81, 315, 300);
     show_str32(188, 55, kWhite, kBlack, "USB");
-    char text[16];
+    char text[32];
     snprintf(text, sizeof text, "%.2d/%.2d", page + 1, int(preview_tpage));
     show_str32(60, 83, kYellow, kBlack, text);
     for (int r = 0; r < kRows; ++r) usb_row(r, r == OSDSongCursorIndex);

@@ -17,8 +17,10 @@
 #include "setup/setup.h"
 #include "tv/tv.h"
 
-const char* const SongType[20] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc",
-                                  "WMV", "DAT", "MPG", "VOB", "AVI", "MP3", "MP4", "MKV", "WAV", "AVC"};
+// The transport-stream kinds last: songs imported from a stick keep them.
+const char* const SongType[SONG_TYPE_COUNT] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv",
+                                               "wav", "avc", "WMV", "DAT", "MPG", "VOB", "AVI", "MP3",
+                                               "MP4", "MKV", "WAV", "AVC", "ts",  "m2ts", "tp"};
 
 std::atomic<int32_t> Device_Effect_Flag;
 std::atomic<int32_t> F8_Song_Index;
@@ -306,7 +308,7 @@ int Find_Song_Media(const char* number, char* out, size_t out_size) {
     for (int d = 1; d <= g_MountCount; ++d) {
         char base[256];
         get_song_path_by_no(d, number, base);
-        int index = search_file_suffix_case_insensitive(base, 20, SongType, out);
+        int index = search_file_suffix_case_insensitive(base, SONG_TYPE_COUNT, SongType, out);
         if (index >= 0) return index;
     }
     return -1;

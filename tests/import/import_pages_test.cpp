@@ -24,6 +24,7 @@
 #include "import/copy_engine.h"
 #include "import/import.h"
 #include "import/usb_import.h"
+#include "player/next_song.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "tv/osd_jobs.h"
@@ -690,6 +691,24 @@ TEST_F(CopyRun, CopiesBothSongsAndRecordsThem) {
     // The free space counts down by each file's MB (both below one MB).
     EXPECT_EQ(copy_disc_now_hd_size, 100000);
     EXPECT_EQ(g_TotalSong, 2);
+}
+
+TEST_F(CopyRun, ATransportStreamSongIsFoundToPlay) {
+    root.write("/mnt/net2/live.M2TS", a);
+    QVUSB_Clear_List();
+    QVUSB_Get_List("/mnt/net2");
+    const int i = Find("/mnt/net2/live.M2TS");
+    ASSERT_GE(i, 0);
+    memset(COPYDATA, 0, sizeof COPYDATA);
+    copy_icount = usb_list_total_count - 1;
+    COPYDATA[i].crlf[0] = 'A';
+    memcpy(COPYDATA[i].number, "00500005", 8);
+    COPYDATA[i].language = 4;
+    QVCopy_Source_File();
+    EXPECT_EQ(root.read(Target("00500005.m2ts")), a);
+    char path[256];
+    ASSERT_GE(Find_Song_Media("00500005", path, sizeof path), 0);
+    EXPECT_STREQ(path, "/mnt/net1/song/00/50/00/00500005.m2ts");
 }
 
 TEST_F(CopyRun, FaultsLoseNoSongAndNoListLine) {
