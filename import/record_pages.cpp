@@ -190,6 +190,7 @@ SongData* QVCopy_Current_Entry() {
 }
 
 void QVCopy_Init_Input_Val() {
+    roman_sec = -1;
     OrgInput = 0;
     NStep = 0;
     sel_word = 0;
@@ -346,12 +347,10 @@ void QVCopy_Show_Chinese_Input() {
 void Proc_DetailRecord_Show_Input(int focused) {
     const SongData* e = QVCopy_Current_Entry();
     const uint32_t ink = focused ? kYellow : kWhite;
-    const bool marked_a = e->crlf[0] == 'A';
     char text[40];
     switch (USER_INPUT_STATUS) {
         case 0:
             Record_Detail_Restore_OSD(195, 115, 160, 36);
-            if (!marked_a && e->crlf[0] != 0 && field_len(e->number, 8) == 0) return;
             snprintf(text, sizeof text, "%.8s", e->number);
             show_str32(195, 115, ink, kBlack, text);
             return;
@@ -432,7 +431,8 @@ void QVCopy_DetailRecord_List(int first) {
     }
     SongData* e = QVCopy_Current_Entry();
     const int saved = USER_INPUT_STATUS;
-    for (int f = 0; f <= 7; ++f) draw_field(f, f == saved);
+    // An entry not marked for import shows no number, tone, name or singer.
+    for (int f = e->crlf[0] == 'A' ? 0 : 4; f <= 7; ++f) draw_field(f, f == saved);
     QVCopy_DetailRecord_Show_Input_Message();
     char text[32];
     snprintf(text, sizeof text, "%s%d", record_active_page + 1 < 10 ? "0" : "", record_active_page + 1);
@@ -485,6 +485,7 @@ int Proc_DetailRecord_Chinese_Input(uint8_t key) {
     if (key >= '2' && key <= '9') {
         if (InputTimer != 0 && key != OrgInput) {
             InputTimer = 0;
+            roman_sec = -1;
             if (eng_input_count < 6) ++eng_input_count;
             OrgInput = 0;
             NStep = 0;
@@ -505,6 +506,7 @@ int Proc_DetailRecord_Chinese_Input(uint8_t key) {
     if (key == KEY_ENTER && (eng_input_count > 0 || InputTimer != 0)) {
         if (InputTimer != 0) {
             InputTimer = 0;
+            roman_sec = -1;
             if (eng_input_count < 6) ++eng_input_count;
         }
         char syllable[8] = {0};
@@ -522,6 +524,7 @@ int Proc_DetailRecord_Chinese_Input(uint8_t key) {
     if (key == KEY_DELETE && (eng_input_count > 0 || InputTimer != 0)) {
         if (InputTimer != 0) InputTimer = 0;
         else eng_input_count = uint8_t(eng_input_count - 1);
+        roman_sec = -1;
         eng_input[eng_input_count] = 0;
         OrgInput = 0;
         NStep = 0;

@@ -635,9 +635,10 @@ int Record_Detail_Restore_OSD(int x, int y, int width, int height) {
 void QVCopy_Show_Cursor(int draw, int) {
     int x, y;
     const int n_typed = Enter_Count;
-    const bool pinyin = INPUTMODE_SELECT_STATUS == 0 && (eng_input_count > 0 || InputTimer != 0) && USER_INPUT_STATUS >= 2 &&
-                        USER_INPUT_STATUS <= 3 && roman_sec >= 0;
-    if (pinyin && eng_input_count > 0) {
+    // Pinyin letters typed, or one pending, put the cursor on the letter line.
+    const bool pinyin = INPUTMODE_SELECT_STATUS == 0 && (eng_input_count > 0 || roman_sec > 0) &&
+                        (USER_INPUT_STATUS == 2 || USER_INPUT_STATUS == 3);
+    if (pinyin) {
         const int n = eng_input_count;
         x = 221 + 16 * (n == 6 ? n - 1 : n), y = 385;
     } else if (USER_INPUT_STATUS == 2) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "box_test.h"
+#include "messages_test.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "disc/disc.h"
@@ -577,6 +578,37 @@ TEST_F(TextEntry, DeleteRemovesAWholeCharacterAndAFullFieldRefuses) {
     for (int i = 0; i < 12; ++i) Keys({'1'});
     EXPECT_EQ(std::string(COPYDATA[0].singer, 10), "1111111111");
     EXPECT_EQ(Enter_Count, 10);
+}
+
+TEST_F(TextEntry, PinyinSyllableChoosesACharacter) {
+    root.write("/mnt/vod_tarn/font/dic.txt", msgtest::Dictionary({{"ai", "\xB0\xA3\xB0\xA4"}}));
+    ASSERT_EQ(Roman_ReadDic(), 0);
+    INPUTMODE_SELECT_STATUS = 0;
+    QVCopy_Init_Input_Val();
+    memcpy(COPYDATA[0].name, "A", 1);
+    Enter_Count = 1;
+    Keys({'2', '4', '4', '4'});  // a, then g h i
+    EXPECT_STREQ(eng_input, "ai");
+    Keys({KEY_ENTER});
+    ASSERT_EQ(sel_word, 1);
+    EXPECT_EQ(select_word, 2);
+    Keys({KEY_DOWN});  // nothing while the list is shown
+    EXPECT_EQ(USER_INPUT_STATUS, 2);
+    Keys({'2'});
+    EXPECT_EQ(Field(), "A\xB0\xA4");
+    EXPECT_EQ(Enter_Count, 3);
+    EXPECT_EQ(sel_word, 0);
+    EXPECT_EQ(eng_input_count, 0);
+    // A syllable the dictionary lacks opens nothing.
+    Keys({'9', '9', '9', '9', KEY_ENTER});
+    EXPECT_EQ(sel_word, 0);
+    Keys({KEY_DELETE});  // the letter goes, not the field's character
+    EXPECT_EQ(Field(), "A\xB0\xA4");
+    EXPECT_EQ(eng_input_count, 0);
+    Keys({KEY_DELETE});  // no letters: the field's last character, both bytes
+    EXPECT_EQ(Field(), "A");
+    if (g_ROMAN_FILE) fclose(g_ROMAN_FILE);
+    g_ROMAN_FILE = nullptr;
 }
 
 TEST_F(TextEntry, InputMethodKeyCyclesOnlyOnTextFields) {
