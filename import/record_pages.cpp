@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "catalogue/message_tables.h"
 #include "core/fonts.h"
 #include "core/kx20.h"
@@ -200,13 +202,33 @@ void QVCopy_Init_Input_Val() {
 }
 
 void QVCopy_Get_SongNo() {
+    // The numbers a run can reach: one past every record and every entry from
+    // the first candidate on. One catalogue scan marks those taken.
+    constexpr long kFirst = 500000;
+    const long reach = long(g_TotalSong) + COPYDATA_SIZE + 1;
+    std::vector<bool> taken(size_t(reach), false);
+    for (int i = 0; i < g_TotalSong; ++i) {
+        const char* n = g_SongData[i].number;
+        long v = 0;
+        bool digits = true;
+        for (int k = 0; k < 8 && digits; ++k) {
+            digits = n[k] >= '0' && n[k] <= '9';
+            v = v * 10 + (n[k] - '0');
+        }
+        if (digits && v >= kFirst && v - kFirst < reach) taken[size_t(v - kFirst)] = true;
+    }
     char candidate[8];
     memcpy(candidate, kLow, 8);
+    long at = 0;  // the candidate's offset from the first, while it stays in reach
     for (int i = 0; i <= copy_icount && i < COPYDATA_SIZE; ++i) {
         if (COPYDATA[i].crlf[0] != 'A') continue;
-        while (in_catalogue(candidate)) increase(candidate);
+        while (at < reach ? bool(taken[size_t(at)]) : in_catalogue(candidate)) {
+            increase(candidate);
+            ++at;
+        }
         memcpy(COPYDATA[i].number, candidate, 8);
         increase(candidate);
+        ++at;
     }
 }
 
