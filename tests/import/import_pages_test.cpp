@@ -200,6 +200,25 @@ TEST_F(ImportPages, ThreeHundredFilesListTheFirst256DirectoriesFirst) {
     EXPECT_EQ(usb_list_total_count, 256);
 }
 
+TEST_F(ImportPages, DirectoriesLeadInTheirOrderWithTheirSizesMoved) {
+    for (int i = 0; i < 10; ++i) root.write("/mnt/net2/f" + std::to_string(i) + ".mpg", std::string(size_t(i + 1), 'x'));
+    for (const char* d : {"dirA", "dirB", "dirC"}) fs::create_directories(root.path(std::string("/mnt/net2/") + d));
+    QVUSB_Get_List("/mnt/net2");
+    ASSERT_EQ(usb_list_total_count, 13);
+    // Directory order of the folders as the host lists them.
+    std::vector<std::string> order;
+    for (auto& e : fs::directory_iterator(root.path("/mnt/net2")))
+        if (e.is_directory()) order.push_back("/mnt/net2/" + e.path().filename().string());
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(Dir(i), i < 3) << i;
+        if (i >= 3) {
+            EXPECT_EQ(cdfsize[i], (long long)fs::file_size(root.dir() + PathOf(i))) << PathOf(i);
+        }
+    }
+    // readdir and the iterator see the same order of the same folder.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PathOf(i), order[size_t(i)]);
+}
+
 TEST_F(ImportPages, APathBeyond256BytesIsNotListed) {
     std::string deep = "/mnt/net2/" + std::string(200, 'd');
     fs::create_directories(root.path(deep));
