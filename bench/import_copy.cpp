@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "catalogue/list_lines.h"
+#include "host_port.h"
 #include "import/copy_engine.h"
 #include "ratio_reporter.h"
 #include "temp_root.h"

@@ -206,23 +206,25 @@ void QVCopy_Get_SongNo() {
     // the first candidate on. One catalogue scan marks those taken.
     constexpr long kFirst = 500000;
     const long reach = long(g_TotalSong) + COPYDATA_SIZE + 1;
-    std::vector<bool> taken(size_t(reach), false);
+    std::vector<uint8_t> taken(size_t(reach), 0);
     for (int i = 0; i < g_TotalSong; ++i) {
         const char* n = g_SongData[i].number;
+        // Only "00" and a digit from '5' on can lie in reach of the first candidate.
+        if (n[0] != '0' || n[1] != '0' || n[2] < '5' || n[2] > '9') continue;
         long v = 0;
         bool digits = true;
-        for (int k = 0; k < 8 && digits; ++k) {
+        for (int k = 2; k < 8 && digits; ++k) {
             digits = n[k] >= '0' && n[k] <= '9';
             v = v * 10 + (n[k] - '0');
         }
-        if (digits && v >= kFirst && v - kFirst < reach) taken[size_t(v - kFirst)] = true;
+        if (digits && v - kFirst < reach) taken[size_t(v - kFirst)] = true;
     }
     char candidate[8];
     memcpy(candidate, kLow, 8);
     long at = 0;  // the candidate's offset from the first, while it stays in reach
     for (int i = 0; i <= copy_icount && i < COPYDATA_SIZE; ++i) {
         if (COPYDATA[i].crlf[0] != 'A') continue;
-        while (at < reach ? bool(taken[size_t(at)]) : in_catalogue(candidate)) {
+        while (at < reach ? taken[size_t(at)] != 0 : in_catalogue(candidate)) {
             increase(candidate);
             ++at;
         }
