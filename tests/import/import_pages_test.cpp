@@ -312,6 +312,75 @@ TEST_F(ImportPages, SelectionCursorPagesAndMarks) {
     EXPECT_EQ(OSDSongCursorIndex, 0);
 }
 
+// ---- The disc selection page.
+
+TEST_F(ImportPages, DiscPagesAndCursor) {
+    CD_Flag = 1;
+    struct Pages {
+        int entries, pages;
+    };
+    for (const Pages& p : {Pages{1, 1}, Pages{18, 1}, Pages{19, 2}, Pages{37, 3}}) {
+        copy_icount = p.entries - 1;
+        QVCopy_Check_Message();
+        EXPECT_EQ(preview_tpage, p.pages) << p.entries;
+        EXPECT_EQ(copy_disc_flag, 1);
+        EXPECT_EQ(COPY_DISC_STATUS, 5);
+    }
+    // 19 entries: two pages, the second with one entry.
+    copy_icount = 18;
+    QVCopy_Check_Message();
+    struct Step {
+        int key, page, cell;
+    };
+    const Step steps[] = {
+        {KEY_UP, 1, 0},         // from the first entry to the previous page's last
+        {KEY_DOWN, 0, 0},       // from the last entry to the first
+        {KEY_RIGHT, 0, 6},      {KEY_RIGHT, 0, 12}, {KEY_RIGHT, 1, 0},  // past the third column: the next page
+        {KEY_LEFT, 0, 17},      // from the first column to the previous page's last entry
+        {KEY_DOWN, 1, 0},       // from cell 18 to the next page
+        {KEY_PAGE_UP, 0, 0},    {KEY_PAGE_DOWN, 1, 0},
+    };
+    for (const Step& st : steps) {
+        Keys({st.key});
+        EXPECT_EQ(preview_npage, st.page) << st.key;
+        EXPECT_EQ(OSDSongCursorIndex, st.cell) << st.key;
+    }
+    // Enter flips the mark of the entry under the cursor.
+    Keys({KEY_ENTER});
+    EXPECT_EQ(COPYDATA[18].crlf[0], 'A');
+    Keys({KEY_ENTER});
+    EXPECT_EQ(COPYDATA[18].crlf[0], 0);
+    Keys({KEY_PAUSE});  // nothing marked: the page stays
+    EXPECT_EQ(COPY_DISC_STATUS, 5);
+    Keys({KEY_PRIORITY});
+    for (int i = 0; i <= 18; ++i) EXPECT_EQ(COPYDATA[i].crlf[0], 'A') << i;
+    EXPECT_EQ(COPYDATA[19].crlf[0], 0);
+    Keys({KEY_PAUSE});  // the disc is mounted and the choice page shown
+    EXPECT_EQ(COPY_DISC_STATUS, 0);
+    EXPECT_NE(root.read("/tmp/shell.log").find("mount -t iso9660 -o ro /dev/sr0 /mnt/cdrom"), std::string::npos);
+    Keys({KEY_RETURN});  // back to the selection page, marks cleared
+    EXPECT_EQ(COPY_DISC_STATUS, 5);
+    EXPECT_EQ(COPYDATA[0].crlf[0], 0);
+    Keys({KEY_RETURN});  // leaves the disc import
+    EXPECT_EQ(copy_disc_flag, 0);
+    EXPECT_EQ(COPY_DISC_STATUS, 0);
+    CD_Flag = 0;
+}
+
+TEST_F(ImportPages, AVcdRunWithoutTheDiscReaderCopiesNothing) {
+    CD_Flag = 1;
+    copy_disc_flag = 1;
+    copy_icount = 1;
+    Mark({0, 1});
+    memcpy(COPYDATA[0].number, "00500000", 8);
+    memcpy(COPYDATA[1].number, "00500001", 8);
+    COPY_DISC_STATUS = 1;
+    QVCopy_Source_File();
+    EXPECT_EQ(songinfo_copysong, 0);
+    EXPECT_FALSE(root.exists("/mnt/net1/song/00/50/00"));
+    CD_Flag = 0;
+}
+
 TEST_F(ImportPages, NoStickAndNoImportableFileKeepTheImportClosed) {
     root.write("/tmp/mount_count", "1");
     Get_MountCount(0);
