@@ -88,11 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (box.size() > 1000) continue;
         const std::string host = g_root + box;
         if (folder) {
-            if (mkdir(host.c_str(), 0755) == 0 || errno == EEXIST) {
+            if (mkdir(host.c_str(), 0755) == 0 || (errno == EEXIST && fs::is_directory(host, ec))) {
                 levels.push_back(box);
                 folders.push_back(box);
             }
-        } else {
+        } else if (!fs::exists(host, ec)) {
             fuzz::WriteBoxFile(box, "x");
         }
     }
