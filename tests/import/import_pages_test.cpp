@@ -687,6 +687,14 @@ TEST_F(TextEntry, PinyinSyllableChoosesACharacter) {
     EXPECT_EQ(Enter_Count, 3);
     EXPECT_EQ(sel_word, 0);
     EXPECT_EQ(eng_input_count, 0);
+    // The timer commits a pending pinyin letter to the letter line.
+    Keys({'6', '6'});  // n
+    EXPECT_EQ(eng_input_count, 0);
+    ASSERT_TRUE(Committed());
+    EXPECT_EQ(eng_input_count, 1);
+    EXPECT_EQ(Enter_Count, 3) << "the field's cursor stays";
+    Keys({KEY_DELETE});
+    EXPECT_EQ(eng_input_count, 0);
     // A syllable the dictionary lacks opens nothing.
     Keys({'9', '9', '9', '9', KEY_ENTER});
     EXPECT_EQ(sel_word, 0);
