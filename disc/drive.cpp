@@ -13,6 +13,7 @@
 #include "disc/disc_private.h"
 #include "host_port.h"
 #include "import/copy_engine.h"
+#include "import/usb_import.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
 #include "tv/tv.h"
@@ -175,6 +176,7 @@ int GetCdromDevice_Status() {
             // A new disc while the import is open: back to a fresh selection.
             COPY_DISC_STATUS = 5;
             record_disc_first_mode = 1;
+            QVShowPictureInTv("/mnt/net1/vod_tarn/record/review.pd");
             Disc_Small_Message(Add_Song[8], false);
             Host_SleepMs(1000);
             for (auto& e : COPYDATA) {

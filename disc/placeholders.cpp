@@ -25,8 +25,6 @@ int QVShow_Record_Disc_Main(int mode) {
     note("QVShow_Record_Disc_Main", mode);
     return 0;
 }
-// The import's progress page, until the copy engine's own replaces it.
-__attribute__((weak)) void QVCopy_Process_View(const char* number) { note("QVCopy_Process_View", atoll(number)); }
 // No disc is read yet: no usable disc.
 int DVD_Mode_Entry() {
     note("DVD_Mode_Entry", 0, false);

@@ -18,6 +18,7 @@
 #include "host_port.h"
 #include "import/copy_engine.h"
 #include "import/import.h"
+#include "import/usb_import.h"
 #include "nexus_display.h"
 #include "nexus_memory.h"
 #include "nexus_video_window.h"
@@ -26,7 +27,6 @@
 #include "setup/setup.h"
 #include "tv/tv.h"
 
-void QVCopy_Process_View(const char* record);
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 extern volatile int32_t g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 play the file
 
 // USB media mode's file list: 256-byte paths, 10 files a page.
@@ -10,22 +12,26 @@ extern volatile int32_t g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 p
 extern char g_USB_file_list[USB_FILE_LIST_SIZE][256];
 extern volatile int g_USB_file_count, file_index, file_page;
 
-// USB import list: 281-byte entries (extension text at 18, path at 23, byte 280
-// non-zero: not to be played), 6 entries a page.
-#define USB_LIST_SIZE 1000
+// USB import list: 281-byte entries (display name, suffix text at 18, path at
+// 23, selected at 279, byte 280 non-zero: a directory, not to be played), 6
+// entries a page. The next-song thread reads the entry under the cursor.
+#define USB_LIST_SIZE 256
 extern uint8_t USB_LIST[USB_LIST_SIZE][281];
-extern volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
+extern std::atomic<int> usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
+// The entry under index copied out under the list's lock; false when none.
+bool USB_List_Entry_Copy(int index, uint8_t out[281]);
 // 1 when a playable file was found from file_index on, else 0.
 int SearchAvailableFile();
-// Copies a rectangle of the record page's saved area back onto the TV surface
-// and mirrors it to the second display; 550 when it copied, else x.
+// Copies a rectangle of the detail record page's saved area (115, 110,
+// 510 x 315) back onto the TV surface; 550 when it copied, else x.
 int Record_Detail_Restore_OSD(int x, int y, int width, int height);
 // Keys while a song import owns them.
 void Proc_AddDelSong_IR(uint8_t key);
 // The USB media mode on a mount point; returns when it is left.
 void Proc_USBMode(const char* mount_point);
-// Previews a media file of the setup video.
-void QVUSB_Preview_Song(const char* path);
+// Starts the preview of the USB entry under the cursor, or with no import
+// open on the add/delete page the add-song video.
+void QVUSB_Preview_Song();
 
 // Smart-delete page of the setup menu (SetupPageFlag 35): the list method
 // chosen (1..4), 1 picking / 4 reviewing marks / 5 the delete history, the
@@ -45,7 +51,7 @@ void QVDelete_Execute_List();
 void QVDelete_Output_List(int flag);
 void QVDelete_Record_SongTxt();
 void QVDelete_Calculate_Total_Space();
-// Puts back the screen the smart-delete explanation covered.
+// Puts back a part of the rectangle Record_Review_Org_Save_OSD saved last.
 void Record_Review_Org_Restore_OSD(int x, int y, int width, int height);
 extern volatile int delete_historylist_count;
 // The smart-delete page's copy state and the songs marked in its review.
@@ -62,10 +68,11 @@ void Proc_USBAddSong();
 void Proc_USBDelSong();
 void Proc_DVDAddSong();
 void Proc_DVDDelSong();
-void QVUSB_Record_Main(int mode);
-// Ends an import: the video windows and the add/delete page restored.
-void QVCopy_Exit_Process(int mode);
-// The red band telling that no USB stick is mounted.
+// Opens the USB import (0) or goes back to its selection page (1): 0 when shown.
+int QVUSB_Record_Main(int again);
+// Ends a disc import: the video windows and the add/delete page restored.
+void QVCopy_Exit_Process(int unused = 0);
+// The two-step red band telling that no USB stick is mounted.
 void Show_NoUSB_Msg();
 // Smart delete: the delete history and its clearing.
 void QVShow_DeleteHistory_List();

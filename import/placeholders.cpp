@@ -1,6 +1,7 @@
 // Import state whose own module is not built yet.
 #include "catalogue/list_lines.h"
 #include "import/import.h"
+#include "import/usb_import.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -17,14 +18,8 @@
 volatile int32_t g_USB_Mode;
 char g_USB_file_list[USB_FILE_LIST_SIZE][256];
 volatile int g_USB_file_count, file_index, file_page;
-uint8_t USB_LIST[USB_LIST_SIZE][281];
-volatile int usb_copy_flag, usb_list_total_count, preview_npage, OSDSongCursorIndex;
 int SearchAvailableFile() { return 0; }
-// The record pages save no area yet, so there is nothing to copy back.
-int Record_Detail_Restore_OSD(int x, int, int, int) { return x; }
-void Proc_AddDelSong_IR(uint8_t) {}
 void Proc_USBMode(const char*) {}
-void QVUSB_Preview_Song(const char*) {}
 // Smart-delete page: its state, and its screens, not drawn yet.
 volatile uint8_t new_delete_method = 1, new_delete_flag, new_delete_process;
 volatile uint16_t delete_list_select;
@@ -40,20 +35,13 @@ void QVDelete_Execute_List() {}
 void QVDelete_Output_List(int) {}
 void QVDelete_Record_SongTxt() {}
 void QVDelete_Calculate_Total_Space() {}
-void Record_Review_Org_Restore_OSD(int, int, int, int) {}
 volatile int delete_historylist_count;
-// No import page draws its fields yet.
-volatile int USER_INPUT_STATUS, INPUTMODE_SELECT_STATUS, symbol_count;
-void QVCopy_Show_Cursor(int, int) {}
 
-// No import or delete procedure is built: nothing is copied or deleted.
+// No batch import or delete procedure is built: nothing is copied or deleted.
 void Proc_USBAddSong() {}
 void Proc_USBDelSong() {}
 void Proc_DVDAddSong() {}
 void Proc_DVDDelSong() {}
-void QVUSB_Record_Main(int) {}
-void QVCopy_Exit_Process(int) { Show_AddDelSong_Menu(); }
-void Show_NoUSB_Msg() {}
 void QVShow_DeleteHistory_List() {}
 void QVClean_DeleteHistory_List() {}
 // The delete-by-number pages: the page value and the empty entry, no drawing.
@@ -91,3 +79,4 @@ bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h) {
 }
 // The picture viewer has no decoder yet: nothing is shown.
 int TVShow_JPEG(const char*) { return -1; }
+

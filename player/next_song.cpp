@@ -17,8 +17,10 @@
 #include "setup/setup.h"
 #include "tv/tv.h"
 
-const char* const SongType[20] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc",
-                                  "WMV", "DAT", "MPG", "VOB", "AVI", "MP3", "MP4", "MKV", "WAV", "AVC"};
+// The transport-stream kinds last: songs imported from a stick keep them.
+const char* const SongType[SONG_TYPE_COUNT] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv",
+                                               "wav", "avc", "WMV", "DAT", "MPG", "VOB", "AVI", "MP3",
+                                               "MP4", "MKV", "WAV", "AVC", "ts",  "m2ts", "tp"};
 
 std::atomic<int32_t> Device_Effect_Flag;
 std::atomic<int32_t> F8_Song_Index;
@@ -246,16 +248,16 @@ void special_items() {
         return;
     }
     if (usb_copy_flag) {
-        int index = preview_npage * 6 + OSDSongCursorIndex;
-        if (usb_list_total_count == 0 || index < 0 || index >= usb_list_total_count || index >= USB_LIST_SIZE ||
-            USB_LIST[index][280] != 0) {
+        const int index = preview_npage * 6 + OSDSongCursorIndex;
+        uint8_t entry[281];
+        if (!USB_List_Entry_Copy(index, entry) || entry[280] != 0) {
             g_song_play_status = 4;
             return;
         }
-        const char* ext = reinterpret_cast<const char*>(&USB_LIST[index][18]);
+        const char* ext = reinterpret_cast<const char*>(&entry[18]);
         int kind = strncmp(ext, "wmv", 3) == 0 ? 3 : strncmp(ext, "avi", 3) == 0 ? 2 : strncmp(ext, "mp3", 3) == 0 ? 4 : 0;
         char path[257];
-        memcpy(path, &USB_LIST[index][23], 256);
+        memcpy(path, &entry[23], 256);
         path[256] = 0;
         hand_over(path, kind, 0);
         return;
@@ -306,7 +308,7 @@ int Find_Song_Media(const char* number, char* out, size_t out_size) {
     for (int d = 1; d <= g_MountCount; ++d) {
         char base[256];
         get_song_path_by_no(d, number, base);
-        int index = search_file_suffix_case_insensitive(base, 20, SongType, out);
+        int index = search_file_suffix_case_insensitive(base, SONG_TYPE_COUNT, SongType, out);
         if (index >= 0) return index;
     }
     return -1;

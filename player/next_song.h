@@ -6,7 +6,8 @@
 #include <stdint.h>
 
 // Known media extensions; the index of the match decides the media kind.
-extern const char* const SongType[20];
+#define SONG_TYPE_COUNT 23
+extern const char* const SongType[SONG_TYPE_COUNT];
 extern std::atomic<int32_t> Device_Effect_Flag;  // positive: an effect clip is wanted
 extern std::atomic<int32_t> F8_Song_Index;      // catalogue index of the last random song
 extern std::atomic<int32_t> Multi_PublicPlayNo; // number of the public-play song chosen last

@@ -184,7 +184,7 @@ void key_pause() {
             for (int e = 0; e < 20; ++e) {
                 snprintf(path, sizeof path, "/mnt/net%d/song/9/99/99997.%s", d, SongType[e]);
                 if (Box_access(path, F_OK) == 0) {
-                    QVUSB_Preview_Song(path);
+                    QVUSB_Preview_Song();
                     return;
                 }
             }

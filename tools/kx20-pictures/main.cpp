@@ -1,5 +1,5 @@
 // Writes the box's raw pictures into a box root:
-//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [keys] [songpics] [classic] [dance]   (none named: all but classic and dance)
+//   kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [keys] [songpics] [classic] [dance] [record]   (none named: all but classic, dance and record)
 #include <stdio.h>
 #include <string.h>
 
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic] [dance]\n");
+        fprintf(stderr, "usage: kx20-pictures ROOT [logo] [pointers] [backgrounds] [screens] [qr] [songpics] [classic] [dance] [record]\n");
         return 2;
     }
     if (Box_SetRoot(argv[1]) != 0) {
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(argv[i], "songpics")) ok = kx20pictures::WriteSongPictures({1, 2, 3, 4, 5}) && ok;
         else if (!strcmp(argv[i], "classic")) ok = kx20pictures::WriteClassicSkin(1) && kx20pictures::WriteClassicSkin(2) && kx20pictures::WriteClassicSingerPhotos(17) && ok;
         else if (!strcmp(argv[i], "dance")) ok = kx20pictures::WriteDanceAnimation() && ok;
+        else if (!strcmp(argv[i], "record")) ok = kx20pictures::WriteRecordPictures() && ok;
         else {
             fprintf(stderr, "kx20-pictures: unknown picture set %s\n", argv[i]);
             return 2;

@@ -129,4 +129,14 @@ uint32_t ClassicTipColour(int tip);
 extern const uint32_t kClassicBaseColour, kClassicRotationColour;
 bool WriteClassicSkin(int skin);
 
+// The song import's page pictures under /mnt/net1/vod_tarn/record: review,
+// record_select, fast_record, detail_input, fast_status, detail_status and
+// record_list, each as <name>.pd, <name>_cht.pd and <name>_e.pd (640 x 480,
+// opaque; a hue per page, a white stripe in the title band at x 400 + 70 n for
+// language n: 0 simplified, 1 traditional, 2 English).
+constexpr int kRecordPictureCount = 7, kRecordW = 640, kRecordH = 480;
+extern const char* const kRecordPictures[kRecordPictureCount];
+std::vector<uint32_t> RecordPicture(int page, int language);
+bool WriteRecordPictures();
+
 }  // namespace kx20pictures
