@@ -40,6 +40,7 @@ void VGA_proc_KARAOKE_Audio(int, int) {}
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
 void VGA_3th_CHANGJING_init(int) {}
+void VGA_3th_ChangJing_deal(int) {}
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
 uint8_t g_song_change;
