@@ -71,7 +71,7 @@ void draw_prompt(int k, int message) {
 }
 
 void draw_count(int remaining, bool first) {
-    char t[8];
+    char t[12];
     snprintf(t, sizeof t, "%d", remaining);
     if (!first) box(525, 240, 573, 288, kBlue);
     show_str48(525, 240, kYellow, kBlack, t);
