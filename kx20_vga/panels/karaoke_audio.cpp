@@ -37,6 +37,9 @@ void Load_KARAOKE_Audio_Value() {
     fclose(f);
 }
 
+// The player's hook after every volume key; the karaoke values have nothing to follow.
+void VGA_proc_KARAOKE_Audio(int, int) {}
+
 void proc_qifen(int n) {
     if (g_second_decoder_start == 1 || song_restart == 1) return;
     const char* form = audio_sample_rate == 44100   ? "/mnt/vod_tarn/effect/effect0%d.wav"

@@ -35,9 +35,6 @@ int g_singer_type_select;
 void VGA_3th_FUWU_proc() {}
 
 
-// ---- Sound-control pop-up --------------------------------------------------
-void VGA_proc_KARAOKE_Audio(int, int) {}
-
 // ---- Screens and duties the dispatcher calls ----------------------------------
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
