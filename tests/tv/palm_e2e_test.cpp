@@ -15,6 +15,7 @@
 
 #include "box_rig.h"
 #include "host_control.h"
+#include "packs.h"
 #include "palm_link.h"
 
 namespace {
@@ -28,17 +29,20 @@ constexpr uint64_t kSeed = 4242;
 
 class PalmBox : public tvtest::BoxRig {
   protected:
-    // basic: more "B=V" bytes of the basic settings; before: a last change of the root.
-    void Start(const std::string& basic = "", const std::function<void()>& before = {}) {
-        std::string desc = "sn 123456789\nbasicsetting 6='2'" + basic + "\nsetup 0='2'\n";
+    // basic: more "B=V" bytes of the basic settings; before: a last change of the root;
+    // touch: the third-generation interface with the pack maker's packs.
+    void Start(const std::string& basic = "", const std::function<void()>& before = {}, bool touch = false) {
+        if (touch) WritePackMakerPacks();
+        std::string desc = "sn 123456789\nbasicsetting 6='2'" + basic + "\nsetup 0='2'" + (touch ? " 7=2" : "") + "\n";
         desc += "song 12345|Moon River|Andy\nsong 12345678|Yesterday|Beatles\nsong 23456|Summer|Kim\n";
         std::vector<std::string> media = {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg",
                                           "/mnt/net1/song/12/34/56/12345678.mpg", "/mnt/net1/song/2/34/23456.mpg"};
         box_port_ = palmtest::FreeUdpPort();
         const std::string map = std::to_string(box_port_) + ",12345=" + std::to_string(palmtest::FreeUdpPort()) +
                                 ",7013=" + std::to_string(phone_.port());
-        StartBox(desc, media, "", {{"KX20_PORT_MAP", "7603=" + map}, {"KX20_RANDOM_SEED", std::to_string(kSeed)}},
-                 before);
+        if (touch) media.push_back("/mnt/net_bs/img4/BG.mpg");
+        StartBox(desc, media, touch ? "logo pointers backgrounds screens" : "",
+                 {{"KX20_PORT_MAP", "7603=" + map}, {"KX20_RANDOM_SEED", std::to_string(kSeed)}}, before);
         ASSERT_TRUE(box_->WaitForOutput("Bind 7603 Sussess", 20000)) << box_->out();
     }
     // The reply to one request, empty for none: a model request follows, and
@@ -347,6 +351,33 @@ TEST_F(PalmSound, AmplifierVolumeOffSendsOnlyTheProbe) {
     EXPECT_GT(Count(pic, 475, 113, 100, 32, 0xFFFFFFFF), 20) << "AMP OFF";
     WaitTurns(5);
     EXPECT_EQ(PortBytes("ttyS1", mark), (std::vector<int>{144})) << "no code";
+}
+
+// The remote's scene operations open the scene pop-up and start the scene; 53 closes it.
+TEST_F(PalmBox, SceneFromThePhoneOpensThePopUpAndCloseEndsIt) {
+    Host_SeedRandom(true, kSeed);
+    const char* station = "/mnt/vod_tarn/scene_audio/station.mp3";
+    Start("", [this, station] {
+        boxtest::PlaceFile(root_, std::string(KX20_MEDIA_FIXTURES_DIR) + "/mp3.mp3", station);
+    }, true);
+    Pair();
+    const kx20packs::Pack& pack = PackOf("changjing_icon.pcx");
+    const kx20packs::Rect panel = pack.rects[1];
+    const uint32_t scene_page = kx20packs::BlockColour(pack.id, 0);
+    auto panel_shown = [&] {
+        auto pic = VgaShot("palm_scene");
+        int n = 0;
+        for (int y = panel.y; y < panel.y + panel.h; ++y)
+            for (int x = panel.x; x < panel.x + panel.w; ++x) n += pic[size_t(y) * 1280 + size_t(x)] == scene_page;
+        return n > 1000;
+    };
+    auto playing = [&] { return box_->Control(std::string("media playing ") + station) == "ok 1"; };
+    EXPECT_EQ(Ask(52), (Bytes{4, 0, 0x8B, 52}));
+    EXPECT_TRUE(boxtest::WaitFor(panel_shown, 10000)) << "the pop-up opened";
+    EXPECT_TRUE(boxtest::WaitFor(playing, 10000)) << "the station scene";
+    EXPECT_EQ(Ask(53), (Bytes{4, 0, 0x8B, 53}));
+    EXPECT_TRUE(boxtest::WaitFor([&] { return !panel_shown(); }, 10000)) << "closed";
+    EXPECT_TRUE(boxtest::WaitFor([&] { return !playing(); }, 10000)) << "the scene ended";
 }
 
 }  // namespace
