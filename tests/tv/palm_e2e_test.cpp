@@ -66,6 +66,13 @@ class PalmBox : public tvtest::BoxRig {
         for (int k = 0; k < 5; ++k) code += char('0' + ((r >> (4 * k)) & 15) % 10);
         return code;
     }
+    // The public play's first song shows its info line, which clears the whole OSD
+    // once while a notice is up: the TV is looked at after it.
+    void WaitInfoLine() {
+        EXPECT_TRUE(boxtest::WaitFor([&] {
+            return Count(TakeShot("shot tv", "palm_info_line", 720, 480), 60, 30, 560, 35, kBlue) > 5000;
+        }, 20000));
+    }
     // The code shown on the TV given back: the phone is paired.
     void Pair() {
         EXPECT_EQ(Ask(11), (Bytes{4, 0, 0x8B, 11}));
@@ -126,6 +133,7 @@ TEST_F(PalmBox, PairedPhoneDrivesTheBox) {
     EXPECT_EQ(Volume(), v0);
 
     // Volume down and up: the key acts, the reply carries the level it expects.
+    WaitInfoLine();
     r = Ask(3);
     EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 3, uint8_t(v0 > 5 ? v0 - 5 : v0)}));
     ASSERT_TRUE(boxtest::WaitFor([&] { return Volume() < v0; })) << "volume down acted";
@@ -227,11 +235,7 @@ class PalmSound : public PalmBox {
                 boxtest::PlaceFile(root_, std::string(KX20_MEDIA_FIXTURES_DIR) + "/mpeg1.mpg", "/mnt/vod_tarn/conti0.mpg");
         });
         Pair();
-        // The public play's first song shows its info line, which clears the whole OSD
-        // once: the notices are looked at after it.
-        EXPECT_TRUE(boxtest::WaitFor([&] {
-            return Count(TakeShot("shot tv", "palm_info_line", 720, 480), 60, 30, 560, 35, kBlue) > 5000;
-        }, 20000));
+        WaitInfoLine();
     }
     // The bytes mcu-sim logged on a port ("ttyS2" or "ttyS1"), in order, from a log position on.
     std::vector<int> PortBytes(const char* port, size_t from = 0) const {
