@@ -281,32 +281,35 @@ void proc_key1(uint8_t b) {
     else p.DataCount++;
 }
 
-namespace {
-
-// One byte to a port under its guard: the guard is taken in a try-lock loop
-// with 1 ms sleeps, the port opened for this byte only.
-void guarded_write(pthread_mutex_t* guard, const char* device, uint8_t byte, const char* who, int line,
-                   const char* wait_text, bool log) {
-    while (pthread_mutex_trylock(guard) != 0) {
+Serial_Sequence::Serial_Sequence(Serial_Port port) {
+    guard_ = port == Serial_Port::PIC ? &com2_use_flag : &com3_use_flag;
+    log_ = port == Serial_Port::Amplifier;
+    const char* who = log_ ? "kx20_uart" : "pic";
+    while (pthread_mutex_trylock(guard_) != 0) {
         Host_SleepMs(1);
-        printf("%s:%d %s\n", who, line, wait_text);
+        printf("%s:%d %s\n", who, __LINE__, log_ ? "wait com3" : "wait com2");
     }
     Host_LockTaken();  // clean-up writes to the ports too: no thread stops holding a guard
-    int fd = Box_open(device, O_WRONLY | O_NOCTTY);
-    if (fd >= 0) {
-        if (log) KX20_LOG(1, "0x%02x\n", byte);
-        ssize_t w = Box_write(fd, &byte, 1);
-        (void)w;
-        Box_close(fd);
-    }
-    pthread_mutex_unlock(guard);
+    fd_ = Box_open(log_ ? "/dev/ttyS1" : "/dev/ttyS2", O_WRONLY | O_NOCTTY);
+}
+
+Serial_Sequence::~Serial_Sequence() {
+    if (fd_ >= 0) Box_close(fd_);
+    pthread_mutex_unlock(guard_);
     Host_LockReleased();
 }
 
-}  // namespace
+void Serial_Sequence::Write(uint8_t byte, uint32_t pause_us) {
+    if (fd_ >= 0) {
+        if (log_) KX20_LOG(1, "0x%02x\n", byte);
+        ssize_t w = Box_write(fd_, &byte, 1);
+        (void)w;
+    }
+    if (pause_us) Host_SleepUs(pause_us);
+}
 
 void UART_to_PIC(uint8_t byte) {
-    guarded_write(&com2_use_flag, "/dev/ttyS2", byte, "pic", __LINE__, "wait com2", false);
+    Serial_Sequence(Serial_Port::PIC).Write(byte, 0);
 }
 
 void Write_COM2(uint8_t byte) {
@@ -315,7 +318,7 @@ void Write_COM2(uint8_t byte) {
 }
 
 void Write_COM3(uint8_t byte) {
-    guarded_write(&com3_use_flag, "/dev/ttyS1", byte, "kx20_uart", __LINE__, "wait com3", true);
+    Serial_Sequence(Serial_Port::Amplifier).Write(byte, 0);
 }
 
 int KX20_Uart_Init() {

@@ -34,6 +34,27 @@ void UART_to_PIC(uint8_t byte);
 void Write_COM2(uint8_t byte);
 void Write_COM3(uint8_t byte);
 
+// Bytes to one port as a single sequence: the port's guard is held (taken in a
+// try-lock loop with 1 ms sleeps) and the port open from construction to the
+// end of the scope, so no other thread's byte lands between. UART_to_PIC and
+// Write_COM3 are one-byte sequences; a thread must not call them while it
+// holds a sequence of the same port.
+enum class Serial_Port { PIC, Amplifier };  // /dev/ttyS2, /dev/ttyS1
+class Serial_Sequence {
+  public:
+    explicit Serial_Sequence(Serial_Port port);
+    ~Serial_Sequence();
+    Serial_Sequence(const Serial_Sequence&) = delete;
+    Serial_Sequence& operator=(const Serial_Sequence&) = delete;
+    // One byte, then a pause of pause_us box microseconds with the guard still held.
+    void Write(uint8_t byte, uint32_t pause_us);
+
+  private:
+    pthread_mutex_t* guard_;
+    int fd_;
+    bool log_;
+};
+
 extern std::atomic<uint8_t> MachineType;
 extern pthread_mutex_t com2_use_flag;
 extern pthread_mutex_t com3_use_flag;

@@ -23,6 +23,7 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "host_port.h"
+#include "kx20_vga/changjing_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/pages_3th.h"
@@ -377,7 +378,7 @@ enum Pack_Id {
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
     kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults,
     kFavorDel, kFavorSelect, kFavorAdd, kFavorOrder, kFavorPlayed, kFavorPingyin, kFavorLargepy, kFavorLogin,
-    kPackCount
+    kChangJing, kPackCount
 };
 
 // The favourites screen's button pack of a mode: 15 pairs, 9 pictures sized by the second rectangles.
@@ -586,6 +587,16 @@ constexpr Pack_Row kPacks[kPackCount] = {
      .header = {P(14, collection.login)},
      .blocks = {{.slot = collection.login_image, .images = "B", .section = 0, .line = 0, .entries = kN}},
      .frees = {all(collection.login_image)}},
+    // The scene pop-up: the panel line, 12 button pairs; the two page panels by the
+    // panel line's second rectangle, buttons 2..11 highlighted (first rectangles),
+    // then normal (second rectangles).
+    {.file = "changjing_icon.pcx", .dir = 'O', .report = true,
+     .header = {P(1, &g_changjing_icon.panel), P(12, g_changjing_icon.button)},
+     .blocks = {{.slot = g_changjing_icon.panel_image, .images = "BB", .section = 0, .line = 0},
+                {.slot = g_changjing_icon.image, .images = "A", .section = 1, .line = 2, .entries = 10},
+                {.slot = &g_changjing_icon.image[10], .images = "B", .section = 1, .line = 2, .entries = 10}},
+     .frees = {all(g_changjing_icon.panel_image), all(g_changjing_icon.image)},
+     .count = &g_changjing_icon.count, .count_is = 12},
 };
 
 // Each name of Pack_Id stands at its row.
@@ -611,7 +622,7 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFavorSelect, "favor_select.pcx", 'O') && row_is(kFavorAdd, "favor_add.pcx", 'O') &&
               row_is(kFavorOrder, "favor_order.pcx", 'O') && row_is(kFavorPlayed, "favor_played.pcx", 'O') &&
               row_is(kFavorPingyin, "favor_pingyin.pcx", 'O') && row_is(kFavorLargepy, "favor_largepy.pcx", 'O') &&
-              row_is(kFavorLogin, "favor_login.pcx", 'O') &&
+              row_is(kFavorLogin, "favor_login.pcx", 'O') && row_is(kChangJing, "changjing_icon.pcx", 'O') &&
               row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
@@ -934,6 +945,14 @@ void vga_3th_read_order_icon(int mode) {
     load_or_free(kMtvProgress, mode);
 }
 void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownList, mode); }
+bool vga_3th_read_changjing_icon(int mode) {
+    if (mode == 1) {
+        free_pack(kPacks[kChangJing]);
+        return true;
+    }
+    return load_pack(kPacks[kChangJing]) == kLoaded;
+}
+
 bool vga_3th_read_favor_pack(Favor_Pack pack, int mode) {
     const Pack_Id id = Pack_Id(kFavorDel + int(pack));
     if (mode == 1) {

@@ -81,6 +81,8 @@ void VGA_DrawLogoAnimation();
 void VGA_3th_Tese_Proc();
 void VGA_3th_Init_Tese(int mode);
 void VGA_3th_CHANGJING_init(int mode);
+// Plays scene `scene` (1..5) of the scene pop-up.
+void VGA_3th_ChangJing_deal(int scene);
 extern uint8_t g_SpecialPage_3Dflag;
 extern uint8_t g_fuwu_adv_disp;          // the service page's advert is shown
 extern uint8_t g_registration_flag_prev;  // member-login state before the login pop-up

@@ -63,7 +63,7 @@ void palm_cloud_down_del(const uint8_t* number, int length);
 // At most this many songs are ordered from one text.
 constexpr int kPalmOrderMax = 11;
 
-// ---- Sound, scene and amplifier steps of the remote (own module to come).
+// ---- Sound, scene and amplifier steps of the remote (palm_sound.cpp).
 void Palm_Scene_Step(int op);
 void Palm_Level_Step(int op);
 void Palm_Amplifier_Step(int op);

@@ -19,3 +19,10 @@ put song3.avi mnt/net1/song/0/00/00003.avi
 put song4.mkv mnt/net1/song/10/00/00/10000001.mkv
 put song5.mp4 mnt/net1/song/10/00/00/10000002.mp4
 put song6.mp3 mnt/net1/song/10/00/00/10000003.mp3
+for scene in meeting station road restaurant construction_site majiang; do
+    put scene.mp3 "mnt/net1/vod_tarn/scene_audio/$scene.mp3"
+done
+for k in 1 2 3; do
+    put effect44.wav "mnt/net1/vod_tarn/effect/effect0$k.wav"
+    put effect48.wav "mnt/net1/vod_tarn/effect/effect1$k.wav"
+done

@@ -30,5 +30,11 @@ ff -f lavfi -i "$(pic 352x288 180)" -f lavfi -i "$(tone 587 44100)" \
 ff -f lavfi -i "$(pic 640x360 240)" -f lavfi -i "$(tone 659 44100)" \
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -b:v 400k -c:a aac -b:a 96k -f mp4 "$tmp/song5.mp4"
 ff -f lavfi -i "$(tone 698 44100)" -ac 2 -c:a libmp3lame -b:a 96k -f mp3 "$tmp/song6.mp3"
+# The scene pop-up's ambience (one file for all six scenes) and the crowd effects
+# at both sample rates.
+ff -f lavfi -i "sine=frequency=150:sample_rate=44100:beep_factor=4:duration=30" -ac 2 -c:a libmp3lame -b:a 64k \
+   -f mp3 "$tmp/scene.mp3"
+ff -f lavfi -i "sine=frequency=880:sample_rate=44100:duration=1" -ac 2 -c:a pcm_s16le -f wav "$tmp/effect44.wav"
+ff -f lavfi -i "sine=frequency=880:sample_rate=48000:duration=1" -ac 2 -c:a pcm_s16le -f wav "$tmp/effect48.wav"
 
 mv "$tmp"/* "$out"/

@@ -103,12 +103,16 @@ void Show_ScoreSetting_Menu();
 void Proc_ScoreSetting(uint8_t key);
 void Show_MachineInfo();
 
+// ---- Amplifier-remote learning (sub-page 15). Mode 0 the whole page, 1 and 2
+// button `focus` plain or focused with the focused key's status line.
+void Show_BoxK5RLearnPage(int focus, int mode);
+void Proc_BoxK5RLearn(uint8_t key);
+void Save_BoxK5RKeyValue();
+
 // ---- Pages of modules not built yet, reached from the menu.
 void Show_PublicSetting_Menu();
 void Show_PersonalizedMsg_Menu();
 void Show_SystemUpdatePage();
-void Show_BoxK5RLearnPage(int focus, int mode);
-void Proc_BoxK5RLearn(uint8_t key);
 void Proc_SymbolInput();
 void Proc_ChangeInputMethod();
 void Save_SongInfo();

@@ -87,12 +87,6 @@ bool post_and_wait(uint8_t key) {
 
 void arm_page_timer() { TV_Arm_Job(3, 15000); }
 
-void arm_notice_timer() {
-    Clean_SecEC = 5000;
-    JOBStepEC = 0;
-    JOBFlagEC = 1;
-}
-
 void clear_number_entry() { TV_Clear_Number_Entry(); }
 
 void close_message_panel() {
@@ -253,35 +247,10 @@ void key_light(uint8_t key) {
     Host_SleepUs(100);
     Write_COM3(uint8_t(key - 113));
     Host_SleepUs(100);
-    TV_FillSurface(470, 110, 170, 38, 0);
-    TV_FillSurface(470, 110, key == 117 ? 138 : 154, 38, kGreen);
-    int index = (key - 111) * 3 + g_Language_Index;
-    const char* name = index >= 0 && index < 24 ? g_VGA_String_Tip1[index] : nullptr;
-    if (name) show_str32(key == 117 ? 511 : 475, 113, kWhite, kBlack, name);
-    arm_notice_timer();
+    Show_Sound_Tip(key == 117 ? 138 : 154, key == 117 ? 511 : 475, VGA_Tip1_Text((key - 111) * 3));
 }
 
-void key_microphone(uint8_t key) {
-    // The level may come from the operator's karaoke sound file unchecked.
-    if (Mic1_Value < 0 || Mic1_Value > 8) return;
-    int before = Mic1_Value;
-    if (key == KEY_MIC_UP && Mic1_Value < 8) Mic1_Value = Mic1_Value + 1;
-    if (key == KEY_MIC_DOWN && Mic1_Value > 0) Mic1_Value = Mic1_Value - 1;
-    if (Mic1_Value != before) {
-        UART_to_PIC(0xAE);
-        Host_SleepMs(10);
-        UART_to_PIC(uint8_t(232 - Mic1_Value));
-        Host_SleepMs(100);
-    }
-    static const char* const steps[9] = {"-4", "-3", "-2", "-1", " 0 ", "+\xa3\xb1", "+\xa3\xb2", "+\xa3\xb3",
-                                         "+\xa3\xb4"};
-    TV_FillSurface(470, 110, 170, 38, 0);
-    uint32_t colour = Mic1_Value <= 3 ? kYellow : Mic1_Value == 4 ? kGreen : kRed;
-    TV_FillSurface(470, 110, 138, 38, colour);
-    show_str32(475, 113, kWhite, kBlack, "Mic");
-    show_str32(g_SetupData.Language == '2' ? 565 : 539, 113, kWhite, kBlack, steps[Mic1_Value]);
-    arm_notice_timer();
-}
+void key_microphone(uint8_t key) { Sound_Level_Step(Effect_Mic, key == KEY_MIC_UP); }
 
 
 void key_entry_or_page(uint8_t key) {

@@ -146,6 +146,16 @@ void TV_ProcInqueryInsert();
 // ---- Key dispatcher.
 extern const uint8_t pc_key[10];
 extern volatile int Mic1_Value;
+// Karaoke effect levels 0..8 (Mic1_Value and the effect values of player/bbe.h).
+enum { Effect_Mic, Effect_Treble, Effect_Bass, Effect_Echo, Effect_Delay };
+extern const char* const Sound_Level_Texts[9];  // "-4" .. "+４"
+// One level up or down (held at 0 and 8), the change sent to the front-panel
+// controller, the level shown on the TV; false, with nothing changed or shown,
+// while the level is outside 0..8.
+bool Sound_Level_Step(int effect, bool up);
+// The green notice box (470, 110) of an amplifier or key-light step with its text at
+// (text_x, 113), cleared by the OSD job after 5 s.
+void Show_Sound_Tip(int box_width, int text_x, const char* text);
 extern volatile int64_t Multi_PublicPlayFlag_timeout;
 extern volatile int InputTimer;
 int kx20_change_to_pc(int code);

@@ -22,5 +22,3 @@ void KX20_Element_Move(int) {}
 void KX20_Read_Second1(int, int) {}
 void KX20_Rotation_Main(int, int, int) {}
 
-// The status tip texts come with the second display's skins.
-const char* g_VGA_String_Tip1[24];

@@ -226,4 +226,9 @@ int Merge_Image(const char* name);
 int KX20_Fill2D(const char* file, int line, NEXUS_SurfaceHandle* surface, int x, int y, int w, int h,
                 uint32_t colour, int colour_op, int alpha_op);
 // Tip texts of the status icons, three languages per item.
-extern const char* g_VGA_String_Tip1[24];
+constexpr int kVGA_String_Tip1_Count = 54;
+extern const char* const g_VGA_String_Tip1[kVGA_String_Tip1_Count];
+// The text of a g_VGA_String_Tip1 entry in the language of g_Language_Index.
+const char* VGA_Tip1_Text(int entry);
+// String entry + the language column of a three-column table; null outside it.
+const char* VGA_Tip_Entry(const char* const* table, int count, int entry);

@@ -151,12 +151,14 @@ bool VGA_Wait_Answer(std::atomic<int>& word, int value, int reset, const char* w
     return false;
 }
 
-const char* VGA_Tip_Text(int row_entry) {
+const char* VGA_Tip_Entry(const char* const* table, int count, int row_entry) {
     // Three columns: simplified, traditional, English; German reads the first.
     const int column = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
     const int i = row_entry + column;
-    return i >= 0 && i < 204 ? g_VGA_String_Tip[i] : nullptr;
+    return row_entry >= 0 && i < count ? table[i] : nullptr;
 }
+
+const char* VGA_Tip_Text(int row_entry) { return VGA_Tip_Entry(g_VGA_String_Tip, 204, row_entry); }
 
 void KX20_Set_Pip_Position(int x, int y, int w, int h, int mode) {
     switch (mode) {

@@ -55,6 +55,9 @@ void KX20_VGA_Init_Top_Slist(int flag);
 void KX20_VGA_Init_Inquery(int flag);
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
+// Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.
+void KX20_Show_Light_Other_Ico(int page, int icon);
+void KX20_VGA_Proc_Other();
 
 // ---- Common bar, preview tip, highlight ---------------------------------------------
 // The tip beside the preview window: 256 x 64, rows 0..31 the tip, rows 32..63

@@ -64,3 +64,5 @@ void KX20_VGA_Init_Top_Slist(int) { not_built("top songs"); }
 void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
 void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
+void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }
+void KX20_VGA_Proc_Other() { not_built("Other pop-up"); }

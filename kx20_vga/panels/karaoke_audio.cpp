@@ -20,6 +20,12 @@ void Load_KARAOKE_Audio_Value() {
     }
     int v[7];
     if (fscanf(f, "%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 7) {
+        // A value out of its range would index the level tables: it takes its fallback.
+        static const int kFallback[7] = {0, 0, 4, 4, 4, 3, 6};
+        for (int i = 0; i < 7; ++i) {
+            const int low = i < 2 ? -7 : 0, high = i < 2 ? 7 : 8;
+            if (v[i] < low || v[i] > high) v[i] = kFallback[i];
+        }
         Treble_Value = v[0];
         Bass_Value = v[1];
         Mic1_Value = v[2];
@@ -30,6 +36,9 @@ void Load_KARAOKE_Audio_Value() {
     }
     fclose(f);
 }
+
+// The player's hook after every volume key; the karaoke values have nothing to follow.
+void VGA_proc_KARAOKE_Audio(int, int) {}
 
 void proc_qifen(int n) {
     if (g_second_decoder_start == 1 || song_restart == 1) return;

@@ -33,18 +33,13 @@ int g_singer_type_select;
 void VGA_3th_FUWU_proc() {}
 
 
-// ---- Sound-control pop-up --------------------------------------------------
-void VGA_proc_KARAOKE_Audio(int, int) {}
-
 // ---- Screens and duties the dispatcher calls ----------------------------------
-void VGA_3th_CHANGJING_init(int) {}
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
 uint8_t g_song_change;
 // Pop-ups and lists of the command bar: none opens yet.
 void VGA_3th_SoundCTL_init(int) {}
 void VGA_3th_SoundCTL_esc(int) {}
-void VGA_3th_CHANGJING_esc(int) {}
 void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,8 @@ TEST_F(Bbe, EffectLevelsFileAndTheKaraokeSoundFile) {
         EXPECT_EQ(Delay_Effect_Value, c.delay);
         EXPECT_EQ(int(Box_IR), 112) << "no karaoke sound file";
     }
-    // The operator's karaoke sound file wins over both files.
+    // The operator's karaoke sound file wins over both files; a value outside its
+    // range (-7..7 treble and bass, 0..8 the others) takes its fallback.
     root_.write(std::string("/mnt/vod_tarn/audio") + SN + ".dat", "3,-2,6,9,10,11,12\n");
     Box_IR = 0;
     Bass_Value = 5;
@@ -143,12 +145,23 @@ TEST_F(Bbe, EffectLevelsFileAndTheKaraokeSoundFile) {
     EXPECT_EQ(Treble_Value, 3);
     EXPECT_EQ(Bass_Value, -2);
     EXPECT_EQ(Mic1_Value, 6);
-    EXPECT_EQ(Treble_Effect_Value, 9);
-    EXPECT_EQ(Bass_Effect_Value, 10);
-    EXPECT_EQ(Surroud_Effect_Value, 11);
-    EXPECT_EQ(Delay_Effect_Value, 12);
+    EXPECT_EQ(Treble_Effect_Value, 4);
+    EXPECT_EQ(Bass_Effect_Value, 4);
+    EXPECT_EQ(Surroud_Effect_Value, 3);
+    EXPECT_EQ(Delay_Effect_Value, 6);
     EXPECT_EQ(Mic2_Value, 3) << "not in the karaoke file";
     EXPECT_EQ(int(Box_IR), 0);
+    // The ends of the ranges stay; one past them falls back.
+    root_.write(std::string("/mnt/vod_tarn/audio") + SN + ".dat", "-7,7,0,8,0,8,0\n");
+    Read_AudioEffect_Setting();
+    EXPECT_EQ(std::vector<int>({Treble_Value, Bass_Value, int(Mic1_Value), Treble_Effect_Value, Bass_Effect_Value,
+                                Surroud_Effect_Value, Delay_Effect_Value}),
+              std::vector<int>({-7, 7, 0, 8, 0, 8, 0}));
+    root_.write(std::string("/mnt/vod_tarn/audio") + SN + ".dat", "8,-8,-1,9,-1,9,-1\n");
+    Read_AudioEffect_Setting();
+    EXPECT_EQ(std::vector<int>({Treble_Value, Bass_Value, int(Mic1_Value), Treble_Effect_Value, Bass_Effect_Value,
+                                Surroud_Effect_Value, Delay_Effect_Value}),
+              std::vector<int>({0, 0, 4, 4, 4, 3, 6}));
 
     // Saving puts out-of-range levels back to 1.
     Mic1_Value = 4;

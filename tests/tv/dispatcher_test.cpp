@@ -208,7 +208,8 @@ TEST_F(Dispatch, EjectButtonBecomesAKey) {
 
 TEST_F(Dispatch, NoticesOfLightModeAndMicrophone) {
     Press(113);
-    EXPECT_EQ(Count(470, 110, 154, 38, 0xFF00FE00), 154 * 38);
+    EXPECT_GT(Count(470, 110, 154, 38, 0xFF00FE00), 154 * 38 / 2);
+    EXPECT_GT(Ink(475, 113, 140, 32), 20) << "the light mode's name";
     EXPECT_EQ(JOBFlagEC, 1);
     EXPECT_EQ(Clean_SecEC, 5000);
     struct Case {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/pic.h"
 #include "host_control.h"
+#include "host_pty.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/screen_3th.h"
@@ -15,6 +17,7 @@
 #include "network/download_queue.h"
 #include "network/hard_disk.h"
 #include "network/palm.h"
+#include "mcu_test.h"
 #include "palm_link.h"
 #include "tv_rig.h"
 
@@ -431,6 +434,95 @@ TEST_F(PalmEdit, FavouritesOnlyOfAMemberNumber) {
     EXPECT_EQ(Ask(246, std::string("\x01") + "../../x").size(), 5u);
     EXPECT_EQ(Ask(246, std::string("\x01") + "123456789012").size(), 5u);
     EXPECT_EQ(Ask(246, std::string("\x00", 1)).size(), 4u);
+}
+
+// ---- Amplifier operations ------------------------------------------------------
+
+// The amplifier port's far end; the learned codes 0x10 + 4 * slot + byte.
+class PalmAmplifier : public PalmEdit {
+  protected:
+    void SetUp() override {
+        PalmEdit::SetUp();
+        ASSERT_EQ(0, Host_Pty_Open("/dev/ttyS1", &amp_));
+        for (int k = 0; k < 16; ++k)
+            for (int j = 0; j < 4; ++j) BoxK5R_KeyValue[k][j] = uint8_t(0x10 + 4 * k + j);
+        g_basic_setting.peripheral_device = '3';
+        g_basic_setting.amplifier_volume = '1';
+        Box_IR = 0;
+    }
+    void TearDown() override {
+        Host_Pty_Close(&amp_);
+        g_basic_setting.peripheral_device = '1';
+        g_basic_setting.amplifier_volume = '0';
+        memset(BoxK5R_KeyValue, 0, sizeof BoxK5R_KeyValue);
+        memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
+        Box_IR = 0;
+        PalmEdit::TearDown();
+    }
+    std::vector<uint8_t> Sent() { return mcutest::Drain(amp_.master); }
+    // The sound box's answer to the probe, waiting in the input record.
+    void Answer() {
+        Input_Lock();
+        g_Kernel_To_User.sound_box[0] = 0x12;
+        Input_Unlock();
+    }
+    Host_Pty amp_;
+};
+
+TEST_F(PalmAmplifier, EachOperationSendsTheProbeAndItsLearnedCode) {
+    struct Case {
+        uint8_t op;
+        int code;
+        int width;
+    } const cases[] = {{128, 0, 154}, {129, 1, 154}, {138, 2, 138}, {139, 3, 138},
+                       {134, 4, 138}, {136, 5, 138}, {135, 6, 138}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.op));
+        ClearTv();
+        Answer();
+        EXPECT_EQ(Ask(c.op), (Bytes{4, 0, 0x8B, c.op}));
+        const uint8_t b = uint8_t(0x10 + 4 * c.code);
+        EXPECT_EQ(mcutest::ReadBytes(amp_.master, 6), (std::vector<uint8_t>{144, 214, b, uint8_t(b + 1), uint8_t(b + 2),
+                                                                            uint8_t(b + 3)}));
+        EXPECT_GT(Count(470, 110, c.width, 38, 0xFF00FE00), c.width * 38 / 2);
+        EXPECT_EQ(Drawn(470 + c.width, 110, 170 - c.width, 38), 0) << "the box is " << c.width << " wide";
+        EXPECT_EQ(int(Box_IR), 0);
+        EXPECT_EQ(JOBFlagEC, 1);
+    }
+}
+
+TEST_F(PalmAmplifier, KeysWithoutAnAnswerOrWithoutTheBoxAreKeys) {
+    // The box present but silent: the probe only, then the key.
+    for (auto [op, key] : {std::pair<uint8_t, int>{134, 80}, {136, 112}, {135, 76}}) {
+        SCOPED_TRACE(int(op));
+        Box_IR = 0;
+        EXPECT_EQ(Ask(op), (Bytes{4, 0, 0x8B, op}));
+        EXPECT_EQ(Sent(), (std::vector<uint8_t>{144}));
+        EXPECT_EQ(int(Box_IR), key);
+    }
+    // No box: the key, nothing on the port; the volume and microphone do nothing at all.
+    g_basic_setting.peripheral_device = '1';
+    Box_IR = 0;
+    EXPECT_EQ(Ask(134), (Bytes{4, 0, 0x8B, 134}));
+    EXPECT_EQ(int(Box_IR), 80);
+    Box_IR = 0;
+    ClearTv();
+    for (uint8_t op : {128, 129, 138, 139}) EXPECT_EQ(Ask(op), (Bytes{4, 0, 0x8B, op}));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Drawn(470, 110, 170, 38), 0);
+    EXPECT_EQ(int(Box_IR), 0);
+}
+
+TEST_F(PalmAmplifier, VolumeControlOffShowsItsTipAndSendsNoCode) {
+    g_basic_setting.amplifier_volume = '0';
+    Answer();
+    EXPECT_EQ(Ask(128), (Bytes{4, 0, 0x8B, 128}));
+    EXPECT_EQ(Sent(), (std::vector<uint8_t>{144}));
+    EXPECT_GT(Count(470, 110, 170, 38, 0xFF00FE00), 170 * 38 / 2) << "tip 27 in a 170-wide box";
+    // The microphone is not under that switch.
+    Answer();
+    EXPECT_EQ(Ask(138), (Bytes{4, 0, 0x8B, 138}));
+    EXPECT_EQ(mcutest::ReadBytes(amp_.master, 6), (std::vector<uint8_t>{144, 214, 0x18, 0x19, 0x1A, 0x1B}));
 }
 
 }  // namespace

@@ -340,6 +340,25 @@ Rect favour_letter(int k) {
 Rect favour_row(int j) { return Rect{665, 115 + 45 * j, 590, 42}; }
 Rect lower(Rect r) { return Rect{r.x, r.y + 5, r.w, r.h}; }
 
+// The scene pop-up: the panel line, then tabs 0 and 1, scenes 2..7 in three
+// columns of two, effects 8..10 in one row, the exit at the top right; the two
+// page panels, then the highlighted and the normal images of buttons 2..11.
+Pack changjing_pack() {
+    Builder b("changjing_icon.pcx", 'O', 240);
+    const Rect panel{700, 110, 520, 420};
+    b.pr(shape(240, 0), panel);
+    std::vector<Rect> buttons = {{720, 120, 120, 50}, {860, 120, 120, 50}};
+    for (int i = 0; i < 6; ++i) buttons.push_back({730 + 160 * (i % 3), 200 + 140 * (i / 3), 140, 110});
+    for (int i = 0; i < 3; ++i) buttons.push_back({730 + 160 * i, 260, 140, 110});
+    buttons.push_back({1150, 120, 50, 40});
+    for (const Rect& r : buttons) b.pr(r, r);
+    b.blk(panel);
+    b.blk(panel);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 2; i < buttons.size(); ++i) b.blk(buttons[i]);
+    return b.p;
+}
+
 std::vector<Pack> favourites_packs() {
     std::vector<Pack> out;
     int id = 300;
@@ -775,6 +794,7 @@ std::vector<Pack> Layout(char language) {
             }
     }
     for (Pack& p : favourites_packs()) out.push_back(std::move(p));
+    out.push_back(changjing_pack());
     for (Pack& p : search_panels()) out.push_back(std::move(p));
     for (int i = 1; i <= 20; ++i) {
         char name[32];
