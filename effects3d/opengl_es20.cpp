@@ -127,6 +127,8 @@ void end_effect_without_layer() {
 
 }  // namespace
 
+int Effects3D_LayerState() { return layer_state; }
+
 int GetTimeNowMs() {
     struct timeval tv;
     Host_GetTimeOfDay(&tv);
@@ -331,6 +333,7 @@ void DisplayBuffer(uint32_t buffer, NEXUS_SurfaceHandle surface, NXPL_NativeWind
     if (replaced && replaced != buffer && bufferOnDisplayFunc) bufferOnDisplayFunc(replaced);
     BKNI_ReleaseMutex(context_mutex);
     BKNI_ReleaseMutex(surface_mutex);
+    Host_StepSeen("3d frame shown", int(buffer), draw_fram, 0);
 }
 
 void WindowUndisplay(void*, NXPL_NativeWindow window) {

@@ -45,6 +45,9 @@ extern NXPL_BufferReleaseFunc bufferOnDisplayFunc;
 extern std::atomic<uint8_t> direction;
 extern std::atomic<int> totalDrawCount;
 
+// 0 no layer (not started, or EGL failed: effects end at once), 1 starting,
+// 2 frames come.
+int Effects3D_LayerState();
 void* Run3D(void* arg);
 int InitEGL(NXPL_NativeWindow window);
 void InitGLState(RenderContext* context);

@@ -20,3 +20,6 @@ NXPL_Test_Counts NXPL_Test_GetCounts();
 // Waits (real time, at most max_ms) until every swapped frame has been handed
 // to the display callback; true when none is left.
 bool NXPL_Test_WaitDelivered(uint32_t max_ms);
+// Waits (real time, at most max_ms) until at least `count` frames have been
+// handed to the display callback since the start; true when they have.
+bool NXPL_Test_WaitDisplayed(unsigned count, uint32_t max_ms);

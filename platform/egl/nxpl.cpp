@@ -90,7 +90,6 @@ void deliver(Platform& p, std::unique_lock<std::mutex>& lock, const Item& item) 
     const bool registered = p.registered;
     if (item.buffer) {
         item.buffer->state = Buffer::Held;
-        ++p.displayed;
         NEXUS_SurfaceHandle surface = item.buffer->surface;
         const uint32_t id = item.buffer->id;
         if (!registered || !cb.bufferOnDisplay) {
@@ -100,6 +99,8 @@ void deliver(Platform& p, std::unique_lock<std::mutex>& lock, const Item& item) 
         lock.unlock();
         cb.bufferOnDisplay(id, surface, item.window);
         lock.lock();
+        ++p.displayed;
+        p.delivered.notify_all();
     } else {
         lock.unlock();
         if (registered && cb.windowUndisplay) cb.windowUndisplay(nullptr, item.window);
@@ -369,4 +370,10 @@ bool NXPL_Test_WaitDelivered(uint32_t max_ms) {
     Platform& p = P();
     std::unique_lock<std::mutex> lock(p.mutex);
     return p.delivered.wait_for(lock, std::chrono::milliseconds(max_ms), [&] { return p.pending == 0; });
+}
+
+bool NXPL_Test_WaitDisplayed(unsigned count, uint32_t max_ms) {
+    Platform& p = P();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    return p.delivered.wait_for(lock, std::chrono::milliseconds(max_ms), [&] { return p.displayed >= count; });
 }
