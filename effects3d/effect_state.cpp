@@ -23,8 +23,14 @@ void Change_Render_Mode(int mode) {
     if (uint8_t(mode) == 10) {
         // The carousel is built and drawn at rest on the next frame.
         totalDrawCount = 999;
-        frame_count = 999;
         direction = 0;
+        if (Effects3D_LayerState() == 0) {
+            // No layer to draw it: the carousel stands as after its first frame.
+            icon_pos_index = 0;
+            frame_count = 998;
+            return;
+        }
+        frame_count = 999;
         render_3d_on = 1;
     } else if (uint8_t(mode) == 255) {
         release_resource();

@@ -89,10 +89,13 @@ GLuint compile(GLenum kind, const char* source, int line) {
 
 // The effect area is composed over the screen's background: per-pixel alpha of
 // the frame over g_tmp_tbuf[0] into the output surface.
+// The main page's composed background is transparent (the moving background
+// shows through it), so the carousel's pixels take the frame's alpha; the
+// slides stand on opaque list backgrounds and keep theirs.
 void blend_frame(NEXUS_SurfaceHandle frame, const Rect16& a, NEXUS_SurfaceHandle* output) {
     KX20_Graphics2Dx(__FILE__, __LINE__, &frame, a.x, a.y, uint16_t(a.w), uint16_t(a.h), &g_tmp_tbuf[0].surface, a.x,
                      a.y, uint16_t(a.w), uint16_t(a.h), output, a.x, a.y, uint16_t(a.w), uint16_t(a.h),
-                     KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
+                     KX20_COLOUR_BLEND, render_mode == 10 ? KX20_ALPHA_COPY : KX20_ALPHA_KEEP_DEST);
 }
 
 Rect16 effect_area() {
