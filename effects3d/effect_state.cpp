@@ -24,6 +24,8 @@ void Change_Render_Mode(int mode) {
         // The carousel is built and drawn at rest on the next frame.
         totalDrawCount = 999;
         direction = 0;
+        Main_Page_Background();
+        update_disp(0, 0, 1280, 720);
         if (Effects3D_LayerState() == 0) {
             // No layer to draw it: the carousel stands as after its first frame.
             icon_pos_index = 0;

@@ -15,6 +15,8 @@
 #include "bkni.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
+#include "core/kx20.h"
+#include "nexus_graphics2d.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
@@ -89,19 +91,45 @@ GLuint compile(GLenum kind, const char* source, int line) {
 
 // The effect area is composed over the screen's background: per-pixel alpha of
 // the frame over g_tmp_tbuf[0] into the output surface.
-// The main page's composed background is transparent (the moving background
-// shows through it), so the carousel's pixels take the frame's alpha; the
-// slides stand on opaque list backgrounds and keep theirs.
 void blend_frame(NEXUS_SurfaceHandle frame, const Rect16& a, NEXUS_SurfaceHandle* output) {
     KX20_Graphics2Dx(__FILE__, __LINE__, &frame, a.x, a.y, uint16_t(a.w), uint16_t(a.h), &g_tmp_tbuf[0].surface, a.x,
                      a.y, uint16_t(a.w), uint16_t(a.h), output, a.x, a.y, uint16_t(a.w), uint16_t(a.h),
-                     KX20_COLOUR_BLEND, render_mode == 10 ? KX20_ALPHA_COPY : KX20_ALPHA_KEEP_DEST);
+                     KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
 }
 
 Rect16 effect_area() {
     Rect16 area{0, 0, 0, 0}, source{0, 0, 0, 0};
     get_object_surface(-1, &area, &source);
     return area;
+}
+
+// The main page's composition is transparent where the page has drawn
+// nothing; the carousel stands on main background Now_MainBG_Count there (the
+// page's own pixels stay, made opaque). The bar's video window stays clear.
+void main_background_under_page() {
+    if (!g_surface_tbuf || !g_tmp_tbuf[0].surface) return;
+    VGA_Surface* bg = vga_3th_new_surface(1280, 720);
+    if (bg) {
+        Load_MainBG_Image_To_Framebuffer(Now_MainBG_Count, bg->mem.buffer, bg);
+        NEXUS_SurfaceMemory work;
+        NEXUS_Surface_GetMemory(g_surface_tbuf, &work);
+        // The pixels are written directly: no blit may read them meanwhile.
+        BKNI_AcquireMutex(g_graphics2d_mutex);
+        for (const NEXUS_SurfaceMemory* page : {&g_tmp_tbuf[0].mem, &work}) {
+            for (int y = 0; y < 720; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(page->buffer) + size_t(y) * page->pitch);
+                const auto* under =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(bg->mem.buffer) + size_t(y) * bg->mem.pitch);
+                for (int x = 0; x < 1280; ++x) row[x] = row[x] == 0 ? under[x] : row[x] | 0xFF000000u;
+            }
+        }
+        BKNI_ReleaseMutex(g_graphics2d_mutex);
+        NEXUS_Surface_Flush(g_tmp_tbuf[0].surface);
+        NEXUS_Surface_Flush(g_surface_tbuf);
+        for (NEXUS_SurfaceHandle* page : {&g_tmp_tbuf[0].surface, &g_surface_tbuf})
+            KX20_Fill2D(__FILE__, __LINE__, page, 89, 633, 106, 80, 0, NEXUS_FillOp_eCopy, NEXUS_FillOp_eCopy);
+    }
+    vga_3th_free_surface(&bg);
 }
 
 // Gives the finished buffer back to the platform; surface_mutex is held.
@@ -131,6 +159,8 @@ void end_effect_without_layer() {
 }  // namespace
 
 int Effects3D_LayerState() { return layer_state; }
+
+void Main_Page_Background() { main_background_under_page(); }
 
 int GetTimeNowMs() {
     struct timeval tv;
@@ -398,6 +428,7 @@ void Render_3D_ES20() {
 void Change_Main_Background(int) {
     Load_MainBG_Image_To_Framebuffer(Now_MainBG_Count, g_tmp_tbuf[2].mem.buffer, &g_tmp_tbuf[2]);
     Change_Display_BG_Image();
+    if (KX20_CUR_INIT_PROC == vga_3th_init_main) main_background_under_page();
     norvo_VGA_update_Logo();
     if (surface_mutex) BKNI_AcquireMutex(surface_mutex);
     KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[0].surface, 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,

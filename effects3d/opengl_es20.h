@@ -48,6 +48,8 @@ extern std::atomic<int> totalDrawCount;
 // 0 no layer (not started, or EGL failed: effects end at once), 1 starting,
 // 2 frames come.
 int Effects3D_LayerState();
+// Puts the main background under the main page's transparent composition.
+void Main_Page_Background();
 void* Run3D(void* arg);
 int InitEGL(NXPL_NativeWindow window);
 void InitGLState(RenderContext* context);

@@ -12,7 +12,6 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "core/fonts.h"
-#include "effects3d/opengl_es20.h"
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
 #include "font_maker.h"
@@ -190,24 +189,37 @@ TEST_F(TouchPages, ARenderModeStopsTheEffectAndTheCarouselStandsAtRest) {
         EXPECT_EQ(px(g_surface_tbuf, 10, 10), 0xFF445566u) << "mode " << mode << " draws no carousel";
     }
 
-    // Without a 3D layer (none is started here) the carousel stands as after
-    // its first frame: built unturned, running on (never -3), no frame pending;
-    // the page's own composition is left as it is.
+    Now_MainBG_Count = 2;
+    const std::vector<uint32_t> bg = kx20pictures::MainBackground(2);
+    auto under = [&](int x, int y) { return bg[size_t(y) * 1280 + size_t(x)]; };
     fill(g_tmp_tbuf[0].surface, 0);
     fill(g_surface_tbuf, 0);
+    set_px(g_tmp_tbuf[0].surface, 600, 300, 0x00ABCDEF);  // drawn, though transparent
     set_px(g_surface_tbuf, 700, 200, 0x80123456);
+    set_px(g_surface_tbuf, 100, 650, 0xFF00FF00);  // inside the video window
     g_cur_mousex = 1240;
     g_cur_mousey = 20;
     icon_pos_index = 4;
     render_3d_on = 1;
     Change_Render_Mode(10);
     EXPECT_EQ(int(render_mode), 10);
-    EXPECT_EQ(totalDrawCount, 999);
+    // No 3D layer runs here: the carousel stands as after its first frame.
     EXPECT_EQ(frame_count, 998) << "the carousel's effect never ends by itself";
-    EXPECT_EQ(icon_pos_index, 0) << "rebuilt unturned";
     EXPECT_EQ(int(render_3d_on), 0);
-    EXPECT_EQ(px(g_surface_tbuf, 700, 200), 0x80123456u);
-    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 10, 10), 0u);
+    EXPECT_EQ(icon_pos_index, 0) << "rebuilt unturned";
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 10, 10), under(10, 10));
+    EXPECT_EQ(px(g_tmp_tbuf[0].surface, 600, 300), 0xFFABCDEFu);
+    EXPECT_EQ(px(g_surface_tbuf, 10, 10), under(10, 10));
+    EXPECT_EQ(px(g_surface_tbuf, 640, 500), under(640, 500));
+    EXPECT_EQ(px(g_surface_tbuf, 700, 200), 0xFF123456u);
+    for (NEXUS_SurfaceHandle page : {g_tmp_tbuf[0].surface, g_surface_tbuf}) {
+        for (auto [x, y] : {std::pair{89, 633}, std::pair{100, 650}, std::pair{194, 712}}) EXPECT_EQ(px(page, x, y), 0u);
+        EXPECT_EQ(px(page, 195, 650), under(195, 650)) << "right of the window";
+        EXPECT_EQ(px(page, 88, 650), under(88, 650)) << "left of the window";
+    }
+    const std::vector<uint32_t> shown = vtest::Display();
+    EXPECT_EQ(shown[size_t(500) * 1280 + 640], under(640, 500)) << "on the display";
+    EXPECT_EQ(shown[size_t(200) * 1280 + 700], 0xFF123456u);
     // At rest the items answer a touch.
     g_cur_mousex = kItem[2][0];
     g_cur_mousey = kItem[2][1];

@@ -166,7 +166,7 @@ TEST_F(EffectLayer, TheRestingCarouselShowsEachPictureAtItsSlotAndIsComposedOver
     Render_3D_ES20();
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_EQ(px(g_surface_tbuf, kSlotCentre[slot][0], kSlotCentre[slot][1]), kPicture[slot]) << "slot " << slot;
-    EXPECT_EQ(px(g_surface_tbuf, 640, 610), 0x00101010u) << "the transparent main background between the pictures";
+    EXPECT_EQ(px(g_surface_tbuf, 640, 610), 0xFF101010u) << "background in the effect area";
     EXPECT_EQ(px(g_surface_tbuf, 640, 40), 0xFF777777u) << "outside the area nothing is written";
     EXPECT_EQ(px(g_surface_VGA, kSlotCentre[2][0], kSlotCentre[2][1]), kPicture[2]) << "shown";
     EXPECT_EQ(windowThread.finished_buffer, 0u);
