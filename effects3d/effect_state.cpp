@@ -80,3 +80,4 @@ void init_3D_API() {}
 void Set_3D_Mode(int) {}
 void release_resource() {}
 void save_VGA_screen() {}
+void SingerPage_TransitionEffect(int) {}

@@ -15,6 +15,11 @@ void Render_3D_ES20();
 void Quit_3D_API();
 void init_3D_API();
 void release_resource();
+void SingerPage_TransitionEffect(int mode);
+struct NEXUS_Surface;
+// Draws on the 3D layer's finished frame, while one waits to be composed (under
+// the frame lock); false when none is held.
+bool Effects3D_DrawOnFrame(void (*draw)(struct NEXUS_Surface** frame, void* arg), void* arg);
 void save_VGA_screen();
 // Selects the effect of the screen that opens and stops a running one.
 void Change_Render_Mode(int mode);

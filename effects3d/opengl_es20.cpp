@@ -162,6 +162,15 @@ int Effects3D_LayerState() { return layer_state; }
 
 void Main_Page_Background() { main_background_under_page(); }
 
+bool Effects3D_DrawOnFrame(void (*draw)(NEXUS_Surface** frame, void* arg), void* arg) {
+    if (!surface_mutex) return false;
+    BKNI_AcquireMutex(surface_mutex);
+    NEXUS_SurfaceHandle frame = windowThread.finished_surface;
+    if (frame) draw(&frame, arg);
+    BKNI_ReleaseMutex(surface_mutex);
+    return frame != nullptr;
+}
+
 int GetTimeNowMs() {
     struct timeval tv;
     Host_GetTimeOfDay(&tv);
