@@ -6,7 +6,8 @@
 // Synchronous mode: a swap hands its frame to the display callback in the
 // swapping thread before it returns, instead of on the platform's thread.
 void NXPL_Test_SetSynchronous(bool on);
-// The next display requests fail (no display), as on a box without a driver.
+// The next display requests fail (no display), as on a box without a driver;
+// a running box gets the same with the host setting KX20_EGL=off.
 void NXPL_Test_FailDisplay(bool on);
 // Calls the window-undisplay callback for the window (on the platform's
 // thread, or at once in synchronous mode).

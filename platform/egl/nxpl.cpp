@@ -6,6 +6,7 @@
 // function; an undisplayed window takes back what the program held of it.
 #include "nxpl.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <EGL/eglext.h>
@@ -259,6 +260,9 @@ EGLDisplay NXPL_eglGetDisplay(EGLNativeDisplayType display) {
         std::lock_guard<std::mutex> lock(p.mutex);
         if (p.fail_display) return EGL_NO_DISPLAY;
     }
+    // The host setting KX20_EGL=off runs a box without a display driver.
+    const char* setting = getenv("KX20_EGL");
+    if (setting && strcmp(setting, "off") == 0) return EGL_NO_DISPLAY;
     if (display != EGL_DEFAULT_DISPLAY) return EGL_NO_DISPLAY;
     return eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
@@ -377,3 +381,16 @@ bool NXPL_Test_WaitDisplayed(unsigned count, uint32_t max_ms) {
     std::unique_lock<std::mutex> lock(p.mutex);
     return p.delivered.wait_for(lock, std::chrono::milliseconds(max_ms), [&] { return p.displayed >= count; });
 }
+
+#if defined(__SANITIZE_THREAD__)
+// Mesa's software renderer synchronises its own threads in ways ThreadSanitizer
+// cannot see (it is not built for it): its reports inside the driver's frames
+// are not the program's.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n"
+           "mutex:swrast_dri.so\n"
+           "deadlock:swrast_dri.so\n"
+           "race:libLLVM-15.so.1\n"
+           "race:libglapi.so.0\n";
+}
+#endif

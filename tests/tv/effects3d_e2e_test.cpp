@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ const int kSlotCentre[6][2] = {{158, 469}, {240, 312}, {517, 195}, {778, 277}, {
 
 class Effects3DE2e : public tvtest::BoxRig {
   protected:
-    void Start() {
+    void Start(const std::map<std::string, std::string>& env = {}) {
         StartBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n",
-                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens", {});
+                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens", env);
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
     static uint32_t At(const std::vector<uint32_t>& pic, int x, int y) { return pic[size_t(y) * 1280 + size_t(x)]; }
@@ -73,6 +74,18 @@ TEST_F(Effects3DE2e, AFingerTurnsTheCarouselAndSigtermDuringTheTurnExitsZero) {
     box_->Signal(SIGTERM);
     EXPECT_EQ(0, box_->Wait(20000)) << box_->out() << box_->err();
     box_.reset();
+}
+
+// A box without a display driver starts all the same, with the main page and
+// no carousel on it.
+TEST_F(Effects3DE2e, WithoutEglTheBoxStartsAndTheMainPageHasNoCarousel) {
+    Start({{"KX20_EGL", "off"}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return box_->out().find("eglInitialize() failed") != std::string::npos; }, 20000));
+    std::vector<uint32_t> shot = VgaShot("effects3d_no_egl");
+    EXPECT_LT(Rotation(shot), 0);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_NE(At(shot, kSlotCentre[2][0], kSlotCentre[2][1]), kx20pictures::CarouselColour(n)) << n;
 }
 
 }  // namespace
