@@ -114,6 +114,16 @@ void set_pages() {
     }
 }
 
+// A finger down at (x0, y0), now at (x1, y1), and the slide it starts that way.
+void start_slide(int x0, int y0, int x1, int y1, int way) {
+    g_save_mousex = x0;
+    g_save_mousey = y0;
+    g_cur_mousex = x1;
+    g_cur_mousey = y1;
+    Set_Direction_Mode(way);
+    render_3d_on = 1;
+}
+
 class EffectLayer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -209,13 +219,8 @@ TEST_F(EffectLayer, AHorizontalSlideFollowsTheFingerThenStepsEightyToTheIncoming
     // The render thread's own view of the moment the slide ends.
     static std::atomic<int> frames_at_end{-1};
     render_3d_on.Trace([](void*, uint8_t v) { if (v == 0) frames_at_end = draw_fram.load(); }, nullptr);
-    g_save_mousex = 600;
-    g_save_mousey = 300;
-    g_cur_mousex = 700;
-    g_cur_mousey = 300;
-    Set_Direction_Mode(0);
+    start_slide(600, 300, 700, 300, 0);
     EXPECT_EQ(totalDrawCount, 45);
-    render_3d_on = 1;
     wait_two_frames();
     Set_Direction_Mode(1);
     EXPECT_EQ(int(direction), 0) << "ignored while the slide runs";
@@ -271,12 +276,7 @@ TEST_F(EffectLayer, AVerticalSlideStepsFortyAndEndsOnTheNextPage) {
         g_frames.column = true;
         g_frames.lines.clear();
     }
-    g_save_mousex = 640;
-    g_save_mousey = 400;
-    g_cur_mousex = 640;
-    g_cur_mousey = 350;
-    Set_Direction_Mode(3);
-    render_3d_on = 1;
+    start_slide(640, 400, 640, 350, 3);
     wait_two_frames();
     const size_t released_at = frames_seen();
     {
@@ -323,6 +323,22 @@ TEST_F(EffectLayer, AFrameReplacedBeforeItIsComposedGoesBackAndAnUndisplayVoidsT
     fill(g_surface_tbuf, 0xFF444444);
     Render_3D_ES20();
     EXPECT_EQ(px(g_surface_tbuf, kSlotCentre[2][0], kSlotCentre[2][1]), 0xFF444444u) << "nothing to compose";
+}
+
+TEST_F(EffectLayer, ABackgroundChangeKeepsTheCarouselOnTheNewBackground) {
+    Change_Render_Mode(10);
+    wait_effect_end();
+    Render_3D_ES20();  // composed and given back: no frame is held now
+    ASSERT_EQ(windowThread.finished_surface, nullptr);
+    Now_MainBG_Count = 1;
+    Change_Main_Background(0);
+    // The composed frame is gone with the copy of the new background; a resting
+    // frame is drawn afresh for it.
+    wait_effect_end();
+    Render_3D_ES20();
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(px(g_surface_VGA, kSlotCentre[slot][0], kSlotCentre[slot][1]), kPicture[slot]) << "slot " << slot;
+    EXPECT_EQ(NXPL_Test_GetCounts().held, 0u);
 }
 
 // Without EGL the layer is off: start-up goes on and a slide ends on its 2D page

@@ -38,16 +38,22 @@ class Effects3DE2e : public tvtest::BoxRig {
         return -1;
     }
     void Touch(int x, int y, int flag) { TouchAt(x, y, flag); }
+    // Shots until one shows the six pictures at their slots (bounded).
+    std::vector<uint32_t> AtRest(const std::string& name) {
+        std::vector<uint32_t> shot;
+        EXPECT_TRUE(boxtest::WaitFor([&] {
+            shot = VgaShot(name);
+            return Rotation(shot) >= 0;
+        }, 30000)) << "the six pictures at their slots";
+        return shot;
+    }
 };
 
 TEST_F(Effects3DE2e, TheMainPageShowsTheCarouselOverItsBackground) {
     Start();
     if (HasFatalFailure()) return;
-    std::vector<uint32_t> shot;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        shot = VgaShot("effects3d_carousel");
-        return Rotation(shot) >= 0;
-    }, 30000)) << "the six pictures at their slots";
+    const std::vector<uint32_t> shot = AtRest("effects3d_carousel");
+    ASSERT_GE(Rotation(shot), 0);
     // Between the pictures the main page's background, opaque.
     const uint32_t between = At(shot, 640, 580);
     EXPECT_EQ(between >> 24, 0xFFu);
@@ -58,11 +64,8 @@ TEST_F(Effects3DE2e, TheMainPageShowsTheCarouselOverItsBackground) {
 TEST_F(Effects3DE2e, AFingerTurnsTheCarouselAndSigtermDuringTheTurnExitsZero) {
     Start();
     if (HasFatalFailure()) return;
-    std::vector<uint32_t> shot;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        shot = VgaShot("effects3d_before_turn");
-        return Rotation(shot) >= 0;
-    }, 30000));
+    std::vector<uint32_t> shot = AtRest("effects3d_before_turn");
+    ASSERT_GE(Rotation(shot), 0);
     // A drag of 400 px to the right that stays down: the pictures leave their slots.
     Touch(300, 330, 0x81);
     Touch(500, 330, 0x81);

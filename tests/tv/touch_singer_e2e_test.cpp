@@ -140,6 +140,30 @@ int crop_misses(const std::vector<uint32_t>& shot, const kx20packs::Rect& a, int
     return misses;
 }
 
+// A finger held in the middle of a slide: the 3D frame shows both pages shifted;
+// lifted, the slide completes on the next page.
+TEST_F(TouchSingerE2e, ASlideShowsItsMidFrameThenTheNextPage) {
+    Start();
+    Tap(234, 306);
+    std::vector<uint32_t> shot;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_slide_from");
+        return WrongTiles(shot, 0) == 0;
+    }, 10000)) << "page 1";
+    TouchAt(900, 300, 0x81);
+    TouchAt(800, 300, 0x81);
+    TouchAt(700, 300, 0x81);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_mid_slide");
+        return WrongTiles(shot, 0) > 0 && WrongTiles(shot, 1) > 0;
+    }, 10000)) << "a frame between the pages";
+    TouchAt(700, 300, 0x84);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_slide_to");
+        return WrongTiles(shot, 1) == 0;
+    }, 10000)) << "page 2";
+}
+
 TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {
     Start();
     const kx20packs::Pack& sb = tvtest::BoxRig::PackOf("song_base.pcx");
