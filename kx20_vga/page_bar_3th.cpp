@@ -44,23 +44,27 @@ void push(Rect_3th r) {
     if (r.w > 0 && r.h > 0) update_disp(r.x, r.y, r.w, r.h);
 }
 
-void draw_bar(int total, int current) {
+// Onto the work surface (and shown), or onto another surface that is shown later.
+void draw_bar(int total, int current, NEXUS_SurfaceHandle* out = &g_surface_tbuf) {
+    auto push = [out](Rect_3th r) {
+        if (out == &g_surface_tbuf) ::push(r);
+    };
     if (h_bar.count < 3) return;
     const Rect_3th t = track();
     // Track from the screen's background, then the empty track over it.
-    blit(H(&g_tmp_tbuf[0]), t, nullptr, Rect_3th{}, &g_surface_tbuf, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    blit(H(&h_bar.image[0][0]), Rect_3th{0, 0, t.w, t.h}, &g_surface_tbuf, t, &g_surface_tbuf, t, KX20_COLOUR_BLEND,
+    blit(H(&g_tmp_tbuf[0]), t, nullptr, Rect_3th{}, out, t, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    blit(H(&h_bar.image[0][0]), Rect_3th{0, 0, t.w, t.h}, out, t, out, t, KX20_COLOUR_BLEND,
          KX20_ALPHA_KEEP_DEST);
     const int filled = total > 0 ? t.w * current / total : 0;
     if (filled >= 1) {
         const Rect_3th f{t.x, t.y, filled, t.h};
-        blit(H(&h_bar.image[0][1]), Rect_3th{0, 0, filled, t.h}, &g_surface_tbuf, f, &g_surface_tbuf, f,
+        blit(H(&h_bar.image[0][1]), Rect_3th{0, 0, filled, t.h}, out, f, out, f,
              KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
     }
     const Rect_3th k = knob_size();
     const int kx = VGA_3th_Knob_X(t.x, t.w, k.w, current, total);
     if (k.w > 0)
-        KX20_Fill2D(__FILE__, __LINE__, &g_surface_tbuf, kx, t.y, k.w, k.h, 0xFFFFFFFF, NEXUS_FillOp_eCopy,
+        KX20_Fill2D(__FILE__, __LINE__, out, kx, t.y, k.w, k.h, 0xFFFFFFFF, NEXUS_FillOp_eCopy,
                     NEXUS_FillOp_eCopy);
     push(t);
     char text[32];
@@ -70,15 +74,15 @@ void draw_bar(int total, int current) {
     if (g_text_scratch && w > 0) {
         const int sw = w / 2;  // 32 px high scaled to 16
         const Rect_3th d{box.x + (box.w - sw) / 2, box.y, sw, 16};
-        blit(H(g_text_scratch), Rect_3th{0, 0, w, 32}, &g_surface_tbuf, d, &g_surface_tbuf, d, KX20_COLOUR_BLEND,
+        blit(H(g_text_scratch), Rect_3th{0, 0, w, 32}, out, d, out, d, KX20_COLOUR_BLEND,
              KX20_ALPHA_KEEP_DEST);
     }
     push(box);
     for (int i = 1; i <= 2; ++i) {
         const Rect_3th b = h_bar.pair[i].b;
         const bool lit = inside(b, g_cur_mousex, g_cur_mousey) || bar_lit[i];
-        blit(H(&g_tmp_tbuf[0]), b, nullptr, Rect_3th{}, &g_surface_tbuf, b, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-        blit(H(&h_bar.image[i][lit ? 1 : 0]), Rect_3th{0, 0, b.w, b.h}, &g_surface_tbuf, b, &g_surface_tbuf, b,
+        blit(H(&g_tmp_tbuf[0]), b, nullptr, Rect_3th{}, out, b, KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+        blit(H(&h_bar.image[i][lit ? 1 : 0]), Rect_3th{0, 0, b.w, b.h}, out, b, out, b,
              KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
         push(b);
     }
@@ -190,8 +194,13 @@ void norvo_show_page_bar(int kind) {
 void show_page_bar(int kind) { norvo_show_page_bar(kind); }
 
 void ShowPageBarOn3DSurface() {
-    int total = VGA_SingerListCount, current = total > 0 ? singer_position + 1 : 0;
-    draw_bar(total, current);
+    int page[2] = {VGA_SingerListCount, VGA_SingerListCount > 0 ? singer_position + 1 : 0};
+    Effects3D_DrawOnFrame(
+        [](NEXUS_SurfaceHandle* frame, void* arg) {
+            const int* p = static_cast<const int*>(arg);
+            draw_bar(p[0], p[1], frame);
+        },
+        page);
 }
 
 void norvo_page_scroll_proc(int kind) {

@@ -18,7 +18,7 @@
 #include "network/network.h"
 #include "vga/vga.h"
 
-volatile int g_save_mousex = -1, g_save_mousey = -1;
+std::atomic<int> g_save_mousex{-1}, g_save_mousey{-1};
 
 namespace {
 

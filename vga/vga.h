@@ -80,7 +80,7 @@ void mark_server_new_song();
 void Singer_Song_slide(int kind, int dx, int dy, int left_margin, int right_margin);
 // Finger slide of the third-generation song list: turns a page by the move.
 void Song_slide_proc();
-extern volatile int g_save_mousex, g_save_mousey;  // press point of a slide, -1 none
+extern std::atomic<int> g_save_mousex, g_save_mousey;  // press point of a slide, -1 none
 // Twinkling stars of the classic screens; one step at most every 100 ms.
 void XingXing_disp();
 // Random source of the stars (a fixed seed gives the same stars).

@@ -44,9 +44,6 @@ void VGA_3th_FUWU_init(int) {}
 void VGA_3th_FUWU_esc(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
-// ---- Singer search panel and page effects --------------------------------------
-void SingerPage_TransitionEffect(int) {}
-
 // ---- Screens the main page and the category pages open ---------------------------
 // Touch handler of a screen not built yet; compared by address only.
 void VGA_3th_CHANGJING_HW_proc() {}

@@ -395,8 +395,12 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
     if (!NexusHost_SurfaceAliveLocked(ss) || !NexusHost_SurfaceAliveLocked(os) ||
         (ds && !NexusHost_SurfaceAliveLocked(ds)))
         return NEXUS_INVALID_PARAMETER;
+    // An output of R, G, B, A bytes takes only a plain copy, converted on the way.
+    const bool rgba_out = os && os->settings.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8;
+    if (rgba_out && (ds || blend_colour || bs->alphaOp != NEXUS_BlitAlphaOp_eCopySource)) return NEXUS_NOT_SUPPORTED;
     for (NEXUS_SurfaceHandle s : {ss, ds, os})
-        if (s && s->settings.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8) return NEXUS_NOT_SUPPORTED;
+        if (s && s->settings.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8 && !(s == os && rgba_out))
+            return NEXUS_NOT_SUPPORTED;
 
     Area src{}, dst{}, out{};
     bool e1 = false, e2 = false, e3 = false;
@@ -405,6 +409,16 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
         return NEXUS_INVALID_PARAMETER;
     if (e3) return NEXUS_SUCCESS;        // nothing to write
     if (e1 || (ds && e2)) return NEXUS_INVALID_PARAMETER;  // nothing to read from
+    if (rgba_out) {
+        if (overlaps(src, out, ss, os)) src = copy_to(handle->scratch_src, src);
+        pixman_image_t* s = image(src, PIXMAN_a8r8g8b8);
+        pixman_image_t* dst = image(out, PIXMAN_a8b8g8r8);
+        set_scaling(s, src, out);
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, dst, 0, 0, 0, 0, 0, 0, out.width, out.height);
+        pixman_image_unref(dst);
+        pixman_image_unref(s);
+        return NEXUS_SUCCESS;
+    }
 
     const bool need_dest = blend_colour || bs->alphaOp == NEXUS_BlitAlphaOp_eCopyDest;
     const uint8_t k = uint8_t(bs->constantColor >> 24);

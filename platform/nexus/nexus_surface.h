@@ -10,6 +10,7 @@ typedef enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_ePalette8,
     NEXUS_PixelFormat_ePalette4,
     NEXUS_PixelFormat_ePalette2,
+    NEXUS_PixelFormat_eA8_B8_G8_R8,  // 32-bit word 0xAABBGGRR (bytes R, G, B, A), as GL_RGBA textures read
     NEXUS_PixelFormat_eMax
 } NEXUS_PixelFormat;
 

@@ -17,7 +17,8 @@ std::unordered_set<NEXUS_Surface*>& live() {
 
 unsigned bytes_per_pixel(NEXUS_PixelFormat f) {
     switch (f) {
-    case NEXUS_PixelFormat_eA8_R8_G8_B8: return 4;
+    case NEXUS_PixelFormat_eA8_R8_G8_B8:
+    case NEXUS_PixelFormat_eA8_B8_G8_R8: return 4;
     case NEXUS_PixelFormat_eR5_G6_B5: return 2;
     case NEXUS_PixelFormat_ePalette8:
     case NEXUS_PixelFormat_ePalette4:

@@ -10,6 +10,7 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "effects3d/effects3d.h"
+#include "effects3d/opengl_es20.h"
 #include "kx20_vga/kx20_vga.h"
 #include "network/network.h"
 #include "pictures.h"
@@ -54,7 +55,13 @@ TEST(SongSlide, TheLargerComponentOfAMoveBeyondTenPixelsTurnsThePage) {
         EXPECT_EQ(g_save_mousex, 500);
         g_cur_mousex = 500 + c.dx, g_cur_mousey = 300 + c.dy;
         Song_slide_proc();
-        EXPECT_EQ(slide_direction, c.direction);
+        // A slide started: its direction and the effect's start mark.
+        if (c.direction != 255) {
+            EXPECT_EQ(int(direction), c.direction);
+            EXPECT_EQ(frame_count, totalDrawCount);
+        } else {
+            EXPECT_EQ(frame_count, -3);
+        }
         EXPECT_EQ(render_3d_on, c.direction == 255 ? 0 : 1);
     }
     // One page, a running effect, a press outside the list: nothing; a release forgets the point.

@@ -203,7 +203,9 @@ TEST_F(TouchPages, ARenderModeStopsTheEffectAndTheCarouselStandsAtRest) {
     render_3d_on = 1;
     Change_Render_Mode(10);
     EXPECT_EQ(int(render_mode), 10);
-    EXPECT_EQ(frame_count, 999) << "the carousel's effect never ends by itself";
+    // No 3D layer runs here: the carousel stands as after its first frame.
+    EXPECT_EQ(frame_count, 998) << "the carousel's effect never ends by itself";
+    EXPECT_EQ(int(render_3d_on), 0);
     EXPECT_EQ(icon_pos_index, 0) << "rebuilt unturned";
     EXPECT_EQ(px(g_tmp_tbuf[0].surface, 10, 10), under(10, 10));
     EXPECT_EQ(px(g_tmp_tbuf[0].surface, 600, 300), 0xFFABCDEFu);

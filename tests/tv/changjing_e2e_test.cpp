@@ -26,8 +26,9 @@ class SceneE2e : public tvtest::BoxRig {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         const std::string d = "sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n";
+        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
         StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kSong}, "logo pointers backgrounds screens",
-                 {}, [this] {
+                 {{"KX20_EGL", "off"}}, [this] {
                      const std::string mp3 = std::string(KX20_MEDIA_FIXTURES_DIR) + "/mp3.mp3";
                      boxtest::PlaceFile(root_, mp3, kScene1);
                      boxtest::PlaceFile(root_, mp3, kScene3);

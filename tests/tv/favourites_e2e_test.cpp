@@ -32,8 +32,9 @@ class FavouritesE2e : public tvtest::BoxRig {
         }
         d += "favourites 123456|" + numbers + "\n";
         d += "favourites 12345678902|20000001\n";  // an 11-digit member with one favourite
+        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
         StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kCard3Media},
-                 "logo pointers backgrounds screens");
+                 "logo pointers backgrounds screens", {{"KX20_EGL", "off"}});
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
@@ -92,7 +93,7 @@ class FavouritesE2e : public tvtest::BoxRig {
             snprintf(path, sizeof path, "/mnt/net1/song/1/00/%d.mpg", 10000 + i);
             media.push_back(path);
         }
-        StartBox(d, media, "logo pointers backgrounds screens songpics");
+        StartBox(d, media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}});
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
         const kx20packs::Pack& rows = PackOf("song_base.pcx");

@@ -41,8 +41,11 @@ class PalmBox : public tvtest::BoxRig {
         const std::string map = std::to_string(box_port_) + ",12345=" + std::to_string(palmtest::FreeUdpPort()) +
                                 ",7013=" + std::to_string(phone_.port());
         if (touch) media.push_back("/mnt/net_bs/img4/BG.mpg");
-        StartBox(desc, media, touch ? "logo pointers backgrounds screens" : "",
-                 {{"KX20_PORT_MAP", "7603=" + map}, {"KX20_RANDOM_SEED", std::to_string(kSeed)}}, before);
+        std::map<std::string, std::string> env = {{"KX20_PORT_MAP", "7603=" + map},
+                                                  {"KX20_RANDOM_SEED", std::to_string(kSeed)}};
+        // The touch screen's main page stands still without the 3D layer.
+        if (touch) env["KX20_EGL"] = "off";
+        StartBox(desc, media, touch ? "logo pointers backgrounds screens" : "", env, before);
         ASSERT_TRUE(box_->WaitForOutput("Bind 7603 Sussess", 20000)) << box_->out();
     }
     // The reply to one request, empty for none: a model request follows, and

@@ -38,8 +38,9 @@ class TouchBox : public tvtest::BoxRig {
         // The USB mouse is plugged in from the start.
         root_.write("/sys/class/input/mouse0/dev", "13:32\n");
         std::string desc = "sn 123456789\nbasicsetting\nsetup 7=2\nsong 12345|Moon River|Andy\n";
+        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
         StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"},
-                 "logo pointers backgrounds screens", {{"KX20_CLOCK_SPEED", std::to_string(kSpeed)}});
+                 "logo pointers backgrounds screens", {{"KX20_CLOCK_SPEED", std::to_string(kSpeed)}, {"KX20_EGL", "off"}});
         // The interface is up once the bar is on the screen.
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = Composed("touch_start");

@@ -27,7 +27,9 @@ class TouchPagesE2e : public tvtest::BoxRig {
                            Box_ShellQuote(root_.dir());
         ASSERT_EQ(0, system(tool.c_str()));
         StartBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n",
-                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens dance", {},
+                 // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
+                 {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens dance",
+                 {{"KX20_EGL", "off"}},
                  [&] {
                      for (int n = hold + 1; hold >= 0 && n < kx20pictures::kDanceFrames; ++n) {
                          const std::string from = root_.path(Frame(hold)), to = root_.path(Frame(n));

@@ -70,7 +70,8 @@ class TouchSearchE2e : public tvtest::BoxRig {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
-        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics");
+        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
+        StartBox(Description(&media), media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}});
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = VgaShot("search_start", true);
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];

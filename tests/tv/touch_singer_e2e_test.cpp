@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ std::vector<uint32_t> tile_picture(int i) {
 
 class TouchSingerE2e : public tvtest::BoxRig {
   protected:
-    void Start(char language = '0') {
+    // with_3d: the 3D layer draws the slides; without it the main page stands still,
+    // so no carousel turn swallows a tap.
+    void Start(char language = '0', bool with_3d = false) {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         // Thirty singers, the even ones with a picture file of their own.
@@ -76,7 +79,9 @@ class TouchSingerE2e : public tvtest::BoxRig {
             media.push_back("/mnt/net1/song/20/00/00/" + top_number(k) + ".mpg");
         }
         desc += top + "\norderpy\n";
-        StartBox(desc, media, "logo pointers backgrounds screens songpics");
+        std::map<std::string, std::string> env;
+        if (!with_3d) env["KX20_EGL"] = "off";
+        StartBox(desc, media, "logo pointers backgrounds screens songpics", env);
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
     long TurnCount() { return atol(box_->Control("turns").c_str()); }
@@ -147,6 +152,30 @@ int crop_misses(const std::vector<uint32_t>& shot, const kx20packs::Rect& a, int
         misses += !near;
     }
     return misses;
+}
+
+// A finger held in the middle of a slide: the 3D frame shows both pages shifted;
+// lifted, the slide completes on the next page.
+TEST_F(TouchSingerE2e, ASlideShowsItsMidFrameThenTheNextPage) {
+    Start('0', true);
+    Tap(234, 306);
+    std::vector<uint32_t> shot;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_slide_from");
+        return WrongTiles(shot, 0) == 0;
+    }, 10000)) << "page 1";
+    TouchAt(900, 300, 0x81);
+    TouchAt(800, 300, 0x81);
+    TouchAt(700, 300, 0x81);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_mid_slide");
+        return WrongTiles(shot, 0) > 0 && WrongTiles(shot, 1) > 0;
+    }, 10000)) << "a frame between the pages";
+    TouchAt(700, 300, 0x84);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        shot = Vga("singer_e2e_slide_to");
+        return WrongTiles(shot, 1) == 0;
+    }, 10000)) << "page 2";
 }
 
 TEST_F(TouchSingerE2e, SingerPageSongsOfASingerTopListAndOrderList) {

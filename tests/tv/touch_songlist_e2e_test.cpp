@@ -65,7 +65,8 @@ class TouchSongListE2e : public tvtest::BoxRig {
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
         const std::string desc = Description(&media);
-        StartBox(desc, media, "logo pointers backgrounds screens songpics");
+        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
+        StartBox(desc, media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}});
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = Vga("songlist_start", true);
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];

@@ -69,6 +69,10 @@ void MakeBoxDirs(const std::string& box_dir);
 constexpr int kStarSide = 200, kStarFrames = 4;
 std::vector<uint32_t> ScreenBackground(int language, int index);
 std::vector<uint32_t> MainBackground(int index);
+// Carousel picture main<n>.pcx (n 1..6) of the 3D main page: 366 x 240 of
+// CarouselColour(n), in every language folder and the German skin folders.
+uint32_t CarouselColour(int n);
+std::vector<uint32_t> CarouselPicture(int n);
 std::vector<uint32_t> LogoutIcon();
 std::vector<uint32_t> CalibrationPicture(int language);
 std::vector<uint32_t> StarFrame(int type, int frame);

@@ -131,6 +131,13 @@ std::string CoordinateFile(int skin) {
     return out;
 }
 
+uint32_t CarouselColour(int n) {
+    static const uint32_t kColours[6] = {0xFFD03030, 0xFF30C040, 0xFF3050D0, 0xFFD0C030, 0xFF30C0C0, 0xFFC030C0};
+    return kColours[(n - 1) % 6];
+}
+
+std::vector<uint32_t> CarouselPicture(int n) { return std::vector<uint32_t>(366u * 240u, CarouselColour(n)); }
+
 bool WriteScreens() {
     bool ok = true;
     static const char* const names[7] = {"main_bg.pcx",    "song_list_bg.pcx", "singer_list_bg.pcx", "wuqu_bg.pcx",
@@ -141,6 +148,7 @@ bool WriteScreens() {
         dirs(dir);
         for (int i = 0; i < 7; ++i) ok = put_pixels(dir + "/" + names[i], ScreenBackground(lang, i)) && ok;
         ok = put_pixels(dir + "/zhuxiao.pcx", icon) && ok;
+        for (int n = 1; n <= 6; ++n) ok = put_pixels(dir + "/main" + std::to_string(n) + ".pcx", CarouselPicture(n)) && ok;
     }
     {  // wuqu_bg_merge.pcx: clear, with a gold frame line above and below the dance icons
         std::vector<uint32_t> merge(1280u * 720u, 0);
@@ -167,6 +175,8 @@ bool WriteScreens() {
         dirs(dir);
         dirs(dir + "_german");
         ok = put_pixels(dir + "_german/zhuxiao.pcx", icon) && ok;
+        for (int n = 1; n <= 6; ++n)
+            ok = put_pixels(dir + "_german/main" + std::to_string(n) + ".pcx", CarouselPicture(n)) && ok;
         ok = put_pixels(dir + "/xingxing.pcx", stars) && ok;
         std::string text = CoordinateFile(skin);
         ok = put(dir + "/coordinate.txt", text.data(), text.size()) && ok;
