@@ -78,8 +78,4 @@ void Show_SureDelSong(int index);
 int Delete_HDD_Songtxt(const char* number);
 int Proc_NumberDeleteSong(const char* number);
 
-// Pictures of the second display: a raw w x h frame (A8R8G8B8, no header) drawn
-// at (x, y) and shown (false when it cannot be read whole), and a JPEG or PNG
-// picture of the viewer (0 when shown).
-bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h);
-int TVShow_JPEG(const char* path);
+#include "import/picture_show.h"

@@ -339,6 +339,48 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
 
 bool engine_ok(NEXUS_Graphics2DHandle h) { return h && h == g_engine; }
 
+inline uint8_t clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// One BT.601 pixel (full range, 16.16 fixed point) as opaque 0xFFRRGGBB.
+inline uint32_t ycbcr_to_argb(int y, int cb, int cr) {
+    cb -= 128;
+    cr -= 128;
+    const int r = y + ((91881 * cr + 32768) >> 16);
+    const int g = y - ((22554 * cb + 46802 * cr + 32768) >> 16);
+    const int b = y + ((116130 * cb + 32768) >> 16);
+    return 0xFF000000u | uint32_t(clamp255(r)) << 16 | uint32_t(clamp255(g)) << 8 | clamp255(b);
+}
+
+// A rectangle of a packed 4:2:2 surface converted into buf; false when it does
+// not lie inside. Both sizes 0 mean the whole surface.
+bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, std::vector<uint32_t>& buf, Area* out, bool* empty) {
+    int x = r.x, y = r.y, w = r.width, h = r.height;
+    const int sw = s->settings.width, sh = s->settings.height;
+    *empty = false;
+    if (w == 0 && h == 0) {
+        x = y = 0;
+        w = sw;
+        h = sh;
+    } else if (w == 0 || h == 0) {
+        *empty = true;
+        return x >= 0 && y >= 0 && x + w <= sw && y + h <= sh;
+    }
+    if (x < 0 || y < 0 || x + w > sw || y + h > sh) return false;
+    buf.resize(size_t(w) * h);
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) +
+                                                                  size_t(y + row) * s->pitch);
+        uint32_t* to = &buf[size_t(row) * w];
+        for (int i = 0; i < w; ++i) {
+            const uint32_t word = words[(x + i) / 2];
+            const int luma = int((x + i) % 2 ? (word >> 8) & 0xFF : word >> 24);
+            to[i] = ycbcr_to_argb(luma, int((word >> 16) & 0xFF), int(word & 0xFF));
+        }
+    }
+    *out = Area{buf.data(), w * 4, w, h};
+    return true;
+}
+
 }  // namespace
 
 NEXUS_Graphics2DHandle NEXUS_Graphics2D_Open(unsigned index, const NEXUS_Graphics2DSettings* settings) {
@@ -395,12 +437,16 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
     if (!NexusHost_SurfaceAliveLocked(ss) || !NexusHost_SurfaceAliveLocked(os) ||
         (ds && !NexusHost_SurfaceAliveLocked(ds)))
         return NEXUS_INVALID_PARAMETER;
-    for (NEXUS_SurfaceHandle s : {ss, ds, os})
+    const bool ycbcr = ss->settings.pixelFormat == NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8;
+    for (NEXUS_SurfaceHandle s : {ycbcr ? nullptr : ss, ds, os})
         if (s && s->settings.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8) return NEXUS_NOT_SUPPORTED;
 
     Area src{}, dst{}, out{};
     bool e1 = false, e2 = false, e3 = false;
-    if (!resolve(ss, bs->source.rect, &src, &e1) || !resolve(os, bs->output.rect, &out, &e3) ||
+    // A packed YCbCr source is read as converted pixels in scratch.
+    const bool src_ok = ycbcr ? resolve_ycbcr(ss, bs->source.rect, handle->scratch_src, &src, &e1)
+                              : resolve(ss, bs->source.rect, &src, &e1);
+    if (!src_ok || !resolve(os, bs->output.rect, &out, &e3) ||
         (ds && !resolve(ds, bs->dest.rect, &dst, &e2)))
         return NEXUS_INVALID_PARAMETER;
     if (e3) return NEXUS_SUCCESS;        // nothing to write
@@ -410,7 +456,7 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
     const uint8_t k = uint8_t(bs->constantColor >> 24);
 
     // Inputs that the output would overwrite before they are read go to scratch.
-    if (overlaps(src, out, ss, os) && !(ss == os && src.pixels == out.pixels && src.width == out.width &&
+    if (!ycbcr && overlaps(src, out, ss, os) && !(ss == os && src.pixels == out.pixels && src.width == out.width &&
                                         src.height == out.height && !need_dest))
         src = copy_to(handle->scratch_src, src);
     if (need_dest) {

@@ -10,6 +10,10 @@ typedef enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_ePalette8,
     NEXUS_PixelFormat_ePalette4,
     NEXUS_PixelFormat_ePalette2,
+    // Packed 4:2:2 YCbCr (BT.601, full range), two pixels a 32-bit word: from the
+    // top byte Y of the even pixel, Cb, Y of the odd pixel, Cr. Only a blit
+    // source; the blit converts it to A8R8G8B8 (opaque).
+    NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8 = 0x2c,
     NEXUS_PixelFormat_eMax
 } NEXUS_PixelFormat;
 
