@@ -3,12 +3,15 @@
 
 #include <stdint.h>
 
-extern volatile int32_t g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 play the file
+#include <atomic>
+
+// The main thread sets them; the player and next-song threads read and move them.
+extern std::atomic<int32_t> g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 directory mode
 
 // USB media mode's file list: 256-byte paths, 10 files a page.
 #define USB_FILE_LIST_SIZE 1000
 extern char g_USB_file_list[USB_FILE_LIST_SIZE][256];
-extern volatile int g_USB_file_count, file_index, file_page;
+extern std::atomic<int> g_USB_file_count, file_index, file_page;
 
 // USB import list: 281-byte entries (extension text at 18, path at 23, byte 280
 // non-zero: not to be played), 6 entries a page.
