@@ -384,7 +384,7 @@ int TVShow_BMP(const char* path) {
 
 int Show_WUQU_Animation(const char* path, int x, int y, int w, int h) {
     if (!path) return -1;
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > 1280 || y + h > 720 || !g_surface_VGA) return -1;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > 1280 || y + h > 720 || !g_surface_tbuf) return -1;
     NEXUS_SurfaceHandle surface = new_surface(NEXUS_PixelFormat_eA8_R8_G8_B8, w, h);
     NEXUS_SurfaceMemory mem{};
     if (!surface || NEXUS_Surface_GetMemory(surface, &mem) != NEXUS_SUCCESS) {
@@ -406,9 +406,11 @@ int Show_WUQU_Animation(const char* path, int x, int y, int w, int h) {
     // A frame that is not there whole shows white.
     if (!whole) memset(mem.buffer, 0xFF, mem.bufferSize);
     NEXUS_Surface_Flush(surface);
+    // Through the work surface, so that the page's later presentation keeps the frame.
     KX20_Graphics2Dx(__FILE__, __LINE__, &surface, 0, 0, uint16_t(w), uint16_t(h), nullptr, 0, 0, 0, 0,
-                     &g_surface_VGA, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h), KX20_COLOUR_COPY,
+                     &g_surface_tbuf, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h), KX20_COLOUR_COPY,
                      KX20_ALPHA_COPY);
+    update_disp(x, y, w, h);
     NEXUS_Surface_Destroy(surface);
     return 0;
 }

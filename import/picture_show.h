@@ -10,8 +10,8 @@ int TVShow_JPEG(const char* path);
 // An uncompressed 24- or 32-bit BMP file fitted into the TV on-screen surface.
 // 1 shown, 0 not.
 int TVShow_BMP(const char* path);
-// A headerless w x h A8R8G8B8 picture onto the second display's displayed
-// surface at (x, y); a missing or short file shows white. 0, or -1 for a null
+// A headerless w x h A8R8G8B8 picture onto the second display at (x, y),
+// through its work surface; a missing or short file shows white. 0, or -1 for a null
 // path (or a place off the screen).
 int Show_WUQU_Animation(const char* path, int x, int y, int w, int h);
 

@@ -17,6 +17,7 @@
 #include "import/picture_show.h"
 #include "nexus_host.h"
 #include "program_fixture.h"
+#include "vga/vga.h"
 
 namespace {
 
@@ -378,7 +379,9 @@ TEST_F(Pictures, ARawFrameOneByteShortShowsWhiteAndAWholeOneItsPixels) {
     std::vector<uint32_t> frame(size_t(kW) * kH);
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0x80000000u | uint32_t(i * 977);
     const std::string whole(reinterpret_cast<const char*>(frame.data()), frame.size() * 4);
-    for (int i = 0; i < 1280 * 720; ++i) g_VGA_surface_addr[i] = 0xFF123456u;
+    for (int i = 0; i < 1280 * 720; ++i) g_VGA_surface_addr[i] = g_tbuf[i] = 0xFF123456u;
+    g_cur_mousex = 1240;  // the pointer away from the frames
+    g_cur_mousey = 680;
     auto shown = [](int x, int y) { return g_VGA_surface_addr[size_t(y) * 1280 + size_t(x)]; };
 
     root.write("/mnt/r.raw", whole);
