@@ -86,7 +86,10 @@ int kind_of(const char* path) {
 
 // Probed playable as a video or as music.
 bool playable(const char* path, int kinds) {
-    if (Media_Probe(path) != 0) return false;
+    // The probe leaves the codecs alone on a file it cannot parse.
+    v_codec = 0;
+    a_codec = 0;
+    Media_Probe(path);
     char ext[8];
     USB_File_Extension(path, ext);
     if ((kinds & 1) && in(ext, kVideo) && v_codec != 0) return true;
@@ -137,7 +140,7 @@ void show_no_file() {
 }
 
 void show_not_supported() {
-    boxed32(text_of(USBMODE_MSG[0]), 219 - 21 + 16, 42, 219, kRed, kYellow, kBlack);
+    boxed32(text_of(USBMODE_MSG[0]), 219, 42, 224, kRed, kYellow, kBlack);
     Host_SleepMs(1000);
 }
 
@@ -208,8 +211,9 @@ Action action_of(int key, int* digit) {
     }
 }
 
-// One input snapshot; the key of the turn, cleared.
+// One input snapshot; the key of the turn, cleared. Each pass counts as a turn of the loop that owns the main thread.
 int poll_key() {
+    Host_LoopTurn();
     KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
     const int key = Box_IR;
     Box_IR = 0;
@@ -282,7 +286,7 @@ void draw_time(int64_t played) {
     else
         snprintf(text, sizeof text, "%lld:%02lld / %d:%02d", (long long)(played / 60), (long long)(played % 60),
                  int(total / 60), int(total % 60));
-    boxed32(text, 219 - 21 + 16, 42, 224, kBlack, kYellow, kBlack);
+    boxed32(text, 219, 42, 224, kBlack, kYellow, kBlack);
 }
 
 bool music_playing() { return g_video_type == 4 || g_video_type == 5; }
