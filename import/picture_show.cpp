@@ -41,6 +41,15 @@ void lock_engine() {
     BKNI_AcquireMutex(g_graphics2d_mutex);
 }
 
+// One engine operation under the 2D lock, waited for; a refusal is fatal.
+template <typename Op>
+void locked_op(Op op) {
+    lock_engine();
+    if (op()) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
+    wait_engine();
+    BKNI_ReleaseMutex(g_graphics2d_mutex);
+}
+
 void fill(NEXUS_SurfaceHandle surface, NEXUS_Rect rect, uint32_t colour) {
     NEXUS_Graphics2DFillSettings fs;
     NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
@@ -49,10 +58,7 @@ void fill(NEXUS_SurfaceHandle surface, NEXUS_Rect rect, uint32_t colour) {
     fs.color = colour;
     fs.colorOp = NEXUS_FillOp_eCopy;
     fs.alphaOp = NEXUS_FillOp_eCopy;
-    lock_engine();
-    if (NEXUS_Graphics2D_Fill(g_graphics2d, &fs)) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-    wait_engine();
-    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    locked_op([&] { return NEXUS_Graphics2D_Fill(g_graphics2d, &fs); });
 }
 
 // The picture's (sw x sh) from (0, 0), scaled into the place of the target.
@@ -65,19 +71,12 @@ void blit(NEXUS_SurfaceHandle from, int sw, int sh, NEXUS_SurfaceHandle to, cons
     bs.output.rect = NEXUS_Rect{int16_t(p.x), int16_t(p.y), uint16_t(p.w), uint16_t(p.h)};
     bs.colorOp = NEXUS_BlitColorOp_eCopySource;
     bs.alphaOp = NEXUS_BlitAlphaOp_eCopySource;
-    lock_engine();
-    if (NEXUS_Graphics2D_Blit(g_graphics2d, &bs)) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-    wait_engine();
-    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    locked_op([&] { return NEXUS_Graphics2D_Blit(g_graphics2d, &bs); });
 }
 
 NEXUS_SurfaceHandle new_surface(NEXUS_PixelFormat format, int w, int h) {
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return nullptr;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = uint16_t(w);
-    cs.height = uint16_t(h);
+    const NEXUS_SurfaceCreateSettings cs{format, uint16_t(w), uint16_t(h), 0, nullptr};  // natural pitch, main heap
     return NEXUS_Surface_Create(&cs);
 }
 

@@ -3,8 +3,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <jpeglib.h>
-
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "import/import.h"
 #include "import/picture_show.h"
 #include "nexus_host.h"
+#include "pictures.h"
 #include "program_fixture.h"
 #include "vga/vga.h"
 
@@ -23,52 +22,22 @@ namespace {
 
 enum class Kind { YCbCr444, YCbCr422, YCbCr420, Grey, Rgb, Cmyk };
 
-// The colour of pixel (x, y) of the pictures: red on the left half, blue on the right.
-void left_red_right_blue(int x, int w, uint8_t* rgb) {
-    const bool left = x < w / 2;
-    rgb[0] = left ? 230 : 20;
-    rgb[1] = 20;
-    rgb[2] = left ? 20 : 230;
-}
+// The pictures: red on the left half, blue on the right; grey 100; CMYK 90s.
+uint32_t left_red_right_blue(int x, int, int w) { return x < w / 2 ? 0xE61414u : 0x1414E6u; }
+uint32_t grey100(int, int, int) { return 0x646464u; }
+uint32_t cmyk90(int, int, int) { return 0x5A5A5A5Au; }
 
 std::string jpeg(int w, int h, Kind kind, int quality = 95) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    const bool grey = kind == Kind::Grey, cmyk = kind == Kind::Cmyk;
-    c.input_components = grey ? 1 : cmyk ? 4 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    if (kind == Kind::Rgb) jpeg_set_colorspace(&c, JCS_RGB);
-    if (kind == Kind::YCbCr444 || kind == Kind::YCbCr422 || kind == Kind::YCbCr420) {
-        c.comp_info[0].h_samp_factor = kind == Kind::YCbCr444 ? 1 : 2;
-        c.comp_info[0].v_samp_factor = kind == Kind::YCbCr420 ? 2 : 1;
-    }
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * size_t(c.input_components));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t rgb[3];
-            left_red_right_blue(x, w, rgb);
-            if (grey) row[size_t(x)] = 100;
-            else if (cmyk) memset(&row[size_t(x) * 4], 90, 4);
-            else memcpy(&row[size_t(x) * 3], rgb, 3);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    free(out);
-    return bytes;
+    using kx20pictures::Jpeg_Space;
+    kx20pictures::Jpeg_Spec spec;
+    spec.quality = quality;
+    spec.space = kind == Kind::Grey ? Jpeg_Space::Grey : kind == Kind::Rgb ? Jpeg_Space::Rgb
+               : kind == Kind::Cmyk ? Jpeg_Space::Cmyk : Jpeg_Space::YCbCr;
+    spec.h_samp = kind == Kind::YCbCr444 ? 1 : 2;
+    spec.v_samp = kind == Kind::YCbCr420 ? 2 : 1;
+    return kx20pictures::EncodeJpegWith(w, h, kind == Kind::Grey ? grey100 : kind == Kind::Cmyk ? cmyk90
+                                                                                              : left_red_right_blue,
+                                        spec);
 }
 
 uint32_t tv(int x, int y) { return g_TV_surface_addr[size_t(y) * 720 + size_t(x)]; }
@@ -154,35 +123,40 @@ TEST(PictureFit, WholeMultiplesThenTheEngineScaling) {
     }
 }
 
-TEST_F(Pictures, A4000x3000Jpeg422IsDecodedAtAnEighthAndFillsTheTv) {
-    int rc = 0;
-    const std::string out = show(jpeg(4000, 3000, Kind::YCbCr422, 70), &rc);
-    ASSERT_EQ(rc, 1) << out;
-    EXPECT_NE(out.find("File color space is YCbCr (4:2:2)"), std::string::npos) << out;
-    EXPECT_NE(out.find("Target image resolution is 500x375 (scaling=1/8)"), std::string::npos) << out;
-    expect_red_blue_in(0, 0, 719, 480);
-    EXPECT_EQ(tv(719, 240), 0xFF000000u);
-}
-
-// 1366 x 768 comes out at 683 x 384: the odd width's last pair is not
-// converted, so the picture's right edge is black, not garbage.
-TEST_F(Pictures, A1366x768JpegIsShown719x404At0x38WithACleanRightEdge) {
-    int rc = 0;
-    const std::string out = show(jpeg(1366, 768, Kind::YCbCr444), &rc);
-    ASSERT_EQ(rc, 1) << out;
-    EXPECT_NE(out.find("(4:4:4)"), std::string::npos) << out;
-    EXPECT_NE(out.find("683x384 (scaling=1/2)"), std::string::npos) << out;
-    expect_red_blue_in(0, 38, 719, 404);
-    EXPECT_TRUE(near(tv(718, 200), 0, 0, 0, 40)) << "the unconverted column";
-}
-
-TEST_F(Pictures, A420JpegIsNeverScaledDownInTheDecoder) {
-    int rc = 0;
-    const std::string out = show(jpeg(1366, 768, Kind::YCbCr420), &rc);
-    ASSERT_EQ(rc, 1) << out;
-    EXPECT_NE(out.find("4:2:0 [CANNOT DOWNSCALE]"), std::string::npos) << out;
-    EXPECT_NE(out.find("1366x768 (scaling=1/1)"), std::string::npos) << out;
-    expect_red_blue_in(0, 38, 719, 404);
+// The decoder's scale and the placement: 4000 x 3000 4:2:2 at 1/8 (500 x 375)
+// fills 719 x 480; 1366 x 768 comes out at 683 x 384 and is shown 719 x 404 at
+// (0, 38), its odd width's last pair not converted, so the right edge is black,
+// not garbage; 4:2:0 is decoded at full size and only the blit scales it.
+TEST_F(Pictures, JpegsAreReducedInTheDecoderAndFittedToTheTv) {
+    struct Case {
+        int w, h;
+        Kind kind;
+        int quality;
+        const char* sampling;
+        const char* target;
+        Picture_Place shown;
+        bool black_right_edge;
+    } cases[] = {
+        {4000, 3000, Kind::YCbCr422, 70, "(4:2:2)", "500x375 (scaling=1/8)", {0, 0, 719, 480}, false},
+        {1366, 768, Kind::YCbCr444, 95, "(4:4:4)", "683x384 (scaling=1/2)", {0, 38, 719, 404}, true},
+        {1366, 768, Kind::YCbCr420, 95, "(4:2:0 [CANNOT DOWNSCALE])", "1366x768 (scaling=1/1)", {0, 38, 719, 404},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        int rc = 0;
+        const std::string out = show(jpeg(c.w, c.h, c.kind, c.quality), &rc);
+        ASSERT_EQ(rc, 1) << out;
+        EXPECT_NE(out.find(std::string("File color space is YCbCr ") + c.sampling), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("Target image resolution is ") + c.target), std::string::npos) << out;
+        expect_red_blue_in(c.shown.x, c.shown.y, c.shown.w, c.shown.h);
+        if (c.black_right_edge) {
+            EXPECT_TRUE(near(tv(718, 200), 0, 0, 0, 40)) << "the unconverted column";
+        }
+        if (c.shown.w < 720) {
+            EXPECT_EQ(tv(719, 240), 0xFF000000u);
+        }
+    }
 }
 
 TEST_F(Pictures, GreyAndRgbJpegsShowTheirColours) {

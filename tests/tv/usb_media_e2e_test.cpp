@@ -4,8 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <jpeglib.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 
 #include "box_rig.h"
 #include "core/core_services.h"
+#include "pictures.h"
 
 namespace {
 
@@ -24,36 +23,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kRowBox = 0xFF0080
 std::string Fixture(const char* name) { return std::string(KX20_MEDIA_FIXTURES_DIR) + "/" + name; }
 
 // A w x h JPEG of one colour (0xRRGGBB).
-std::string SolidJpeg(int w, int h, uint32_t rgb) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x) {
-        row[size_t(x) * 3] = uint8_t(rgb >> 16);
-        row[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
-        row[size_t(x) * 3 + 2] = uint8_t(rgb);
-    }
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string s(reinterpret_cast<const char*>(out), size);
-    free(out);
-    return s;
-}
+template <uint32_t kRgb>
+uint32_t solid(int, int, int) { return kRgb; }
+template <uint32_t kRgb>
+std::string SolidJpeg(int w, int h) { return kx20pictures::EncodeJpegWith(w, h, solid<kRgb>, {}); }
 
 // A 24-bit BMP of one colour, typed from the layout.
 std::string SolidBmp(int w, int h, uint32_t rgb) {
@@ -91,6 +64,14 @@ class UsbMedia : public tvtest::BoxRig {
         const long n = atol(box_->Control("keys").c_str());
         ASSERT_EQ("ok", box_->Control(tvtest::Ir(key)));
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
+    }
+    // count files of the stick named by the pattern with the number.
+    void Files(const char* pattern, int count, const std::string& bytes) {
+        for (int i = 0; i < count; ++i) {
+            char name[64];
+            snprintf(name, sizeof name, pattern, i);
+            root_.write(name, bytes);
+        }
     }
     // The stick in or pulled: the mount count the box reads.
     void Stick(bool in) { root_.write("/tmp/mount_count", in ? "2" : "1"); }
@@ -188,9 +169,9 @@ TEST_F(UsbMedia, NoFileWhenNothingOfTheKindIsThereThenTheModeEnds) {
 // key skips at once, the show wraps from the last picture to the first.
 TEST_F(UsbMedia, TheSlideshowMovesEveryFiveSecondsAndWraps) {
     Start(2);
-    root_.write("/mnt/net2/1.jpg", SolidJpeg(320, 240, 0xFF0000));
+    root_.write("/mnt/net2/1.jpg", SolidJpeg<0xFF0000>(320, 240));
     root_.write("/mnt/net2/2.bmp", SolidBmp(160, 120, 0x00FF00));
-    root_.write("/mnt/net2/3.jpg", SolidJpeg(640, 480, 0x0000FF));
+    root_.write("/mnt/net2/3.jpg", SolidJpeg<0x0000FF>(640, 480));
     root_.write("/mnt/net2/4.jpg", "not a picture");
     Key(kUsbKey);
     ASSERT_TRUE(MenuShown("usb_pic_menu"));
@@ -248,11 +229,7 @@ TEST_F(UsbMedia, DirectoryModePagesAndCutsLongPaths) {
     ASSERT_EQ(p50.size(), 50u);
     root_.write(p49, "x");
     root_.write(p50, "x");
-    for (int i = 0; i < 23; ++i) {
-        char name[32];
-        snprintf(name, sizeof name, "/mnt/net2/c%02d.jpg", i);
-        root_.write(name, "x");
-    }
+    Files("/mnt/net2/c%02d.jpg", 23, "x");
     Key(kUsbKey);
     ASSERT_TRUE(MenuShown("usb_dir_menu"));
     Press('4');
@@ -278,11 +255,7 @@ TEST_F(UsbMedia, DirectoryModePagesAndCutsLongPaths) {
 
 TEST_F(UsbMedia, AThousandAndFiveFilesListAThousandOnAHundredPages) {
     Start();
-    for (int i = 0; i < 1005; ++i) {
-        char name[40];
-        snprintf(name, sizeof name, "/mnt/net2/d/%04d.mp3", i);
-        root_.write(name, "");
-    }
+    Files("/mnt/net2/d/%04d.mp3", 1005, "");
     Key(kUsbKey);
     ASSERT_TRUE(MenuShown("usb_many_menu"));
     Press('4');
