@@ -333,8 +333,7 @@ void leave_mode(Exit how, const Loop& loop) {
     restore_screen();
 }
 
-void key_pause(const Loop& loop) {
-    (void)loop;
+void key_pause() {
     if (!g_paused_flag) {
         QVShow_Pause();
         if (!MuteFlag) {
@@ -421,7 +420,11 @@ bool next_file(Loop& loop) {
 
 void to_directory(Loop& loop) {
     if (g_paused_flag == 0 && loop.viewing && g_USB_Mode != 2) SendIR(KEY_PAUSE);
-    if (g_USB_Mode != 4 && loop.started) leave_file();
+    // In directory mode the chosen file stays paused; the exits leave it.
+    if (g_USB_Mode != 4 && loop.started) {
+        leave_file();
+        loop.started = false;
+    }
     // The list keeps the files of the mode left, on the page of the one last shown.
     const int last = g_USB_Mode == 4 ? file_page * 10 + file_index : playing_entry();
     g_USB_Mode = 4;
@@ -429,7 +432,6 @@ void to_directory(Loop& loop) {
     file_index = last >= 0 && last < g_USB_file_count ? last % 10 : 0;
     Show_FileList(3);
     loop.viewing = false;
-    loop.started = false;
 }
 
 // What the mode does with one key; false when it ends.
@@ -441,7 +443,7 @@ bool act(Loop& loop, Action a) {
         if (plays) key_replay();
         return true;
     case Action::Pause:
-        if (plays) key_pause(loop);
+        if (plays) key_pause();
         return true;
     case Action::Mute:
         if (plays) key_mute();
