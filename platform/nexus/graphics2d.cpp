@@ -341,14 +341,17 @@ bool engine_ok(NEXUS_Graphics2DHandle h) { return h && h == g_engine; }
 
 inline uint8_t clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// One BT.601 pixel (full range, 16.16 fixed point) as opaque 0xFFRRGGBB.
-inline uint32_t ycbcr_to_argb(int y, int cb, int cr) {
-    cb -= 128;
-    cr -= 128;
-    const int r = y + ((91881 * cr + 32768) >> 16);
-    const int g = y - ((22554 * cb + 46802 * cr + 32768) >> 16);
-    const int b = y + ((116130 * cb + 32768) >> 16);
-    return 0xFF000000u | uint32_t(clamp255(r)) << 16 | uint32_t(clamp255(g)) << 8 | clamp255(b);
+// BT.601 (full range, 16.16 fixed point): the chroma terms of a pair once, then
+// each pixel's luma added, as opaque 0xFFRRGGBB.
+struct Chroma {
+    int r, g, b;
+};
+inline Chroma chroma(uint32_t word) {
+    const int cb = int((word >> 16) & 0xFF) - 128, cr = int(word & 0xFF) - 128;
+    return Chroma{(91881 * cr + 32768) >> 16, -((22554 * cb + 46802 * cr + 32768) >> 16), (116130 * cb + 32768) >> 16};
+}
+inline uint32_t with_luma(const Chroma& c, int y) {
+    return 0xFF000000u | uint32_t(clamp255(y + c.r)) << 16 | uint32_t(clamp255(y + c.g)) << 8 | clamp255(y + c.b);
 }
 
 // A rectangle of a packed 4:2:2 surface converted into buf; false when it does
@@ -371,11 +374,18 @@ bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, std::vector<uint3
         const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) +
                                                                   size_t(y + row) * s->pitch);
         uint32_t* to = &buf[size_t(row) * w];
-        for (int i = 0; i < w; ++i) {
-            const uint32_t word = words[(x + i) / 2];
-            const int luma = int((x + i) % 2 ? (word >> 8) & 0xFF : word >> 24);
-            to[i] = ycbcr_to_argb(luma, int((word >> 16) & 0xFF), int(word & 0xFF));
+        int i = 0, sx = x;
+        if (sx & 1) {  // starts on the odd pixel of a pair
+            to[i++] = with_luma(chroma(words[sx / 2]), int((words[sx / 2] >> 8) & 0xFF));
+            ++sx;
         }
+        for (; i + 1 < w; i += 2, sx += 2) {
+            const uint32_t word = words[sx / 2];
+            const Chroma c = chroma(word);
+            to[i] = with_luma(c, int(word >> 24));
+            to[i + 1] = with_luma(c, int((word >> 8) & 0xFF));
+        }
+        if (i < w) to[i] = with_luma(chroma(words[sx / 2]), int(words[sx / 2] >> 24));
     }
     *out = Area{buf.data(), w * 4, w, h};
     return true;
