@@ -84,24 +84,19 @@ void plain_decode(const char* path) {
     fclose(f);
 }
 
-void Jpeg422_Show(benchmark::State& state) {
+void show(benchmark::State& state, const char* path) {
     setup();
     for (auto _ : state)
-        if (TVShow_JPEG("/mnt/p422.jpg") != 1) state.SkipWithError("not shown");
+        if (TVShow_JPEG(path) != 1) state.SkipWithError("not shown");
 }
-void Jpeg422_Plain(benchmark::State& state) {
+void plain(benchmark::State& state, const char* path) {
     setup();
-    for (auto _ : state) plain_decode("/mnt/p422.jpg");
+    for (auto _ : state) plain_decode(path);
 }
-void Jpeg420_Show(benchmark::State& state) {
-    setup();
-    for (auto _ : state)
-        if (TVShow_JPEG("/mnt/p420.jpg") != 1) state.SkipWithError("not shown");
-}
-void Jpeg420_Plain(benchmark::State& state) {
-    setup();
-    for (auto _ : state) plain_decode("/mnt/p420.jpg");
-}
+void Jpeg422_Show(benchmark::State& state) { show(state, "/mnt/p422.jpg"); }
+void Jpeg422_Plain(benchmark::State& state) { plain(state, "/mnt/p422.jpg"); }
+void Jpeg420_Show(benchmark::State& state) { show(state, "/mnt/p420.jpg"); }
+void Jpeg420_Plain(benchmark::State& state) { plain(state, "/mnt/p420.jpg"); }
 
 BENCHMARK(Jpeg422_Show)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Jpeg422_Plain)->Unit(benchmark::kMillisecond)->Repetitions(3);
