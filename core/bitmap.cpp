@@ -12,12 +12,8 @@
 
 namespace {
 
-// Rows of the file: 24-bit rows are padded to a multiple of 4 bytes.
-uint64_t row_bytes(const BMP_Header* h) {
-    return h->bits == 24 ? (uint64_t(uint32_t(h->width)) * 3 + 3) & ~uint64_t(3) : uint64_t(uint32_t(h->width)) * 4;
-}
-
-uint32_t rows(const BMP_Header* h) { return h->height < 0 ? uint32_t(-int64_t(h->height)) : uint32_t(h->height); }
+uint64_t row_bytes(const BMP_Header* h) { return BMP_Row_Bytes(*h); }
+uint32_t rows(const BMP_Header* h) { return BMP_Rows(*h); }
 
 // Surface row that file row i fills: bottom-up unless the height is negative.
 uint32_t target_row(const BMP_Header* h, uint32_t i) { return h->height < 0 ? i : rows(h) - 1 - i; }
@@ -25,6 +21,21 @@ uint32_t target_row(const BMP_Header* h, uint32_t i) { return h->height < 0 ? i 
 bool rows_fit(const BMP_Header* h, size_t size) { return row_bytes(h) * rows(h) <= size; }
 
 }  // namespace
+
+uint64_t BMP_Row_Bytes(const BMP_Header& h) {
+    return h.bits == 24 ? (uint64_t(uint32_t(h.width)) * 3 + 3) & ~uint64_t(3) : uint64_t(uint32_t(h.width)) * 4;
+}
+
+uint32_t BMP_Rows(const BMP_Header& h) { return h.height < 0 ? uint32_t(-int64_t(h.height)) : uint32_t(h.height); }
+
+BMP_Check BMP_Check_Header(const BMP_Header& h, uint64_t real_size) {
+    if (h.type != 0x4D42 || h.compression != 0) return BMP_NOT_BITMAP;
+    if (h.file_size != real_size) return BMP_WRONG_SIZE;
+    if (h.bits != 24 && h.bits != 32) return BMP_WRONG_BITS;
+    // One row more than the whole file cannot be real; it also bounds the buffers.
+    if (h.width <= 0 || h.height == 0 || BMP_Row_Bytes(h) > real_size) return BMP_WRONG_DIMENSIONS;
+    return BMP_OK;
+}
 
 NEXUS_PixelFormat bitlen_to_pixel(int bits_per_pixel) {
     switch (bits_per_pixel) {
@@ -114,15 +125,13 @@ NEXUS_SurfaceHandle bmp_to_surface(const char* path) {
     if (!f) return nullptr;
     BMP_Header h;
     struct stat st;
-    if (fread(&h, 1, sizeof h, f) != sizeof h || h.type != 0x4D42 || h.compression != 0 ||
-        Box_fstat(fileno(f), &st) != 0) {
+    if (fread(&h, 1, sizeof h, f) != sizeof h || Box_fstat(fileno(f), &st) != 0) {
         fclose(f);
         return nullptr;
     }
     // Sizes that the file itself contradicts, and pictures no surface can hold.
-    const uint64_t real_size = uint64_t(st.st_size);
-    const uint64_t height = h.height < 0 ? uint64_t(-int64_t(h.height)) : uint64_t(h.height);
-    if (h.file_size != real_size || h.offset < sizeof h || h.offset > h.file_size || h.width <= 0 || height == 0 ||
+    const uint64_t height = BMP_Rows(h);
+    if (BMP_Check_Header(h, uint64_t(st.st_size)) != BMP_OK || h.offset < sizeof h || h.offset > h.file_size ||
         h.width > 0xFFFF || height > 0xFFFF || uint64_t(h.width) * height * 4 > 0x7FFFFFFFu) {
         fclose(f);
         return nullptr;

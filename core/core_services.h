@@ -72,6 +72,13 @@ int bmp_buf_to_pixel24(uint32_t* surface_memory, const uint8_t* pixel_data, size
 int bmp_buf_to_pixel25(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
 int bmp_buf_to_pixel32(uint32_t* surface_memory, const uint8_t* pixel_data, size_t size, const BMP_Header* header);
 NEXUS_PixelFormat bitlen_to_pixel(int bits_per_pixel);
+// The header checks of every BMP reader: "BM", uncompressed, the file size the
+// real one, 24 or 32 bits, width above 0, height not 0 (negative: rows top
+// first), one row not beyond the file.
+enum BMP_Check { BMP_OK, BMP_NOT_BITMAP, BMP_WRONG_SIZE, BMP_WRONG_BITS, BMP_WRONG_DIMENSIONS };
+BMP_Check BMP_Check_Header(const BMP_Header& header, uint64_t real_size);
+uint64_t BMP_Row_Bytes(const BMP_Header& header);  // padded to a multiple of 4
+uint32_t BMP_Rows(const BMP_Header& header);
 
 // Serial link and microcontroller.
 int KX20_SetBoud(int mode);

@@ -5,12 +5,13 @@
 
 #include <atomic>
 
-extern volatile int32_t g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 play the file
+// The main thread sets them; the player and next-song threads read and move them.
+extern std::atomic<int32_t> g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 directory mode
 
 // USB media mode's file list: 256-byte paths, 10 files a page.
 #define USB_FILE_LIST_SIZE 1000
 extern char g_USB_file_list[USB_FILE_LIST_SIZE][256];
-extern volatile int g_USB_file_count, file_index, file_page;
+extern std::atomic<int> g_USB_file_count, file_index, file_page;
 
 // USB import list: 281-byte entries (display name, suffix text at 18, path at
 // 23, selected at 279, byte 280 non-zero: a directory, not to be played), 6
@@ -85,8 +86,4 @@ void Show_SureDelSong(int index);
 int Delete_HDD_Songtxt(const char* number);
 int Proc_NumberDeleteSong(const char* number);
 
-// Pictures of the second display: a raw w x h frame (A8R8G8B8, no header) drawn
-// at (x, y) and shown (false when it cannot be read whole), and a JPEG or PNG
-// picture of the viewer (0 when shown).
-bool Show_WUQU_Animation(const char* path, int x, int y, int w, int h);
-int TVShow_JPEG(const char* path);
+#include "import/picture_show.h"

@@ -133,7 +133,7 @@ bool show_slide(int slide) {
     skin_dir(dir, sizeof dir);
     for (const char* ext : {"jpg", "png"}) {
         snprintf(path, sizeof path, "%s/%s/adv/%d/%d.%s", kKx20, dir, adv_group, slide, ext);
-        if (TVShow_JPEG(path) == 0) {
+        if (TVShow_JPEG(path) == 1) {
             update_disp(0, 0, 1280, 720);
             return true;
         }

@@ -2,7 +2,6 @@
 // data file behind an index by song number, with default pictures by kind.
 // Runs on the picture thread.
 #include <errno.h>
-#include <setjmp.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "import/jpeg_error.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
@@ -33,33 +32,14 @@ constexpr int kPicW = 84, kPicH = 86;          // pictures of the data file
 constexpr int kDefaultW = 99, kDefaultH = 112;  // default and cloud pictures, and the row's picture area
 constexpr int kMaxSide = 2000;
 
-// libjpeg's own error exit ends the program: this one jumps back to the decoder.
-struct Jpeg_Error {
-    jpeg_error_mgr mgr;
-    jmp_buf back;
-    int warnings;
-};
-
-void jpeg_error_exit(j_common_ptr info) {
-    longjmp(reinterpret_cast<Jpeg_Error*>(info->err)->back, 1);
-}
-
-// A warning (a stream cut short, a damaged marker) makes libjpeg invent the
-// missing rows; such a picture is not shown.
-void jpeg_emit_message(j_common_ptr info, int level) {
-    if (level < 0) ++reinterpret_cast<Jpeg_Error*>(info->err)->warnings;
-}
-
 // Decodes the stream at the file's position; the top-left tw x th pixels land in
 // pixels (pitch tw x 4, bytes blue, green, red, 255) only when the whole picture
 // decoded cleanly. 0 drawn, -1 not.
 int decode_jpeg(uint8_t* pixels, FILE* file, int tw, int th) {
     if (!pixels || !file) return -1;
     jpeg_decompress_struct info;
-    Jpeg_Error error{};
-    info.err = jpeg_std_error(&error.mgr);
-    error.mgr.error_exit = jpeg_error_exit;
-    error.mgr.emit_message = jpeg_emit_message;
+    Jpeg_Error error;
+    Jpeg_Error_Setup(&info, &error);
     // Both made before setjmp and never resized after it: a jump back leaves them intact.
     std::vector<uint8_t> out(size_t(tw) * th * 4);
     std::vector<JSAMPLE> line(size_t(kMaxSide) * 3);

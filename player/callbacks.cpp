@@ -46,6 +46,10 @@ void playend_callback(void* context, int) {
         if (Settings_Read_View().score_on == 1 && Multi_PublicPlayFlag == 1 && F9_Flag == 0 && g_SongTotalSec != 0)
             g_show_score = 1;
         stop_flag = key == KEY_REPLAY ? 2 : 1;
+    } else if (usb) {
+        // The file ends: the next-song thread takes the entry SearchAvailableFile
+        // left in file_index (in directory mode the chosen one again).
+        stop_flag = key == KEY_REPLAY ? 2 : 1;
     }
     if (key != 0) Player_Key_Served();
 }

@@ -13,6 +13,7 @@
 #include "core/pic.h"
 #include "disc/disc.h"
 #include "import/import.h"
+#include "import/usb_media.h"
 #include "player/player.h"
 #include "player/player_internal.h"
 #include "setup/setup.h"
@@ -526,6 +527,22 @@ bool start_item() {
     KX20_LOG(3, "item %d at %ld s: %s kind %d", int(play_count), long(now.tv_sec - g_thread_start.tv_sec), g_play_path,
              int(g_video_type));
 
+    // A picture chosen in the directory list is on the TV already: the item
+    // plays nothing and lasts until the next-song key of the next choice.
+    if (g_USB_Mode == 4 && USB_Is_Picture(g_play_path)) {
+        g_item_started = false;
+        g_SongPlaySec = 0;
+        g_paused_flag = 0;
+        g_song_play_status = 0;
+        for (;;) {
+            const uint8_t key = g_ir_key_received.exchange(0, std::memory_order_acq_rel);
+            if (key != 0) Player_Key_Served();
+            if (key == KEY_NEXT_SONG) break;
+            Host_SleepMs(1);
+        }
+        stop_flag = 1;
+        return false;
+    }
     bool ok = open_item_file();
     if (ok && (copy_disc_flag || g_DVD_Mode == 1)) {
         if (CD_Flag == 2) transportType = Media_Probe(g_play_path);

@@ -339,6 +339,58 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
 
 bool engine_ok(NEXUS_Graphics2DHandle h) { return h && h == g_engine; }
 
+inline uint8_t clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// BT.601 (full range, 16.16 fixed point): the chroma terms of a pair once, then
+// each pixel's luma added, as opaque 0xFFRRGGBB.
+struct Chroma {
+    int r, g, b;
+};
+inline Chroma chroma(uint32_t word) {
+    const int cb = int((word >> 16) & 0xFF) - 128, cr = int(word & 0xFF) - 128;
+    return Chroma{(91881 * cr + 32768) >> 16, -((22554 * cb + 46802 * cr + 32768) >> 16), (116130 * cb + 32768) >> 16};
+}
+inline uint32_t with_luma(const Chroma& c, int y) {
+    return 0xFF000000u | uint32_t(clamp255(y + c.r)) << 16 | uint32_t(clamp255(y + c.g)) << 8 | clamp255(y + c.b);
+}
+
+// A rectangle of a packed 4:2:2 surface converted into buf; false when it does
+// not lie inside. Both sizes 0 mean the whole surface.
+bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, std::vector<uint32_t>& buf, Area* out, bool* empty) {
+    int x = r.x, y = r.y, w = r.width, h = r.height;
+    const int sw = s->settings.width, sh = s->settings.height;
+    *empty = false;
+    if (w == 0 && h == 0) {
+        x = y = 0;
+        w = sw;
+        h = sh;
+    } else if (w == 0 || h == 0) {
+        *empty = true;
+        return x >= 0 && y >= 0 && x + w <= sw && y + h <= sh;
+    }
+    if (x < 0 || y < 0 || x + w > sw || y + h > sh) return false;
+    buf.resize(size_t(w) * h);
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) +
+                                                                  size_t(y + row) * s->pitch);
+        uint32_t* to = &buf[size_t(row) * w];
+        int i = 0, sx = x;
+        if (sx & 1) {  // starts on the odd pixel of a pair
+            to[i++] = with_luma(chroma(words[sx / 2]), int((words[sx / 2] >> 8) & 0xFF));
+            ++sx;
+        }
+        for (; i + 1 < w; i += 2, sx += 2) {
+            const uint32_t word = words[sx / 2];
+            const Chroma c = chroma(word);
+            to[i] = with_luma(c, int(word >> 24));
+            to[i + 1] = with_luma(c, int((word >> 8) & 0xFF));
+        }
+        if (i < w) to[i] = with_luma(chroma(words[sx / 2]), int(words[sx / 2] >> 24));
+    }
+    *out = Area{buf.data(), w * 4, w, h};
+    return true;
+}
+
 }  // namespace
 
 NEXUS_Graphics2DHandle NEXUS_Graphics2D_Open(unsigned index, const NEXUS_Graphics2DSettings* settings) {
@@ -398,13 +450,19 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
     // An output of R, G, B, A bytes takes only a plain copy, converted on the way.
     const bool rgba_out = os && os->settings.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8;
     if (rgba_out && (ds || blend_colour || bs->alphaOp != NEXUS_BlitAlphaOp_eCopySource)) return NEXUS_NOT_SUPPORTED;
-    for (NEXUS_SurfaceHandle s : {ss, ds, os})
+    // A packed 4:2:2 source is converted to A8R8G8B8 on the way.
+    const bool ycbcr = ss->settings.pixelFormat == NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8;
+    if (ycbcr && rgba_out) return NEXUS_NOT_SUPPORTED;
+    for (NEXUS_SurfaceHandle s : {ycbcr ? nullptr : ss, ds, os})
         if (s && s->settings.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8 && !(s == os && rgba_out))
             return NEXUS_NOT_SUPPORTED;
 
     Area src{}, dst{}, out{};
     bool e1 = false, e2 = false, e3 = false;
-    if (!resolve(ss, bs->source.rect, &src, &e1) || !resolve(os, bs->output.rect, &out, &e3) ||
+    // A packed YCbCr source is read as converted pixels in scratch.
+    const bool src_ok = ycbcr ? resolve_ycbcr(ss, bs->source.rect, handle->scratch_src, &src, &e1)
+                              : resolve(ss, bs->source.rect, &src, &e1);
+    if (!src_ok || !resolve(os, bs->output.rect, &out, &e3) ||
         (ds && !resolve(ds, bs->dest.rect, &dst, &e2)))
         return NEXUS_INVALID_PARAMETER;
     if (e3) return NEXUS_SUCCESS;        // nothing to write
@@ -424,7 +482,7 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
     const uint8_t k = uint8_t(bs->constantColor >> 24);
 
     // Inputs that the output would overwrite before they are read go to scratch.
-    if (overlaps(src, out, ss, os) && !(ss == os && src.pixels == out.pixels && src.width == out.width &&
+    if (!ycbcr && overlaps(src, out, ss, os) && !(ss == os && src.pixels == out.pixels && src.width == out.width &&
                                         src.height == out.height && !need_dest))
         src = copy_to(handle->scratch_src, src);
     if (need_dest) {

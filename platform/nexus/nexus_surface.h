@@ -11,6 +11,10 @@ typedef enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_ePalette4,
     NEXUS_PixelFormat_ePalette2,
     NEXUS_PixelFormat_eA8_B8_G8_R8,  // 32-bit word 0xAABBGGRR (bytes R, G, B, A), as GL_RGBA textures read
+    // Packed 4:2:2 YCbCr (BT.601, full range), two pixels a 32-bit word: from the
+    // top byte Y of the even pixel, Cb, Y of the odd pixel, Cr. Only a blit
+    // source; the blit converts it to A8R8G8B8 (opaque).
+    NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8 = 0x2c,
     NEXUS_PixelFormat_eMax
 } NEXUS_PixelFormat;
 

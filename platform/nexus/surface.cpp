@@ -19,7 +19,8 @@ unsigned bytes_per_pixel(NEXUS_PixelFormat f) {
     switch (f) {
     case NEXUS_PixelFormat_eA8_R8_G8_B8:
     case NEXUS_PixelFormat_eA8_B8_G8_R8: return 4;
-    case NEXUS_PixelFormat_eR5_G6_B5: return 2;
+    case NEXUS_PixelFormat_eR5_G6_B5:
+    case NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8: return 2;
     case NEXUS_PixelFormat_ePalette8:
     case NEXUS_PixelFormat_ePalette4:
     case NEXUS_PixelFormat_ePalette2: return 1;
@@ -56,6 +57,8 @@ NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* sett
     unsigned natural = (unsigned(settings->width) * bpp + 3) & ~3u;
     unsigned pitch = settings->pitch ? settings->pitch : natural;
     if (pitch < unsigned(settings->width) * bpp || pitch % 4) return nullptr;
+    // A packed 4:2:2 word holds a pair of pixels.
+    if (settings->pixelFormat == NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8 && settings->width % 2) return nullptr;
     size_t size = size_t(pitch) * settings->height;
     NEXUS_MemoryAllocationSettings alloc;
     NEXUS_Memory_GetDefaultAllocationSettings(&alloc);

@@ -18,7 +18,7 @@ uint32_t SongPictureColour(int x, int y, int seed) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-std::string EncodeJpeg(int w, int h, int seed, bool grey) {
+std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w), const Jpeg_Spec& spec) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -28,21 +28,28 @@ std::string EncodeJpeg(int w, int h, int seed, bool grey) {
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    const bool grey = spec.space == Jpeg_Space::Grey, cmyk = spec.space == Jpeg_Space::Cmyk;
+    c.input_components = grey ? 1 : cmyk ? 4 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, w * h > 1000000 ? 60 : 100, TRUE);
+    jpeg_set_quality(&c, spec.quality, TRUE);
+    if (spec.space == Jpeg_Space::Rgb) jpeg_set_colorspace(&c, JCS_RGB);
+    if (spec.space == Jpeg_Space::YCbCr) {
+        c.comp_info[0].h_samp_factor = spec.h_samp;
+        c.comp_info[0].v_samp_factor = spec.v_samp;
+    }
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
+    std::vector<uint8_t> row(size_t(w) * size_t(c.input_components));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const uint32_t p = SongPictureColour(x, y, seed);
+            const uint32_t p = pixel(x, y, w);
+            uint8_t* at = &row[size_t(x) * size_t(c.input_components)];
             if (grey) {
-                row[size_t(x)] = uint8_t(p >> 16);
+                at[0] = uint8_t(p >> 16);
+            } else if (cmyk) {
+                at[0] = uint8_t(p >> 24), at[1] = uint8_t(p >> 16), at[2] = uint8_t(p >> 8), at[3] = uint8_t(p);
             } else {
-                row[size_t(x) * 3] = uint8_t(p >> 16);
-                row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
-                row[size_t(x) * 3 + 2] = uint8_t(p);
+                at[0] = uint8_t(p >> 16), at[1] = uint8_t(p >> 8), at[2] = uint8_t(p);
             }
         }
         JSAMPROW r = row.data();
@@ -53,6 +60,19 @@ std::string EncodeJpeg(int w, int h, int seed, bool grey) {
     std::string bytes(reinterpret_cast<char*>(out), size);
     free(out);
     return bytes;
+}
+
+namespace {
+thread_local int g_seed;
+uint32_t seeded(int x, int y, int) { return SongPictureColour(x, y, g_seed); }
+}  // namespace
+
+std::string EncodeJpeg(int w, int h, int seed, bool grey) {
+    g_seed = seed;
+    Jpeg_Spec spec;
+    spec.space = grey ? Jpeg_Space::Grey : Jpeg_Space::YCbCr;
+    spec.quality = w * h > 1000000 ? 60 : 100;
+    return EncodeJpegWith(w, h, seeded, spec);
 }
 
 const Song_Picture kSongPictures[kSongPictureKinds] = {
