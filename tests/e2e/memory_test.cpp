@@ -76,6 +76,13 @@ TEST(MemoryOverTime, TheIdleClipRestartingForBoxHoursLeavesTheMemoryLevel) {
     root.write("/sys/kx20/hdmi_sink", "connected 720p 1080p\n");
     boxtest::PlaceFile(root, std::string(KX20_MEDIA_FIXTURES_DIR) + "/mpeg1.mpg", "/mnt/vod_tarn/conti0.mpg");
     std::map<std::string, std::string> env = {{"KX20_CLOCK_SPEED", std::to_string(kSpeed)}};
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer keeps its own records for every address the software
+    // renderer's threads synchronise on, and they grow with each frame of the
+    // 3D layer (some 20 MB over these hours); the other builds measure the level
+    // with the layer on.
+    env["KX20_EGL"] = "off";
+#endif
     // The address sanitizer holds freed blocks back (256 MB by default) before
     // it hands them out again; without the hold they are reused as in a plain
     // build.

@@ -65,6 +65,8 @@ class CloudOrderE2e : public tvtest::BoxRig {
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
         if (peers) env.merge(peers->Env());
+        // The main page stands still without the 3D layer: no carousel turn swallows a tap.
+        env.emplace("KX20_EGL", "off");
         StartBox(Description(&media), media, "logo pointers backgrounds screens songpics", env, [&] {
             if (!queue.empty()) root_.write("/mnt/vod_tarn/kx20_download_list.txt", queue);
         });
