@@ -40,6 +40,8 @@ class ClassicScreensBox : public tvtest::BoxRig {
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
                      root_.write("/mnt/net1/vod_tarn/kx20/img1/coordinate.txt", Layout());
+                     // No twinkling stars: a star's ray can cross the title field the screens are told apart by.
+                     std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
                  });
     }
     void Click(int x, int y) {
