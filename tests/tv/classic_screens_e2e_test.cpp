@@ -33,9 +33,11 @@ std::string Layout() {
 
 class ClassicScreensBox : public tvtest::BoxRig {
   protected:
-    void Start(char language) {
-        StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n",
-                 {"/mnt/vod_tarn/conti0.mpg"}, "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}},
+    // songs: more description lines; media: their files beside the idle clip.
+    void Start(char language, const std::string& songs = "", std::vector<std::string> media = {}) {
+        media.insert(media.begin(), "/mnt/vod_tarn/conti0.mpg");
+        StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n" + songs, media,
+                 "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}},
                  [&] {
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
@@ -124,6 +126,23 @@ TEST_F(ClassicScreensBox, MainCategoriesAndBackInSimplifiedChinese) {
     EXPECT_GT(Inked(top, 1), 100);
     const std::vector<uint32_t>* others[] = {&singer, &language, &other, &advanced, &songtype, &dance};
     for (const std::vector<uint32_t>* t : others) EXPECT_NE(*t, top);
+}
+
+// The bar's third button is the TV's next-song key: the ordered song playing
+// is cut and the player goes on (here to the idle clip).
+TEST_F(ClassicScreensBox, TheBarsNextSongButtonSkipsThePlayingSong) {
+    const std::string song = "/mnt/net1/song/1/23/12345.mpg";
+    Start('2', "song 12345|Moon River|Andy\n", {song});
+    if (HasFatalFailure()) return;
+    auto playing = [&] { return box_->Control("media playing " + song) == "ok 1"; };
+    auto starts = [&] { return atol(box_->Control("media count Playback start").c_str() + 3); };
+    Keys("12345");
+    Key(10);
+    ASSERT_TRUE(boxtest::WaitFor(playing, 20000)) << "the ordered song plays";
+    const long before = starts();
+    Click(52 + 120 * 2 + 40, 650);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return !playing() && starts() > before; }, 20000))
+        << "the song was cut and the next playback started";
 }
 
 // The singer title in the other two languages: traditional Chinese draws other
