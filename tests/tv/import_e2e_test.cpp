@@ -183,7 +183,7 @@ TEST_F(ImportBox, FailingWritesLoseNoSongAndNoListLine) {
 }
 
 TEST_F(ImportBox, ProgressPageHeldInTheMiddleOfACopy) {
-    // The second song takes some 200 blocks of 128 KB; the box stops at its 100th.
+    // b.MPG takes some 200 blocks of 128 KB; the box stops at its 100th.
     Start(25 << 20);
     const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20_8.txt");
     const std::string new0 = ReadOr("/mnt/vod_tarn/NewAddSong_8.txt");
