@@ -92,6 +92,7 @@ Outcome copy_usb(int entry, const char* target, uint8_t* buffer, long long* kb_l
             if (bar <= 404) TV_FillSurface(170, 239, int(bar), 12, kRed);
         }
         if (i % 100 == 0) speed_line(bytes / 1024, (long long)(Host_MonotonicMs() - start), *kb_left);
+        Host_StepSeen("copy block", int(i), int(expected), int(bar));
     };
     const CopyResult r = QVCopy_Copy_File(source, target, buffer, COPY_BUFFER_SIZE, cancelled, block);
     Box_sync();

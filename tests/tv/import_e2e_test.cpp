@@ -26,21 +26,23 @@ uint32_t PageFoot(int r, int g, int b) {
     return 0xFF000000u | uint32_t(r * 196 / 255) << 16 | uint32_t(g * 196 / 255) << 8 | uint32_t(b * 196 / 255);
 }
 const uint32_t kReviewFoot = PageFoot(30, 60, 140), kChoiceFoot = PageFoot(40, 110, 120),
-               kDetailFoot = PageFoot(50, 90, 60), kListFoot = PageFoot(60, 60, 130);
-constexpr uint32_t kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF;
+               kDetailFoot = PageFoot(50, 90, 60), kListFoot = PageFoot(60, 60, 130),
+               kFastStatusFoot = PageFoot(130, 80, 30);
+constexpr uint32_t kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
 
 class ImportBox : public tvtest::BoxRig {
   protected:
     std::string a_, b_;
 
-    void Start() {
+    // tail: the bytes the second song has beyond the first.
+    void Start(int tail = 4099) {
         const std::string desc =
             "sn 123456789\nbasicsetting 6='2' 9='1'\nsetup 0='0'\n"
             "song 12345|Moon River|Andy\nsong 00500000|Taken|Kim\n";
         StartBox(desc,
                  {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg", "/dev/sdb1.d/songs/a.mpg",
                   "/dev/sdb1.d/songs/b.MPG"},
-                 "record", {}, [this] {
+                 "record", {}, [this, tail] {
                      root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
                      // The stick: sdb1, mounted at start as /mnt/net2.
                      root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
@@ -50,7 +52,7 @@ class ImportBox : public tvtest::BoxRig {
                      root_.write("/dev/sdb1", "");
                      // The second song differs from the first by a tail.
                      std::string b = root_.read("/dev/sdb1.d/songs/b.MPG");
-                     for (int i = 0; i < 4099; ++i) b += char(i * 7);
+                     for (int i = 0; i < tail; ++i) b += char(i * 7);
                      root_.write("/dev/sdb1.d/songs/b.MPG", b);
                      root_.write("/dev/sdb1.d/songs/notes.txt", "not a song");
                      // An older file of the first free number, replaced by the import.
@@ -178,6 +180,52 @@ TEST_F(ImportBox, FailingWritesLoseNoSongAndNoListLine) {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(root_.path("/mnt/net1/song/00/50/00"))) names.push_back(e.path().filename());
     EXPECT_EQ(names, (std::vector<std::string>{"00500001.avi"})) << "no partial file left";
+}
+
+TEST_F(ImportBox, ProgressPageHeldInTheMiddleOfACopy) {
+    // b.MPG takes some 200 blocks of 128 KB; the box stops at its 100th.
+    Start(25 << 20);
+    const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20_8.txt");
+    const std::string new0 = ReadOr("/mnt/vod_tarn/NewAddSong_8.txt");
+    // A known free space: four digits in the field of eight.
+    ASSERT_EQ(box_->Control("space /mnt/net1 5000 10000"), "ok");
+    SelectBoth();
+    ASSERT_EQ(box_->Control("hold 100 copy block"), "ok");
+    Key('1');
+    // The copy runs inside this key's turn: no further turn to wait for.
+    ASSERT_EQ(box_->Control(tvtest::Ir(13)), "ok");
+    std::string held;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        held = box_->Control("hold state");
+        return held.rfind("held", 0) == 0;
+    }, 30000)) << held;
+    const std::vector<uint32_t> pic = TakeShot("shot tv", "import_progress", 720, 480);
+    ASSERT_EQ(box_->Control("hold release"), "ok");
+    ASSERT_EQ(pic.size(), size_t(720 * 480));
+    EXPECT_GT(Foot(pic, kFastStatusFoot), 5000) << "fast_status.pd";
+    EXPECT_GT(Count(pic, 188, 55, 200, 32, kWhite), 30) << "the kind of record";
+    EXPECT_GT(Count(pic, 426, 122, 40, 32, kRed), 20) << "the song counter";
+    EXPECT_GT(Count(pic, 536, 122, 40, 32, kRed), 20) << "the count of songs";
+    EXPECT_GT(Count(pic, 204, 184, 140, 32, kWhite), 80) << "the song's number";
+    EXPECT_EQ(Count(pic, 287, 363, 4 * 16, 32, kWhite), 0) << "the free space's leading blanks";
+    EXPECT_GT(Count(pic, 287 + 4 * 16, 363, 4 * 16, 32, kWhite), 40) << "the free space's four digits";
+    // The bar has grown to 100 of its blocks, the rest of its 404 pixels still empty.
+    const int blocks = int(b_.size() / (128 * 1024));
+    const int bar = 404 * 100 / blocks;
+    EXPECT_EQ(Count(pic, 170, 239, bar - 2, 12, kRed), (bar - 2) * 12) << held;
+    EXPECT_EQ(Count(pic, 170 + bar + 2, 239, 404 - bar - 2, 12, kRed), 0) << held;
+    // The speed line of every 100th block: white text on its blue band.
+    EXPECT_GT(Count(pic, 60, 282, 620, 32, kBlue), 5000) << "the speed line's band";
+    EXPECT_GT(Count(pic, 70, 282, 600, 32, kWhite), 100) << "the speed line's text";
+    auto done = ShotWhen("import_summary_held", [&](const auto& p) { return Foot(p, kListFoot) > 5000; });
+    EXPECT_GT(Count(done, 75, 213, 240, 36, kWhite), 50) << "the second song recorded after the hold";
+    ExpectImported(list0, new0);
+    // The counter and the total ("02") look alike only while the second song copies.
+    const bool long_song_first = root_.read("/mnt/net1/song/00/50/00/00500001.mpg") == b_;
+    bool alike = true;
+    for (int y = 122; y < 154; ++y)
+        for (int x = 0; x < 40; ++x) alike = alike && pic[size_t(y) * 720 + 426 + x] == pic[size_t(y) * 720 + 536 + x];
+    EXPECT_EQ(alike, !long_song_first) << "the counter of the song held";
 }
 
 }  // namespace

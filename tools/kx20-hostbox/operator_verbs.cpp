@@ -1,7 +1,9 @@
 // What the host box has beyond the product: control verbs for pages no key of
-// the box opens, and for the end-to-end tests the free space of a disk and the
-// faults of the OS seam, added
+// the box opens, and for the end-to-end tests the free space of a disk, the
+// faults of the OS seam and a hold at a step point, added
 // when its main loop first turns.
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <utility>
 #include <string>
@@ -11,7 +13,57 @@
 
 namespace {
 
+// One hold at a time: the thread reporting the point stops at its first step
+// whose first number reaches `at`, until "hold release", so a test can look at
+// what the box shows in the middle of a long operation.
+struct Hold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    enum { Off, Waiting, Held } state = Off;
+    std::string point;
+    int at = 0;
+    int step[3] = {0, 0, 0};
+} g_hold;
+
+void hold_at_step(int a, int b, int c) {
+    std::unique_lock<std::mutex> lock(g_hold.mutex);
+    if (g_hold.state != Hold::Waiting || a < g_hold.at) return;
+    g_hold.state = Hold::Held;
+    g_hold.step[0] = a, g_hold.step[1] = b, g_hold.step[2] = c;
+    g_hold.changed.wait(lock, [] { return g_hold.state != Hold::Held; });
+}
+
+// "hold AT POINT" (the point's name may have spaces), "hold state" ("off",
+// "waiting", or "held A B C": the step's numbers), "hold release".
+std::string hold_verb(const std::string& args) {
+    std::lock_guard<std::mutex> lock(g_hold.mutex);
+    if (args == "state") {
+        if (g_hold.state == Hold::Off) return "off";
+        if (g_hold.state == Hold::Waiting) return "waiting";
+        return "held " + std::to_string(g_hold.step[0]) + " " + std::to_string(g_hold.step[1]) + " " +
+               std::to_string(g_hold.step[2]);
+    }
+    if (args == "release") {
+        if (g_hold.state != Hold::Off) Host_WatchSteps(g_hold.point.c_str(), nullptr);
+        g_hold.state = Hold::Off;
+        g_hold.changed.notify_all();
+        return "ok";
+    }
+    std::istringstream in(args);
+    int at = 0;
+    std::string point;
+    if (!(in >> at) || !std::getline(in >> std::ws, point) || point.empty())
+        return "error: usage: hold AT POINT | hold state | hold release";
+    if (g_hold.state != Hold::Off) return "error: a hold is in place";
+    g_hold.point = point;
+    g_hold.at = at;
+    g_hold.state = Hold::Waiting;
+    Host_WatchSteps(point.c_str(), hold_at_step);
+    return "ok";
+}
+
 void add_verbs() {
+    Host_Control_Register("hold", hold_verb);
     // The BBE page has no key of its own; "bbe open" shows it for a look.
     Host_Control_Register("bbe", [](const std::string& args) -> std::string {
         if (args != "open") return "error: usage: bbe open";
