@@ -488,8 +488,7 @@ void stop_preview(bool disc) {
     // About 2 s for the player to play (0) or hold (4).
     for (int i = 0; i < 40 && g_song_play_status != 4; ++i)
         if (Player_Wait_Status(0, 50)) break;
-    const bool playing = g_song_play_status == 0;
-    g_song_play_status = 4;
+    const bool playing = Player_Hold();
     if (disc) {
         copy_disc_flag = 0;
         record_disc_first_mode = 0;
@@ -713,9 +712,7 @@ int QVGet_More_Space_Left_HDD() {
 }
 
 void QVUSB_Preview_Song() {
-    int8_t playing = 0;
-    if (g_song_play_status.compare_exchange_strong(playing, 4)) SendIR(KEY_NEXT_SONG);
-    else g_song_play_status = 4;
+    if (Player_Hold()) SendIR(KEY_NEXT_SONG);
     g_Preview_Flag = 1;
     const bool import_open = usb_copy_flag || copy_disc_flag;
     if (import_open || SetupPageFlag != 2) {

@@ -276,3 +276,16 @@ bool Player_Wait_Status(int8_t status, int max_ms) {
     for (int i = 0; i < max_ms && g_song_play_status != status; ++i) Host_SleepMs(1);
     return g_song_play_status == status;
 }
+
+bool Player_Hold() {
+    for (int i = 0; i < 2000; ++i) {
+        int8_t s = g_song_play_status;
+        if (s == 3) {
+            Host_SleepMs(1);
+            continue;
+        }
+        if (g_song_play_status.compare_exchange_strong(s, 4)) return s == 0;
+    }
+    g_song_play_status = 4;
+    return false;
+}

@@ -90,6 +90,10 @@ uint32_t Player_Keys_Served();
 // True once the count of keys served passed before, false when max_ms (box time) passed first.
 bool Player_Wait_Key_Served(uint32_t before, int max_ms);
 bool Player_Wait_Status(int8_t status, int max_ms);
+// Sets PlayStatus 4 (hold). While it is 3 the player is taking the item handed
+// over and still reads its path, so the hold first waits (about 2 s) for the
+// start. True when the player was playing (0): the caller stops the item.
+bool Player_Hold();
 // True when the last item ended without a second played: it could not be
 // started, or its file held nothing playable.
 bool Player_Item_Failed();

@@ -16,6 +16,7 @@
 #include "import/import.h"
 #include "kx20_vga/kx20_vga.h"
 #include "player/next_song.h"
+#include "player/player.h"
 #include "player/playlist.h"
 #include "setup/data_menus.h"
 #include "setup/setup.h"
@@ -273,7 +274,7 @@ bool Data_Menu_Key(uint8_t key) {
             if (key == KEY_RETURN && g_Preview_Flag == 1) {
                 // The add-song video stops; the video windows go back to full size.
                 KX20_Set_Pip_Position(0, 0, 1280, 720, 1);
-                g_song_play_status = 4;
+                Player_Hold();
                 g_Preview_Flag = 0;
                 SendIR(KEY_NEXT_SONG);
                 video_hint();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "box_test.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
 #include "effects3d/opengl_es20.h"
@@ -138,7 +139,8 @@ class EffectLayer : public ::testing::Test {
         NXPL_Test_SetSynchronous(true);
         Host_WatchSteps("3d frame shown", on_frame);
         init_OpenGL_ES20(0);
-        for (int i = 0; i < 10000 && Effects3D_LayerState() == 1; ++i) Host_SleepMs(1);
+        // EGL's start on the software renderer can take seconds on a loaded machine.
+        boxtest::WaitFor([] { return Effects3D_LayerState() != 1; }, 30000);
     }
     void SetUp() override {
         ASSERT_EQ(Effects3D_LayerState(), 2) << "no EGL on Mesa's surfaceless display";
@@ -148,8 +150,7 @@ class EffectLayer : public ::testing::Test {
     static void wait_effect_end() {
         EXPECT_TRUE(render_3d_on.Wait([] { return render_3d_on == 0; }, 20000));
         // The last frame is counted before the effect ends, and uncounted when shown.
-        for (int i = 0; i < 20000 && draw_fram != 0; ++i) Host_SleepMs(1);
-        EXPECT_EQ(draw_fram, 0);
+        EXPECT_TRUE(boxtest::WaitFor([] { return draw_fram == 0; }, 20000));
         EXPECT_TRUE(NXPL_Test_WaitDelivered(20000));
     }
     // Waits for two more frames: the second one was drawn wholly after the call.
@@ -354,7 +355,7 @@ TEST(EffectLayerWithoutEgl, SlidesEndAtOnceOnTheirPage) {
             make_list_background();
             NXPL_Test_FailDisplay(true);
             init_OpenGL_ES20(0);
-            for (int i = 0; i < 10000 && Effects3D_LayerState() == 1; ++i) Host_SleepMs(1);
+            boxtest::WaitFor([] { return Effects3D_LayerState() != 1; }, 30000);
             if (Effects3D_LayerState() != 0) _exit(2);
             Change_Render_Mode(0);
             fill(g_tmp_tbuf[2].surface, 0xFF55AA55);

@@ -110,7 +110,9 @@ TEST_F(PalmBox, PairedPhoneDrivesTheBox) {
     EXPECT_TRUE(Ask(2).empty());
     EXPECT_TRUE(Ask(stranger, Request(2)).empty());
 
-    // The code on the TV pairs the phone that gives it back.
+    // The code on the TV pairs the phone that gives it back. (Its notice is
+    // looked at after the first song's info line, which clears the OSD once.)
+    WaitInfoLine();
     Bytes r = Ask(11);
     EXPECT_EQ(r, (Bytes{4, 0, 0x8B, 11}));
     const std::string code = NextCode();
@@ -136,7 +138,6 @@ TEST_F(PalmBox, PairedPhoneDrivesTheBox) {
     EXPECT_EQ(Volume(), v0);
 
     // Volume down and up: the key acts, the reply carries the level it expects.
-    WaitInfoLine();
     r = Ask(3);
     EXPECT_EQ(r, (Bytes{5, 0, 0x8B, 3, uint8_t(v0 > 5 ? v0 - 5 : v0)}));
     ASSERT_TRUE(boxtest::WaitFor([&] { return Volume() < v0; })) << "volume down acted";
