@@ -281,6 +281,7 @@ bool Player_Hold() {
     for (int i = 0; i < 2000; ++i) {
         int8_t s = g_song_play_status;
         if (s == 3) {
+            Host_StepSeen("player hold waits", s, i, 0);
             Host_SleepMs(1);
             continue;
         }

@@ -13,6 +13,7 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "host.h"
+#include "host_control.h"
 #include "nexus_host.h"
 #include "nexus_media_host.h"
 #include "import/import.h"
@@ -342,6 +343,37 @@ TEST_F(PlayerParts, PlayLogAppendsTheNumberOfThePlayingEntry) {
         QVRec_Song();
     }
     EXPECT_EQ(root_.read("/mnt/vod_tarn/song987654321_8.txt"), "0001234587654321");
+}
+
+// What the player does on taking a handed-over item: PlayStatus 3 becomes 0.
+void player_starts_the_item(int, int, int) {
+    int8_t taking = 3;
+    g_song_play_status.compare_exchange_strong(taking, 0);
+}
+
+TEST_F(PlayerParts, AHoldWaitsWhileThePlayerTakesAHandedOverItem) {
+    Host_WatchSteps("player hold waits", player_starts_the_item);
+    g_song_play_status = 3;
+    EXPECT_TRUE(Player_Hold()) << "held after the start: the item was playing";
+    EXPECT_EQ(g_song_play_status, 4);
+    Host_WatchSteps("player hold waits", nullptr);
+
+    struct Case {
+        int8_t before;
+        bool playing;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {4, false}};
+    for (const Case& c : cases) {
+        g_song_play_status = c.before;
+        EXPECT_EQ(Player_Hold(), c.playing) << int(c.before);
+        EXPECT_EQ(g_song_play_status, 4) << int(c.before);
+    }
+    // A player that never starts the item: the hold comes after its bound.
+    Host_SetClockSpeed(100);
+    g_song_play_status = 3;
+    EXPECT_FALSE(Player_Hold());
+    EXPECT_EQ(g_song_play_status, 4);
+    g_song_play_status = 1;
+    Host_SetClockSpeed(1);
 }
 
 TEST_F(PlayerParts, WaitsOnThePlayerAreBounded) {
