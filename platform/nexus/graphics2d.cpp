@@ -368,6 +368,52 @@ inline uint32_t ycbcr_pixel(const uint32_t* words, int x) {
     const uint32_t word = words[x / 2];
     return with_luma(chroma(word), int(x & 1 ? (word >> 8) & 0xFF : word >> 24));
 }
+// Packed words converted to pairs of pixels, out[2i] and out[2i + 1] from in[i],
+// with the arithmetic of chroma() and with_luma().
+void convert_words(const uint32_t* in, size_t n, uint32_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four words a step; the 16.16 products by 16-bit multiply-adds, the
+    // constants above 32767 split as 65536 k + c.
+    const __m128i byte = _mm_set1_epi32(0xFF), half = _mm_set1_epi32(128), low = _mm_set1_epi32(0xFFFF);
+    const __m128i two_hi = _mm_set1_epi32(0x00020000), zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i k_r = _mm_set1_epi32(int(16384u << 16 | 26345u));             // 91881 = 65536 + 26345
+    const __m128i k_b = _mm_set1_epi32(int(16384u << 16 | uint16_t(-14942)));   // 116130 = 131072 - 14942
+    const __m128i k_g = _mm_set1_epi32(int(uint32_t(uint16_t(-18734)) << 16 | 22554u));  // 46802 = 65536 - 18734
+    const __m128i round = _mm_set1_epi32(32768), opaque = _mm_set1_epi32(int(0xFF000000u));
+    auto clamp = [&](__m128i v) {
+        return _mm_unpacklo_epi16(_mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), zero), c255), zero);
+    };
+    auto pixels = [&](__m128i y, __m128i r, __m128i g, __m128i b) {
+        return _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(clamp(_mm_add_epi32(y, r)), 16)),
+                            _mm_or_si128(_mm_slli_epi32(clamp(_mm_add_epi32(y, g)), 8), clamp(_mm_add_epi32(y, b))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i cr = _mm_sub_epi32(_mm_and_si128(w, byte), half);
+        const __m128i cb = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(w, 16), byte), half);
+        // (cr, 2) . (26345, 16384) + cr << 16, and so on: each term plus 32768.
+        const __m128i r = _mm_srai_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cr, low), two_hi), k_r), _mm_slli_epi32(cr, 16)),
+            16);
+        const __m128i b = _mm_srai_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cb, low), two_hi), k_b), _mm_slli_epi32(cb, 17)),
+            16);
+        const __m128i gsum = _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cb, low), _mm_slli_epi32(cr, 16)), k_g),
+                                           _mm_add_epi32(_mm_slli_epi32(cr, 16), round));
+        const __m128i g = _mm_sub_epi32(zero, _mm_srai_epi32(gsum, 16));
+        const __m128i even = pixels(_mm_srli_epi32(w, 24), r, g, b);
+        const __m128i odd = pixels(_mm_and_si128(_mm_srli_epi32(w, 8), byte), r, g, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 4), _mm_unpackhi_epi32(even, odd));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Chroma c = chroma(in[i]);
+        out[2 * i] = with_luma(c, int(in[i] >> 24));
+        out[2 * i + 1] = with_luma(c, int((in[i] >> 8) & 0xFF));
+    }
+}
 const uint32_t* ycbcr_row(NEXUS_SurfaceHandle s, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) + size_t(y) * s->pitch);
 }
@@ -434,17 +480,22 @@ void scale_ycbcr(NEXUS_Graphics2D* e, NEXUS_SurfaceHandle s, const NEXUS_Rect& r
     e->scratch_src.resize(size_t(w + 2) * 2);
     uint32_t* held[2] = {e->scratch_src.data() + 1, e->scratch_src.data() + w + 3};
     int held_row[2] = {-1, -1};
+    // The words of a row side by side, and their pixels.
+    e->scratch_dest.resize(words_read.size() * 3);
+    uint32_t* gathered = e->scratch_dest.data();
+    uint32_t* pairs = gathered + words_read.size();
     auto converted = [&](int y, int other) -> const uint32_t* {
         for (int k = 0; k < 2; ++k)
             if (held_row[k] == y) return held[k];
         const int k = held_row[0] == other ? 1 : 0;  // keep the row the other tap reads
         const uint32_t* words = ycbcr_row(s, r.y + y);
+        const size_t n = words_read.size();
+        for (size_t j = 0; j < n; ++j) gathered[j] = words[words_read[j]];
+        convert_words(gathered, n, pairs);
         uint32_t* to = held[k] - r.x;
-        for (int i : words_read) {
-            const uint32_t word = words[i];
-            const Chroma c = chroma(word);
-            to[2 * i] = with_luma(c, int(word >> 24));
-            to[2 * i + 1] = with_luma(c, int((word >> 8) & 0xFF));
+        for (size_t j = 0; j < n; ++j) {
+            to[2 * words_read[j]] = pairs[2 * j];
+            to[2 * words_read[j] + 1] = pairs[2 * j + 1];
         }
         held_row[k] = y;
         return held[k];
