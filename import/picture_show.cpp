@@ -188,11 +188,13 @@ bool decode(const char* path, jpeg_decompress_struct* info, Jpeg_Job* job, const
         printf("%s: Unable to create a %dx%d surface\n", path, sw, h);
         return false;
     }
-    // A column the rows do not fill (odd widths) shows black.
+    // The words of a row the conversion does not write (an odd width's last
+    // pair or padding column) show black; the rest is written below.
     const uint32_t black = kind == 3 ? 0xFF000000u : kYCbCrBlack;
+    const unsigned written = kind == 3 ? unsigned(w) : unsigned(w / 2);
     for (int y = 0; y < h; ++y) {
         uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mem.buffer) + size_t(y) * mem.pitch);
-        for (unsigned i = 0; i < mem.pitch / 4; ++i) line[i] = black;
+        for (unsigned i = written; i < mem.pitch / 4; ++i) line[i] = black;
     }
     if (info->rec_outbuf_height > 8) BDBG_P_AssertFailed("cinfo.rec_outbuf_height <= 8", __FILE__, __LINE__);
     const size_t row_size = size_t(w) * size_t(info->output_components);

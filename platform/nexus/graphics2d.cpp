@@ -36,6 +36,8 @@ struct NEXUS_Graphics2D {
     std::vector<uint32_t> scratch_src, scratch_dest;
     Taps taps_x, taps_y;
     std::vector<uint64_t> rows;  // a filtered source row of a scaled blend
+    std::vector<int> columns;    // the source columns a scaled conversion reads
+    std::vector<int> words;      // and the packed words that hold them
 };
 
 namespace {
@@ -192,6 +194,23 @@ inline uint64_t div255_lanes(uint64_t t) {
     return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
 }
 
+// The bilinear filter in spread lanes: a column of two rows by the weight wy
+// of the lower one (each lane at most 255 * 128: no carry between lanes), then
+// two such columns by the weight wx of the right one, cut once (>> 14) to the
+// pixel.
+inline uint64_t filter_rows(uint32_t top, uint32_t bottom, uint32_t wy, uint32_t iwy) {
+    return spread(top) * iwy + spread(bottom) * wy;
+}
+inline uint32_t filter_columns(uint64_t l, uint64_t r, uint32_t wx) {
+    constexpr uint64_t kHalves = 0x0000FFFF0000FFFFull;
+    const uint32_t iwx = 128 - wx;
+    // 32-bit lanes for the second product (at most 255 * 128 * 128).
+    const uint64_t even = ((l & kHalves) * iwx + (r & kHalves) * wx) >> 14 & 0x000000FF000000FFull;
+    const uint64_t odd = (((l >> 16) & kHalves) * iwx + ((r >> 16) & kHalves) * wx) >> 14 & 0x000000FF000000FFull;
+    // even: B, G; odd: R, A.
+    return uint32_t(even) | uint32_t(even >> 32) << 8 | uint32_t(odd) << 16 | uint32_t(odd >> 32) << 24;
+}
+
 #if defined(__SSE2__)
 // Div255 of each 16-bit lane (every lane at most 255 * 255).
 inline __m128i div255_epi16(__m128i t) {
@@ -314,24 +333,15 @@ void blend(NEXUS_Graphics2D* e, const Area& from, Area& out, uint8_t k) {
 #else
     e->rows.resize(size_t(from.width));
     uint64_t* v = e->rows.data();
-    constexpr uint64_t kHalves = 0x0000FFFF0000FFFFull;
     for (int y = 0; y < out.height; ++y) {
         const uint32_t* r0 = row_of(from, e->taps_y.lo[size_t(y)]);
         const uint32_t* r1 = row_of(from, e->taps_y.hi[size_t(y)]);
         const uint32_t wy = e->taps_y.w[size_t(y)], iwy = 128 - wy;
-        // Each lane at most 255 * 128: no carry between lanes.
-        for (int x = 0; x < from.width; ++x) v[x] = spread(r0[x]) * iwy + spread(r1[x]) * wy;
+        for (int x = 0; x < from.width; ++x) v[x] = filter_rows(r0[x], r1[x], wy, iwy);
         uint32_t* d = row_of(out, y);
         for (int x = 0; x < out.width; ++x) {
-            const uint32_t wx = tx.w[size_t(x)], iwx = 128 - wx;
-            const uint64_t l = v[tx.lo[size_t(x)]], r = v[tx.hi[size_t(x)]];
-            // 32-bit lanes for the second product (at most 255 * 128 * 128).
-            const uint64_t even = ((l & kHalves) * iwx + (r & kHalves) * wx) >> 14 & 0x000000FF000000FFull;
-            const uint64_t odd = (((l >> 16) & kHalves) * iwx + ((r >> 16) & kHalves) * wx) >> 14 &
-                                 0x000000FF000000FFull;
-            // even: B, G; odd: R, A.
-            const uint32_t c = uint32_t(even) | uint32_t(even >> 32) << 8 | uint32_t(odd) << 16;
-            d[x] = over(c, uint32_t(odd >> 32), d[x], top);
+            const uint32_t c = filter_columns(v[tx.lo[size_t(x)]], v[tx.hi[size_t(x)]], tx.w[size_t(x)]);
+            d[x] = over(c & 0xFFFFFFu, c >> 24, d[x], top);
         }
     }
 #endif
@@ -354,9 +364,63 @@ inline uint32_t with_luma(const Chroma& c, int y) {
     return 0xFF000000u | uint32_t(clamp255(y + c.r)) << 16 | uint32_t(clamp255(y + c.g)) << 8 | clamp255(y + c.b);
 }
 
-// A rectangle of a packed 4:2:2 surface converted into buf; false when it does
-// not lie inside. Both sizes 0 mean the whole surface.
-bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, std::vector<uint32_t>& buf, Area* out, bool* empty) {
+inline uint32_t ycbcr_pixel(const uint32_t* words, int x) {
+    const uint32_t word = words[x / 2];
+    return with_luma(chroma(word), int(x & 1 ? (word >> 8) & 0xFF : word >> 24));
+}
+// Packed words converted to pairs of pixels, out[2i] and out[2i + 1] from in[i],
+// with the arithmetic of chroma() and with_luma().
+void convert_words(const uint32_t* in, size_t n, uint32_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four words a step; the 16.16 products by 16-bit multiply-adds, the
+    // constants above 32767 split as 65536 k + c.
+    const __m128i byte = _mm_set1_epi32(0xFF), half = _mm_set1_epi32(128), low = _mm_set1_epi32(0xFFFF);
+    const __m128i two_hi = _mm_set1_epi32(0x00020000), zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i k_r = _mm_set1_epi32(int(16384u << 16 | 26345u));             // 91881 = 65536 + 26345
+    const __m128i k_b = _mm_set1_epi32(int(16384u << 16 | uint16_t(-14942)));   // 116130 = 131072 - 14942
+    const __m128i k_g = _mm_set1_epi32(int(uint32_t(uint16_t(-18734)) << 16 | 22554u));  // 46802 = 65536 - 18734
+    const __m128i round = _mm_set1_epi32(32768), opaque = _mm_set1_epi32(int(0xFF000000u));
+    auto clamp = [&](__m128i v) {
+        return _mm_unpacklo_epi16(_mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), zero), c255), zero);
+    };
+    auto pixels = [&](__m128i y, __m128i r, __m128i g, __m128i b) {
+        return _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(clamp(_mm_add_epi32(y, r)), 16)),
+                            _mm_or_si128(_mm_slli_epi32(clamp(_mm_add_epi32(y, g)), 8), clamp(_mm_add_epi32(y, b))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i cr = _mm_sub_epi32(_mm_and_si128(w, byte), half);
+        const __m128i cb = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(w, 16), byte), half);
+        // (cr, 2) . (26345, 16384) + cr << 16, and so on: each term plus 32768.
+        const __m128i r = _mm_srai_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cr, low), two_hi), k_r), _mm_slli_epi32(cr, 16)),
+            16);
+        const __m128i b = _mm_srai_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cb, low), two_hi), k_b), _mm_slli_epi32(cb, 17)),
+            16);
+        const __m128i gsum = _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_and_si128(cb, low), _mm_slli_epi32(cr, 16)), k_g),
+                                           _mm_add_epi32(_mm_slli_epi32(cr, 16), round));
+        const __m128i g = _mm_sub_epi32(zero, _mm_srai_epi32(gsum, 16));
+        const __m128i even = pixels(_mm_srli_epi32(w, 24), r, g, b);
+        const __m128i odd = pixels(_mm_and_si128(_mm_srli_epi32(w, 8), byte), r, g, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 4), _mm_unpackhi_epi32(even, odd));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Chroma c = chroma(in[i]);
+        out[2 * i] = with_luma(c, int(in[i] >> 24));
+        out[2 * i + 1] = with_luma(c, int((in[i] >> 8) & 0xFF));
+    }
+}
+const uint32_t* ycbcr_row(NEXUS_SurfaceHandle s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) + size_t(y) * s->pitch);
+}
+
+// A rectangle of a packed 4:2:2 surface: false when it does not lie inside.
+// Both sizes 0 mean the whole surface.
+bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, NEXUS_Rect* out, bool* empty) {
     int x = r.x, y = r.y, w = r.width, h = r.height;
     const int sw = s->settings.width, sh = s->settings.height;
     *empty = false;
@@ -366,29 +430,87 @@ bool resolve_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, std::vector<uint3
         h = sh;
     } else if (w == 0 || h == 0) {
         *empty = true;
-        return x >= 0 && y >= 0 && x + w <= sw && y + h <= sh;
     }
     if (x < 0 || y < 0 || x + w > sw || y + h > sh) return false;
-    buf.resize(size_t(w) * h);
-    for (int row = 0; row < h; ++row) {
-        const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->buffer) +
-                                                                  size_t(y + row) * s->pitch);
-        uint32_t* to = &buf[size_t(row) * w];
-        int i = 0, sx = x;
-        if (sx & 1) {  // starts on the odd pixel of a pair
-            to[i++] = with_luma(chroma(words[sx / 2]), int((words[sx / 2] >> 8) & 0xFF));
-            ++sx;
-        }
+    *out = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
+    return true;
+}
+
+// The rectangle converted into an area of its own size.
+void convert_ycbcr(NEXUS_SurfaceHandle s, const NEXUS_Rect& r, Area& out) {
+    for (int row = 0; row < r.height; ++row) {
+        const uint32_t* words = ycbcr_row(s, r.y + row);
+        uint32_t* to = row_of(out, row);
+        int i = 0, sx = r.x;
+        const int w = r.width;
+        if (sx & 1) to[i++] = ycbcr_pixel(words, sx++);  // starts on the odd pixel of a pair
         for (; i + 1 < w; i += 2, sx += 2) {
             const uint32_t word = words[sx / 2];
             const Chroma c = chroma(word);
             to[i] = with_luma(c, int(word >> 24));
             to[i + 1] = with_luma(c, int((word >> 8) & 0xFF));
         }
-        if (i < w) to[i] = with_luma(chroma(words[sx / 2]), int(words[sx / 2] >> 24));
+        if (i < w) to[i] = ycbcr_pixel(words, sx);
     }
-    *out = Area{buf.data(), w * 4, w, h};
-    return true;
+}
+
+// The rectangle converted and scaled into out, the same pixels as the
+// bilinear copy of its whole conversion, but converting only the source
+// pixels the filter's taps read: a large picture shown small costs the
+// output's size, not its own.
+void scale_ycbcr(NEXUS_Graphics2D* e, NEXUS_SurfaceHandle s, const NEXUS_Rect& r, Area& out) {
+    const int w = r.width;
+    make_taps(w, out.width, e->taps_x);
+    make_taps(r.height, out.height, e->taps_y);
+    const Taps& tx = e->taps_x;
+    // The columns the taps read, in order, each once (taps never go back),
+    // and the words that hold them, converted a pair at a time.
+    std::vector<int>& columns = e->columns;
+    std::vector<int>& words_read = e->words;
+    columns.clear();
+    words_read.clear();
+    for (int x = 0; x < out.width; ++x)
+        for (int c : {tx.lo[size_t(x)], tx.hi[size_t(x)]})
+            if (columns.empty() || columns.back() < c) {
+                columns.push_back(c);
+                if (words_read.empty() || words_read.back() < (r.x + c) / 2) words_read.push_back((r.x + c) / 2);
+            }
+    // Two converted source rows, kept while the next output row reads them
+    // again; a pair's even pixel may lie one left of the rectangle.
+    e->scratch_src.resize(size_t(w + 2) * 2);
+    uint32_t* held[2] = {e->scratch_src.data() + 1, e->scratch_src.data() + w + 3};
+    int held_row[2] = {-1, -1};
+    // The words of a row side by side, and their pixels.
+    e->scratch_dest.resize(words_read.size() * 3);
+    uint32_t* gathered = e->scratch_dest.data();
+    uint32_t* pairs = gathered + words_read.size();
+    auto converted = [&](int y, int other) -> const uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held_row[k] == y) return held[k];
+        const int k = held_row[0] == other ? 1 : 0;  // keep the row the other tap reads
+        const uint32_t* words = ycbcr_row(s, r.y + y);
+        const size_t n = words_read.size();
+        for (size_t j = 0; j < n; ++j) gathered[j] = words[words_read[j]];
+        convert_words(gathered, n, pairs);
+        uint32_t* to = held[k] - r.x;
+        for (size_t j = 0; j < n; ++j) {
+            to[2 * words_read[j]] = pairs[2 * j];
+            to[2 * words_read[j] + 1] = pairs[2 * j + 1];
+        }
+        held_row[k] = y;
+        return held[k];
+    };
+    e->rows.resize(size_t(w));
+    uint64_t* v = e->rows.data();
+    for (int y = 0; y < out.height; ++y) {
+        const int lo = e->taps_y.lo[size_t(y)], hi = e->taps_y.hi[size_t(y)];
+        const uint32_t* r0 = converted(lo, hi);
+        const uint32_t* r1 = converted(hi, lo);
+        const uint32_t wy = e->taps_y.w[size_t(y)];
+        for (int c : columns) v[c] = filter_rows(r0[c], r1[c], wy, 128 - wy);
+        uint32_t* d = row_of(out, y);
+        for (int x = 0; x < out.width; ++x) d[x] = filter_columns(v[tx.lo[size_t(x)]], v[tx.hi[size_t(x)]], tx.w[size_t(x)]);
+    }
 }
 
 }  // namespace
@@ -458,15 +580,31 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle handle, const NEXUS_Gra
             return NEXUS_NOT_SUPPORTED;
 
     Area src{}, dst{}, out{};
+    NEXUS_Rect ycbcr_rect{};
     bool e1 = false, e2 = false, e3 = false;
-    // A packed YCbCr source is read as converted pixels in scratch.
-    const bool src_ok = ycbcr ? resolve_ycbcr(ss, bs->source.rect, handle->scratch_src, &src, &e1)
+    const bool src_ok = ycbcr ? resolve_ycbcr(ss, bs->source.rect, &ycbcr_rect, &e1)
                               : resolve(ss, bs->source.rect, &src, &e1);
     if (!src_ok || !resolve(os, bs->output.rect, &out, &e3) ||
         (ds && !resolve(ds, bs->dest.rect, &dst, &e2)))
         return NEXUS_INVALID_PARAMETER;
     if (e3) return NEXUS_SUCCESS;        // nothing to write
     if (e1 || (ds && e2)) return NEXUS_INVALID_PARAMETER;  // nothing to read from
+    if (ycbcr) {
+        const bool scaled = ycbcr_rect.width != out.width || ycbcr_rect.height != out.height;
+        const bool copy = !ds && !blend_colour && bs->alphaOp != NEXUS_BlitAlphaOp_eCopyDest;
+        if (copy) {
+            // Converted pixels are opaque: straight into the output.
+            if (scaled) scale_ycbcr(handle, ss, ycbcr_rect, out);
+            else convert_ycbcr(ss, ycbcr_rect, out);
+            const uint8_t k = uint8_t(bs->constantColor >> 24);
+            if (bs->alphaOp == NEXUS_BlitAlphaOp_eCopyConstant && k != 255) set_alpha(out, k);
+            return NEXUS_SUCCESS;
+        }
+        // Otherwise the source is read as converted pixels in scratch.
+        handle->scratch_src.resize(size_t(ycbcr_rect.width) * ycbcr_rect.height);
+        src = Area{handle->scratch_src.data(), ycbcr_rect.width * 4, ycbcr_rect.width, ycbcr_rect.height};
+        convert_ycbcr(ss, ycbcr_rect, src);
+    }
     if (rgba_out) {
         if (overlaps(src, out, ss, os)) src = copy_to(handle->scratch_src, src);
         pixman_image_t* s = image(src, PIXMAN_a8r8g8b8);

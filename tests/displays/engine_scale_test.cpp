@@ -147,3 +147,84 @@ TEST(EngineScale, RectanglesInsideLargerSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// A packed 4:2:2 surface of random words; its handle destroyed with it.
+struct PackedSurface {
+    NEXUS_SurfaceHandle handle = nullptr;
+    PackedSurface(std::mt19937& rng, int w, int h) {
+        const NEXUS_SurfaceCreateSettings cs{NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8, uint16_t(w), uint16_t(h), 0, nullptr};
+        handle = NEXUS_Surface_Create(&cs);
+        NEXUS_SurfaceMemory mem{};
+        NEXUS_Surface_GetMemory(handle, &mem);
+        for (size_t i = 0; i < mem.bufferSize / 4; ++i) static_cast<uint32_t*>(mem.buffer)[i] = rng();
+    }
+    ~PackedSurface() { NEXUS_Surface_Destroy(handle); }
+};
+
+NEXUS_Error blit_packed(NEXUS_SurfaceHandle from, NEXUS_Rect sr, const Surface& out, NEXUS_Rect orect, int alpha_op,
+                        uint32_t constant = 0xFF000000u) {
+    NEXUS_Graphics2DBlitSettings bs;
+    NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
+    bs.source = {from, sr};
+    bs.output = {out.handle(), orect};
+    bs.alphaOp = NEXUS_BlitAlphaOp(alpha_op);
+    bs.constantColor = constant;
+    return NEXUS_Graphics2D_Blit(dtest::Engine(), &bs);
+}
+
+// pixman's bilinear copy (edges repeated) of a w x h picture to ow x oh.
+std::vector<uint32_t> pixman_scaled(std::vector<uint32_t> pic, int w, int h, int ow, int oh) {
+    std::vector<uint32_t> out(size_t(ow) * oh);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pic.data(), w * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, ow, oh, out.data(), ow * 4);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(double(w) / ow), pixman_double_to_fixed(double(h) / oh));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(s, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, ow, oh);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    return out;
+}
+
+}  // namespace
+
+// A packed 4:2:2 source scaled by the blit converts only the pixels its taps
+// read: the result must be, pixel for pixel, pixman's bilinear scaling of the
+// whole rectangle's conversion (read by an unscaled blit), down and up, from
+// an odd column, one direction only, and with a constant alpha put after.
+TEST(EngineScale, PackedYCbCrScaledIsTheScaledConversion) {
+    struct Case {
+        int sw, sh;
+        NEXUS_Rect sr;
+        int ow, oh;
+        int alpha_op;
+        uint8_t k;
+    } cases[] = {
+        {400, 300, {0, 0, 400, 300}, 71, 48, kAlphaFromSource, 255},   // down, uneven steps
+        {50, 38, {0, 0, 50, 38}, 719, 480, kAlphaFromSource, 255},     // up, rows read again
+        {120, 90, {3, 1, 97, 60}, 41, 133, kAlphaFromSource, 255},     // odd first column, mixed
+        {64, 40, {2, 0, 60, 40}, 60, 17, kAlphaFromSource, 255},       // height only
+        {64, 40, {1, 5, 33, 30}, 100, 30, kAlphaConstant, 0x80},       // width only, alpha 0x80
+    };
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.ow << "x" << c.oh);
+        PackedSurface from(rng, c.sw, c.sh);
+        Surface whole(c.sr.width, c.sr.height), scaled(c.ow + 4, c.oh + 2, 0x12345678u);
+        ASSERT_EQ(blit_packed(from.handle, c.sr, whole, kAll, kAlphaFromSource), NEXUS_SUCCESS);
+        std::vector<uint32_t> want = pixman_scaled(whole.pixels(), c.sr.width, c.sr.height, c.ow, c.oh);
+        const NEXUS_Rect orect{3, 1, uint16_t(c.ow), uint16_t(c.oh)};
+        ASSERT_EQ(blit_packed(from.handle, c.sr, scaled, orect, c.alpha_op, uint32_t(c.k) << 24), NEXUS_SUCCESS);
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x) {
+                const bool inside = x >= 3 && x < 3 + c.ow && y >= 1 && y < 1 + c.oh;
+                const uint32_t expect =
+                    inside ? (want[size_t(y - 1) * c.ow + (x - 3)] & 0xFFFFFFu) | uint32_t(c.k) << 24 : 0x12345678u;
+                ASSERT_EQ(scaled.at(x, y), expect) << x << ", " << y;
+            }
+    }
+}
