@@ -2,7 +2,11 @@
 // hand-over to the main loop, blend into the second display) beside a bare
 // glReadPixels of a frame of the same size in the same run (goal 3, and under
 // the 34 ms of a frame); and the main loop's hand-over of a held frame beside
-// a direct locked blend of the same rectangle (goal 1.2).
+// a direct locked blend of the same rectangle (goal 1.2). The layer's frame is
+// also split into its phases, each beside the bare read-back: render (from the
+// frame's request to the end of the driver's drawing, glFinish in the swap),
+// read-back (glReadPixels), conversion into the pooled surface, hand-over (the
+// display callback, here in the swap: synchronous mode) and the main loop's blend.
 #include "effects3d/opengl_es20.h"  // first: the platform's EGL types
 
 #include <EGL/eglext.h>
@@ -10,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -82,28 +88,86 @@ Setup& setup() {
     return s;
 }
 
-void Frame_Layer(benchmark::State& state) {
+// The carousel is built once; each frame then redraws it at rest. The 34 ms
+// pacing after a frame is not the frame's work: the box clock runs fast until
+// end_frames.
+bool start_frames(benchmark::State& state) {
     setup();
     if (Effects3D_LayerState() != 2) {
         state.SkipWithError("no EGL");
-        return;
+        return false;
     }
-    // Built once; each frame then redraws the resting carousel. The 34 ms
-    // pacing after a frame is not the frame's work: the box clock runs fast.
     Host_SetClockSpeed(1000);
     Change_Render_Mode(10);
     render_3d_on.Wait([] { return render_3d_on == 0; }, 10000);
     NXPL_Test_WaitDelivered(10000);
     Render_3D_ES20();
+    return true;
+}
+void end_frames() { Host_SetClockSpeed(1); }
+
+// One frame of the render thread, up to its hand-over to the main loop. The
+// carousel at rest clears render_3d_on while it draws, before its swap: the
+// frame is over when the platform has handed it to the display callback.
+void render_frame() {
+    const unsigned shown = NXPL_Test_GetCounts().displayed;
+    render_3d_on = 1;
+    NXPL_Test_WaitDisplayed(shown + 1, 10000);
+    while (draw_fram != 0) Host_SleepUs(50);
+}
+
+void Frame_Layer(benchmark::State& state) {
+    if (!start_frames(state)) return;
     for (auto _ : state) {
-        render_3d_on = 1;
-        render_3d_on.Wait([] { return render_3d_on == 0; }, 10000);
-        while (draw_fram != 0) Host_SleepUs(50);
-        NXPL_Test_WaitDelivered(10000);
+        render_frame();
         Render_3D_ES20();
     }
-    Host_SetClockSpeed(1);
+    end_frames();
 }
+
+// The phases of one frame, in real seconds.
+struct Phases {
+    double render, readback, convert, handover, blend;
+};
+
+// Runs frames of the resting carousel with swap timing on; `pick` chooses the
+// phase each iteration reports. A fixed count of frames: a phase of a few
+// microseconds would otherwise ask for frames by the ten thousand.
+void Phase(benchmark::State& state, double Phases::*pick) {
+    if (!start_frames(state)) return;
+    NXPL_Test_SetSwapTiming(true);
+    // Box microseconds at the fast clock are finer than real ones: scale, no rounding.
+    auto real_s = [](uint64_t box_us) { return double(box_us) / Host_ClockSpeed() * 1e-6; };
+    for (auto _ : state) {
+        // A resting frame the main loop asks for itself may be the one shown:
+        // that one is not timed from this request, ask again.
+        uint64_t asked = 0;
+        NXPL_Test_SwapTimes t{};
+        for (int tries = 0; tries < 3 && t.swap_us <= asked; ++tries) {
+            asked = Host_MonotonicUs();
+            render_frame();
+            t = NXPL_Test_GetSwapTimes();
+        }
+        const uint64_t blend_start = Host_MonotonicUs();
+        Render_3D_ES20();
+        const uint64_t blend_end = Host_MonotonicUs();
+        if (t.swap_us <= asked) {
+            state.SkipWithError("no timed swap for the frame");
+            break;
+        }
+        const Phases p{real_s(t.rendered_us - asked), real_s(t.readback_us), real_s(t.convert_us),
+                       real_s(t.handover_us), real_s(blend_end - blend_start)};
+        state.SetIterationTime(p.*pick);
+    }
+    NXPL_Test_SetSwapTiming(false);
+    end_frames();
+}
+
+void Phase_Render(benchmark::State& state) { Phase(state, &Phases::render); }
+void Phase_Readback(benchmark::State& state) { Phase(state, &Phases::readback); }
+void Phase_Convert(benchmark::State& state) { Phase(state, &Phases::convert); }
+void Phase_Handover(benchmark::State& state) { Phase(state, &Phases::handover); }
+void Phase_Blend(benchmark::State& state) { Phase(state, &Phases::blend); }
 
 void Frame_Floor(benchmark::State& state) {
     Setup& s = setup();
@@ -133,14 +197,54 @@ void Handover_Floor(benchmark::State& state) {
 
 BENCHMARK(Frame_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Frame_Floor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Phase_Render)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Repetitions(5);
+BENCHMARK(Phase_Readback)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Repetitions(5);
+BENCHMARK(Phase_Convert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Repetitions(5);
+BENCHMARK(Phase_Handover)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Repetitions(5);
+BENCHMARK(Phase_Blend)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Repetitions(5);
 BENCHMARK(Handover_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Handover_Floor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The frame and hand-over ratios, then each phase of the frame beside the bare
+// read-back and the frame's budget.
+class PhaseReporter : public RatioReporter {
+  public:
+    using RatioReporter::RatioReporter;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
+                means_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        RatioReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        RatioReporter::Finalize();
+        const double floor = mean("Frame_Floor");
+        double sum = 0;
+        for (const char* phase : {"Render", "Readback", "Convert", "Handover", "Blend"}) {
+            const double ms = mean(std::string("Phase_") + phase);
+            if (ms <= 0 || floor <= 0) {
+                printf("%-10s not measured\n", phase);
+                continue;
+            }
+            sum += ms;
+            printf("%-10s %7.3f ms = %.3f of the bare glReadPixels\n", phase, ms, ms / floor);
+        }
+        if (floor > 0) printf("phases    %7.3f ms = %.3f of the bare glReadPixels (frame budget 34 ms)\n", sum, sum / floor);
+    }
+
+  private:
+    double mean(const std::string& name) const {
+        auto m = means_.find(name);
+        return m == means_.end() ? 0 : m->second;
+    }
+    std::map<std::string, double> means_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // The hand-over's own goal is 1.2: read from its line.
-    RatioReporter reporter({"Frame", "Handover"}, "_Layer", "_Floor", "layer / floor", 3.0);
+    PhaseReporter reporter({"Frame", "Handover"}, "_Layer", "_Floor", "layer / floor", 3.0);
     RunReportingOnStderr(&argc, argv, reporter);
     return 0;
 }

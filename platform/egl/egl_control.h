@@ -18,6 +18,19 @@ struct NXPL_Test_Counts {
     unsigned displayed, dropped, held;
 };
 NXPL_Test_Counts NXPL_Test_GetCounts();
+// Timing of swaps, in box microseconds (Host_MonotonicUs): with it on, a swap
+// first waits for the driver to finish the frame's drawing (glFinish), then
+// reads the frame back, converts it into a pooled surface and hands it over.
+// The times are those of the last swap; the hand-over ends when the display
+// callback returns (on the platform's thread, or in the swap when synchronous).
+struct NXPL_Test_SwapTimes {
+    uint64_t swap_us;      // the swap began
+    uint64_t rendered_us;  // the drawing was finished
+    uint64_t readback_us, convert_us, handover_us;  // durations
+    uint64_t shown_us;     // the display callback returned
+};
+void NXPL_Test_SetSwapTiming(bool on);
+NXPL_Test_SwapTimes NXPL_Test_GetSwapTimes();
 // Waits (real time, at most max_ms) until every swapped frame has been handed
 // to the display callback; true when none is left.
 bool NXPL_Test_WaitDelivered(uint32_t max_ms);

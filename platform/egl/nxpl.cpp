@@ -52,6 +52,7 @@ struct Window {
 struct Item {
     Buffer* buffer;  // null: undisplay of window
     Window* window;
+    uint64_t posted_us = 0;  // box time of the post, when swaps are timed
 };
 
 struct Platform {
@@ -66,6 +67,8 @@ struct Platform {
     std::deque<Item> queue;
     unsigned pending = 0;  // items queued or being delivered
     unsigned displayed = 0, dropped = 0;
+    bool timed = false;
+    NXPL_Test_SwapTimes times{};
 };
 
 Platform& P() {
@@ -99,7 +102,12 @@ void deliver(Platform& p, std::unique_lock<std::mutex>& lock, const Item& item) 
         }
         lock.unlock();
         cb.bufferOnDisplay(id, surface, item.window);
+        const uint64_t shown_us = item.posted_us ? Host_MonotonicUs() : 0;
         lock.lock();
+        if (item.posted_us) {
+            p.times.handover_us = shown_us - item.posted_us;
+            p.times.shown_us = shown_us;
+        }
         ++p.displayed;
         p.delivered.notify_all();
     } else {
@@ -320,10 +328,23 @@ EGLBoolean NXPL_eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
             if (x->pbuffer == surface && surface != EGL_NO_SURFACE) w = x;
     }
     if (!w) return eglSwapBuffers(display, surface);
+    bool timed;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        timed = p.timed;
+    }
+    NXPL_Test_SwapTimes t{};
+    if (timed) {
+        // The driver may still be drawing: finish first, so the read-back is timed alone.
+        t.swap_us = Host_MonotonicUs();
+        glFinish();
+        t.rendered_us = Host_MonotonicUs();
+    }
     // The frame is read from the current draw buffer before anything waits.
     w->staging.resize(size_t(w->width) * w->height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(w->width), GLsizei(w->height), GL_RGBA, GL_UNSIGNED_BYTE, w->staging.data());
+    if (timed) t.readback_us = Host_MonotonicUs() - t.rendered_us;
     Buffer* b = nullptr;
     p.freed.Wait(
         [&] {
@@ -338,9 +359,15 @@ EGLBoolean NXPL_eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
         ++p.dropped;
         return EGL_TRUE;
     }
+    const uint64_t copy_us = timed ? Host_MonotonicUs() : 0;
     copy_frame(w->staging.data(), w->width, w->height, b->surface);
+    const uint64_t posted_us = timed ? Host_MonotonicUs() : 0;
     std::unique_lock<std::mutex> lock(p.mutex);
-    post(p, lock, Item{b, w});
+    if (timed) {
+        t.convert_us = posted_us - copy_us;
+        p.times = t;
+    }
+    post(p, lock, Item{b, w, posted_us});
     return EGL_TRUE;
 }
 
@@ -360,6 +387,19 @@ void NXPL_Test_Undisplay(NXPL_NativeWindow window) {
     Platform& p = P();
     std::unique_lock<std::mutex> lock(p.mutex);
     post(p, lock, Item{nullptr, static_cast<Window*>(window)});
+}
+
+void NXPL_Test_SetSwapTiming(bool on) {
+    Platform& p = P();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.timed = on;
+    p.times = NXPL_Test_SwapTimes{};
+}
+
+NXPL_Test_SwapTimes NXPL_Test_GetSwapTimes() {
+    Platform& p = P();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.times;
 }
 
 NXPL_Test_Counts NXPL_Test_GetCounts() {

@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,13 +62,16 @@ std::string Description(std::vector<std::string>* media) {
 
 class TouchSongListE2e : public tvtest::BoxRig {
   protected:
-    void Start() {
+    // with_3d: the 3D layer runs the main page's carousel; without it the main
+    // page stands still, so no carousel turn swallows a tap.
+    void Start(bool with_3d = false) {
         WritePackMakerPacks();
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
         const std::string desc = Description(&media);
-        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
-        StartBox(desc, media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}});
+        std::map<std::string, std::string> env;
+        if (!with_3d) env["KX20_EGL"] = "off";
+        StartBox(desc, media, "logo pointers backgrounds screens songpics", env);
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = Vga("songlist_start", true);
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];
@@ -309,6 +314,67 @@ TEST_F(TouchSongListE2e, PagesOrderingAndCategoryLists) {
 // The now-playing strip over the main page is opaque, its green text on it;
 // the song list and the new songs show the bar's volume value and volume bar
 // as the main page does.
+// A finger held in the middle of a slide: the list shows the first page moved
+// by the finger's distance and the next page coming in from the right, 40 px
+// behind; lifted, the slide completes on the next page. The box runs with its
+// 3D layer, so the main page turns by itself and a tap may need repeating.
+TEST_F(TouchSongListE2e, ASlideShowsItsMidFrameThenTheNextPage) {
+    Start(true);
+    std::vector<uint32_t> page1;
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries) {
+        Tap(510, 190);
+        opened = boxtest::WaitFor([&] {
+            page1 = Vga("songlist_3d_page1");
+            return Named(page1) == 9 && KnobAt(page1, KnobX(1, 5));
+        }, 10000);
+    }
+    ASSERT_TRUE(opened) << "the song list on its first page";
+
+    constexpr int kDx = -200;
+    TouchAt(700, 330, 0x81);
+    TouchAt(600, 330, 0x81);
+    TouchAt(700 + kDx, 330, 0x81);
+    // Boxes of the second and third columns stay on the screen when moved 200 px left.
+    auto moved = [](Box b, int dx) { return Box{b.x + dx, b.y, b.w, b.h}; };
+    std::vector<uint32_t> mid;
+    int at_old_place = 0, at_moved_place = 0;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        mid = Vga("songlist_3d_mid_slide");
+        at_old_place = at_moved_place = 0;
+        for (int k = 0; k < 9; ++k) {
+            if (k % 3 == 0) continue;
+            at_old_place += Text(mid, NameBox(k)) == Text(page1, NameBox(k));
+            at_moved_place += Text(mid, moved(NameBox(k), kDx)) == Text(page1, NameBox(k));
+        }
+        return at_moved_place == 6 && at_old_place == 0;
+    }, 10000)) << "page 1 moved by the finger: " << at_moved_place << " of 6 names moved, " << at_old_place
+               << " still in place";
+    TouchAt(700 + kDx, 330, 0x84);
+    std::vector<uint32_t> page2;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        page2 = Vga("songlist_3d_page2");
+        return KnobAt(page2, KnobX(2, 5)) && Named(page2) == 9;
+    }, 10000)) << "page 2";
+    for (int k = 0; k < 9; ++k)
+        EXPECT_NE(Text(page2, NameBox(k)), Text(page1, NameBox(k))) << "another song in box " << k;
+
+    // The incoming page stood in the mid frame at the right edge: the start of
+    // page 2's first name, somewhere between 1000 and 1240 px to its right
+    // (the list's width plus the finger's distance and the 40 px gap).
+    const Box first = NameBox(0);
+    bool came_in = false;
+    for (int shift = 1000; shift <= 1240 && !came_in; ++shift) {
+        const int w = std::min(first.w, 1280 - (first.x + shift));
+        if (w < 24) break;
+        const Box from{first.x, first.y, w, first.h};
+        const std::vector<bool> want = Text(page2, from);
+        if (std::count(want.begin(), want.end(), true) < 20) continue;
+        came_in = Text(mid, moved(from, shift)) == want;
+    }
+    EXPECT_TRUE(came_in) << "the mid frame shows the start of page 2 at the right";
+}
+
 TEST_F(TouchSongListE2e, MainPageStripAndTheVolumeOfTheListScreens) {
     Start();
     const Box strip{300, 20, 400, 32};
