@@ -22,43 +22,33 @@ constexpr char kIp[] = "10.1.2.3";
 class ServiceE2e : public tvtest::BoxRig {
   protected:
     void Start() {
-        WritePackMakerPacks();
-        if (HasFatalFailure()) return;
-        const std::string d = "sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n";
-        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
-        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"}, "logo pointers backgrounds screens",
-                 {{"KX20_EGL", "off"}}, [this] { root_.write("/mnt/prog_tarn/palmip.txt", std::string(kIp) + "\n"); });
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+        StartPopupBox("sn 123456789\nbasicsetting\nsetup 0='0' 7=2\n",
+                      {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg"},
+                      [this] { root_.write("/mnt/prog_tarn/palmip.txt", std::string(kIp) + "\n"); });
     }
+    // A press and its release at (x, y).
     void Tap(int x, int y) {
         TouchAt(x, y, 0x81);
         TouchAt(x, y, 0x84);
-        WaitTurns(4);
     }
     static const kx20packs::Pack& Pack() { return PackOf("fuwu_icon.pcx"); }
     // The panel (line 0); button i's first and second rectangles (line 1 + i).
     static kx20packs::Rect Panel() { return Pack().rects[0]; }
     static kx20packs::Rect First(int i) { return Pack().rects[size_t(1 + 2 * i)]; }
     static kx20packs::Rect Second(int i) { return Pack().rects[size_t(2 + 2 * i)]; }
+    // Pixels of the colour of block b inside r.
     static int Blocks(const std::vector<uint32_t>& pic, const kx20packs::Rect& r, int block) {
-        const uint32_t c = kx20packs::BlockColour(Pack().id, block);
-        int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) n += pic[size_t(y) * 1280 + size_t(x)] == c;
-        return n;
-    }
-    void Open() {
-        Tap(957 + 47, 8 + 23);  // the common bar's command 11
-        ASSERT_TRUE(boxtest::WaitFor([&] { return Blocks(VgaShot("service_open"), Panel(), 0) > 1000; }, 10000))
-            << "the service panel";
+        return VgaCount(pic, r, kx20packs::BlockColour(Pack().id, block));
     }
 };
 
 TEST_F(ServiceE2e, QrCodeOfSerialAndAddressAndReturnOnRelease) {
     Start();
     if (HasFatalFailure()) return;
-    Open();
+    Tap(957 + 47, 8 + 23);  // the common bar's command 11
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Blocks(VgaShot("service_open"), Panel(), 0) > 1000; }, 10000))
+        << "the service panel";
+    WaitTurns(2);  // the turn that draws the panel has ended
     const auto pic = VgaShot("service_panel");
     // Blocks: 0 panel, 1..5 pressed pictures, 6..10 normal pictures.
     EXPECT_GT(Blocks(pic, Second(0), 6), 100) << "favourites";
