@@ -24,6 +24,7 @@
 #include "core/core_services.h"
 #include "host_port.h"
 #include "kx20_vga/changjing_3th.h"
+#include "kx20_vga/fuwu_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/pages_3th.h"
@@ -378,7 +379,7 @@ enum Pack_Id {
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
     kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults,
     kFavorDel, kFavorSelect, kFavorAdd, kFavorOrder, kFavorPlayed, kFavorPingyin, kFavorLargepy, kFavorLogin,
-    kChangJing, kPackCount
+    kChangJing, kFuwu, kPackCount
 };
 
 // The favourites screen's button pack of a mode: 15 pairs, 9 pictures sized by the second rectangles.
@@ -597,6 +598,15 @@ constexpr Pack_Row kPacks[kPackCount] = {
                 {.slot = &g_changjing_icon.image[10], .images = "B", .section = 1, .line = 2, .entries = 10}},
      .frees = {all(g_changjing_icon.panel_image), all(g_changjing_icon.image)},
      .count = &g_changjing_icon.count, .count_is = 12},
+    // The service pop-up: the panel line, 5 button pairs; the panel, the pressed
+    // pictures (first rectangles), then the normal ones (second rectangles).
+    {.file = "fuwu_icon.pcx", .dir = 'O', .report = true,
+     .header = {R(1, &g_fuwu_icon.panel), P(5, g_fuwu_icon.first, g_fuwu_icon.second)},
+     .blocks = {{.slot = &g_fuwu_icon.panel_image, .images = "A", .section = 0, .line = 0},
+                {.slot = g_fuwu_icon.pressed, .images = "A", .section = 1, .line = 0, .entries = 5},
+                {.slot = g_fuwu_icon.normal, .images = "B", .section = 1, .line = 0, .entries = 5}},
+     .frees = {one(g_fuwu_icon.panel_image), all(g_fuwu_icon.pressed), all(g_fuwu_icon.normal)},
+     .count = &g_fuwu_icon.count, .count_is = 5},
 };
 
 // Each name of Pack_Id stands at its row.
@@ -623,6 +633,7 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFavorOrder, "favor_order.pcx", 'O') && row_is(kFavorPlayed, "favor_played.pcx", 'O') &&
               row_is(kFavorPingyin, "favor_pingyin.pcx", 'O') && row_is(kFavorLargepy, "favor_largepy.pcx", 'O') &&
               row_is(kFavorLogin, "favor_login.pcx", 'O') && row_is(kChangJing, "changjing_icon.pcx", 'O') &&
+              row_is(kFuwu, "fuwu_icon.pcx", 'O') &&
               row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
@@ -743,6 +754,14 @@ void free_pack(const Pack_Row& row) {
 void load_or_free(Pack_Id id, int mode) {
     if (mode == 1) free_pack(kPacks[id]);
     else load_pack(kPacks[id]);
+}
+// A pop-up's pack: 1 frees (true), else loads (true when read).
+bool popup_pack(Pack_Id id, int mode) {
+    if (mode == 1) {
+        free_pack(kPacks[id]);
+        return true;
+    }
+    return load_pack(kPacks[id]) == kLoaded;
 }
 
 // ---- The packs' own steps -----------------------------------------------------
@@ -945,13 +964,9 @@ void vga_3th_read_order_icon(int mode) {
     load_or_free(kMtvProgress, mode);
 }
 void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownList, mode); }
-bool vga_3th_read_changjing_icon(int mode) {
-    if (mode == 1) {
-        free_pack(kPacks[kChangJing]);
-        return true;
-    }
-    return load_pack(kPacks[kChangJing]) == kLoaded;
-}
+bool vga_3th_read_changjing_icon(int mode) { return popup_pack(kChangJing, mode); }
+
+bool vga_3th_read_fuwu_icon(int mode) { return popup_pack(kFuwu, mode); }
 
 bool vga_3th_read_favor_pack(Favor_Pack pack, int mode) {
     const Pack_Id id = Pack_Id(kFavorDel + int(pack));

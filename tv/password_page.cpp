@@ -120,16 +120,17 @@ void TVShow_Password() {
     Read_Private_Password();
 }
 
-NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
+NEXUS_SurfaceHandle qr_module_surface(const char* text, Qr_Modes modes, int max_version, int* width, int* height) {
     *width = 0;
     *height = 0;
-    char text[64];
-    {
-        std::lock_guard<std::mutex> lock(host_ip_mutex);
-        snprintf(text, sizeof text, "S/N:%s IP:%s S", SN, host_ip);
-    }
-    QRcode* code = QRcode_encodeString8bit(text, 0, QR_ECLEVEL_L);
+    QRcode* code = modes == Qr_Modes::kLibraryChoice ? QRcode_encodeString(text, 0, QR_ECLEVEL_L, QR_MODE_8, 1)
+                                                     : QRcode_encodeString8bit(text, 0, QR_ECLEVEL_L);
     if (!code) return nullptr;
+    // A code larger than the caller's area is not made at all: never drawn clipped.
+    if (max_version > 0 && code->version > max_version) {
+        QRcode_free(code);
+        return nullptr;
+    }
     const int n = code->width, side = kModule * n;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
@@ -153,4 +154,15 @@ NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
     *width = side;
     *height = side;
     return surface;
+}
+
+void qr_box_text(char* out, size_t size) {
+    std::lock_guard<std::mutex> lock(host_ip_mutex);
+    snprintf(out, size, "S/N:%s IP:%s S", SN, host_ip);
+}
+
+NEXUS_SurfaceHandle get_qr_surface(int* width, int* height) {
+    char text[64];
+    qr_box_text(text, sizeof text);
+    return qr_module_surface(text, Qr_Modes::kBytes, 0, width, height);
 }

@@ -253,6 +253,14 @@ void TV_Show_NoData(const char* text, bool singer);
 void TV_Notice_Wait();
 // QR picture of the main menu's panel: a surface and its size, or none (0 x 0).
 NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
+// A QR code of text at level L, each module 3 x 3 pixels (dark 0xFF000000 on
+// 0xFFFFFFFF): a surface and its size, or none (0 x 0) when no code can be made
+// or it needs a version above max_version (0: no limit). kBytes encodes the text
+// as 8-bit bytes, kLibraryChoice lets the encoder pick the modes.
+enum class Qr_Modes { kBytes, kLibraryChoice };
+NEXUS_SurfaceHandle qr_module_surface(const char* text, Qr_Modes modes, int max_version, int* width, int* height);
+// The text both QR codes carry: "S/N:<serial> IP:<address> S".
+void qr_box_text(char* out, size_t size);
 // Pages of the input, letter-grid and favourites modules.
 void TVShow_WSpare();
 void TVShow_QSpare();

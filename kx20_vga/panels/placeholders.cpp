@@ -29,8 +29,6 @@ void VGA_3th_Cloud_Song_Proc() {}
 // ---- Singer page -------------------------------------------------------------
 // The singer's songs are not built.
 int g_singer_type_select;
-// The service pop-up has no touch handling yet.
-void VGA_3th_FUWU_proc() {}
 
 
 // ---- Screens and duties the dispatcher calls ----------------------------------
@@ -40,8 +38,6 @@ uint8_t g_song_change;
 // Pop-ups and lists of the command bar: none opens yet.
 void VGA_3th_SoundCTL_init(int) {}
 void VGA_3th_SoundCTL_esc(int) {}
-void VGA_3th_FUWU_init(int) {}
-void VGA_3th_FUWU_esc(int) {}
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
 // ---- Screens the main page and the category pages open ---------------------------

@@ -119,6 +119,15 @@ void BoxRig::WaitTurns(int n) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > t + n; }, 20000));
 }
 
+void BoxRig::StartPopupBox(const std::string& description, const std::vector<std::string>& media,
+                           const std::function<void()>& before_start) {
+    WritePackMakerPacks();
+    if (HasFatalFailure()) return;
+    StartBox(description, media, "logo pointers backgrounds screens", {{"KX20_EGL", "off"}}, before_start);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+}
+
 void BoxRig::WritePackMakerPacks() {
     ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
                          Box_ShellQuote(root_.dir()) + " >/dev/null")
@@ -152,6 +161,13 @@ int BoxRig::Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, 
     int n = 0;
     for (int yy = y; yy < y + h; ++yy)
         for (int xx = x; xx < x + w; ++xx) n += NearColour(pic[size_t(yy) * 720 + xx], colour);
+    return n;
+}
+
+int BoxRig::VgaCount(const std::vector<uint32_t>& pic, const kx20packs::Rect& r, uint32_t colour) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) n += pic[size_t(y) * 1280 + size_t(x)] == colour;
     return n;
 }
 

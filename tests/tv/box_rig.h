@@ -38,6 +38,11 @@ class BoxRig : public ::testing::Test {
     void StartBox(const std::string& description, const std::vector<std::string>& media,
                   const std::string& pictures = "", const std::map<std::string, std::string>& env = {},
                   const std::function<void()>& before_start = {});
+    // The touch interface's pop-up rig: the pack maker's packs, the skin's
+    // pictures, no 3D layer (the main page stands still, no carousel turn
+    // swallows a tap); returns after the main loop's first 40 turns.
+    void StartPopupBox(const std::string& description, const std::vector<std::string>& media,
+                       const std::function<void()>& before_start = {});
     void TearDown() override;
     // Stops the box and mcu-sim and starts both again on the same root.
     void Restart();
@@ -49,6 +54,8 @@ class BoxRig : public ::testing::Test {
     // A screenshot of the TV, kept beside the build for a look, and its pixels.
     std::vector<uint32_t> Shot(const std::string& name);
     static int Count(const std::vector<uint32_t>& pic, int x, int y, int w, int h, uint32_t colour);
+    // Pixels of exactly the colour inside r of a second-display shot.
+    static int VgaCount(const std::vector<uint32_t>& pic, const kx20packs::Rect& r, uint32_t colour);
     // The second display (1280 x 720; composed: with the video windows), kept beside the build.
     std::vector<uint32_t> VgaShot(const std::string& name, bool composed = false);
     // Copies a shot the box wrote (host path) to <build>/tests/<folder>/<name>.png for

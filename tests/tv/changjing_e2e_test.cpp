@@ -23,18 +23,12 @@ constexpr char kSong[] = "/mnt/net1/song/1/23/12345.mpg";
 class SceneE2e : public tvtest::BoxRig {
   protected:
     void Start() {
-        WritePackMakerPacks();
-        if (HasFatalFailure()) return;
         const std::string d = "sn 123456789\nbasicsetting\nsetup 0='0' 7=2\nsong 12345|Moon River|Andy\n";
-        // Without the 3D layer the main page stands still: no carousel turn swallows a tap.
-        StartBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kSong}, "logo pointers backgrounds screens",
-                 {{"KX20_EGL", "off"}}, [this] {
-                     const std::string mp3 = std::string(KX20_MEDIA_FIXTURES_DIR) + "/mp3.mp3";
-                     boxtest::PlaceFile(root_, mp3, kScene1);
-                     boxtest::PlaceFile(root_, mp3, kScene3);
-                 });
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+        StartPopupBox(d, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net_bs/img4/BG.mpg", kSong}, [this] {
+            const std::string mp3 = std::string(KX20_MEDIA_FIXTURES_DIR) + "/mp3.mp3";
+            boxtest::PlaceFile(root_, mp3, kScene1);
+            boxtest::PlaceFile(root_, mp3, kScene3);
+        });
     }
     bool Playing(const std::string& path) { return box_->Control("media playing " + path) == "ok 1"; }
     void Tap(int x, int y) {
@@ -52,11 +46,7 @@ class SceneE2e : public tvtest::BoxRig {
     }
     // Pixels of the colour of block b inside r.
     static int Blocks(const std::vector<uint32_t>& pic, const kx20packs::Rect& r, int block) {
-        const uint32_t c = kx20packs::BlockColour(Pack().id, block);
-        int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) n += pic[size_t(y) * 1280 + size_t(x)] == c;
-        return n;
+        return VgaCount(pic, r, kx20packs::BlockColour(Pack().id, block));
     }
     // Blocks: 0 scene panel, 1 atmosphere panel, 2 + (i - 2) highlighted, 12 + (i - 2) normal.
     static int Normal(const std::vector<uint32_t>& pic, int i) { return Blocks(pic, Button(i), 12 + i - 2); }

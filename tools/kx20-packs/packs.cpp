@@ -359,6 +359,28 @@ Pack changjing_pack() {
     return b.p;
 }
 
+// The service pop-up: the panel line, then the favourites button, an unused
+// pair, the QR picture (its code area at 19,12 of its normal picture), another
+// unused pair and return; the panel, the pressed pictures (first rectangles),
+// then the normal ones (second rectangles).
+Pack fuwu_pack() {
+    Builder b("fuwu_icon.pcx", 'O', 250);
+    const Rect panel{790, 50, 440, 470};
+    b.r(panel);
+    const std::pair<Rect, Rect> buttons[5] = {
+        {{820, 430, 160, 60}, {820, 430, 160, 60}},
+        {shape(250, 1), shape(250, 2)},
+        {{1000, 280, 116, 110}, {1000, 280, 116, 110}},
+        {shape(250, 3), shape(250, 4)},
+        {{1040, 430, 160, 60}, {1040, 430, 160, 60}},
+    };
+    for (const auto& [a, c] : buttons) b.pr(a, c);
+    b.blk(panel);
+    for (const auto& pair : buttons) b.blk(pair.first);
+    for (const auto& pair : buttons) b.blk(pair.second);
+    return b.p;
+}
+
 std::vector<Pack> favourites_packs() {
     std::vector<Pack> out;
     int id = 300;
@@ -795,6 +817,7 @@ std::vector<Pack> Layout(char language) {
     }
     for (Pack& p : favourites_packs()) out.push_back(std::move(p));
     out.push_back(changjing_pack());
+    out.push_back(fuwu_pack());
     for (Pack& p : search_panels()) out.push_back(std::move(p));
     for (int i = 1; i <= 20; ++i) {
         char name[32];
