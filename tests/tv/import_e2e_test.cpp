@@ -217,7 +217,11 @@ TEST_F(ImportBox, ProgressPageHeldInTheMiddleOfACopy) {
     // The speed line of every 100th block: white text on its blue band.
     EXPECT_GT(Count(pic, 60, 282, 620, 32, kBlue), 5000) << "the speed line's band";
     EXPECT_GT(Count(pic, 70, 282, 600, 32, kWhite), 100) << "the speed line's text";
-    auto done = ShotWhen("import_summary_held", [&](const auto& p) { return Foot(p, kListFoot) > 5000; });
+    // No turn of the main loop marks the end of this copy: the summary is taken
+    // once its rows are drawn over its picture.
+    auto done = ShotWhen("import_summary_held", [&](const auto& p) {
+        return Foot(p, kListFoot) > 5000 && Count(p, 75, 213, 240, 36, kWhite) > 50;
+    });
     EXPECT_GT(Count(done, 75, 213, 240, 36, kWhite), 50) << "the second song recorded after the hold";
     ExpectImported(list0, new0);
     // The counter and the total ("02") look alike only while the second song copies.
