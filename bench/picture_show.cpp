@@ -28,11 +28,11 @@ struct Setup {
         boxtest::UseTempRoot("bench-jpeg");
         Box_mkdir("/mnt", 0755);
         for (auto [name, v] : {std::pair{"/mnt/p422.jpg", 1}, std::pair{"/mnt/p420.jpg", 2}}) {
-            kx20pictures::Jpeg_Spec spec;
-            spec.h_samp = 2;
-            spec.v_samp = v;
-            spec.quality = 80;
-            const std::string bytes = kx20pictures::EncodeJpegWith(4000, 3000, ramp, spec);
+            kx20pictures::Jpeg_Options options;
+            options.h_samp = 2;
+            options.v_samp = v;
+            options.quality = 80;
+            const std::string bytes = kx20pictures::EncodeJpegWith(4000, 3000, ramp, options);
             FILE* f = Box_fopen(name, "wb");
             fwrite(bytes.data(), 1, bytes.size(), f);
             fclose(f);

@@ -29,15 +29,15 @@ uint32_t cmyk90(int, int, int) { return 0x5A5A5A5Au; }
 
 std::string jpeg(int w, int h, Kind kind, int quality = 95) {
     using kx20pictures::Jpeg_Space;
-    kx20pictures::Jpeg_Spec spec;
-    spec.quality = quality;
-    spec.space = kind == Kind::Grey ? Jpeg_Space::Grey : kind == Kind::Rgb ? Jpeg_Space::Rgb
+    kx20pictures::Jpeg_Options options;
+    options.quality = quality;
+    options.space = kind == Kind::Grey ? Jpeg_Space::Grey : kind == Kind::Rgb ? Jpeg_Space::Rgb
                : kind == Kind::Cmyk ? Jpeg_Space::Cmyk : Jpeg_Space::YCbCr;
-    spec.h_samp = kind == Kind::YCbCr444 ? 1 : 2;
-    spec.v_samp = kind == Kind::YCbCr420 ? 2 : 1;
+    options.h_samp = kind == Kind::YCbCr444 ? 1 : 2;
+    options.v_samp = kind == Kind::YCbCr420 ? 2 : 1;
     return kx20pictures::EncodeJpegWith(w, h, kind == Kind::Grey ? grey100 : kind == Kind::Cmyk ? cmyk90
                                                                                               : left_red_right_blue,
-                                        spec);
+                                        options);
 }
 
 uint32_t tv(int x, int y) { return g_TV_surface_addr[size_t(y) * 720 + size_t(x)]; }
@@ -100,7 +100,7 @@ class Pictures : public ::testing::Test {
     }
 };
 
-// The spec's worked placements, and the other branches of the fit.
+// Placements worked out by hand, and the other branches of the fit.
 TEST(PictureFit, WholeMultiplesThenTheEngineScaling) {
     struct Case {
         int w, h, box_w, box_h;

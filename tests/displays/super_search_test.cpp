@@ -68,7 +68,7 @@ std::vector<int> Matches(const std::vector<SongData>& songs, int kind, const cha
     return std::vector<int>(g_Search_result, g_Search_result + stored);
 }
 
-// The Part's matching cases: each input against a table of records.
+// Matching cases for pinyin, strokes and Korean: each input against a table of records.
 TEST(SuperSearchMatch, RulesOfTheThreeMethods) {
     const std::string three = std::string(kZhong) + kDa + kRen;          // vertical, horizontal, left-falling
     const std::string second_latin = std::string(kZhong) + "A" + kDa;    // second character single-byte

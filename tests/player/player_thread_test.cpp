@@ -256,7 +256,7 @@ TEST(PlayerThreads, AnOrderBetweenTheLookAtTheListAndTheIdleWaitEndsTheWait) {
 
 // While a song plays: pause and resume, mute, volume up and down, the vocal
 // side, replay (a new start of the same file, no new choice, no log entry)
-// and next song, each as the keys are specified.
+// and next song, each as the keys are meant to act.
 TEST(PlayerThreads, TransportKeysActOnThePlayingSong) {
     PLAYER_CASE_IN_OWN_PROCESS();
     PlayerRig rig;

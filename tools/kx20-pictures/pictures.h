@@ -113,12 +113,12 @@ std::string EncodeJpeg(int w, int h, int seed, bool grey);
 // file takes the red byte, a CMYK file the four bytes of the word); a YCbCr
 // file's luma sampling h x v (1 x 1 4:4:4, 2 x 1 4:2:2, 2 x 2 4:2:0).
 enum class Jpeg_Space { YCbCr, Grey, Rgb, Cmyk };
-struct Jpeg_Spec {
+struct Jpeg_Options {
     Jpeg_Space space = Jpeg_Space::YCbCr;
     int h_samp = 2, v_samp = 2;
     int quality = 95;
 };
-std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w), const Jpeg_Spec& spec);
+std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w), const Jpeg_Options& options);
 bool WriteSongPictures(const std::vector<int>& keys);
 // Singer pictures (132 x 172 raw) for the codes' files, and the group, male
 // and female defaults (drawn for the names "Group_Default" and so on).

@@ -18,7 +18,7 @@ uint32_t SongPictureColour(int x, int y, int seed) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w), const Jpeg_Spec& spec) {
+std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w), const Jpeg_Options& options) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -28,15 +28,15 @@ std::string EncodeJpegWith(int w, int h, uint32_t (*pixel)(int x, int y, int w),
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    const bool grey = spec.space == Jpeg_Space::Grey, cmyk = spec.space == Jpeg_Space::Cmyk;
+    const bool grey = options.space == Jpeg_Space::Grey, cmyk = options.space == Jpeg_Space::Cmyk;
     c.input_components = grey ? 1 : cmyk ? 4 : 3;
     c.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, spec.quality, TRUE);
-    if (spec.space == Jpeg_Space::Rgb) jpeg_set_colorspace(&c, JCS_RGB);
-    if (spec.space == Jpeg_Space::YCbCr) {
-        c.comp_info[0].h_samp_factor = spec.h_samp;
-        c.comp_info[0].v_samp_factor = spec.v_samp;
+    jpeg_set_quality(&c, options.quality, TRUE);
+    if (options.space == Jpeg_Space::Rgb) jpeg_set_colorspace(&c, JCS_RGB);
+    if (options.space == Jpeg_Space::YCbCr) {
+        c.comp_info[0].h_samp_factor = options.h_samp;
+        c.comp_info[0].v_samp_factor = options.v_samp;
     }
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(w) * size_t(c.input_components));
@@ -69,10 +69,10 @@ uint32_t seeded(int x, int y, int) { return SongPictureColour(x, y, g_seed); }
 
 std::string EncodeJpeg(int w, int h, int seed, bool grey) {
     g_seed = seed;
-    Jpeg_Spec spec;
-    spec.space = grey ? Jpeg_Space::Grey : Jpeg_Space::YCbCr;
-    spec.quality = w * h > 1000000 ? 60 : 100;
-    return EncodeJpegWith(w, h, seeded, spec);
+    Jpeg_Options options;
+    options.space = grey ? Jpeg_Space::Grey : Jpeg_Space::YCbCr;
+    options.quality = w * h > 1000000 ? 60 : 100;
+    return EncodeJpegWith(w, h, seeded, options);
 }
 
 const Song_Picture kSongPictures[kSongPictureKinds] = {
