@@ -209,7 +209,8 @@ void QVCopy_Source_File() {
             TV_FillSurface(170, 239, 404, 12, kRed);
             Box_sync();
             QVCopy_Add_Songtxt(i);
-        } else {
+        } else if (outcome != Outcome::Ripped) {
+            // A ripped title was recorded by the rip and keeps its mark for the summary.
             e.crlf[0] = e.crlf[1] = 0;
         }
         if (outcome == Outcome::Skipped || outcome == Outcome::Failed) continue;
