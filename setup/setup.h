@@ -7,7 +7,7 @@
 
 // Read by the marquee and player threads too.
 extern std::atomic<uint8_t> g_SetupFlag;  // 0 closed, 1 password page, 2 menu open
-extern volatile int8_t g_Preview_Flag;  // 1 while a preview of the setup video is wanted
+extern std::atomic<int8_t> g_Preview_Flag;   // 1 while a preview of the setup video is wanted
 extern volatile int SetupPageFlag;      // the setup page shown
 // Item chosen on the setup page shown and its sub-page (page 816: 1 holds the
 // text fields, items 4 and 5 take symbols).

@@ -37,7 +37,7 @@
 using namespace setuposd;
 
 std::atomic<uint8_t> g_SetupFlag;
-volatile int8_t g_Preview_Flag;
+std::atomic<int8_t> g_Preview_Flag;
 volatile int SetupPageFlag;
 volatile int SetupIChoiceCount;
 volatile int SetupIChoiceCountSub;
