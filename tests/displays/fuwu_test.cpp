@@ -18,6 +18,7 @@
 #include "setup/network_setup.h"
 #include "tv/tv.h"
 #include "kx20_vga/favor_3th.h"
+#include "font_maker.h"
 #include "touch_fixture.h"
 
 namespace {
@@ -36,8 +37,10 @@ class ServicePopup : public dtest::TouchInterfaceTest {
     char saved_ip_[sizeof host_ip];
     char saved_pic_[sizeof PIC_NAME];
     BasicSetting saved_basic_;
+    char saved_language_ = 0;
     void SetUp() override {
         TouchInterfaceTest::SetUp();
+        saved_language_ = g_SetupData.Language;
         memcpy(saved_sn_, SN, sizeof SN);
         memcpy(saved_ip_, host_ip, sizeof host_ip);
         memcpy(saved_pic_, PIC_NAME, sizeof PIC_NAME);
@@ -58,6 +61,7 @@ class ServicePopup : public dtest::TouchInterfaceTest {
         g_basic_setting = saved_basic_;
         wlan0_mode = 0;
         wlan_exist_flag = 0;
+        g_SetupData.Language = saved_language_;
         Change_Message();
     }
     void Open(const char* sn, const char* ip) {
@@ -155,6 +159,25 @@ TEST_F(ServicePopup, WifiLines) {
         char line[96];
         VGA_3th_FUWU_wifi_text(line, sizeof line);
         EXPECT_STREQ(line, c.want) << int(c.ap) << int(c.mode) << int(c.adapter) << c.pic;
+    }
+    // The same lines in Chinese come from the Chinese twin of the table.
+    g_SetupData.Language = '0';
+    Change_Message();
+    const struct {
+        uint8_t ap, mode, adapter;
+        std::string want;
+    } chinese[] = {
+        {0, 0, 0, kx20font::Encode("未连接", "GBK")},
+        {1, 2, 1, kx20font::Encode("未启动", "GBK") + "WIFI"},
+        {0, 2, 1, kx20font::Encode("已连接到", "GBK") + ":HomeNet"},
+    };
+    for (const auto& c : chinese) {
+        g_basic_setting.wifi_ap_mode = c.ap;
+        wlan0_mode = c.mode;
+        wlan_exist_flag = c.adapter;
+        char line[96];
+        VGA_3th_FUWU_wifi_text(line, sizeof line);
+        EXPECT_EQ(std::string(line), c.want) << int(c.ap) << int(c.mode) << int(c.adapter);
     }
 }
 
