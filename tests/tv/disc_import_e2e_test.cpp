@@ -19,10 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The page pictures' hue at the foot of the page (row 460), as kx20-pictures draws them.
-uint32_t PageFoot(int r, int g, int b) {
-    return 0xFF000000u | uint32_t(r * 196 / 255) << 16 | uint32_t(g * 196 / 255) << 8 | uint32_t(b * 196 / 255);
-}
+using tvtest::PageFoot;
+
 const uint32_t kReviewFoot = PageFoot(30, 60, 140), kChoiceFoot = PageFoot(40, 110, 120),
                kListFoot = PageFoot(60, 60, 130);
 constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kYellow = 0xFFFFFF00, kPanel = 0xFF0080C0;
@@ -90,14 +88,6 @@ class DiscImportBox : public tvtest::BoxRig {
         EXPECT_TRUE(discimage::WriteDvdIso(dvd, root_.path("/dev/sr0.iso"), &err)) << err;
         return set;
     }
-    std::vector<uint32_t> ShotWhen(const std::string& name, const std::function<bool(const std::vector<uint32_t>&)>& ok) {
-        std::vector<uint32_t> pic;
-        boxtest::WaitFor([&] {
-            pic = TakeShot("shot tv", name, 720, 480);
-            return ok(pic);
-        }, 20000);
-        return pic;
-    }
     static int Foot(const std::vector<uint32_t>& pic, uint32_t colour) { return Count(pic, 20, 455, 680, 10, colour); }
     // Ink of the entry number in a cell (white, or red on white under the cursor).
     static int CellInk(const std::vector<uint32_t>& pic, int k) {
@@ -111,11 +101,7 @@ class DiscImportBox : public tvtest::BoxRig {
     std::vector<uint32_t> MessageShot(int entry, const std::string& name) {
         EXPECT_EQ(box_->Control("hold " + std::to_string(entry) + " disc import message"), "ok");
         EXPECT_EQ(box_->Control(tvtest::Ir(10)), "ok");
-        std::string held;
-        EXPECT_TRUE(boxtest::WaitFor([&] {
-            held = box_->Control("hold state");
-            return held.rfind("held", 0) == 0;
-        }, 30000)) << held;
+        const std::string held = WaitHeld();
         std::vector<uint32_t> pic = TakeShot("shot tv", name, 720, 480);
         EXPECT_EQ(box_->Control("hold release"), "ok");
         EXPECT_EQ(held, "held " + std::to_string(entry) + " 0 0");
