@@ -21,10 +21,6 @@ void note(const char* name, long long value, bool with_value = true) {
 
 void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }
 void Change_PreviewSong() { note("Change_PreviewSong", 0, false); }
-int QVShow_Record_Disc_Main(int mode) {
-    note("QVShow_Record_Disc_Main", mode);
-    return 0;
-}
 // No disc is read yet: no usable disc.
 int DVD_Mode_Entry() {
     note("DVD_Mode_Entry", 0, false);

@@ -239,67 +239,68 @@ int QVRecordDVD_Pick_Out(int title, int entry) {
     memcpy(number, COPYDATA[entry].number, 8);
     char path[SONG_PATH_MAX + 8];
     get_song_path_by_no(QVCopy_Target_Disk(), number, path);
-    delete_match_file(path);
-    Box_sync();
     strcat(path, ".vob");
     QVCopy_Check_Dir(number);
     QVCopy_Process_View(number);
-    int out = create_song_file(path);
-    if (out < 0) return 0;
 
     g_bar_width = 0;
-    bool cancel = false, failed = false;
-    int errors = 0;
-    uint8_t sector[2048];
-    for (int done = 0; done < count;) {
-        if (cancelled()) {
-            cancel = true;
-            break;
-        }
-        size_t n = fread(sector, 1, sizeof sector, fvob[v]);
-        if (n == 0 && feof(fvob[v])) {
-            // The title goes on in the next file of its set; the file's end
-            // is no sector of the title.
-            int next = v + 1;
-            while (next < vob_num && strvob[next].title != t.ifoflag) ++next;
-            if (next >= vob_num || !fvob[next]) break;
-            v = next;
-            fseeko(fvob[v], 0, SEEK_SET);
-            continue;
-        }
-        if (n < sizeof sector) {
-            perror("QVRecordDVD_Pick_Out : fread ===>");
-            clearerr(fvob[v]);
-            Host_SleepMs(3);
-            if (++errors >= kDvdReadErrors) {
-                failed = true;
+    // The title goes to a temporary file: the number's older files are removed
+    // only once it is whole and in place.
+    const CopyResult r = QVCopy_Place_File(path, [&](const char* temporary) {
+        const int out = create_song_file(temporary);
+        if (out < 0) return CopyResult::WriteFailed;
+        CopyResult result = CopyResult::Copied;
+        int errors = 0;
+        long long written = 0;
+        uint8_t sector[2048];
+        for (int done = 0; done < count;) {
+            if (cancelled()) {
+                result = CopyResult::Cancelled;
                 break;
             }
+            size_t n = fread(sector, 1, sizeof sector, fvob[v]);
+            if (n == 0 && feof(fvob[v])) {
+                // The title goes on in the next file of its set; the file's
+                // end is no sector of the title.
+                int next = v + 1;
+                while (next < vob_num && strvob[next].title != t.ifoflag) ++next;
+                if (next >= vob_num || !fvob[next]) break;
+                v = next;
+                fseeko(fvob[v], 0, SEEK_SET);
+                continue;
+            }
+            if (n < sizeof sector) {
+                perror("QVRecordDVD_Pick_Out : fread ===>");
+                clearerr(fvob[v]);
+                Host_SleepMs(3);
+                if (++errors >= kDvdReadErrors) {
+                    result = CopyResult::ReadFailed;
+                    break;
+                }
+            }
+            if (n > 0 && !Box_Write_All(out, sector, n)) {
+                result = CopyResult::WriteFailed;
+                break;
+            }
+            written += (long long)n;
+            ++done;
+            bar(done / step);
+            Host_StepSeen("disc rip", done, count, 0);
         }
-        if (n > 0 && !Box_Write_All(out, sector, n)) {
-            failed = true;
-            break;
-        }
-        ++done;
-        bar(done / step);
-        Host_StepSeen("disc rip", done, count, 0);
-    }
-    if (!cancel && !failed) bar(kBarMax);
+        // A title of no bytes is no song.
+        if (result == CopyResult::Copied && written == 0) result = CopyResult::ReadFailed;
+        if (result == CopyResult::Copied) bar(kBarMax);
+        if (Box_close(out) != 0 && result == CopyResult::Copied) result = CopyResult::WriteFailed;
+        return result;
+    });
     for (int i = 0; i <= v && i < vob_num; ++i)
         if (fvob[i]) fseeko(fvob[i], 0, SEEK_SET);
-    if (Box_fsync(out) != 0) failed = true;
-    if (Box_close(out) != 0) failed = true;
     Box_sync();
-    if (cancel || failed) {
-        // A cancelled or broken title is no song: its file goes.
-        Box_unlink(path);
-        Box_sync();
-    }
-    if (failed) return 0;
-    if (cancel) {
+    if (r == CopyResult::Cancelled) {
         for (int i = entry; i <= copy_icount && i < COPYDATA_SIZE; ++i) reinterpret_cast<uint8_t*>(&COPYDATA[i])[66] = 0;
         return 1;
     }
+    if (r != CopyResult::Copied) return 0;
     QVCopy_Add_Songtxt(entry);
     return 1;
 }
@@ -352,31 +353,24 @@ void Test_SaveDiscData() {
     if (fd < 0) return;
     char path[64];
     snprintf(path, sizeof path, "/mnt/net1/%ld.vob", long(cursor));
-    FILE* out = Box_fopen(path, "wb");
-    if (!out) {
+    const int out = create_song_file(path);
+    if (out < 0) {
         Box_close(fd);
         return;
     }
-    auto message = [](const char* text) {
-        TV_save_OSD(220, 214, 179, 41);
-        QVBox(220, 214, 398, 254, kDiscRed);
-        show_str32(245, 219, kDiscWhite, kDiscBlack, text);
-        Host_SleepMs(500);
-        TV_restore_OSD(220, 214, 179, 41);
-    };
     uint8_t block[2048];
     off_t at = off_t(cdrom_song_start_addr.load());
     for (int i = 0; i < tmaps[cursor].cycle; ++i, at += 2048) {
         if (Box_pread(fd, block, sizeof block, at) != ssize_t(sizeof block)) {
-            message(Add_Song[35]);
+            QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
             break;
         }
-        if (fwrite(block, 1, sizeof block, out) != sizeof block) {
-            message(Add_Song[37]);
+        if (!Box_Write_All(out, block, sizeof block)) {
+            QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
             break;
         }
     }
-    fclose(out);
+    Box_close(out);
     Box_close(fd);
     Box_sync();
 }

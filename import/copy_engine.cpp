@@ -57,44 +57,19 @@ int QVCopy_Check_Dir(const char* number) {
     return 1;
 }
 
-CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
-                            const std::function<bool()>& cancelled,
-                            const std::function<void(long long, long long)>& block) {
-    const char* slash = strrchr(target, '/');
+CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill) {
+    const char* slash = target ? strrchr(target, '/') : nullptr;
     if (!slash || !slash[1]) return CopyResult::WriteFailed;
-    std::string dir(target, size_t(slash - target));
+    const std::string dir(target, size_t(slash - target));
     // The temporary name starts with '.', so no number's prefix matches it.
-    std::string temporary = dir + "/." + (slash + 1) + ".part";
-    int in = Box_open(source, O_RDONLY | O_LARGEFILE);
-    if (in < 0) return CopyResult::ReadFailed;
-    int out = Box_open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0666);
-    if (out < 0) {
-        Box_close(in);
-        return CopyResult::WriteFailed;
+    const std::string temporary = dir + "/." + (slash + 1) + ".part";
+    CopyResult result = fill(temporary.c_str());
+    if (result == CopyResult::Copied) {
+        // The bytes are on the disk before the name points at them.
+        const int fd = Box_open(temporary.c_str(), O_RDONLY | O_LARGEFILE);
+        if (fd < 0 || Box_fsync(fd) != 0) result = CopyResult::WriteFailed;
+        if (fd >= 0 && Box_close(fd) != 0) result = CopyResult::WriteFailed;
     }
-    CopyResult result = CopyResult::Copied;
-    long long blocks = 0, copied = 0;
-    for (;;) {
-        if (cancelled && cancelled()) {
-            result = CopyResult::Cancelled;
-            break;
-        }
-        ssize_t n = Box_read(in, buffer, buffer_size);
-        if (n < 0) {
-            result = CopyResult::ReadFailed;
-            break;
-        }
-        if (n == 0) break;
-        if (!Box_Write_All(out, buffer, size_t(n))) {
-            result = CopyResult::WriteFailed;
-            break;
-        }
-        copied += n;
-        if (block) block(++blocks, copied);
-    }
-    Box_close(in);
-    if (result == CopyResult::Copied && Box_fsync(out) != 0) result = CopyResult::WriteFailed;
-    if (Box_close(out) != 0 && result == CopyResult::Copied) result = CopyResult::WriteFailed;
     if (result == CopyResult::Copied && Box_rename(temporary.c_str(), target) != 0) result = CopyResult::WriteFailed;
     if (result != CopyResult::Copied) {
         if (Box_unlink(temporary.c_str()) != 0 && errno != ENOENT) fprintf(stderr, "unlink %s fail\n", temporary.c_str());
@@ -103,10 +78,45 @@ CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buf
     Box_fsyncdir(dir.c_str());
     // The song's files under other extensions go only once the new one is in place.
     std::string stem(target);
-    size_t dot = stem.rfind('.');
+    const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > size_t(slash - target)) stem.resize(dot);
     delete_match_file_except(stem.c_str(), slash + 1);
     return CopyResult::Copied;
+}
+
+CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
+                            const std::function<bool()>& cancelled,
+                            const std::function<void(long long, long long)>& block) {
+    const int in = Box_open(source, O_RDONLY | O_LARGEFILE);
+    if (in < 0) return CopyResult::ReadFailed;
+    const CopyResult result = QVCopy_Place_File(target, [&](const char* temporary) {
+        const int out = Box_open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0666);
+        if (out < 0) return CopyResult::WriteFailed;
+        CopyResult r = CopyResult::Copied;
+        long long blocks = 0, copied = 0;
+        for (;;) {
+            if (cancelled && cancelled()) {
+                r = CopyResult::Cancelled;
+                break;
+            }
+            const ssize_t n = Box_read(in, buffer, buffer_size);
+            if (n < 0) {
+                r = CopyResult::ReadFailed;
+                break;
+            }
+            if (n == 0) break;
+            if (!Box_Write_All(out, buffer, size_t(n))) {
+                r = CopyResult::WriteFailed;
+                break;
+            }
+            copied += n;
+            if (block) block(++blocks, copied);
+        }
+        if (Box_close(out) != 0 && r == CopyResult::Copied) r = CopyResult::WriteFailed;
+        return r;
+    });
+    Box_close(in);
+    return result;
 }
 
 namespace {

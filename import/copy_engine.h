@@ -39,11 +39,15 @@ int QVCopy_Add_Songtxt(int entry);
 
 // Result of one file copy.
 enum class CopyResult { Copied, Cancelled, ReadFailed, WriteFailed };
-// Copies source to target (a box path with extension) through a temporary file
-// beside it, synced and then renamed into place; after that the older files of
-// the same song number are removed. Any way but Copied leaves the target's
-// directory as it was. cancelled() is asked before each block; block(i, bytes)
-// is told after each block written.
+// Puts a song file in place at target (a box path with extension) so that a
+// failure never costs the song already there: fill(temporary) makes and writes
+// the file under a temporary name beside target; when it gives Copied the file
+// is synced and renamed to target, and only then are the older files of the
+// same song number removed. Any other way the temporary file goes and the
+// target's directory stays as it was.
+CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill);
+// Copies source to target through QVCopy_Place_File. cancelled() is asked
+// before each block; block(i, bytes) is told after each block written.
 CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
                             const std::function<bool()>& cancelled,
                             const std::function<void(long long, long long)>& block = nullptr);

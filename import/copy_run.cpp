@@ -5,7 +5,6 @@
 #include <string.h>
 #include <sys/statfs.h>
 
-#include <string>
 
 #include "catalogue/message_tables.h"
 #include "core/core_services.h"
@@ -116,25 +115,18 @@ Outcome copy_usb(int entry, const char* target, uint8_t* buffer, long long* kb_l
     return Outcome::Failed;
 }
 
-// A disc track through a temporary file beside the target, then renamed.
+// A VCD track ripped into its song file; a failed or empty rip costs no song
+// already there.
 Outcome copy_vcd(int entry, const char* target) {
-    std::string t(target);
-    const size_t slash = t.rfind('/');
-    const std::string temporary = t.substr(0, slash + 1) + "." + t.substr(slash + 1) + ".part";
-    const int ok = save_disc(entry, temporary.c_str());
-    if (COPY_DISC_STATUS == 4 || !ok) {
-        Box_unlink(temporary.c_str());
-        return COPY_DISC_STATUS == 4 ? Outcome::Cancelled : Outcome::Failed;
-    }
-    if (Box_rename(temporary.c_str(), target) != 0) {
-        Box_unlink(temporary.c_str());
-        return Outcome::Failed;
-    }
-    std::string stem = t;
-    const size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && dot > slash) stem.resize(dot);
-    delete_match_file_except(stem.c_str(), t.c_str() + slash + 1);
-    return Outcome::Copied;
+    const CopyResult r = QVCopy_Place_File(target, [entry](const char* temporary) {
+        const int ok = save_disc(entry, temporary);
+        if (COPY_DISC_STATUS == 4) return CopyResult::Cancelled;
+        return ok ? CopyResult::Copied : CopyResult::ReadFailed;
+    });
+    if (r == CopyResult::Copied) return Outcome::Copied;
+    if (r == CopyResult::Cancelled) return Outcome::Cancelled;
+    QVCopy_Red_Message(220, 214, 398, 254, 245, 219, Add_Song[35], 500);
+    return Outcome::Failed;
 }
 
 }  // namespace

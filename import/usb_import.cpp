@@ -711,6 +711,25 @@ int QVGet_More_Space_Left_HDD() {
     return now_get_up_hdd_no;
 }
 
+bool QVCopy_Find_Target_Disk() {
+    const long long master = free_mb(1);
+    if (master >= 0) {
+        now_copy_to_up_hdd = 0;
+        copy_disc_now_hd_size = master;
+        return true;
+    }
+    now_up_hd_size = 0;
+    now_copy_to_up_hdd = 0;
+    // Only a disk the search picked is a target: the master did not answer.
+    now_get_up_hdd_no = 0;
+    Get_MountCount(0);
+    if (g_MountCount >= 2) QVGet_More_Space_Left_HDD();
+    if (now_get_up_hdd_no < 2 || now_up_hd_size < 1) return false;
+    copy_disc_now_hd_size = now_up_hd_size;
+    now_copy_to_up_hdd = 1;
+    return true;
+}
+
 void QVUSB_Preview_Song() {
     if (Player_Hold()) SendIR(KEY_NEXT_SONG);
     g_Preview_Flag = 1;
@@ -780,26 +799,13 @@ int QVUSB_Record_Main(int again) {
             return -1;
         }
         QVBox(80, 75, 640, 415, kSetup);
-        const long long master = free_mb(1);
-        if (master >= 0) {
-            now_copy_to_up_hdd = 0;
-            copy_disc_now_hd_size = master;
-            QVBox(170, 206, 462, 256, kBlue);
-        } else {
-            now_up_hd_size = 0;
-            now_copy_to_up_hdd = 0;
-            now_get_up_hdd_no = 0;
-            QVGet_More_Space_Left_HDD();
-            if (now_get_up_hdd_no >= 2 && now_up_hd_size >= 1) {
-                copy_disc_now_hd_size = now_up_hd_size;
-                now_copy_to_up_hdd = 1;
-            } else {
-                QVCopy_Red_Message(170, 246, 462, 296, 180, 256, Add_Song[10], 1000);
-                // Nothing to import onto: the import closes as from its list.
-                QVUSB_Exit_Process();
-                return -1;
-            }
+        if (!QVCopy_Find_Target_Disk()) {
+            QVCopy_Red_Message(170, 246, 462, 296, 180, 256, Add_Song[10], 1000);
+            // Nothing to import onto: the import closes as from its list.
+            QVUSB_Exit_Process();
+            return -1;
         }
+        if (now_copy_to_up_hdd == 0) QVBox(170, 206, 462, 256, kBlue);
         QVBox(190, 190, 520, 240, kBlue);
         show_str32(200, 200, kWhite, kBlack, Add_Song[74]);
         // Each import starts from the list of source disks.

@@ -36,6 +36,10 @@ const char* QVCopy_Kind_Text();
 void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false);
 int QVShowPictureInTv(const char* path);
 int QVGet_More_Space_Left_HDD();
+// The import's target disk: the master disk when it answers, else the first
+// other disk the search finds room on (now_copy_to_up_hdd 1); its free MB go to
+// copy_disc_now_hd_size. False when there is none.
+bool QVCopy_Find_Target_Disk();
 void QVCopy_Check_Message();
 void QVCopy_Preview_Page(int first);
 void Proc_Preview_Input(uint8_t key);

@@ -2,7 +2,11 @@
 // positions, the VCD rip's file, the DVD rip across VOB files, cancels and errors.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "disc_rig.h"
+#include "host_control.h"
+#include "import/usb_import.h"
 
 namespace {
 
@@ -151,6 +155,49 @@ TEST_F(Rip, DeleteKeyCancelsTheVcdRip) {
     EXPECT_EQ(root_.read("/mnt/net1/t.dat").size(), 2u * 74368);
 }
 
+TEST_F(Rip, VcdCopyRunRipsEachSongAndAFailedOneCostsNoOlderFile) {
+    Vcd({4600, 4600});
+    SetupPageFlag = 2;
+    ASSERT_EQ(QVReadCDROM_DIR(), 1);
+    close_disc();
+    std::vector<SongData> catalogue(4);
+    SongData* saved = g_SongData;
+    const int saved_total = g_TotalSong;
+    g_SongData = catalogue.data();
+    g_TotalSong = 0;
+    copy_disc_flag = 1;
+    COPY_DISC_STATUS = 1;
+    copy_disc_now_hd_size = 100000;
+    for (int i = 0; i < 2; ++i) {
+        memset(&COPYDATA[i], 0, sizeof COPYDATA[i]);
+        memcpy(COPYDATA[i].number, i ? "00054321" : "00012345", 8);
+        memcpy(COPYDATA[i].name, "Disc song", 9);
+        COPYDATA[i].crlf[0] = 'A';
+    }
+    copy_icount = 1;
+    root_.write(Song("00054321", ".mpg"), "the song before");
+    // The second track fails in its middle.
+    const uint32_t first2 = uint32_t(CellSector[1][0]), sectors1 = uint32_t(CellSector[0][1] - CellSector[0][0] + 1);
+    Host_Cdrom_FailReads({first2 + 2000});
+    QVCopy_Source_File();
+    Host_Cdrom_FailReads({});
+    const std::string a = root_.read(Song("00012345", ".dat"));
+    ASSERT_EQ(a.size(), size_t(sectors1) * 2324);
+    EXPECT_TRUE(Pattern(reinterpret_cast<const uint8_t*>(a.data()), uint32_t(CellSector[0][0]), 0, 2324));
+    EXPECT_TRUE(Pattern(reinterpret_cast<const uint8_t*>(a.data()) + a.size() - 2324, uint32_t(CellSector[0][1]), 0, 2324));
+    EXPECT_EQ(COPYDATA[0].crlf[0], 'A') << "listed in the summary";
+    EXPECT_EQ(COPYDATA[1].crlf[0], 0) << "the failed song is not";
+    EXPECT_EQ(root_.read(Song("00054321", ".mpg")), "the song before");
+    EXPECT_FALSE(root_.exists(Song("00054321", ".dat")));
+    const std::string list = root_.read("/mnt/net1/vod_tarn/song_kx20_8.txt");
+    EXPECT_EQ(list.size(), 173u) << "one line, the ripped song's";
+    EXPECT_EQ(list.substr(0, 8), "00012345");
+    EXPECT_EQ(songinfo_copysong, 1);
+    g_SongData = saved;
+    g_TotalSong = saved_total;
+    copy_disc_flag = 0;
+}
+
 class DvdRip : public Rip {
   protected:
     void SetUp() override {
@@ -229,6 +276,62 @@ TEST_F(DvdRip, ReadErrorsEndTheTitleAsAFailureWithNothingRecorded) {
     EXPECT_FALSE(root_.exists(Song("00012345", ".vob")));
     EXPECT_FALSE(root_.exists("/mnt/net1/vod_tarn/song_kx20_8.txt"));
     EXPECT_EQ(QVRecordDVD_Pick_Out(7, 0), 0) << "no such title";
+}
+
+TEST_F(DvdRip, AFailedTitleCostsNoSongAlreadyThere) {
+    const std::string older = Song("00012345", ".dat");
+    root_.write(older, "the song before");
+    const std::string dir = older.substr(0, older.rfind('/'));
+    // The title's file fails after 100 sectors, then the disk fills up.
+    Host_SetFault(HostCall::Write, dir.c_str(), EIO, 100);
+    EXPECT_EQ(QVRecordDVD_Pick_Out(1, 0), 0);
+    Host_ClearFaults();
+    Host_SetFreeSpace(dir.c_str(), 50 * 2048, 1 << 30);
+    EXPECT_EQ(QVRecordDVD_Pick_Out(1, 0), 0);
+    Host_SetFreeSpace(dir.c_str(), -1, 0);
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(root_.path(dir))) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{older.substr(dir.size() + 1)}) << "no partial file left";
+    EXPECT_EQ(root_.read(older), "the song before");
+    EXPECT_FALSE(root_.exists("/mnt/net1/vod_tarn/song_kx20_8.txt")) << "nothing recorded";
+    ASSERT_EQ(QVRecordDVD_Pick_Out(1, 0), 1);
+    EXPECT_FALSE(root_.exists(older)) << "replaced once the title is whole";
+    EXPECT_TRUE(root_.read(Song("00012345", ".vob")) == Sectors(1100, 1300));
+}
+
+TEST_F(DvdRip, TestSaveDiscDataCopiesTheTitleFromTheRawDevice) {
+    // The raw device reads as the disc's bytes.
+    const std::string iso = root_.read("/dev/sr0.iso");
+    root_.write("/dev/sr0", iso);
+    copy_disc_flag = 1;
+    OSDSongCursorIndex = 1;
+    Get_PreviewData();
+    const int64_t at = cdrom_song_start_addr;
+    Test_SaveDiscData();
+    EXPECT_FALSE(Mounted()) << "the drive stopped first";
+    std::string f = root_.read("/mnt/net1/1.vob");
+    ASSERT_EQ(f.size(), 1300u * 2048);
+    EXPECT_TRUE(f == iso.substr(size_t(at), f.size()));
+    EXPECT_EQ(Count(220, 214, 179, 41, 0xFFFF0000), 0) << "no message";
+
+    // A device that ends inside the title: what was read stays, the read error shows for 500 ms.
+    root_.write("/dev/sr0", iso.substr(0, size_t(at) + 10 * 2048 + 100));
+    uint32_t t0 = Host_MonotonicMs();
+    Test_SaveDiscData();
+    EXPECT_GE(Host_MonotonicMs() - t0, 500u);
+    EXPECT_EQ(root_.read("/mnt/net1/1.vob").size(), 10u * 2048);
+    EXPECT_EQ(Count(220, 214, 179, 41, 0xFFFF0000), 0) << "the message box taken away again";
+
+    // A failing write ends the copy after its message.
+    root_.write("/dev/sr0", iso);
+    Host_SetFault(HostCall::Write, "/mnt/net1/1.vob", ENOSPC, 3);
+    t0 = Host_MonotonicMs();
+    Test_SaveDiscData();
+    Host_ClearFaults();
+    EXPECT_GE(Host_MonotonicMs() - t0, 500u);
+    EXPECT_EQ(root_.read("/mnt/net1/1.vob").size(), 3u * 2048);
+    g_Preview_Flag = 0;
+    OSDSongCursorIndex = 0;
 }
 
 TEST_F(DvdRip, PreviewPointsThePlayerAtTheSongUnderTheCursor) {

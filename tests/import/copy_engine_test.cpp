@@ -1,6 +1,7 @@
 // The import's copy engine: target paths, the safe file copy with its faults,
 // the 173-byte line and the song's records.
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 
 #include <algorithm>
@@ -158,6 +159,68 @@ TEST_F(CopyEngine, CancelBetweenBlocksLeavesTheOlderFiles) {
     EXPECT_EQ(copy([&] { return ++asked == 2; }, &blocks), CopyResult::Cancelled);
     EXPECT_EQ(blocks, 1);
     EXPECT_EQ(listing(), before);
+}
+
+// A song file put in place by a writer of its own (the disc rips).
+class PlaceFile : public CopyEngine {
+  protected:
+    // Writes bytes at the temporary name and gives result.
+    CopyResult place(const std::string& bytes, CopyResult result, std::string* seen = nullptr) {
+        return QVCopy_Place_File(kTarget, [&](const char* temporary) {
+            if (seen) *seen = temporary;
+            // The number's older files are all still there while the new one is written.
+            EXPECT_TRUE(root.exists(std::string(kDir) + "/00500000.dat"));
+            int fd = Box_open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (fd < 0) return CopyResult::WriteFailed;
+            const bool whole = Box_Write_All(fd, bytes.data(), bytes.size());
+            Box_close(fd);
+            return whole ? result : CopyResult::WriteFailed;
+        });
+    }
+    void Older() {
+        root.write(std::string(kDir) + "/00500000.dat", "old vcd");
+        root.write(std::string(kDir) + "/00500001.vob", "neighbour");
+    }
+};
+
+TEST_F(PlaceFile, WholeFileReplacesTheNumbersOlderFilesOnlyAtTheEnd) {
+    Older();
+    std::string seen;
+    ASSERT_EQ(place("ripped", CopyResult::Copied, &seen), CopyResult::Copied);
+    EXPECT_EQ(seen, std::string(kDir) + "/.00500000.mpg.part") << "beside the target, no number's prefix";
+    EXPECT_EQ(listing(), (std::vector<std::pair<std::string, std::string>>{{"00500000.mpg", "ripped"},
+                                                                            {"00500001.vob", "neighbour"}}));
+    EXPECT_GE(Host_SeamCalls(HostCall::Fsync), 1u);
+}
+
+// However the writer or the disk fails, the song already there stays and no
+// temporary file is left.
+TEST_F(PlaceFile, FailuresKeepTheSongAlreadyThere) {
+    struct Case {
+        const char* what;
+        CopyResult written;  // what the writer reports
+        HostCall call;
+        int error;  // 0: no fault
+        CopyResult result;
+    } const cases[] = {
+        {"rip failed", CopyResult::ReadFailed, HostCall::Open, 0, CopyResult::ReadFailed},
+        {"rip cancelled", CopyResult::Cancelled, HostCall::Open, 0, CopyResult::Cancelled},
+        {"write", CopyResult::Copied, HostCall::Write, EIO, CopyResult::WriteFailed},
+        {"temporary not made", CopyResult::Copied, HostCall::Open, EACCES, CopyResult::WriteFailed},
+        {"fsync", CopyResult::Copied, HostCall::Fsync, EIO, CopyResult::WriteFailed},
+        {"rename", CopyResult::Copied, HostCall::Rename, EIO, CopyResult::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        Older();
+        const auto before = listing();
+        if (c.error) Host_SetFault(c.call, kDir, c.error);
+        EXPECT_EQ(place("partial", c.written), c.result) << c.what;
+        Host_ClearFaults();
+        EXPECT_EQ(listing(), before) << c.what;
+    }
+    EXPECT_EQ(QVCopy_Place_File("/mnt/net1/song/", [](const char*) { return CopyResult::Copied; }),
+              CopyResult::WriteFailed)
+        << "a target without a name";
 }
 
 SongData Entry(const char* number, int language, const char* name, const char* singer) {

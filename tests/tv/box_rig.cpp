@@ -108,6 +108,29 @@ std::vector<uint32_t> BoxRig::TakeShot(const std::string& request, const std::st
     return pic.size() == size_t(w) * size_t(h) ? pic : std::vector<uint32_t>(size_t(w) * size_t(h), 0);
 }
 
+std::vector<uint32_t> BoxRig::ShotWhen(const std::string& name,
+                                       const std::function<bool(const std::vector<uint32_t>&)>& ok, int ms) {
+    std::vector<uint32_t> pic;
+    boxtest::WaitFor([&] {
+        pic = TakeShot("shot tv", name, 720, 480);
+        return ok(pic);
+    }, ms);
+    return pic;
+}
+
+std::string BoxRig::WaitHeld(int ms) {
+    std::string held;
+    boxtest::WaitFor([&] {
+        held = box_->Control("hold state");
+        return held.rfind("held", 0) == 0;
+    }, ms);
+    return held;
+}
+
+uint32_t PageFoot(int r, int g, int b) {
+    return 0xFF000000u | uint32_t(r * 196 / 255) << 16 | uint32_t(g * 196 / 255) << 8 | uint32_t(b * 196 / 255);
+}
+
 std::vector<uint32_t> BoxRig::Shot(const std::string& name) { return TakeShot("shot tv", name, 720, 480); }
 
 std::vector<uint32_t> BoxRig::VgaShot(const std::string& name, bool composed) {

@@ -22,6 +22,9 @@ namespace tvtest {
 std::string Ir(int key);
 // Opaque or not as the colour, each channel within 0x30.
 bool NearColour(uint32_t p, uint32_t colour);
+// The record pages' pictures' hue at the foot of the page (row 460):
+// kx20-pictures' level 120 + 460 * 80 / 480 = 196 of the page's hue.
+uint32_t PageFoot(int r, int g, int b);
 
 class BoxRig : public ::testing::Test {
   public:
@@ -72,6 +75,12 @@ class BoxRig : public ::testing::Test {
     void Launch();
     // A screenshot by the control request ("shot tv ..."), kept beside the build; w x h pixels.
     std::vector<uint32_t> TakeShot(const std::string& request, const std::string& name, int w, int h);
+    // Waits for the box to stop at the hold set with "hold AT POINT"; the last
+    // "hold state" answer ("held A B C" once it has).
+    std::string WaitHeld(int ms = 30000);
+    // A TV shot once a probe agrees (pages draw in steps); the last one after ms.
+    std::vector<uint32_t> ShotWhen(const std::string& name, const std::function<bool(const std::vector<uint32_t>&)>& ok,
+                                   int ms = 20000);
 
     boxtest::TempRoot root_{false};
     std::map<std::string, std::string> env_;  // kept for a restart

@@ -32,3 +32,5 @@ kx20_use_media_fixtures(test_tv)
 # The download tests start the cloud server and the FTP server of the network tests.
 target_sources(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network/ftp_peer.cpp)
 target_include_directories(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network)
+# The disc import tests write their disc images with the image maker.
+target_link_libraries(test_tv PRIVATE kx20_disc_image)

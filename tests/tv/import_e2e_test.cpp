@@ -20,11 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The page pictures' hue at the foot of the page (row 460): kx20-pictures'
-// level 120 + 460 * 80 / 480 = 196 of the page's hue.
-uint32_t PageFoot(int r, int g, int b) {
-    return 0xFF000000u | uint32_t(r * 196 / 255) << 16 | uint32_t(g * 196 / 255) << 8 | uint32_t(b * 196 / 255);
-}
+using tvtest::PageFoot;
+
 const uint32_t kReviewFoot = PageFoot(30, 60, 140), kChoiceFoot = PageFoot(40, 110, 120),
                kDetailFoot = PageFoot(50, 90, 60), kListFoot = PageFoot(60, 60, 130),
                kFastStatusFoot = PageFoot(130, 80, 30);
@@ -68,15 +65,6 @@ class ImportBox : public tvtest::BoxRig {
         Key(69);
         Key(10);  // item 2: the add/delete page
         for (int i = 0; i < 4; ++i) Key(69);
-    }
-    // A shot once a probe agrees (the pages draw in steps).
-    std::vector<uint32_t> ShotWhen(const std::string& name, const std::function<bool(const std::vector<uint32_t>&)>& ok) {
-        std::vector<uint32_t> pic;
-        boxtest::WaitFor([&] {
-            pic = TakeShot("shot tv", name, 720, 480);
-            return ok(pic);
-        }, 15000);
-        return pic;
     }
     int Foot(const std::vector<uint32_t>& pic, uint32_t colour) { return Count(pic, 20, 455, 680, 10, colour); }
     // Walks into the stick's song folder and selects both songs.
@@ -194,11 +182,8 @@ TEST_F(ImportBox, ProgressPageHeldInTheMiddleOfACopy) {
     Key('1');
     // The copy runs inside this key's turn: no further turn to wait for.
     ASSERT_EQ(box_->Control(tvtest::Ir(13)), "ok");
-    std::string held;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        held = box_->Control("hold state");
-        return held.rfind("held", 0) == 0;
-    }, 30000)) << held;
+    const std::string held = WaitHeld();
+    ASSERT_EQ(held.rfind("held", 0), 0u) << held;
     const std::vector<uint32_t> pic = TakeShot("shot tv", "import_progress", 720, 480);
     ASSERT_EQ(box_->Control("hold release"), "ok");
     ASSERT_EQ(pic.size(), size_t(720 * 480));
