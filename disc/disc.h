@@ -14,7 +14,8 @@ void Proc_DVDModeIR(uint8_t key);
 void Change_PreviewSong();
 // Reads the disc in the drive: 1 a DVD was played, -1 files to browse, else no usable disc.
 int DVD_Mode_Entry();
-// Rips songs from a video disc: the songs done, 0 or less when nothing was done.
+// Opens the disc import: 1 when its selection page opened, else 0 (no drive, no
+// disc, an unusable disc or too little space; the reason was shown).
 int QVShow_Record_Disc_Main(int mode);
 
 // ---- Disc playback state, set by the disc mode and read by the player's feeder.
