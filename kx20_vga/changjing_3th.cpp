@@ -106,8 +106,7 @@ void wait_release() {
 }
 
 void on_comm_icon_or_panel(bool* on) {
-    *on = inside(panel());
-    for (int i = 0; i < 16 && !*on; ++i) *on = inside(comm.button[i].rect);
+    *on = inside(panel()) || popup_on_bar_icon();
 }
 
 void run(int i) {
@@ -215,11 +214,7 @@ int VGA_3th_CHANGJING_surface(int mode) {
 }
 
 void VGA_3th_CHANGJING_init(int) {
-    if (KX20_CUR_INIT_PROC == VGA_3th_CHANGJING_init) return;
-    if (KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
-        VGA_3th_MyFavor_esc(0);
-        return;
-    }
+    if (!popup_may_open(VGA_3th_CHANGJING_init)) return;
     VGA_Destroy_Surfaces(&g_tmp_tbuf[4], 1);
     if (VGA_3th_CHANGJING_surface(0) < 0) return;
     Screen_Enter(VGA_3th_CHANGJING_init);

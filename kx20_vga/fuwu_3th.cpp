@@ -127,12 +127,6 @@ bool press() {
     return false;
 }
 
-bool on_command_bar() {
-    for (const auto& b : comm.button)
-        if (inside(b.rect)) return true;
-    return false;
-}
-
 bool release() {
     press_flag = 0;
     for (int i : {0, 1, 2, 4}) {
@@ -146,7 +140,7 @@ bool release() {
         press_index = -1;
     }
     if (!touch_press) return false;
-    const bool bar = on_command_bar();
+    const bool bar = popup_on_bar_icon();
     if (press_index <= 0 && !inside(fw().panel) && !bar) {
         clear_touch();
         VGA_3th_FUWU_return();

@@ -1,6 +1,10 @@
 #include "kx20_vga/popup_draw_3th.h"
 
 #include "host_port.h"
+#include "kx20_vga/draw_3th.h"
+#include "kx20_vga/favor_3th.h"
+#include "kx20_vga/icon_packs.h"
+#include "kx20_vga/screen_3th.h"
 
 void popup_copy(NEXUS_SurfaceHandle* src, const Rect_3th& from, NEXUS_SurfaceHandle* dst, const Rect_3th& to) {
     if (!src || !*src || !dst || !*dst) return;
@@ -25,6 +29,21 @@ void popup_press_look(VGA_Surface& image, const Rect_3th& r) {
     const int w = r.w * 8 / 10, h = r.h * 8 / 10;
     popup_blend(&image.surface, Rect_3th{0, 0, r.w, r.h}, Rect_3th{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h});
     popup_show(r);
+}
+
+bool popup_on_bar_icon() {
+    for (const auto& b : comm.button)
+        if (valid_range(b.rect.x, b.rect.y, b.rect.w, b.rect.h) == 1) return true;
+    return false;
+}
+
+bool popup_may_open(void (*init)(int)) {
+    if (KX20_CUR_INIT_PROC == init) return false;
+    if (KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
+        VGA_3th_MyFavor_esc(0);
+        return false;
+    }
+    return true;
 }
 
 void popup_shrink_close(const Rect_3th& p, VGA_Surface& shot) {

@@ -16,6 +16,11 @@ void popup_put(VGA_Surface& image, const Rect_3th& r);
 void popup_show(const Rect_3th& r);
 // The image at 80 % of r, centred, over what r holds now; shown.
 void popup_press_look(VGA_Surface& image, const Rect_3th& r);
+// The finger on an icon of the common bar.
+bool popup_on_bar_icon();
+// Whether the pop-up of init may open now: not while it is the current
+// screen; over the favourites screen that screen closes instead.
+bool popup_may_open(void (*init)(int));
 // The panel p as shown shrinks towards its centre over the saved background
 // (g_tmp_tbuf[0]), 10 ms a step; shot takes the panel (p's size). Then the
 // clean background (g_tmp_tbuf[2]) goes back under p.

@@ -132,12 +132,6 @@ void close_pad() {
     VGA_3th_read_vol_cntl_base(0);
 }
 
-bool on_comm_icon() {
-    for (const auto& b : comm.button)
-        if (inside(b.rect)) return true;
-    return false;
-}
-
 void press() {
     touch_press = 1;
     for (int j = 0; j < areas(); ++j) {
@@ -170,7 +164,7 @@ bool release() {
         if (began_here && !soundCTL_Pw_enable) act_flag = 1;
         return false;
     }
-    if (!began_here || inside(panel()) || on_comm_icon()) return false;
+    if (!began_here || inside(panel()) || popup_on_bar_icon()) return false;
     if (soundCTL_Pw_enable) {
         if (inside(pw_base_rect)) return false;
         close_pad();
@@ -330,11 +324,7 @@ int VGA_3th_SoundCTL_surface(int mode) {
 }
 
 void VGA_3th_SoundCTL_init(int) {
-    if (KX20_CUR_INIT_PROC == VGA_3th_SoundCTL_init) return;
-    if (KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
-        VGA_3th_MyFavor_esc(0);
-        return;
-    }
+    if (!popup_may_open(VGA_3th_SoundCTL_init)) return;
     cur_vol_cntl_scr = soundCTL_Pw_flag = soundCTL_Pw_enable = 0;
     if (VGA_3th_SoundCTL_surface(0) < 0) return;
     Screen_Enter(VGA_3th_SoundCTL_init);

@@ -34,12 +34,6 @@ const kx20packs::Pack& PackOf(const char* file) {
     return none;
 }
 
-uint32_t work_pixel(int x, int y) {
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(g_surface_tbuf, &mem);
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
-}
-
 class SoundPopup : public dtest::TouchInterfaceTest {
   protected:
     mcutest::ClockDevice device;
@@ -100,7 +94,7 @@ class SoundPopup : public dtest::TouchInterfaceTest {
         const uint32_t pad = kx20packs::BlockColour(PackOf("sound_pw_icon.pcx").id, 26);
         int n = 0;
         for (int y = 445 + 2; y < 445 + 30; ++y)
-            for (int x = 442; x < 442 + 320; ++x) n += work_pixel(x, y) != pad;
+            for (int x = 442; x < 442 + 320; ++x) n += dtest::WorkPixel(x, y) != pad;
         return n;
     }
     void (*beneath_)(int) = nullptr;
@@ -235,7 +229,7 @@ TEST_F(SoundPopup, ABarFlashLeavesThePanelAsItWas) {
     const uint32_t panel = kx20packs::BlockColour(PackOf("sound_base.pcx").id, 0);
     auto marked = [&] {
         int n = 0;
-        for (int x = bar.x; x < bar.x + bar.w; ++x) n += work_pixel(x, bar.y + bar.h / 2) != panel;
+        for (int x = bar.x; x < bar.x + bar.w; ++x) n += dtest::WorkPixel(x, bar.y + bar.h / 2) != panel;
         return n;
     };
     ASSERT_EQ(marked(), 0);
