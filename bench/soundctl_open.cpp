@@ -1,7 +1,9 @@
 // Opening the sound-control pop-up (its three packs read, the panel drawn over
 // the screen) against a plain read of the same three files in the same run, on
 // the pack maker's packs; the summary prints opening / plain read (goal within
-// 2x). The closing between openings is not timed.
+// 2x). The closing between openings is not timed. The second pair reads the
+// three packs alone (loaded and freed) beside the same plain read: what the
+// opening costs over the reading is its drawing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -57,14 +59,28 @@ void Open_PlainRead(benchmark::State& state) {
     for (auto _ : state) Bench_Plain_Read(s.files, buf);
 }
 
+// The pop-up's three packs read into their surfaces and freed, nothing drawn.
+void Packs_Popup(benchmark::State& state) {
+    setup();
+    for (auto _ : state) {
+        for (Sound_Pack p : {kSoundBasePack, kSoundIconPack, kSoundPwPack})
+            if (!vga_3th_read_sound_pack(p, 0)) state.SkipWithError("a pack was not read");
+        for (Sound_Pack p : {kSoundBasePack, kSoundIconPack, kSoundPwPack}) vga_3th_read_sound_pack(p, 1);
+    }
+}
+
+void Packs_PlainRead(benchmark::State& state) { Open_PlainRead(state); }
+
 BENCHMARK(Open_Popup)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Open_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Packs_Popup)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Packs_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({"Open"}, "_Popup", "_PlainRead", "opening / plain read", 2.0);
+    RatioReporter reporter({"Open", "Packs"}, "_Popup", "_PlainRead", "pop-up / plain read", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

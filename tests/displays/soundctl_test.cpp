@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host_control.h"
 #include "kx20_vga/soundctl_3th.h"
 #include "mcu_test.h"
+#include "nexus_host.h"
 #include "nexus_link.h"
 #include "player/bbe.h"
 #include "setup/setup.h"
@@ -237,6 +239,35 @@ TEST_F(SoundPopup, ABarFlashLeavesThePanelAsItWas) {
     EXPECT_EQ(marked(), 0);
     TapButton(0);
     EXPECT_EQ(marked(), 0);
+}
+
+// Without its button images or its pad the pop-up does not open and keeps no
+// surface; without its panel picture it opens on an empty panel.
+TEST_F(SoundPopup, MissingPacks) {
+    struct Case {
+        const char* file;
+        bool opens;
+        const char* report;
+    } const cases[] = {
+        {"sound_icon.pcx", false, "Open file ERR:/mnt/vod_tarn/kx20/img_norvo/sound_icon.pcx"},
+        {"sound_pw_icon.pcx", false, "/mnt/vod_tarn/kx20/img_norvo/sound_pw_icon.pcx"},
+        {"sound_base.pcx", true, "Open file ERR:/mnt/vod_tarn/kx20/img_norvo/sound_base.pcx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = "/mnt/vod_tarn/kx20/img_norvo/" + std::string(c.file);
+        const std::string kept = root_.read(path);
+        ASSERT_EQ(unlink(root_.path(path).c_str()), 0);
+        const size_t surfaces = NexusHost_LiveSurfaceCount();
+        testing::internal::CaptureStderr();
+        VGA_3th_SoundCTL_init(0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.report), std::string::npos) << err;
+        EXPECT_EQ(KX20_CUR_INIT_PROC == VGA_3th_SoundCTL_init, c.opens);
+        VGA_3th_SoundCTL_esc(0);
+        EXPECT_EQ(NexusHost_LiveSurfaceCount(), surfaces);
+        root_.write(path, kept);
+    }
 }
 
 class KaraokeValues : public ::testing::Test {

@@ -76,7 +76,7 @@ TEST_F(SoundE2e, MicrophoneActsLockedThePasswordUnlocksTheAmplifierButtons) {
     EXPECT_TRUE(boxtest::WaitFor([&] { return PadInk(VgaShot("sound_unlocked")) < 50; }, 10000)) << "the pad gone";
     EXPECT_EQ(sim_->Log().find(Sent(5)), std::string::npos) << "nothing sent for the press that showed the pad";
     TapButton(5);
-    EXPECT_TRUE(sim_->WaitLog(Sent(5))) << sim_->Log();
+    EXPECT_TRUE(sim_->WaitLog(Sent(5))) << sim_->Log() << box_->out();
     TapButton(14);
     EXPECT_TRUE(sim_->WaitLog(Sent(14))) << sim_->Log();
 
