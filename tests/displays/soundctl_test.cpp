@@ -178,6 +178,25 @@ TEST_F(SoundPopup, WrongPasswordShowsTheErrorRightOneUnlocksUntilClosing) {
     EXPECT_EQ(soundCTL_Pw_enable, 1);
 }
 
+// Outside English the wrong password's text is the Chinese one: with a font
+// of the English text only, the field stays empty; with the Chinese text's it shows.
+TEST_F(SoundPopup, AWrongPasswordOutsideEnglishShowsTheChineseText) {
+    root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
+    ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"Error!! ●"}));
+    Open();
+    TapButton(13);
+    Type("1");
+    TapKey(10);
+    EXPECT_EQ(FieldInk(), 0) << "the English text is not drawn for Chinese";
+    VGA_3th_SoundCTL_esc(0);
+    ASSERT_TRUE(dtest::WriteSparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"密码错误，请重新输入"}));
+    Open();
+    TapButton(13);
+    TapKey(10);
+    EXPECT_GT(FieldInk(), 50);
+    EXPECT_EQ(soundCTL_Pw_flag, 0);
+}
+
 // Without password<SN>.dat the factory password is compared, and no file is made.
 TEST_F(SoundPopup, WithoutThePasswordFileTheFactoryPasswordUnlocks) {
     struct Case {
