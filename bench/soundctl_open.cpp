@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_port.h"
@@ -19,31 +20,28 @@
 
 namespace {
 
-struct Setup {
-    std::string root;
-    std::vector<std::string> files;
-    Setup() {
-        root = Bench_Touch_Interface_Up("/tmp/kx20-bench-sound-XXXXXX");
+// The interface up on the pack maker's root once (removed at exit); the pop-up's three files.
+const std::vector<std::string>& sound_files() {
+    static const std::vector<std::string> files = [] {
+        static const std::string root = Bench_Touch_Interface_Up("/tmp/kx20-bench-sound-XXXXXX");
+        atexit([] { (void)system(("rm -rf " + Box_ShellQuote(root)).c_str()); });
         g_SetupData.Language = '0';
-        char path[256];
-        icon_pack_path('G', "sound_base.pcx", path, sizeof path);
-        files.push_back(path);
-        icon_pack_path('g', "sound_icon.pcx", path, sizeof path);
-        files.push_back(path);
-        icon_pack_path('E', "sound_pw_icon.pcx", path, sizeof path);
-        files.push_back(path);
         Host_SetClockSpeed(1000);
-    }
-    ~Setup() { system(("rm -rf " + Box_ShellQuote(root)).c_str()); }
-};
-
-Setup& setup() {
-    static Setup s;
-    return s;
+        std::vector<std::string> out;
+        const std::pair<char, const char*> packs[] = {
+            {'G', "sound_base.pcx"}, {'g', "sound_icon.pcx"}, {'E', "sound_pw_icon.pcx"}};
+        char path[256];
+        for (const auto& [rule, file] : packs) {
+            icon_pack_path(rule, file, path, sizeof path);
+            out.push_back(path);
+        }
+        return out;
+    }();
+    return files;
 }
 
 void Open_Popup(benchmark::State& state) {
-    setup();
+    sound_files();
     for (auto _ : state) {
         VGA_3th_SoundCTL_init(0);
         state.PauseTiming();
@@ -54,14 +52,14 @@ void Open_Popup(benchmark::State& state) {
 }
 
 void Open_PlainRead(benchmark::State& state) {
-    const Setup& s = setup();
+    const std::vector<std::string>& files = sound_files();
     std::vector<uint8_t> buf;
-    for (auto _ : state) Bench_Plain_Read(s.files, buf);
+    for (auto _ : state) Bench_Plain_Read(files, buf);
 }
 
 // The pop-up's three packs read into their surfaces and freed, nothing drawn.
 void Packs_Popup(benchmark::State& state) {
-    setup();
+    sound_files();
     for (auto _ : state) {
         for (Sound_Pack p : {kSoundBasePack, kSoundIconPack, kSoundPwPack})
             if (!vga_3th_read_sound_pack(p, 0)) state.SkipWithError("a pack was not read");
@@ -71,17 +69,16 @@ void Packs_Popup(benchmark::State& state) {
 
 void Packs_PlainRead(benchmark::State& state) { Open_PlainRead(state); }
 
-BENCHMARK(Open_Popup)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Open_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Packs_Popup)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Packs_PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+        {"Open_Popup", Open_Popup}, {"Open_PlainRead", Open_PlainRead},
+        {"Packs_Popup", Packs_Popup}, {"Packs_PlainRead", Packs_PlainRead}};
+    for (const auto& [name, run] : runs)
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    // The pop-up prints its closing on standard output.
     RatioReporter reporter({"Open", "Packs"}, "_Popup", "_PlainRead", "pop-up / plain read", 2.0);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunReportingOnStderr(&argc, argv, reporter);
     return 0;
 }
