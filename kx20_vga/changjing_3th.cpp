@@ -12,6 +12,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/popup_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
 #include "kx20_vga/songlist_3th.h"
@@ -48,11 +49,8 @@ bool on_page(int i) {
 
 void blit(NEXUS_SurfaceHandle* src, const Rect_3th& from, NEXUS_SurfaceHandle* under, const Rect_3th& to,
           KX20_Colour_Op op) {
-    if (!src || !*src || !g_surface_tbuf) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, src, int16_t(from.x), int16_t(from.y), uint16_t(from.w), uint16_t(from.h),
-                     under, int16_t(to.x), int16_t(to.y), uint16_t(to.w), uint16_t(to.h), &g_surface_tbuf,
-                     int16_t(to.x), int16_t(to.y), uint16_t(to.w), uint16_t(to.h), op,
-                     op == KX20_COLOUR_COPY ? KX20_ALPHA_COPY : KX20_ALPHA_KEEP_DEST);
+    if (op == KX20_COLOUR_COPY) popup_copy(src, from, &g_surface_tbuf, to);
+    else popup_blend(src, from, to, under);
 }
 
 // An image of size r.w x r.h blended onto the work surface at r.
@@ -67,7 +65,7 @@ void panel_part(const Rect_3th& r) {
          KX20_COLOUR_COPY);
 }
 
-void show(const Rect_3th& r) { update_disp(r.x, r.y, r.w, r.h); }
+void show(const Rect_3th& r) { popup_show(r); }
 
 // The page's panel over the saved background, its buttons' normal images on it.
 void draw_page() {
@@ -93,12 +91,8 @@ void unlit(int i) {
 
 // The highlighted image at 80 % of the button, centred, over the panel.
 void press_effect(int i) {
-    const Rect_3th r = cj().button[i].a;
-    panel_part(r);
-    const int w = r.w * 8 / 10, h = r.h * 8 / 10;
-    const Rect_3th at{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
-    blit(&lit_image(i).surface, Rect_3th{0, 0, r.w, r.h}, &g_surface_tbuf, at, KX20_COLOUR_BLEND);
-    show(r);
+    panel_part(cj().button[i].a);
+    popup_press_look(lit_image(i), cj().button[i].a);
 }
 
 // The rest of a touch that started a sound is consumed here; bounded, so that a
@@ -112,8 +106,7 @@ void wait_release() {
 }
 
 void on_comm_icon_or_panel(bool* on) {
-    *on = inside(panel());
-    for (int i = 0; i < 16 && !*on; ++i) *on = inside(comm.button[i].rect);
+    *on = inside(panel()) || popup_on_bar_icon();
 }
 
 void run(int i) {
@@ -215,36 +208,13 @@ int VGA_3th_CHANGJING_surface(int mode) {
         draw_page();
         return 1;
     }
-    // The panel as shown shrinks towards its centre over the background.
-    VGA_Surface& shot = cj().panel_image[cj().page];
-    if (shot.surface && g_surface_tbuf)
-        KX20_Graphics2Dx(__FILE__, __LINE__, &g_surface_tbuf, int16_t(p.x), int16_t(p.y), uint16_t(p.w),
-                         uint16_t(p.h), nullptr, 0, 0, 0, 0, &shot.surface, 0, 0, uint16_t(p.w), uint16_t(p.h),
-                         KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    for (int k = 9; k >= 2; --k) {
-        blit(&g_tmp_tbuf[0].surface, p, nullptr, p, KX20_COLOUR_COPY);
-        const int w = p.w * k / 10, h = p.h * k / 10;
-        blit(&shot.surface, Rect_3th{0, 0, p.w, p.h}, &g_surface_tbuf,
-             Rect_3th{p.x + (p.w - w) / 2, p.y + (p.h - h) / 2, w, h}, KX20_COLOUR_BLEND);
-        show(p);
-        Host_SleepMs(10);
-    }
-    blit(&g_tmp_tbuf[0].surface, p, nullptr, p, KX20_COLOUR_COPY);
-    show(p);
-    if (g_tmp_tbuf[2].surface && g_tmp_tbuf[0].surface)
-        KX20_Graphics2Dx(__FILE__, __LINE__, &g_tmp_tbuf[2].surface, int16_t(p.x), int16_t(p.y), uint16_t(p.w),
-                         uint16_t(p.h), nullptr, 0, 0, 0, 0, &g_tmp_tbuf[0].surface, int16_t(p.x), int16_t(p.y),
-                         uint16_t(p.w), uint16_t(p.h), KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    popup_shrink_close(p, cj().panel_image[cj().page]);
     vga_3th_read_changjing_icon(1);
     return 1;
 }
 
 void VGA_3th_CHANGJING_init(int) {
-    if (KX20_CUR_INIT_PROC == VGA_3th_CHANGJING_init) return;
-    if (KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
-        VGA_3th_MyFavor_esc(0);
-        return;
-    }
+    if (!popup_may_open(VGA_3th_CHANGJING_init)) return;
     VGA_Destroy_Surfaces(&g_tmp_tbuf[4], 1);
     if (VGA_3th_CHANGJING_surface(0) < 0) return;
     Screen_Enter(VGA_3th_CHANGJING_init);

@@ -14,6 +14,7 @@
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/popup_draw_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
 #include "kx20_vga/search_panel.h"
@@ -42,23 +43,11 @@ void (*beneath_init)(int);
 void (*beneath_mouse)();
 
 void copy(NEXUS_SurfaceHandle* src, const Rect_3th& from, NEXUS_SurfaceHandle* dst, const Rect_3th& to) {
-    if (!src || !*src || !dst || !*dst) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, src, int16_t(from.x), int16_t(from.y), uint16_t(from.w), uint16_t(from.h),
-                     nullptr, 0, 0, 0, 0, dst, int16_t(to.x), int16_t(to.y), uint16_t(to.w), uint16_t(to.h),
-                     KX20_COLOUR_COPY, KX20_ALPHA_COPY);
+    popup_copy(src, from, dst, to);
 }
-
-// src's part `from` blended over the work surface at `to` (scaled to its size).
-void blend(NEXUS_SurfaceHandle* src, const Rect_3th& from, const Rect_3th& to) {
-    if (!src || !*src || !g_surface_tbuf) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, src, int16_t(from.x), int16_t(from.y), uint16_t(from.w), uint16_t(from.h),
-                     &g_surface_tbuf, int16_t(to.x), int16_t(to.y), uint16_t(to.w), uint16_t(to.h), &g_surface_tbuf,
-                     int16_t(to.x), int16_t(to.y), uint16_t(to.w), uint16_t(to.h), KX20_COLOUR_BLEND,
-                     KX20_ALPHA_KEEP_DEST);
-}
-
-void put(VGA_Surface& image, const Rect_3th& r) { blend(&image.surface, Rect_3th{0, 0, r.w, r.h}, r); }
-void show(const Rect_3th& r) { update_disp(r.x, r.y, r.w, r.h); }
+void blend(NEXUS_SurfaceHandle* src, const Rect_3th& from, const Rect_3th& to) { popup_blend(src, from, to); }
+void put(VGA_Surface& image, const Rect_3th& r) { popup_put(image, r); }
+void show(const Rect_3th& r) { popup_show(r); }
 
 // The part r of the screen back from the panel picture.
 void panel_part(const Rect_3th& r) {
@@ -108,11 +97,8 @@ void unlit(int i) {
 
 // The pressed picture at 80 % of the button, centred, over the panel.
 void press_effect(int i) {
-    const Rect_3th r = fw().first[i];
-    panel_part(r);
-    const int w = r.w * 8 / 10, h = r.h * 8 / 10;
-    blend(&fw().pressed[i].surface, Rect_3th{0, 0, r.w, r.h}, Rect_3th{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h});
-    show(r);
+    panel_part(fw().first[i]);
+    popup_press_look(fw().pressed[i], fw().first[i]);
 }
 
 void clear_touch() {
@@ -141,12 +127,6 @@ bool press() {
     return false;
 }
 
-bool on_command_bar() {
-    for (const auto& b : comm.button)
-        if (inside(b.rect)) return true;
-    return false;
-}
-
 bool release() {
     press_flag = 0;
     for (int i : {0, 1, 2, 4}) {
@@ -160,7 +140,7 @@ bool release() {
         press_index = -1;
     }
     if (!touch_press) return false;
-    const bool bar = on_command_bar();
+    const bool bar = popup_on_bar_icon();
     if (press_index <= 0 && !inside(fw().panel) && !bar) {
         clear_touch();
         VGA_3th_FUWU_return();
@@ -228,21 +208,8 @@ int VGA_3th_FUWU_surface(int mode) {
         show(p);
         return 1;
     }
-    // The panel as shown shrinks towards its centre over the background.
-    const Rect_3th p = fw().panel;
-    VGA_Surface& shot = fw().panel_image;
-    copy(&g_surface_tbuf, p, &shot.surface, Rect_3th{0, 0, p.w, p.h});
-    for (int k = 9; k >= 2; --k) {
-        copy(&g_tmp_tbuf[0].surface, p, &g_surface_tbuf, p);
-        const int w = p.w * k / 10, h = p.h * k / 10;
-        blend(&shot.surface, Rect_3th{0, 0, p.w, p.h}, Rect_3th{p.x + (p.w - w) / 2, p.y + (p.h - h) / 2, w, h});
-        show(p);
-        Host_SleepMs(10);
-    }
-    copy(&g_tmp_tbuf[0].surface, p, &g_surface_tbuf, p);
-    show(p);
+    popup_shrink_close(fw().panel, fw().panel_image);
     Host_SleepMs(10);
-    copy(&g_tmp_tbuf[2].surface, p, &g_tmp_tbuf[0].surface, p);
     vga_3th_read_fuwu_icon(1);
     return 1;
 }

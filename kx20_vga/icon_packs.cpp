@@ -28,6 +28,7 @@
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/pages_3th.h"
+#include "kx20_vga/soundctl_3th.h"
 #include "nexus_memory.h"
 #include "vga/vga.h"
 
@@ -70,6 +71,7 @@ bool make(VGA_Surface* s, int w, int h) {
 
 const char* edition_dir(char rule) {
     const char lang = g_SetupData.Language;
+    if (rule == 'g') return "img_norvo";
     if (lang == '1') return "img_norvo_cht";
     if (lang == '2' && (rule == 'E' || rule == 'O')) return "img_norvo_eng";
     return "img_norvo";
@@ -89,10 +91,15 @@ enum Block_Kind { kRead, kSkip, kMadeAfter, kAlways };
 // One pack file: header lines, then the planned blocks.
 class Pack {
   public:
-    Pack(const char* path, bool report) {
+    // report_as: the report's text, a format of the path (nullptr: the path alone).
+    Pack(const char* path, bool report, const char* report_as = nullptr) {
         snprintf(path_, sizeof path_, "%s", path);
         f_ = Fopen_Regular_File(path_);
-        if (!f_ && report) perror(path_);
+        if (!f_ && report) {
+            char text[300];
+            if (report_as) snprintf(text, sizeof text, report_as, path_);
+            perror(report_as ? text : path_);
+        }
         // Most blocks are a few kilobytes: one large buffer reads a pack in a few reads.
         if (f_) setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     }
@@ -294,6 +301,8 @@ struct Pack_Row {
     Fixed_Rect set_first = {};  // set even when the file is missing
     Surfaces free_on_accept = {};
     const char* opera_file = nullptr;  // the file while the opera list is the current screen
+    const char* german_file = nullptr;  // the file for the German interface
+    const char* report_as = nullptr;    // the missing file's report, a format of its path
     int files = 1;                     // file i is read into the runs' slots moved on by i
     bool sized = false;  // a block without pixels damages the pack
     void (*adjust)(Header&) = nullptr;
@@ -371,6 +380,8 @@ void place_letters(Pack&, const Header&);
 void read_top_pictures(Pack& p, const Header& h);
 void free_top_pictures();
 void store_fancier_rects(Pack&, const Header& h);
+void store_sound_areas(Pack&, const Header& h);
+constexpr Rect_3th kSoundPanel = {0, 0, 629, 494};
 void free_fancier();
 
 enum Pack_Id {
@@ -379,7 +390,7 @@ enum Pack_Id {
     kCloudDownList, kSingerSearch, kSongSearch, kArc, kModeSelect, kSkinTop, kSpecial, kFancier,
     kPinyinPanel, kWordCountPanel, kHandwritePanel, kStrokePanel, kSuperResults,
     kFavorDel, kFavorSelect, kFavorAdd, kFavorOrder, kFavorPlayed, kFavorPingyin, kFavorLargepy, kFavorLogin,
-    kChangJing, kFuwu, kPackCount
+    kChangJing, kFuwu, kSoundBase, kSoundIcon, kSoundPw, kPackCount
 };
 
 // The favourites screen's button pack of a mode: 15 pairs, 9 pictures sized by the second rectangles.
@@ -607,6 +618,30 @@ constexpr Pack_Row kPacks[kPackCount] = {
                 {.slot = g_fuwu_icon.normal, .images = "B", .section = 1, .line = 0, .entries = 5}},
      .frees = {one(g_fuwu_icon.panel_image), all(g_fuwu_icon.pressed), all(g_fuwu_icon.normal)},
      .count = &g_fuwu_icon.count, .count_is = 5},
+    // The sound-control panel: 16 button and 6 bar lines "x,y,w,h,image", the panel picture.
+    {.file = "sound_base.pcx", .dir = 'G', .report = true,
+     .header = {P(kSoundAreas)},
+     .blocks = {{.slot = &g_sound_base, .images = "A", .section = 0, .line = 0, .w = &kSoundPanel.w,
+                 .h = &kSoundPanel.h}},
+     .frees = {one(g_sound_base)},
+     .german_file = "sound_base0.pcx", .report_as = "Open file ERR:%s",
+     .after = store_sound_areas},
+    // Its button images: six sizes and the marker's; six normal, six highlighted, the two markers.
+    {.file = "sound_icon.pcx", .dir = 'g', .report = true,
+     .header = {R(7, g_sound_icon_rect)},
+     .blocks = {{.slot = g_sound_icon, .images = "A", .section = 0, .line = 0, .entries = 6},
+                {.slot = &g_sound_icon[6], .images = "A", .section = 0, .line = 0, .entries = 6},
+                {.slot = &g_sound_bar_b, .images = "A", .section = 0, .line = 6},
+                {.slot = &g_sound_bar_r, .images = "A", .section = 0, .line = 6}},
+     .frees = {all(g_sound_icon), one(g_sound_bar_b), one(g_sound_bar_r)},
+     .report_as = "Open file ERR:%s"},
+    // The password pad: 13 keys and the pad rectangle; 13 normal keys, 13 pressed, the pad.
+    {.file = "sound_pw_icon.pcx", .dir = 'E', .report = true,
+     .header = {R(13, pw_icon_rect), R(1, &pw_base_rect)},
+     .blocks = {{.slot = g_sound_pw_icon, .images = "A", .section = 0, .line = 0, .entries = 13},
+                {.slot = &g_sound_pw_icon[13], .images = "A", .section = 0, .line = 0, .entries = 13},
+                {.slot = &g_sound_pw_base, .images = "A", .section = 1, .line = 0}},
+     .frees = {all(g_sound_pw_icon), one(g_sound_pw_base)}},
 };
 
 // Each name of Pack_Id stands at its row.
@@ -633,7 +668,8 @@ static_assert(row_is(kSongBase, "song_base.pcx", 'E') && row_is(kSingerBase, "si
               row_is(kFavorOrder, "favor_order.pcx", 'O') && row_is(kFavorPlayed, "favor_played.pcx", 'O') &&
               row_is(kFavorPingyin, "favor_pingyin.pcx", 'O') && row_is(kFavorLargepy, "favor_largepy.pcx", 'O') &&
               row_is(kFavorLogin, "favor_login.pcx", 'O') && row_is(kChangJing, "changjing_icon.pcx", 'O') &&
-              row_is(kFuwu, "fuwu_icon.pcx", 'O') &&
+              row_is(kFuwu, "fuwu_icon.pcx", 'O') && row_is(kSoundBase, "sound_base.pcx", 'G') &&
+              row_is(kSoundIcon, "sound_icon.pcx", 'g') && row_is(kSoundPw, "sound_pw_icon.pcx", 'E') &&
               row_is(kSuperResults, "supersearch/super_result_icon.pcx", 'E'));
 
 // ---- The walker -------------------------------------------------------------------
@@ -642,6 +678,7 @@ enum Load_Result { kMissing, kRefused, kLoaded };
 
 void pack_path(const Pack_Row& row, int index, char* out, size_t size) {
     const char* file = row.opera_file && KX20_CUR_PROC_MOUSE == VGA_3th_XiQu_Proc ? row.opera_file : row.file;
+    if (row.german_file && g_SetupData.Language == '3') file = row.german_file;
     char name[64];
     if (row.files > 1) {
         snprintf(name, sizeof name, file, index + 1);
@@ -710,7 +747,7 @@ Load_Result load_pack(const Pack_Row& row, int index = 0) {
     if (row.set_first.at) *row.set_first.at = row.set_first.value;
     char path[256];
     pack_path(row, index, path, sizeof path);
-    Pack p(path, row.report);
+    Pack p(path, row.report, row.report_as);
     if (!p.open()) {
         if (row.status) *row.status = -1;
         return kMissing;
@@ -842,6 +879,16 @@ void read_top_pictures(Pack& p, const Header& h) {
     }
 }
 
+// The panel's areas and the image of each button; an image number outside
+// the six images draws nothing.
+void store_sound_areas(Pack&, const Header& h) {
+    const std::vector<Line>& lines = h.section[0];
+    for (size_t i = 0; i < lines.size() && i < size_t(kSoundAreas); ++i) {
+        g_sound_d[i] = first(lines[i]);
+        if (i < 16) g_vol_icon_index[i] = lines[i][4] >= 0 && lines[i][4] < 6 ? lines[i][4] : -1;
+    }
+}
+
 void store_fancier_rects(Pack&, const Header& h) {
     for (int i = 0; i < 3; ++i) {
         fancier.item[i].button = first(h.section[0][size_t(i)]);
@@ -876,7 +923,7 @@ void icon_pack_path(char rule, const char* file, char* out, size_t size) {
         snprintf(out, size, "%s/kx20/img3/%s", kBase, file);
         return;
     }
-    if (rule == 'G' && lang == '3') {
+    if ((rule == 'G' || rule == 'g') && lang == '3') {
         snprintf(out, size, "%s/kx20/img_new/german/%s", kBase, file);
         return;
     }
@@ -967,6 +1014,8 @@ void vga_3th_read_cloud_downlist_order_icon(int mode) { load_or_free(kCloudDownL
 bool vga_3th_read_changjing_icon(int mode) { return popup_pack(kChangJing, mode); }
 
 bool vga_3th_read_fuwu_icon(int mode) { return popup_pack(kFuwu, mode); }
+
+bool vga_3th_read_sound_pack(Sound_Pack pack, int mode) { return popup_pack(Pack_Id(kSoundBase + int(pack)), mode); }
 
 bool vga_3th_read_favor_pack(Favor_Pack pack, int mode) {
     const Pack_Id id = Pack_Id(kFavorDel + int(pack));

@@ -198,7 +198,8 @@ void vga_3th_read_main_icon(int mode);
 
 // Directory of an edition pack for the language byte of SetupData:
 // rule 'E', 'e' (E without English), 'K' (skin), 'O' (order list), 'G' (E,
-// but German in img_new/german: the Fancy page) or '3' (always img3).
+// but German in img_new/german: the Fancy page), 'g' (img_norvo, German in
+// img_new/german) or '3' (always img3).
 // Writes "/mnt/vod_tarn/kx20/<dir>/<file>" into out (256 bytes).
 void icon_pack_path(char rule, const char* file, char* out, size_t size);
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "kx20_vga/changjing_3th.h"
+#include "kx20_vga/soundctl_3th.h"
 #include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
@@ -58,6 +59,7 @@ const Screen_Row kScreens[] = {
     {VGA_3th_Cloud_Iint_order,       VGA_3th_Cloud_Order_Proc,     VGA_3th_Cloud_Iint_order,    nullptr,      -1, -1, kOwnCopy, false},  // download list (toggle)
     {VGA_3th_CHANGJING_init,         VGA_3th_CHANGJING_proc,       VGA_3th_CHANGJING_esc,       nullptr,      -1, -1, kOwnCopy, false},  // scene pop-up
     {VGA_3th_FUWU_init,              VGA_3th_FUWU_proc,            VGA_3th_FUWU_esc,            nullptr,      -1, -1, kOwnCopy, false},  // service pop-up
+    {VGA_3th_SoundCTL_init,          VGA_3th_SoundCTL_proc,        VGA_3th_SoundCTL_esc,        nullptr,      -1, -1, kOwnCopy, false},  // sound-control pop-up
     {VGA_3th_Init_FavorLogin,        VGA_3th_FavorLogin_Proc,      VGA_3th_FavorLogin_esc,      nullptr,      -1, -1, kNothing, false},  // favourites login
     {VGA_3th_Init_Favor,             VGA_3th_Favor_Proc,           VGA_3th_MyFavor_esc,         vga_3th_void, -1, -1, kNothing, false},  // favourites
     {VGA_3th_Init_Advertisement,     VGA_3th_Advertisement_Proc,   vga_3th_init_main,           vga_3th_void, -1, -1, kNothing, false},  // adverts

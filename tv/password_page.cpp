@@ -80,6 +80,19 @@ void Read_Private_Password() {
     Box_sync();
 }
 
+void Read_Private_Password_Or_Default() {
+    char buf[6] = {0};
+    size_t n = 0;
+    if (read_password(password_path(), buf, &n) && six_digits(buf, n)) {
+        memcpy(Private_Password, buf, 6);
+    } else {
+        if (!Password[0]) Read_Factory_Password();
+        memcpy(Private_Password, Password, 6);
+    }
+    Private_Password[6] = 0;
+    memset(buf, 0, sizeof buf);
+}
+
 void TVShow_Password() {
     TV_FillSurface(0, 0, 720, 480, 0xFF000000);
     QV_Info_Flag = 0;

@@ -295,5 +295,7 @@ extern char Private_Password[7];
 // Private_Password from password<SN>.dat; a missing or damaged file (not six
 // digits first) is made anew from the factory password.
 void Read_Private_Password();
+// The same without making the file: a missing or damaged one gives the factory password.
+void Read_Private_Password_Or_Default();
 extern char IPass_NO[7];
 extern int IPass_Count;

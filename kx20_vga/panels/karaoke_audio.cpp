@@ -18,21 +18,20 @@ void Load_KARAOKE_Audio_Value() {
         Box_IR = 112;
         return;
     }
+    char line[256];
     int v[7];
-    if (fscanf(f, "%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 7) {
-        // A value out of its range would index the level tables: it takes its fallback.
-        static const int kFallback[7] = {0, 0, 4, 4, 4, 3, 6};
-        for (int i = 0; i < 7; ++i) {
-            const int low = i < 2 ? -7 : 0, high = i < 2 ? 7 : 8;
-            if (v[i] < low || v[i] > high) v[i] = kFallback[i];
-        }
-        Treble_Value = v[0];
-        Bass_Value = v[1];
-        Mic1_Value = v[2];
-        Treble_Effect_Value = v[3];
-        Bass_Effect_Value = v[4];
-        Surroud_Effect_Value = v[5];
-        Delay_Effect_Value = v[6];
+    int got = 0;
+    if (fgets(line, sizeof line, f))
+        got = sscanf(line, "%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    // A value out of its range would index the level tables: it takes its
+    // fallback. Values the line lacks leave theirs as they were.
+    static const int kFallback[7] = {0, 0, 4, 4, 4, 3, 6};
+    volatile int* const values[7] = {&Treble_Value,      &Bass_Value,           &Mic1_Value,
+                                     &Treble_Effect_Value, &Bass_Effect_Value, &Surroud_Effect_Value,
+                                     &Delay_Effect_Value};
+    for (int i = 0; i < got && i < 7; ++i) {
+        const int low = i < 2 ? -7 : 0, high = i < 2 ? 7 : 8;
+        *values[i] = v[i] < low || v[i] > high ? kFallback[i] : v[i];
     }
     fclose(f);
 }

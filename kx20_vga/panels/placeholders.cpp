@@ -35,9 +35,7 @@ int g_singer_type_select;
 uint8_t g_SpecialPage_3Dflag;
 uint8_t g_fuwu_adv_disp;
 uint8_t g_song_change;
-// Pop-ups and lists of the command bar: none opens yet.
-void VGA_3th_SoundCTL_init(int) {}
-void VGA_3th_SoundCTL_esc(int) {}
+// Message state of the command bar.
 std::atomic<int> g_need_chang_msg, g_chang_msg_index, g_msg_back_index;
 
 // ---- Screens the main page and the category pages open ---------------------------

@@ -9,3 +9,6 @@ target_link_libraries(test_displays PRIVATE kx20_pictures)
 # The handwriting panel's tests write traces of the model maker's held-apart writers.
 target_link_libraries(test_displays PRIVATE kx20_hwsynth)
 target_compile_definitions(test_displays PRIVATE KX20_HANZI_DATA="${KX20_HANZI_DATA}")
+# The sound pop-up's tests record the controller's I2C writes with the microcontroller tests' helper.
+target_sources(test_displays PRIVATE ${CMAKE_SOURCE_DIR}/tests/mcu/mcu_test.cpp)
+target_include_directories(test_displays PRIVATE ${CMAKE_SOURCE_DIR}/tests/mcu)

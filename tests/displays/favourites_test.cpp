@@ -20,6 +20,7 @@
 #include "host_port.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
+#include "kx20_vga/changjing_3th.h"
 #include "kx20_vga/draw_3th.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/icon_packs.h"
@@ -27,6 +28,7 @@
 #include "kx20_vga/pages_3th.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/screen_table.h"
+#include "kx20_vga/soundctl_3th.h"
 #include "nexus_video_window.h"
 #include "player/playlist.h"
 #include "vga/vga.h"
@@ -148,6 +150,29 @@ TEST_F(FavouritesScreen, ScreenLoginNeedsSixDigitsAndKeepsEleven) {
     EXPECT_STREQ(g_Register_Number, "123451");
     EXPECT_EQ(g_registration_flag, 1);
     EXPECT_EQ(g_collection_song_count, 0) << "another member has no files";
+}
+
+// The scene and sound pop-ups asked for over the favourites close the
+// favourites and do not open.
+TEST_F(FavouritesScreen, APopupAskedForOverTheFavouritesClosesThemInstead) {
+    struct Case {
+        const char* name;
+        void (*init)(int);
+    } const cases[] = {{"scene", VGA_3th_CHANGJING_init}, {"sound", VGA_3th_SoundCTL_init}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Member(records(1, 3));
+        OpenScreen();
+        c.init(0);
+        EXPECT_NE(KX20_CUR_INIT_PROC, VGA_3th_Init_Favor);
+        EXPECT_NE(KX20_CUR_PROC_MOUSE, VGA_3th_Favor_Proc);
+        EXPECT_NE(KX20_CUR_INIT_PROC, c.init);
+        // From the screen the favourites gave back to, the pop-up opens.
+        c.init(0);
+        EXPECT_EQ(KX20_CUR_INIT_PROC, c.init);
+        Screen_Of(c.init).esc(0);
+        EXPECT_NE(KX20_CUR_INIT_PROC, c.init);
+    }
 }
 
 TEST_F(FavouritesScreen, ThirteenFavouritesPageSixSixOneAndWrap) {

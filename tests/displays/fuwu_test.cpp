@@ -25,12 +25,6 @@ namespace {
 
 using dtest::TouchTurn;
 
-uint32_t work_pixel(int x, int y) {
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(g_surface_tbuf, &mem);
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
-}
-
 class ServicePopup : public dtest::TouchInterfaceTest {
   protected:
     char saved_sn_[sizeof SN];
@@ -97,12 +91,12 @@ TEST_F(ServicePopup, QrModulesOnTheScreenEqualTheEncodersMatrix) {
             for (int mx = 0; mx < n; ++mx) {
                 const uint32_t want = (code->data[my * n + mx] & 1) ? 0xFF000000u : 0xFFFFFFFFu;
                 for (int k = 0; k < 9; ++k)
-                    if (work_pixel(x0 + 3 * mx + k % 3, y0 + 3 * my + k / 3) != want) ++wrong;
+                    if (dtest::WorkPixel(x0 + 3 * mx + k % 3, y0 + 3 * my + k / 3) != want) ++wrong;
             }
         EXPECT_EQ(wrong, 0);
         // The picture around the code is the pack's, not the code's white.
-        EXPECT_NE(work_pixel(x0 - 1, y0 + side / 2), 0xFFFFFFFFu);
-        EXPECT_NE(work_pixel(x0 + side, y0 + side / 2), 0xFFFFFFFFu);
+        EXPECT_NE(dtest::WorkPixel(x0 - 1, y0 + side / 2), 0xFFFFFFFFu);
+        EXPECT_NE(dtest::WorkPixel(x0 + side, y0 + side / 2), 0xFFFFFFFFu);
         QRcode_free(code);
         VGA_3th_FUWU_esc(0);
         EXPECT_EQ(KX20_CUR_INIT_PROC, beneath_);

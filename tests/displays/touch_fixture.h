@@ -59,6 +59,13 @@ inline void SettleListPage() {
                   << " effect " << frame_count << " screen " << (Songlist_CUR_INIT_PROC_bak == KX20_CUR_INIT_PROC);
 }
 
+// A pixel of the work surface.
+inline uint32_t WorkPixel(int x, int y) {
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(g_surface_tbuf, &mem);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mem.buffer) + size_t(y) * mem.pitch)[x];
+}
+
 // One turn of the current screen's touch handler with the pointer at (x, y):
 // s 9 a press, 8 a release.
 inline void TouchTurn(int s, int x, int y) {

@@ -381,6 +381,60 @@ Pack fuwu_pack() {
     return b.p;
 }
 
+// The sound-control panel (629 x 494 at 614,54): six rows of minus, bar and
+// plus (microphone, volume, treble, bass, echo, delay), the three key buttons
+// beside the first rows, the close button at the top right; the lower right is
+// free for the password pad's keys. Lines "x,y,w,h,image"; images 0 minus,
+// 1 plus, 2..4 the key buttons, 5 close.
+constexpr Rect kSoundImage[6] = {{0, 0, 56, 44}, {0, 0, 56, 44}, {0, 0, 120, 44},
+                                 {0, 0, 120, 44}, {0, 0, 120, 44}, {0, 0, 48, 40}};
+constexpr Rect kSoundMarker = {0, 0, 71, 44};
+Pack sound_base_pack(char language) {
+    Builder b(language == '3' ? "sound_base0.pcx" : "sound_base.pcx", 'G', 260);
+    // The row of each minus/plus button.
+    const int row_of[15] = {0, 0, -1, -1, -1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    auto line = [&](const Rect& r, int image) {
+        b.p.header.push_back(Builder::text(r) + "," + std::to_string(image));
+        b.p.rects.push_back(r);
+    };
+    for (int j = 0; j < 16; ++j) {
+        if (j >= 2 && j <= 4) line(Rect{940, 120 + 60 * (j - 2), 120, 44}, j);
+        else if (j == 15) line(Rect{1180, 64, 48, 40}, 5);
+        else {
+            const bool minus = j < 2 ? j == 0 : j % 2 == 1;
+            line(Rect{minus ? 640 : 858, 120 + 60 * row_of[j], 56, 44}, minus ? 0 : 1);
+        }
+    }
+    for (int bar = 0; bar < 6; ++bar) line(Rect{706, 120 + 60 * bar, 142, 44}, 0);
+    b.blk(629, 494);
+    return b.p;
+}
+
+Pack sound_icon_pack() {
+    Builder b("sound_icon.pcx", 'g', 261);
+    for (const Rect& r : kSoundImage) b.r(r);
+    b.r(kSoundMarker);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Rect& r : kSoundImage) b.blk(r);
+    b.blk(kSoundMarker);
+    b.blk(kSoundMarker);
+    return b.p;
+}
+
+// The pad over the lower panel and left of it, its entry field at (442, 445);
+// keys in the panel's free corner: 1..9, clear, 0, confirm, then close.
+Pack sound_pw_pack() {
+    Builder b("sound_pw_icon.pcx", 'E', 262);
+    const int place_of[13] = {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 9, 13};
+    for (int k = 0; k < 13; ++k) b.r(Rect{950 + 90 * (place_of[k] % 3), 290 + 45 * (place_of[k] / 3), 80, 40});
+    const Rect pad{420, 280, 800, 260};
+    b.r(pad);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 13; ++k) b.blk(80, 40);
+    b.blk(pad);
+    return b.p;
+}
+
 std::vector<Pack> favourites_packs() {
     std::vector<Pack> out;
     int id = 300;
@@ -467,6 +521,7 @@ std::string Directory(char rule, char language, int skin) {
                                                                                                      : "img_norvo";
     case '3': return "img3";
     case 'G': return language == '3' ? "img_new/german" : Directory('E', language, skin);
+    case 'g': return language == '3' ? "img_new/german" : "img_norvo";
     case 'H':
         return language == '2' ? "img_norvo_eng/hw_msg" : img + (language == '3' ? "_german" : "") + "/hw_msg";
     default: return "img_norvo";
@@ -818,6 +873,9 @@ std::vector<Pack> Layout(char language) {
     for (Pack& p : favourites_packs()) out.push_back(std::move(p));
     out.push_back(changjing_pack());
     out.push_back(fuwu_pack());
+    out.push_back(sound_base_pack(language));
+    out.push_back(sound_icon_pack());
+    out.push_back(sound_pw_pack());
     for (Pack& p : search_panels()) out.push_back(std::move(p));
     for (int i = 1; i <= 20; ++i) {
         char name[32];

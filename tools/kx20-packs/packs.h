@@ -25,7 +25,8 @@ struct BlockFace {
 struct Pack {
     std::string file;   // under the rule's directory, may hold a folder ("button1/3_0.pcx")
     char rule;          // 'E' edition, 'e' edition without English, 'K' skin, 'O' order, 'N' img_norvo, '3' img3,
-                        // 'G' edition with German in img_new/german, 'H' message board (img<skin>/hw_msg)
+                        // 'G' edition with German in img_new/german, 'g' img_norvo with German in
+                        // img_new/german, 'H' message board (img<skin>/hw_msg)
     std::vector<std::string> header;  // text lines, each written with a newline
     std::vector<Rect> rects;          // every rectangle of the header in line order (pairs: both)
     std::vector<std::pair<int, int>> blocks;  // w, h in file order
