@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "catalogue/song_query.h"
 #include "classic_rig.h"
 #include "core/core_services.h"
+#include "core/kx20.h"
 #include "font_maker.h"
 #include "host_control.h"
 #include "kx20_vga/classic/classic_lists.h"
@@ -26,9 +28,12 @@
 #include "kx20_vga/songlist_3th.h"
 #include "pictures.h"
 #include "player/player.h"
+#include "player/playlist.h"
+#include "tv/tv.h"
 #include "touch_fixture.h"
 #include "vga/classic.h"
 #include "vga_rig.h"
+#include "written_trace.h"
 
 namespace {
 
@@ -538,6 +543,122 @@ TEST_F(ClassicPen, CandidatesShowOnTheSavedStrip) {
         if (k < 2) EXPECT_GT(ink, 20) << "a candidate in yellow";
         else EXPECT_EQ(strip, 32 * 32) << "an empty box";
     }
+}
+
+
+// ---- A trace written through touches --------------------------------------------------
+
+// A list screen on the rig: its hit-test is the list pages' and its action
+// that of the pad keys, on the song-name list.
+void RigMouse() { KX20_VGA_Song_List_Page_Operation(); }
+void RigProc() {
+    if (g_item_range == 2) KX20_VGA_Song_List_Page_Operation_Switch_Or_Search(g_item_index, 2);
+}
+
+class ClassicPadTouch : public ClassicPad {
+  protected:
+    void SetUp() override {
+        ClassicPad::SetUp();
+        KX20_Create_Vga_Handwrite_Surface(0);
+        saved_setup_ = g_SetupData;
+        saved_basic_ = g_basic_setting;
+        g_SetupData.VGA_BG = 1;
+        g_basic_setting.byte17 = 1;
+        g_basic_setting.peripheral_device = '1';
+        g_basic_setting.bg_video_clock = 0;
+        Rs232_touch_type1 = 2;
+        Rs232_touch_type = 2;
+        Touch_Classic_Reset();
+        Set_Time_Mouse(VGA_3th_Now_Ms());
+        g_time_mouse_auto_chang_to_fullscreen = VGA_3th_Now_Ms();
+        g_time_bg_to = VGA_3th_Now_Ms();
+        g_pip_status = 0;
+        g_vga_picture_index = 3;
+        DataX = DataY = int16_t(0xFFFF);
+        DataFlag = DataFlag1 = DataFlag2 = 0;
+        memset((void*)Box_Mouse, 0, 3);
+        kx20_proc_mouse();  // the first turn installs the main screen; the rig's list replaces it
+        KX20_CUR_PROC_MOUSE = RigMouse;
+        KX20_CUR_PROC = RigProc;
+        KX20_ESC_PROC = nullptr;
+        songs_.clear();
+        for (const char* name : {"中国", "中文", "十年", "门前", "我们"}) {
+            SongData d{};
+            memset(&d, ' ', sizeof d);
+            memcpy(d.number, "20000000", 8);
+            const std::string g = G(name);
+            memcpy(d.name, g.data(), g.size());
+            d.language = '1';
+            songs_.push_back(d);
+        }
+        catalogue_.reset();
+        catalogue_.emplace(songs_);
+        g_current_search_type = 2;
+        VGA_Make_SongList(2, 0);
+    }
+    void TearDown() override {
+        g_SetupData = saved_setup_;
+        g_basic_setting = saved_basic_;
+        ClassicPad::TearDown();
+    }
+    // A touch at screen (x, y) with both axes uncalibrated, one driver turn.
+    static void Touch(int x, int y, bool lifted = false) {
+        DataX = int16_t((x * 4096 + 4095) / 1280);
+        DataY = int16_t((y * 4096 + 4095) / 720);
+        DataFlag2 = lifted ? 1 : 0;
+        kx20_proc_mouse();
+    }
+    SetupData saved_setup_;
+    BasicSetting saved_basic_;
+};
+
+TEST_F(ClassicPadTouch, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
+    Host_SetClockSpeed(1);  // the strokes follow each other as a writer's do
+    ASSERT_EQ(VGA_SongListCount, 5);
+    // The character for "middle", fitted into the pad's writing area.
+    const std::vector<int16_t> t = dtest::Written(0xD6, 0xD0, 0);
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (size_t i = 0; i + 1 < t.size(); i += 2)
+        if (t[i] >= 0) {
+            x0 = std::min(x0, int(t[i])), x1 = std::max(x1, int(t[i]));
+            y0 = std::min(y0, int(t[i + 1])), y1 = std::max(y1, int(t[i + 1]));
+        }
+    const int span = std::max({x1 - x0, y1 - y0, 1});
+    auto px = [&](int16_t v) { return 960 + (v - x0) * 190 / span; };
+    auto py = [&](int16_t v) { return 375 + (v - y0) * 190 / span; };
+    int last_x = 0, last_y = 0, strokes = 0;
+    for (size_t i = 0; i + 1 < t.size(); i += 2) {
+        if (t[i] == -1) {
+            if (t[i + 1] == -1) break;
+            Touch(last_x, last_y, true);  // the finger lifts
+            ++strokes;
+            continue;
+        }
+        last_x = px(t[i]);
+        last_y = py(t[i + 1]);
+        Touch(last_x, last_y);
+    }
+    ASSERT_GE(strokes, 2);
+    const uint32_t written = Host_MonotonicMs();
+    EXPECT_GT(g_DataIndex, 0);
+    EXPECT_EQ(g_tbuf[size_t(last_y) * 1280 + size_t(last_x)], 0xFFFFFFFFu) << "the ink of the last point";
+    EXPECT_EQ(VGA_SongListCount, 5) << "nothing recognised while writing";
+    // Turns without touches until the pad publishes candidates.
+    while (g_handwrite_words_count == 0 && Host_MonotonicMs() - written < 5000) {
+        const uint32_t before = Host_MonotonicMs();
+        kx20_proc_mouse();
+        if (g_handwrite_words_count == 0) {
+            ASSERT_EQ(VGA_SongListCount, 5) << "narrowed after " << before - written << " ms";
+            Host_SleepMs(10);
+        } else {
+            EXPECT_GT(int64_t(before) - int64_t(g_handwrite_timeout), 1000) << "recognised once the pen rested";
+        }
+    }
+    ASSERT_GT(g_handwrite_words_count, 0);
+    EXPECT_EQ(Input(), G("中"));
+    EXPECT_EQ(VGA_SongListCount, 2) << "the two names beginning with it";
+    EXPECT_EQ(g_DataIndex, 0);
+    EXPECT_NE(g_tbuf[size_t(last_y) * 1280 + size_t(last_x)], 0xFFFFFFFFu) << "the ink is gone";
 }
 
 }  // namespace
