@@ -242,12 +242,13 @@ bool stroke_key(int item) {
     return false;
 }
 
-bool letter_key(int item) {
+// The pinyin and number pads: one byte a key while the input is shorter than
+// `limit`, clear (11 bytes) and delete of the last byte.
+bool byte_key(int item, int first, int keys, int limit, char typed) {
     const int len = input_length();
-    if (item >= kItemLetter && item < kItemLetter + 26) {
-        if (len >= kLetterLimit) return false;
-        const char c = char('a' + (item - kItemLetter));
-        append(&c, 1);
+    if (item >= first && item < first + keys) {
+        if (len >= limit) return false;
+        append(&typed, 1);
         return true;
     }
     if (item == kItemClear) {
@@ -259,6 +260,13 @@ bool letter_key(int item) {
         return true;
     }
     return false;
+}
+
+bool letter_key(int item) { return byte_key(item, kItemLetter, 26, kLetterLimit, char('a' + (item - kItemLetter))); }
+
+// The key after 9 types 0.
+bool digit_key(int item) {
+    return byte_key(item, kItemDigit, 10, kDigitLimit, item == kItemDigit + 9 ? '0' : char('1' + (item - kItemDigit)));
 }
 
 bool word_count_key(int item) {
@@ -268,25 +276,6 @@ bool word_count_key(int item) {
     }
     if (item == kItemClear) {
         clear_input(11);
-        return true;
-    }
-    return false;
-}
-
-bool digit_key(int item) {
-    const int len = input_length();
-    if (item >= kItemDigit && item < kItemDigit + 10) {
-        if (len >= kDigitLimit) return false;
-        const char c = item == kItemDigit + 9 ? '0' : char('1' + (item - kItemDigit));
-        append(&c, 1);
-        return true;
-    }
-    if (item == kItemClear) {
-        clear_input(11);
-        return true;
-    }
-    if (item == kItemDelete && len > 0) {
-        cut_input(len - 1);
         return true;
     }
     return false;

@@ -562,16 +562,7 @@ class ClassicPadTouch : public ClassicPad {
         KX20_Create_Vga_Handwrite_Surface(0);
         saved_setup_ = g_SetupData;
         saved_basic_ = g_basic_setting;
-        g_SetupData.VGA_BG = 1;
-        g_basic_setting.byte17 = 1;
-        g_basic_setting.peripheral_device = '1';
-        g_basic_setting.bg_video_clock = 0;
-        Rs232_touch_type1 = 2;
-        Rs232_touch_type = 2;
-        Touch_Classic_Reset();
-        Set_Time_Mouse(VGA_3th_Now_Ms());
-        g_time_mouse_auto_chang_to_fullscreen = VGA_3th_Now_Ms();
-        g_time_bg_to = VGA_3th_Now_Ms();
+        ctest_classic::DriverUp();
         g_pip_status = 0;
         g_vga_picture_index = 3;
         DataX = DataY = int16_t(0xFFFF);
@@ -601,13 +592,6 @@ class ClassicPadTouch : public ClassicPad {
         g_basic_setting = saved_basic_;
         ClassicPad::TearDown();
     }
-    // A touch at screen (x, y) with both axes uncalibrated, one driver turn.
-    static void Touch(int x, int y, bool lifted = false) {
-        DataX = int16_t((x * 4096 + 4095) / 1280);
-        DataY = int16_t((y * 4096 + 4095) / 720);
-        DataFlag2 = lifted ? 1 : 0;
-        kx20_proc_mouse();
-    }
     SetupData saved_setup_;
     BasicSetting saved_basic_;
 };
@@ -630,13 +614,13 @@ TEST_F(ClassicPadTouch, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
     for (size_t i = 0; i + 1 < t.size(); i += 2) {
         if (t[i] == -1) {
             if (t[i + 1] == -1) break;
-            Touch(last_x, last_y, true);  // the finger lifts
+            ctest_classic::Touch(last_x, last_y, true);  // the finger lifts
             ++strokes;
             continue;
         }
         last_x = px(t[i]);
         last_y = py(t[i + 1]);
-        Touch(last_x, last_y);
+        ctest_classic::Touch(last_x, last_y);
     }
     ASSERT_GE(strokes, 2);
     const uint32_t written = Host_MonotonicMs();
