@@ -357,6 +357,29 @@ TEST_F(ClassicPad, KoreanKeysTypeOneSyllable) {
     EXPECT_EQ(Input(), "");
 }
 
+int g_esc_calls, g_esc_arg;
+void CountEsc(int arg) {
+    ++g_esc_calls;
+    g_esc_arg = arg;
+}
+
+// Back leaves through the screen's back procedure, not while a finger slide runs.
+TEST_F(ClassicPad, BackLeavesUnlessAFingerSlides) {
+    g_esc_calls = 0;
+    g_esc_arg = -1;
+    KX20_ESC_PROC = CountEsc;
+    g_begin_slide_flag = 1;
+    Key(74);
+    EXPECT_EQ(g_esc_calls, 0);
+    g_begin_slide_flag = 0;
+    Key(74);
+    EXPECT_EQ(g_esc_calls, 1);
+    EXPECT_EQ(g_esc_arg, 1);
+    KX20_ESC_PROC = nullptr;
+    Key(74);
+    EXPECT_EQ(g_esc_calls, 1);
+}
+
 // ---- Pad switch -------------------------------------------------------------------
 
 // A tab empties the input and the candidates, draws the new pad's keys from
@@ -643,6 +666,36 @@ TEST_F(ClassicPadTouch, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
     EXPECT_EQ(VGA_SongListCount, 2) << "the two names beginning with it";
     EXPECT_EQ(g_DataIndex, 0);
     EXPECT_NE(g_tbuf[size_t(last_y) * 1280 + size_t(last_x)], 0xFFFFFFFFu) << "the ink is gone";
+}
+
+// The arrows turn the candidate page with more than five candidates only;
+// the boxes then show candidates 5.. and stay empty past the last one.
+TEST_F(ClassicPen, CandidatePagesTurnWithMoreThanFive) {
+    ASSERT_TRUE(vtest::SparseFonts(root_.path("/mnt/net1/vod_tarn/font"), {"中国人"}));
+    Press(900, 400);  // the strip saved as it is (the list background)
+    for (uint16_t& w : g_wResult) w = Code("人");
+    g_wResult[5] = Code("中");
+    g_wResult[7] = 0;
+    auto inked = [](int k) {
+        const int16_t* b = VGA_Handwrite_Words[k];
+        int n = 0;
+        for (int y = b[1]; y < b[3]; ++y)
+            for (int x = b[0]; x < b[2]; ++x) n += Work(x, y) != kBg;
+        return n;
+    };
+    g_handwrite_words_count = 5;
+    Key(59);
+    EXPECT_EQ(g_handwrite_words_page_flag, 0) << "five candidates have one page";
+    g_handwrite_words_count = 7;
+    Key(59);
+    EXPECT_EQ(g_handwrite_words_page_flag, 1);
+    EXPECT_GT(inked(0), 20) << "candidate 5";
+    EXPECT_GT(inked(1), 20) << "candidate 6";
+    EXPECT_EQ(inked(2), 0) << "past the closing 0";
+    EXPECT_EQ(inked(4), 0);
+    Key(58);
+    EXPECT_EQ(g_handwrite_words_page_flag, 0);
+    EXPECT_GT(inked(4), 20) << "candidate 4 again";
 }
 
 }  // namespace
