@@ -29,21 +29,7 @@ struct Setup {
     std::string root;
     std::vector<SongData> songs = std::vector<SongData>(90);
     Setup() {
-        root = Bench_Touch_Interface_Up("/tmp/kx20-bench-classic-XXXXXX");
-        // The fonts inside the root (a box path never leads out of it through a link).
-        const std::filesystem::path fonts = Box_Path("/mnt/net1/vod_tarn/font");
-        if (std::filesystem::is_symlink(fonts)) {
-            const std::filesystem::path from = std::filesystem::read_symlink(fonts);
-            std::filesystem::remove(fonts);
-            std::filesystem::create_directories(fonts);
-            for (const auto& f : std::filesystem::directory_iterator(from))
-                std::filesystem::copy_file(f.path(), fonts / f.path().filename());
-        }
-        KX20_Create_Song_List_Surface(0);
-        KX20_Create_Singer_List_Surface(0);
-        KX20_Create_Show_Page_Surface(0);
-        KX20_Create_Vga_Common_Ico_Surface(0);
-        g_pip_status = 1;
+        root = Bench_Classic_Lists_Up("/tmp/kx20-bench-classic-XXXXXX");
         for (size_t k = 0; k < songs.size(); ++k) {
             SongData& d = songs[k];
             memset(&d, 0, sizeof d);

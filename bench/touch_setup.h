@@ -61,3 +61,23 @@ inline std::string Bench_Touch_Interface_Up(const char* name_template) {
     vga_3th_init(0);
     return root;
 }
+
+// The classic list pages' surfaces on such a root, its fonts copied inside it
+// (a box path never leads out of the root through a link). Returns the root.
+inline std::string Bench_Classic_Lists_Up(const char* name_template) {
+    std::string root = Bench_Touch_Interface_Up(name_template);
+    const std::filesystem::path fonts = Box_Path("/mnt/net1/vod_tarn/font");
+    if (std::filesystem::is_symlink(fonts)) {
+        const std::filesystem::path from = std::filesystem::read_symlink(fonts);
+        std::filesystem::remove(fonts);
+        std::filesystem::create_directories(fonts);
+        for (const auto& f : std::filesystem::directory_iterator(from))
+            std::filesystem::copy_file(f.path(), fonts / f.path().filename());
+    }
+    KX20_Create_Song_List_Surface(0);
+    KX20_Create_Singer_List_Surface(0);
+    KX20_Create_Show_Page_Surface(0);
+    KX20_Create_Vga_Common_Ico_Surface(0);
+    g_pip_status = 1;
+    return root;
+}

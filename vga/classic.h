@@ -42,6 +42,10 @@ long VGA_Read_Raw(VGA_Surface* s, const char* path, long bytes, long offset = 0)
 // The base picture (with its alpha fix) and the ten bar icons of the skin; -1 when a file is missing.
 int VGA_Read_Base_Picture();
 int VGA_Read_Bar_Icons();
+// The key sheet of the pad of g_vga_navigation_flag read into g_malloc_point
+// (the one before freed) and its keys drawn into a pad-sized surface, normal
+// or grey by the pad's mask; the handwriting pad's picture instead.
+void VGA_Draw_Pad_Keys(VGA_Surface* pad);
 // The screen's title (g_VGA_Current_tips, when shorter than 12 bytes) into a surface at its field.
 void Show_VGA_Tip(NEXUS_SurfaceHandle* into);
 

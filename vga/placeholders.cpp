@@ -16,7 +16,6 @@ std::atomic<int> g_vga_picture_index{1};
 
 // ---- Classic main screen ---------------------------------------------------
 // Its moving icons, element animation, element frames and category rotation come with its module.
-volatile int g_DataIndex;
 void KX20_VGA_Main_Mode23() {}
 void KX20_Element_Move(int) {}
 void KX20_Read_Second1(int, int) {}

@@ -219,8 +219,16 @@ struct Pad {
     int images, keys, size;  // size: entry of VGA_Navigation_Icon_Size
 };
 
-// Key image `image` of the pad images in platform memory, blended into the composition at (x, y).
-void draw_key(const uint8_t* images, int image, int w, int h, int x, int y) {
+// Where pad keys go: the composition at their screen place, or a pad surface
+// whose origin is the pad's corner.
+struct Pad_Target {
+    NEXUS_SurfaceHandle* into;
+    int ox, oy;
+    bool keep_on_missing;  // a missing picture file leaves the target as it was
+};
+
+// Key image `image` of the pad images in platform memory, blended into the target at screen (x, y).
+void draw_key(const Pad_Target& t, const uint8_t* images, int image, int w, int h, int x, int y) {
     VGA_Surface key{};
     VGA_Create_Surface(&key, w, h, 0);
     if (!key.surface) return;
@@ -228,7 +236,7 @@ void draw_key(const uint8_t* images, int image, int w, int h, int x, int y) {
         memcpy(static_cast<uint8_t*>(key.mem.buffer) + size_t(row) * key.mem.pitch,
                images + (size_t(image) * w * h + size_t(row) * w) * 4, size_t(w) * 4);
     NEXUS_Surface_Flush(key.surface);
-    blend(&key.surface, w, h, &g_tmp_tbuf[0].surface, &g_tmp_tbuf[0].surface, x, y, w, h);
+    blend(&key.surface, w, h, t.into, t.into, x - t.ox, y - t.oy, w, h);
     VGA_Destroy_Surface(&key);
 }
 
@@ -244,6 +252,7 @@ uint8_t* read_pad(const char* name, int images, int w, int h) {
     const size_t bytes = size_t(images) * w * h * 4;
     void* block = nullptr;
     if (NEXUS_Memory_Allocate(bytes, nullptr, &block) != 0 || !block) {
+        BDBG_P_AssertFailed("block", __FILE__, __LINE__);
         fclose(f);
         return nullptr;
     }
@@ -253,17 +262,20 @@ uint8_t* read_pad(const char* name, int images, int w, int h) {
     return static_cast<uint8_t*>(block);
 }
 
-void copy_picture_file(const char* name, const int16_t* rect) {
+// A pad picture file at rect (a missing one shows as the empty picture unless the target keeps its own).
+void copy_picture_file(const Pad_Target& t, const char* name, const int16_t* rect) {
     VGA_Surface pad{};
     VGA_Create_Surface(&pad, rect[2], rect[3], 0xFF);
     char path[256];
     snprintf(path, sizeof path, "%s/img%d/%s", kKx20, skin(), name);
-    if (VGA_Read_Raw(&pad, path, long(rect[2]) * rect[3] * 4) < 0) printf("%s open error\n", path);
-    copy(&pad.surface, 0, 0, rect[2], rect[3], &g_tmp_tbuf[0].surface, rect[0], rect[1]);
+    const bool missing = VGA_Read_Raw(&pad, path, long(rect[2]) * rect[3] * 4) < 0;
+    if (missing) printf("%s open error\n", path);
+    if (!missing || !t.keep_on_missing)
+        copy(&pad.surface, 0, 0, rect[2], rect[3], t.into, rect[0] - t.ox, rect[1] - t.oy);
     VGA_Destroy_Surface(&pad);
 }
 
-void draw_pad(bool korean) {
+void draw_pad(bool korean, const Pad_Target& t) {
     if (g_malloc_point) NEXUS_Memory_Free(g_malloc_point);
     g_malloc_point = nullptr;
     auto size = [](int i, int* w, int* h) {
@@ -272,24 +284,24 @@ void draw_pad(bool korean) {
     };
     int w, h;
     if (korean) {
-        copy_picture_file("k.pcx", VGA_Navigation_Position[1]);
+        copy_picture_file(t, "k.pcx", VGA_Navigation_Position[1]);
         size(4, &w, &h);
         uint8_t* keys = read_pad("data/korea.dat", 42, w, h);
         g_malloc_point = keys;
         if (keys)
             for (int i = 0; i < 14; ++i)
-                draw_key(keys, g_korea_mask_bit >> i & 1 ? i : i + 14, w, h, VGA_Korea_word[i][0], VGA_Korea_word[i][1]);
+                draw_key(t, keys, g_korea_mask_bit >> i & 1 ? i : i + 14, w, h, VGA_Korea_word[i][0], VGA_Korea_word[i][1]);
         return;
     }
     switch (g_vga_navigation_flag) {
-    case 0: copy_picture_file("shouxie.pcx", VGA_Navigation_Position[0]); break;
+    case 0: copy_picture_file(t, "shouxie.pcx", VGA_Navigation_Position[0]); break;
     case 1: {
         size(1, &w, &h);
         uint8_t* keys = read_pad("data/bihua.dat", 15, w, h);
         g_malloc_point = keys;
         if (keys)
             for (int i = 0; i < 5; ++i)
-                draw_key(keys, g_bihua_mask_bit >> i & 1 ? i : i + 10, w, h, VGA_SongStrokeP[i][0], VGA_SongStrokeP[i][1]);
+                draw_key(t, keys, g_bihua_mask_bit >> i & 1 ? i : i + 10, w, h, VGA_SongStrokeP[i][0], VGA_SongStrokeP[i][1]);
         break;
     }
     case 2: {
@@ -310,7 +322,7 @@ void draw_pad(bool korean) {
             printf("%s open error\n", path);
         }
         for (int i = 0; i < 26; ++i)
-            draw_key(keys, g_spare_mask_bit >> i & 1 ? i : i + 26, w, h, VGA_Spare[i][0], VGA_Spare[i][1]);
+            draw_key(t, keys, g_spare_mask_bit >> i & 1 ? i : i + 26, w, h, VGA_Spare[i][0], VGA_Spare[i][1]);
         break;
     }
     case 3: {
@@ -322,7 +334,7 @@ void draw_pad(bool korean) {
         g_malloc_point = keys;
         if (keys)
             for (int i = 0; i < 8; ++i)
-                draw_key(keys, g_words_mask_bit >> i & 1 ? i : i + 8, w, h, VGA_SongWordCountP[i][0],
+                draw_key(t, keys, g_words_mask_bit >> i & 1 ? i : i + 8, w, h, VGA_SongWordCountP[i][0],
                          VGA_SongWordCountP[i][1]);
         break;
     }
@@ -333,7 +345,7 @@ void draw_pad(bool korean) {
         if (keys)
             for (int i = 0; i < 10; ++i) {
                 const int d = (i + 1) % 10;
-                draw_key(keys, g_number_mask_bit >> d & 1 ? d : d + 10, w, h, VGA_Number[i][0], VGA_Number[i][1]);
+                draw_key(t, keys, g_number_mask_bit >> d & 1 ? d : d + 10, w, h, VGA_Number[i][0], VGA_Number[i][1]);
             }
         break;
     }
@@ -361,7 +373,7 @@ void list_icon(int icon, const int16_t* rect) {
 
 void draw_pad_and_lights() {
     const bool korean = g_current_search_type == 3 && g_VGA_Current_Language == '6';
-    draw_pad(korean);
+    draw_pad(korean, {&g_tmp_tbuf[0].surface, 0, 0, false});
     if (korean) return;
     if (g_needed_show_playered == 0) light(g_vga_navigation_flag, g_vga_navigation_flag, 0);
     if (g_search_singer_flag || g_needed_show_playered) {
@@ -376,6 +388,15 @@ void draw_pad_and_lights() {
     }
     if (g_need_show_cancell == 1) list_icon(8, VGA_Cacell);
 }
+
+}  // namespace
+
+void VGA_Draw_Pad_Keys(VGA_Surface* pad) {
+    const int16_t* r = VGA_Navigation_Position[0];
+    draw_pad(false, {&pad->surface, r[0], r[1], true});
+}
+
+namespace {
 
 // ---- Common bar ----------------------------------------------------------------------
 void read_bar(int* result) {

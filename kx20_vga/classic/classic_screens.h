@@ -53,6 +53,8 @@ void KX20_VGA_Init_Songtype_Slist(int flag);
 void KX20_VGA_Init_Dance_Slist(int flag);
 void KX20_VGA_Init_Top_Slist(int flag);
 void KX20_VGA_Init_Inquery(int flag);
+// The typed input of the list screen in the input line.
+void KX20_Show_Input_Strings();
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
 // Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.

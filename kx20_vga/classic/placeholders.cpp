@@ -40,14 +40,9 @@ void KX20_VGA_Select_Song(int, int) {}
 void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
-void KX20_Check_HandWrite_Time() {}
-// The pen capture comes with the classic handwriting screen: nothing is captured
-// into the trace yet.
-int16_t g_HandDataStart[2048];
-void KX20_VGA_Proc_Handwrite_Mouse() {}
 void drinks_clean_show32() {}
-// The handwriting pad's stroke state.
-uint8_t g_stroke_flag;
+// The list screens' input line comes with the list screens: nothing is drawn yet.
+void KX20_Show_Input_Strings() {}
 
 // The list screens and pop-ups the category screens and the bar open are not
 // built yet: choosing one keeps the screen on show.

@@ -10,6 +10,7 @@
 #include "effects3d/effects3d.h"
 #include "handwriting/hw_engine.h"
 #include "host_port.h"
+#include "kx20_vga/classic/classic_pad.h"
 #include "kx20_vga/icon_packs.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/list_draw_3th.h"
@@ -20,19 +21,10 @@
 #include "vga/classic.h"
 #include "vga/vga.h"
 
-int hand_x1, hand_y1, hand_x2, hand_y2;
-uint16_t g_wResult[21];
-int32_t alDistance[11];
-int64_t g_handwrite_timeout;
-int g_save_back;
-int oldx, oldy;
-
 namespace {
 
 constexpr int kInputLimit = 18;       // bytes of the search input: nine characters
 constexpr int kSuperInputLimit = 16;  // the super search's input panel
-constexpr int kTraceLimit = 2040;     // values the capture stores before the trace is closed
-constexpr int64_t kPauseMs = 1000;    // the pen must rest longer than this
 constexpr int kFirstCell = 5;         // entries 5..12: candidate cells 0..7
 constexpr int kCells = 8;
 constexpr int kInputField = 14;
@@ -47,41 +39,6 @@ bool empty_code(uint16_t code) { return code == 0 || code == 0x0020; }
 
 // Cell i shows a candidate of the last recognition.
 bool cell_holds(int i) { return i >= 0 && i < kCells && i < g_handwrite_words_count && !empty_code(g_wResult[i]); }
-
-// The bytes a candidate enters as (0, 1 or 2). Full-width digits and letters
-// become their ASCII form; any other code goes through the Big5 tables and
-// back, so that the input carries the form the catalogue's names use.
-int candidate_bytes(uint16_t code, char out[2]) {
-    const uint8_t lead = lead_of(code), trail = trail_of(code);
-    if (lead == 0xA3 && ((trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
-                         (trail >= 0xE1 && trail <= 0xFA))) {
-        out[0] = char(trail & 0x7F);
-        return 1;
-    }
-    const uint16_t big5 = GBKToBIG5(lead, trail);
-    const uint16_t back = BIG5ToGBK(uint8_t(big5 >> 8), uint8_t(big5 & 0xFF));
-    if (back == 0) {
-        if (lead == 0) return 0;
-        out[0] = char(lead);
-        if (trail == 0) return 1;
-        out[1] = char(trail);
-        return 2;
-    }
-    if (back < 0x100) return 0;  // a single byte is no character of the input
-    out[0] = char(back >> 8);
-    out[1] = char(back & 0xFF);
-    return 2;
-}
-
-// Length of the input's last character: two for a GBK pair, found from the start.
-int last_char_bytes(const char* s, int len) {
-    int i = 0, last = 0;
-    while (i < len) {
-        last = (uint8_t(s[i]) & 0x80) && i + 1 < len ? 2 : 1;
-        i += last;
-    }
-    return last;
-}
 
 // The pad serves the super search's input panel too: there it only edits the input.
 bool super_input() { return KX20_CUR_PROC_MOUSE == VGA_3th_Super_Search_input_proc; }
@@ -138,55 +95,12 @@ void show_change() {
     update_disp(0, 0, 1280, 720);
 }
 
-// Closes the trace in the StrokeBuffer and runs the recogniser over it.
-void recognise() {
-    int end = g_DataIndex;
-    if (end < 0) end = 0;
-    if (end > kTraceLimit) end = kTraceLimit;
-    g_HandDataStart[end] = -1;
-    g_HandDataStart[end + 1] = 0;
-    g_HandDataStart[end + 2] = -1;
-    g_HandDataStart[end + 3] = -1;
-    g_stroke_flag = 0;
-    g_DataIndex = 0;
-    oldx = oldy = 0;
-    int found = 0;
-    if (HSStartCharRecogEngine(g_hand_lib_buffer, 1) == 1) {
-        found = HSCharRecognize(g_HandDataStart, g_wResult, alDistance, 0x11E7);
-        HSEndCharRecogEngine();
-    }
-    g_handwrite_words_count = found;
-}
-
-// The saved background of the box over the ink.
-void erase_ink() {
-    if (!g_save_back || !g_handwrite_buf.surface || !g_surface_tbuf) return;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetCreateSettings(g_handwrite_buf.surface, &cs);
-    int w = hand_x2 - hand_x1, h = hand_y2 - hand_y1;
-    if (w > cs.width) w = cs.width;
-    if (h > cs.height) h = cs.height;
-    if (w <= 0 || h <= 0) return;
-    KX20_Graphics2Dx(__FILE__, __LINE__, &g_handwrite_buf.surface, 0, 0, uint16_t(w), uint16_t(h), nullptr, 0, 0, 0,
-                     0, &g_surface_tbuf, int16_t(hand_x1), int16_t(hand_y1), uint16_t(w), uint16_t(h),
-                     KX20_COLOUR_COPY, KX20_ALPHA_COPY);
-    update_disp(hand_x1, hand_y1, w, h);
-}
-
 }  // namespace
 
 void VGA_3th_Check_HandWrite_Time() {
-    if (g_DataIndex <= 0) return;
-    if (g_DataIndex < kTraceLimit) {
-        // The clock's milliseconds wrap at 32 bits: the difference of their low
-        // words is the time since the last point; a time ahead of the clock
-        // (negative) waits for the next point or the full trace.
-        const uint32_t now = Host_MonotonicMs();
-        const int64_t elapsed = int32_t(now - uint32_t(g_handwrite_timeout));
-        if (elapsed <= kPauseMs) return;
-    }
-    erase_ink();
-    recognise();
+    if (!Handwrite_Trace_Due()) return;
+    Handwrite_Erase_Ink();
+    Handwrite_Recognise();
     VGA_3th_Search_shouxie_disp_Norvo(0);
     VGA_3th_Search_shouxie_input(3);
 }
@@ -203,7 +117,7 @@ void VGA_3th_Search_shouxie_input(int action) {
             break;
         case 1:
             if (len == 0) return;
-            len -= last_char_bytes(input, len);
+            len -= Handwrite_Last_Char_Bytes(input, len);
             memset(input + len, 0, sizeof g_VGA_Spare_Input - size_t(len));
             break;
         case 2:
@@ -216,7 +130,7 @@ void VGA_3th_Search_shouxie_input(int action) {
             const int cell = action == 3 ? 0 : action - kFirstCell;
             if (!cell_holds(cell)) return;
             char c[2];
-            const int n = candidate_bytes(g_wResult[cell], c);
+            const int n = Handwrite_Candidate_Bytes(g_wResult[cell], c);
             if (n == 0) return;
             // The chosen cell replaces the character the best candidate put
             // there; on the singer page's 3D view with a short result it adds one.
@@ -224,7 +138,7 @@ void VGA_3th_Search_shouxie_input(int action) {
                                                   g_VGA_Spare_Input_Bak[0] != 0 &&
                                                   strnlen(g_VGA_Spare_Input_Bak, sizeof g_VGA_Spare_Input_Bak) < 10);
             int at = len;
-            if (replace && len > 0) at -= last_char_bytes(input, len);
+            if (replace && len > 0) at -= Handwrite_Last_Char_Bytes(input, len);
             if (!fits(at, n)) return;
             memset(input + at, 0, sizeof g_VGA_Spare_Input - size_t(at));
             memcpy(input + at, c, size_t(n));
@@ -262,7 +176,7 @@ void VGA_3th_Search_shouxie() {
         VGA_3th_Check_HandWrite_Time();
         return;
     }
-    KX20_VGA_Proc_Handwrite_Mouse();
+    Handwrite_Pen(event);
     const int x = g_cur_mousex, y = g_cur_mousey;
     const int last_key = g_handwrite_words_count < 1 ? 4 : kFirstCell + kCells - 1;
     if (IsMouse_Left_Button_Press(event)) {

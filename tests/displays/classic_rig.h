@@ -1,9 +1,14 @@
 // Shared steps of the classic screens' tests.
 #pragma once
 
+#include "catalogue/catalogue.h"
+#include "core/core_services.h"
+#include "core/kx20.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
 #include "vga/classic.h"
+#include "player/player.h"
+#include "tv/tv.h"
 #include "vga/vga.h"
 
 namespace ctest_classic {
@@ -26,6 +31,29 @@ inline void ForgetScreens() {
     KX20_CUR_PROC = nullptr;
     KX20_ESC_PROC = nullptr;
     KX20_CUR_INIT_PROC = nullptr;
+}
+
+// The classic driver ready for touches: an uncalibrated touch screen as the
+// peripheral, no background video, its state reset and the input times now.
+inline void DriverUp() {
+    g_SetupData.VGA_BG = 1;
+    g_basic_setting.byte17 = 1;
+    g_basic_setting.peripheral_device = '1';
+    g_basic_setting.bg_video_clock = 0;
+    Rs232_touch_type1 = 2;
+    Rs232_touch_type = 2;
+    Touch_Classic_Reset();
+    Set_Time_Mouse(VGA_3th_Now_Ms());
+    g_time_mouse_auto_chang_to_fullscreen = VGA_3th_Now_Ms();
+    g_time_bg_to = VGA_3th_Now_Ms();
+}
+
+// One driver turn with a touch at screen (x, y), both axes uncalibrated.
+inline void Touch(int x, int y, bool lifted = false) {
+    DataX = int16_t((x * 4096 + 4095) / 1280);
+    DataY = int16_t((y * 4096 + 4095) / 720);
+    DataFlag2 = lifted ? 1 : 0;
+    kx20_proc_mouse();
 }
 
 }  // namespace ctest_classic

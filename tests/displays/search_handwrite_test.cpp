@@ -37,6 +37,7 @@
 #include "synth.h"
 #include "vga/classic.h"
 #include "vga_rig.h"
+#include "written_trace.h"
 
 namespace {
 
@@ -561,12 +562,7 @@ TEST_F(HandwritePanel, SuperSearchInputPanel) {
 
 // ---- Recognition ------------------------------------------------------------------
 
-// Traces of a held-apart writer (a seed stream the model maker never trains on).
-std::vector<int16_t> Written(int lead, int trail, uint32_t sample) {
-    hw::Glyph g;
-    EXPECT_TRUE(hw::LoadHanziGlyph(KX20_HANZI_DATA, hw::GbkToUtf8(lead, trail), &g));
-    return hw::SynthesiseTrace(g, hw::HeldPlain(), hw::TraceSeed(hw::kHeldSeed, 0x30000 + lead * 256 + trail, sample));
-}
+using dtest::Written;
 // The strokes of a closed trace, each without its end mark, moved into the box.
 std::vector<std::vector<int16_t>> Strokes(const std::vector<int16_t>& t) {
     std::vector<std::vector<int16_t>> out(1);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "box_test.h"
+#include "classic_rig.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
 #include "core/kx20.h"
@@ -44,15 +45,7 @@ class ClassicDriver : public ::testing::Test {
         KX20_Create_Vga_Common_Ico_Surface(0);
         saved_setup_ = g_SetupData;
         saved_basic_ = g_basic_setting;
-        g_SetupData.VGA_BG = 1;
-        g_basic_setting.byte17 = 1;
-        g_basic_setting.peripheral_device = '1';
-        g_basic_setting.bg_video_clock = 0;
-        Rs232_touch_type1 = 2; Rs232_touch_type = 2;
-        Touch_Classic_Reset();
-        Set_Time_Mouse(VGA_3th_Now_Ms());
-        g_time_mouse_auto_chang_to_fullscreen = VGA_3th_Now_Ms();
-        g_time_bg_to = VGA_3th_Now_Ms();
+        ctest_classic::DriverUp();
         g_pip_status = 0;
         g_pip_mode_back = 0;
         g_vga_preview_flag = 0;
@@ -83,13 +76,7 @@ class ClassicDriver : public ::testing::Test {
         Host_SetClockSpeed(1000);
     }
     static void Turn() { kx20_proc_mouse(); }
-    // A touch at screen (x, y) with both axes uncalibrated.
-    static void Touch(int x, int y, bool lifted = false) {
-        DataX = int16_t((x * 4096 + 4095) / 1280);
-        DataY = int16_t((y * 4096 + 4095) / 720);
-        DataFlag2 = lifted ? 1 : 0;
-        Turn();
-    }
+    static void Touch(int x, int y, bool lifted = false) { ctest_classic::Touch(x, y, lifted); }
     boxtest::TempRoot root_;
     SetupData saved_setup_;
     BasicSetting saved_basic_;

@@ -15,6 +15,9 @@ uint32_t ClassicIconColour(int icon) { return 0xFF000000u | uint32_t(0x20 + icon
 uint32_t ClassicTipColour(int tip) { return 0xFF000000u | 0x300000u | uint32_t(0x20 + tip * 0x10) << 8 | 0x30u; }
 uint32_t ClassicTipZoneColour(int zone) { return 0xFF000000u | uint32_t(0x60 + zone * 0x30) << 16 | 0x2020u; }
 uint32_t ClassicPhotoColour(int n) { return 0xFF000000u | 0x200000u | uint32_t(0x40 + n * 0x08) << 8 | 0xA0u; }
+uint32_t ClassicPadColour(uint32_t pad, int frame) { return (pad & 0xFFFFFF00u) | uint32_t(frame); }
+const uint32_t kClassicPadLetters = 0xFF3060A0u, kClassicPadStrokes = 0xFF30A060u, kClassicPadKorean = 0xFFA03060u,
+               kClassicPadWords = 0xFF6030A0u, kClassicPadDigits = 0xFF60A030u;
 const uint32_t kClassicBaseColour = 0xFFC08040u;
 const uint32_t kClassicRotationColour = 0xFF4080C0u;
 
@@ -35,12 +38,11 @@ std::vector<uint32_t> card(int w, int h, uint32_t colour, int margin = 2) {
 
 bool put(const std::string& path, const std::vector<uint32_t>& p) { return WriteBoxFile(path, p.data(), p.size() * 4); }
 
-// `count` cards of w x h back to back; the second half of a pad is the dimmed look.
+// `count` cards of w x h back to back, frame-coded: frame i in ClassicPadColour(colour, i).
 std::vector<uint32_t> cards(int count, int w, int h, uint32_t colour) {
     std::vector<uint32_t> all;
     for (int i = 0; i < count; ++i) {
-        const uint32_t dim = (colour >> 1) & 0x7F7F7F;
-        std::vector<uint32_t> one = card(w, h, i < count / 2 ? colour : (0xFF000000u | dim));
+        std::vector<uint32_t> one = card(w, h, ClassicPadColour(colour, i));
         all.insert(all.end(), one.begin(), one.end());
     }
     return all;
@@ -93,12 +95,12 @@ bool WriteClassicSkin(int skin) {
     }
     ok = put(dir + "/data/nav.dat", lights) && ok;
     // Pads: key sizes of the navigation icon table.
-    ok = put(dir + "/data/spare.dat", cards(78, 53, 53, 0xFF3060A0u)) && ok;
+    ok = put(dir + "/data/spare.dat", cards(78, 53, 53, kClassicPadLetters)) && ok;
     ok = put(dir + "/data/spare_mask.dat", card(53, 53, 0xFFFFFFFFu, 3)) && ok;
-    ok = put(dir + "/data/bihua.dat", cards(15, 58, 58, 0xFF30A060u)) && ok;
-    ok = put(dir + "/data/korea.dat", cards(42, 58, 58, 0xFFA03060u)) && ok;
-    ok = put(dir + "/data/word.dat", cards(24, 108, 70, 0xFF6030A0u)) && ok;
-    ok = put(dir + "/data/num.dat", cards(30, 87, 56, 0xFF60A030u)) && ok;
+    ok = put(dir + "/data/bihua.dat", cards(15, 58, 58, kClassicPadStrokes)) && ok;
+    ok = put(dir + "/data/korea.dat", cards(42, 58, 58, kClassicPadKorean)) && ok;
+    ok = put(dir + "/data/word.dat", cards(24, 108, 70, kClassicPadWords)) && ok;
+    ok = put(dir + "/data/num.dat", cards(30, 87, 56, kClassicPadDigits)) && ok;
     ok = put(dir + "/shouxie.pcx", card(382, 310, 0xFF202830u, 0)) && ok;
     ok = put(dir + "/k.pcx", card(382, 50, 0xFF283020u, 0)) && ok;
     static const char* const rows[9] = {"insert.pcx", "shoucang.pcx", "geci.pcx",   "yulan.pcx",  "chongfu.pcx",

@@ -140,6 +140,10 @@ uint32_t ClassicTipZoneColour(int zone);
 uint32_t ClassicPhotoColour(int n);
 bool WriteClassicSingerPhotos(int count);
 uint32_t ClassicTipColour(int tip);
+// The pad sheets (data/spare, bihua, korea, word, num.dat) are frame-coded:
+// frame n of a pad is its colour with n in the blue byte.
+uint32_t ClassicPadColour(uint32_t pad, int frame);
+extern const uint32_t kClassicPadLetters, kClassicPadStrokes, kClassicPadKorean, kClassicPadWords, kClassicPadDigits;
 extern const uint32_t kClassicBaseColour, kClassicRotationColour;
 bool WriteClassicSkin(int skin);
 
