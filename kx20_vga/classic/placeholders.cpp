@@ -19,10 +19,10 @@
 #include "vga/classic.h"
 #include "vga/vga.h"
 #include "kx20_vga/classic/classic_lists.h"
+#include "kx20_vga/classic/classic_pad.h"
 #include "kx20_vga/classic/classic_screens.h"
 
 // ---- Classic interface -----------------------------------------------------
-void Song_Select_Move_Proc(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 void KX20_VGA_Update_Inquery() {}
@@ -31,12 +31,8 @@ int g_old_other_light_index = -1;
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.
-volatile int g_search_page;
-void KX20_VGA_Proc_Singer1() {}
 void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
-void KX20_VGA_Proc_Collection_Slist() {}
-void KX20_VGA_Select_Song(int, int) {}
 void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
@@ -54,15 +50,33 @@ uint8_t g_stroke_flag;
 namespace {
 void not_built(const char* screen) { printf("%s: screen not built, staying\n", screen); }
 }  // namespace
-void KX20_VGA_Init_Spare(int) { not_built("song-name list"); }
-void KX20_VGA_Init_Singer1(int) { not_built("singer list"); }
-void KX20_VGA_Init_Language_Song_List(int) { not_built("language songs"); }
-void KX20_VGA_Init_Movie(int) { not_built("movie songs"); }
-void KX20_VGA_Init_Songtype_Slist(int) { not_built("song-type songs"); }
-void KX20_VGA_Init_Dance_Slist(int) { not_built("dance songs"); }
-void KX20_VGA_Init_Top_Slist(int) { not_built("top songs"); }
 void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
 void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
 void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }
 void KX20_VGA_Proc_Other() { not_built("Other pop-up"); }
+
+// The favourites list's delete comes with the favourites pop-up: nothing is removed yet.
+void KX20_VGA_Del_Collection_List(int song) { printf("favourites: song %d not removed, not built\n", song); }
+
+// The list screens' page operations and input pads. Until they are built only
+// the rows are hit: a row's song and singer parts and its play-next icon; the
+// pads, page buttons, bar and back button give nothing and do nothing.
+void KX20_VGA_Song_List_Page_Operation() {
+    if (g_search_singer_flag) return;
+    const int x = g_cur_mousex, y = g_cur_mousey;
+    for (int r = 0; r < VGA_SongCLimit && r < 9; ++r) {
+        const int rx = VGA_SongListP[r][0], ry = VGA_SongListP[r][1];
+        const int16_t* icon = VGA_SongInsertP[r];
+        int item = -1;
+        if (ry < y && y < ry + 32 && rx < x && x <= rx + 319) item = r;
+        else if (ry < y && y < ry + 32 && rx + 320 < x && x <= rx + 495) item = 100 + r;
+        else if (icon[0] < x && x < icon[0] + icon[2] && icon[1] < y && y < icon[1] + icon[3]) item = 11 + r;
+        if (item < 0) continue;
+        g_chang_mouse_flag = 1;
+        g_item_range = 1;
+        g_item_index = item;
+        return;
+    }
+}
+void KX20_VGA_Song_List_Page_Operation_Switch_Or_Search(int item, int) { printf("page operation %d: not built\n", item); }

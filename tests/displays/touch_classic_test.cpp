@@ -174,7 +174,7 @@ TEST_F(ClassicDriver, ThePreviewTipsFavouritesButtonWithoutAMemberOpensTheLogin)
     g_preview_tipy = 400;
     g_preview_y = 100;  // the tip lies below the window
     g_preview_song_index = 13;
-    g_search_page = 2;
+    VGA_Current_Page = 2;
     g_registration_flag = 0;
     vtest::Answerer player(g_vga_preview_flag, {{2, 0}});
     struct Case {
