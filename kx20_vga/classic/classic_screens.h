@@ -2,7 +2,10 @@
 // common bar, the preview tip and the list screens the categories open.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include "catalogue/catalogue.h"
 
 #include "vga/vga.h"
 
@@ -87,7 +90,12 @@ void Classic_Save_List_State();
 // g_VGA_Current_tips from title row `row` in the interface language.
 void Classic_Set_Title(int row);
 
-// ---- Ordering from a row: the flying rows ----------------------------------------
+// ---- Ordering from a row ---------------------------------------------------------
+// Entries of the song's number in the play list, the playing one included.
+int Classic_Times_Listed(const SongData& d);
+// The tip after an order: the song's 8-character number and how often it is listed.
+void Classic_Count_Tip(const char* number, int times, char* out, size_t size);
+// The flying rows.
 struct Select_Song_Move_Slot {
     int n, N;                 // steps left (0: free), steps in all
     int w, h, last_w, last_h;  // shrink of the frame now and of the one drawn last

@@ -72,8 +72,9 @@ void show_highlight(int r) {
     update_disp(anchor_x(r), anchor_y(r), kRowW, kRowH);
 }
 
-// Entries of the song's number from the playing one up to the next append.
-int times_listed(const SongData& d) {
+}  // namespace
+
+int Classic_Times_Listed(const SongData& d) {
     PlayList_Lock();
     int n = 0, slot = g_cur_point;
     for (int i = 0; i < OrderSongCount; ++i, slot = PlayList_Next(slot))
@@ -82,12 +83,17 @@ int times_listed(const SongData& d) {
     return n;
 }
 
+void Classic_Count_Tip(const char* number, int times, char* out, size_t size) {
+    if (!english()) snprintf(out, size, "[%.*s\xD2\xD1\xB5\xE3%d\xB4\xCE]", 8, number, times);
+    else if (times < 2) snprintf(out, size, "[%.*s] %d time", 8, number, times);
+    else snprintf(out, size, "[%.*s]%d times", 8, number, times);
+}
+
+namespace {
+
 void count_tip(const SongData& d) {
-    const int n = times_listed(d);
     char text[64];
-    if (!english()) snprintf(text, sizeof text, "[%.*s\xD2\xD1\xB5\xE3%d\xB4\xCE]", 8, d.number, n);
-    else if (n < 2) snprintf(text, sizeof text, "[%.*s] %d time", 8, d.number, n);
-    else snprintf(text, sizeof text, "[%.*s]%d times", 8, d.number, n);
+    Classic_Count_Tip(d.number, Classic_Times_Listed(d), text, sizeof text);
     show_tip(text);
 }
 
