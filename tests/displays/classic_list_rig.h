@@ -122,7 +122,7 @@ class ClassicListRig : public ::testing::Test {
         singers_.assign(size_t(n), SingerData{});
         for (int k = 0; k < n; ++k) {
             char code[5];
-            snprintf(code, sizeof code, "%04d", k);
+            snprintf(code, sizeof code, "%04d", k % 10000);
             memcpy(singers_[size_t(k)].code, code, 4);
             memset(singers_[size_t(k)].name, ' ', 10);
             singers_[size_t(k)].name[0] = 'S';
