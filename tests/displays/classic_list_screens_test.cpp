@@ -302,4 +302,31 @@ TEST_F(ClassicListScreens, TheFavouritesLogoutLeavesAndEndsTheLogin) {
     g_registration_flag = 0;
 }
 
+// The input line: pinyin initials in capitals, other pads raw, the Korean
+// list's syllable in the Korean font ('S' inks in the plain font only, 'K' in
+// the Korean one), the word-count pad its title or nothing.
+TEST_F(ClassicListScreens, TheInputLineByPadAndList) {
+    struct Case {
+        int pad, type;
+        char language;
+        const char* input;
+        bool inked;
+    } cases[] = {
+        {2, 2, '1', "s", true},  {1, 2, '1', "s", false}, {1, 2, '1', "S", true}, {4, 2, '1', "S", true},
+        {2, 3, '6', "K", true},  {2, 3, '6', "s", false}, {2, 2, '6', "K", false}, {3, 2, '1', "S", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pad " << c.pad << " type " << c.type << " " << c.input);
+        g_vga_navigation_flag = c.pad;
+        g_current_search_type = c.type;
+        g_VGA_Current_Language = c.language;
+        g_words_count = 0;
+        strcpy(g_VGA_Spare_Input, c.input);
+        KX20_Show_Input_Strings();
+        const uint32_t p = Work(VGA_Input_Position[0] + 4, VGA_Input_Position[1] + 16);
+        EXPECT_EQ(Inked(p, 0xFFFFFF00u), c.inked) << std::hex << p;
+    }
+    g_VGA_Current_Language = 0;
+}
+
 }  // namespace
