@@ -335,6 +335,11 @@ TEST_F(ClassicSelect, FiveRowsFlyTogetherAndAScreenChangeRemovesThemAtOnce) {
     EXPECT_EQ(Running(), 0);
     EXPECT_EQ(int(Select_song_move_flag), 0);
     EXPECT_EQ(Differing(before), 0) << "the frames were erased";
+    // A finger slide of the page ends the rows in flight too.
+    for (int r = 0; r < 2; ++r) KX20_VGA_Select_Song(r, 0);
+    ASSERT_EQ(Running(), 2);
+    Singer_Song_slide(1, 30, 0, 0, 0);
+    EXPECT_EQ(Running(), 0);
     // A cancel with the slots freed, and the slots serve a new order.
     KX20_CUR_PROC = KX20_VGA_Proc_Spare;
     for (int r = 0; r < 3; ++r) KX20_VGA_Select_Song(r, 0);
