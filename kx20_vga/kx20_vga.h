@@ -150,7 +150,6 @@ extern volatile int g_collection_tmp_index, g_registration_mode, g_singer_change
 extern volatile int g_other_pop_flag;  // the classic Other pop-up is open
 extern volatile uint32_t g_drinks_tip_time_out;
 extern uint64_t g_Slid_time_start;
-extern volatile int g_search_page;  // page of the classic song list shown
 // Classic screens and their actions (their module draws them).
 void KX20_Proc_Common_Mouse();
 void KX20_Proc_Common();

@@ -10,6 +10,7 @@
 
 #include "kx20_vga/changjing_3th.h"
 #include "kx20_vga/soundctl_3th.h"
+#include "kx20_vga/classic/classic_lists.h"
 #include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
@@ -72,6 +73,17 @@ const Screen_Row kScreens[] = {
     {KX20_VGA_Init_Songtype,         KX20_VGA_Proc_Songtype_Mouse, KX20_VGA_Init_Advance,       KX20_VGA_Proc_Songtype, -1, -1, kNothing, false},
     {KX20_VGA_Init_Dance,            KX20_VGA_Proc_Dance_Mouse,    KX20_VGA_Init_Advance,       KX20_VGA_Proc_Dance, -1, -1, kNothing, false},
     {KX20_VGA_Init_Top,              KX20_VGA_Proc_Top_Mouse,      KX20_VGA_Init_Main,          KX20_VGA_Proc_Top, -1, -1, kNothing, false},
+    // Classic list screens.
+    {KX20_VGA_Init_Spare,            KX20_VGA_Proc_Spare_Mouse,    KX20_VGA_Init_Main,          KX20_VGA_Proc_Spare, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Singer1,          KX20_VGA_Proc_Singer1_Mouse,  KX20_VGA_Init_Singer,        KX20_VGA_Proc_Singer1, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Singer_Song_List, KX20_VGA_Proc_Singer_Song_List_Mouse, nullptr,             KX20_VGA_Proc_Singer_Song_List, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Language_Song_List, KX20_VGA_Proc_Language_Song_List_Mouse, nullptr,         KX20_VGA_Proc_Language_Song_List, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Songtype_Slist,   KX20_VGA_Proc_Songtype_Slist_Mouse, KX20_VGA_Init_Songtype, KX20_VGA_Proc_Songtype_Slist, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Movie,            KX20_VGA_Proc_Movie_Mouse,    KX20_VGA_Init_Advance,       KX20_VGA_Proc_Movie, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Dance_Slist,      KX20_VGA_Proc_Dance_Slist_Mouse, KX20_VGA_Init_Dance,      KX20_VGA_Proc_Dance_Slist, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Top_Slist,        KX20_VGA_Proc_Top_Slist_Mouse, KX20_VGA_Init_Top,          KX20_VGA_Proc_Top_Slist, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Played,           KX20_VGA_Proc_Played_Mouse,   KX20_VGA_Init_Inquery,       KX20_VGA_Proc_Played, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Collection_Slist, KX20_VGA_Proc_Collection_Slist_Mouse, KX20_VGA_Init_Advance, KX20_VGA_Proc_Collection_Slist, -1, -1, kNothing, false},
 };
 // clang-format on
 constexpr size_t kCount = std::size(kScreens);

@@ -101,6 +101,7 @@ bool g_pinyin_bar_tried;
 }  // namespace
 
 void Singer_Song_slide(int kind, int dx, int dy, int left_margin, int right_margin) {
+    Song_Select_Move_Proc(1);  // the rows in flight would be left on the moving page
     int x = 70, y = 110, w = 744, h = 408;
     if (kind == 1) x = 40, y = 107, w = 760, h = 438;
     if (kind == 0 && VGA_SingerListCount == 0) return;

@@ -208,7 +208,11 @@ void song_text(const SongData& d, bool next, char* out, size_t size) {
     }
 }
 
-const SongData* list_song(int page, int r) {
+}  // namespace
+
+void Classic_Song_Row_Text(const SongData& d, char* out, size_t size) { song_text(d, false, out, size); }
+
+const SongData* Classic_List_Song(int page, int r) {
     const int k = page * kRows + r;
     if (!g_SongBuffer || k < 0 || k >= VGA_SongListCount || k >= SEARCH_RESULT_MAX) return nullptr;
     const int index = search_song_result[k];
@@ -216,13 +220,15 @@ const SongData* list_song(int page, int r) {
     return &g_SongBuffer[index];
 }
 
+namespace {
+
 bool favourites_list() { return KX20_CUR_PROC == KX20_VGA_Proc_Collection_Slist; }
 
 // Row r of a list page rendered into row page `into` and stamped into its slide buffer.
 enum class Stamp { kCurrent, kPrevious, kNext };
 void render_song_row(int page, int r, int rows, int into, VGA_Surface* slide, Stamp how) {
     VGA_Surface* s = row(into, r);
-    const SongData* d = r < rows ? list_song(page, r) : nullptr;
+    const SongData* d = r < rows ? Classic_List_Song(page, r) : nullptr;
     if (!d) {
         clear_row(s);
         return;

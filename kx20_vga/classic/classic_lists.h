@@ -3,7 +3,10 @@
 // text slots. Drawing helpers shared by these pages.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include "catalogue/catalogue.h"
 
 #include "vga/vga.h"
 
@@ -22,6 +25,10 @@ extern const int16_t VGA_SongInsertP[9][4], VGA_SongLyricP[9][4], VGA_SongCollec
 extern int g_classic_rows_rendered;
 
 void Show_SongList(int type);
+// Row r of song page `page` of the list (nullptr: no song there).
+const SongData* Classic_List_Song(int page, int r);
+// The text of a song row as the page on show draws it.
+void Classic_Song_Row_Text(const SongData& d, char* out, size_t size);
 void Show_Inquery_SongList(int type);
 void KX20_show24font_page(int x, int y, int reserved, const char* text);
 // "page+1/pages" at the page box with the knob for that page.

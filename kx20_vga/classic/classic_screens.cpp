@@ -55,11 +55,6 @@ const Category kCategories[] = {
     {KX20_VGA_Init_Top, KX20_VGA_Init_Main, 46, 7, VGA_Top, 7, false, false},
 };
 
-void set_title(int row) {
-    const char* text = VGA_Tip_Text(3 * row);
-    snprintf(g_VGA_Current_tips, sizeof g_VGA_Current_tips, "%s", text ? text : "");
-}
-
 void open_category(int which) {
     const Category& c = kCategories[which];
     Screen_Enter(c.init);
@@ -68,7 +63,7 @@ void open_category(int which) {
     g_Rotation_Element_Flag = c.element;
     g_Rotation_Element_Index = c.element;
     g_VGA_Rang_Point = c.layout;
-    set_title(c.title_row);
+    Classic_Set_Title(c.title_row);
     if (c.language_search) g_current_search_type = 3;
     Show_VGA(2);
     g_element_flag = 2;
@@ -144,6 +139,11 @@ void act_category(int which) {
 }
 
 }  // namespace
+
+void Classic_Set_Title(int row) {
+    const char* text = VGA_Tip_Text(3 * row);
+    snprintf(g_VGA_Current_tips, sizeof g_VGA_Current_tips, "%s", text ? text : "");
+}
 
 // ---- Category screens ---------------------------------------------------------------
 void KX20_VGA_Init_Singer(int) { open_category(kSinger); }

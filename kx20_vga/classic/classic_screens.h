@@ -2,7 +2,10 @@
 // common bar, the preview tip and the list screens the categories open.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include "catalogue/catalogue.h"
 
 #include "vga/vga.h"
 
@@ -53,8 +56,57 @@ void KX20_VGA_Init_Songtype_Slist(int flag);
 void KX20_VGA_Init_Dance_Slist(int flag);
 void KX20_VGA_Init_Top_Slist(int flag);
 void KX20_VGA_Init_Inquery(int flag);
-// The typed input of the list screen in the input line.
+// The list screens' procedures (hit-test and action) and the screens they reach.
+void KX20_VGA_Proc_Spare();
+void KX20_VGA_Proc_Spare_Mouse();
+void KX20_VGA_Proc_Language_Song_List();
+void KX20_VGA_Proc_Language_Song_List_Mouse();
+void KX20_VGA_Proc_Songtype_Slist();
+void KX20_VGA_Proc_Songtype_Slist_Mouse();
+void KX20_VGA_Proc_Movie();
+void KX20_VGA_Proc_Movie_Mouse();
+void KX20_VGA_Proc_Dance_Slist();
+void KX20_VGA_Proc_Dance_Slist_Mouse();
+void KX20_VGA_Proc_Top_Slist();
+void KX20_VGA_Proc_Top_Slist_Mouse();
+void KX20_VGA_Init_Played(int flag);
+void KX20_VGA_Proc_Played();
+void KX20_VGA_Proc_Played_Mouse();
+void KX20_VGA_Init_Collection_Slist(int flag);
+void KX20_VGA_Proc_Collection_Slist_Mouse();
+void KX20_VGA_Init_Singer_Song_List(int flag);
+void KX20_VGA_Proc_Singer_Song_List();
+void KX20_VGA_Proc_Singer_Song_List_Mouse();
+void KX20_VGA_Proc_Singer1_Mouse();
+// Removes song s from the member's favourites list on show.
+void KX20_VGA_Del_Collection_List(int song);
+// The input line of the list on show (text slot 1 at the input position).
 void KX20_Show_Input_Strings();
+// The list's page and key mask saved with the inputs for the way back from a
+// singer's songs (g_singer_reverse_search_flag).
+extern int VGA_Current_Page_Bak;
+extern uint32_t g_tmp_mask_bit_bak;
+void Classic_Save_List_State();
+// g_VGA_Current_tips from title row `row` in the interface language.
+void Classic_Set_Title(int row);
+
+// ---- Ordering from a row ---------------------------------------------------------
+// Entries of the song's number in the play list, the playing one included.
+int Classic_Times_Listed(const SongData& d);
+// The tip after an order: the song's 8-character number and how often it is listed.
+void Classic_Count_Tip(const char* number, int times, char* out, size_t size);
+// The flying rows.
+struct Select_Song_Move_Slot {
+    int n, N;                 // steps left (0: free), steps in all
+    int w, h, last_w, last_h;  // shrink of the frame now and of the one drawn last
+    int16_t x, y, last_x, last_y;  // centres now and of the frame drawn last
+    bool drawn;                // a frame was drawn (its place is erased on the next step)
+    VGA_Surface picture;       // the row, 520 x 38
+};
+extern Select_Song_Move_Slot Select_Song_Move[32];
+extern volatile int Select_song_move_flag;
+extern void (*MOVE_SELECT_TMP)();
+extern const uint8_t move_step_tbl[9];
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
 // Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.

@@ -19,10 +19,10 @@
 #include "vga/classic.h"
 #include "vga/vga.h"
 #include "kx20_vga/classic/classic_lists.h"
+#include "kx20_vga/classic/classic_pad.h"
 #include "kx20_vga/classic/classic_screens.h"
 
 // ---- Classic interface -----------------------------------------------------
-void Song_Select_Move_Proc(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 void KX20_VGA_Update_Inquery() {}
@@ -31,33 +31,23 @@ int g_old_other_light_index = -1;
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.
-volatile int g_search_page;
-void KX20_VGA_Proc_Singer1() {}
 void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
-void KX20_VGA_Proc_Collection_Slist() {}
-void KX20_VGA_Select_Song(int, int) {}
 void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
 void drinks_clean_show32() {}
-// The list screens' input line comes with the list screens: nothing is drawn yet.
-void KX20_Show_Input_Strings() {}
 
 // The list screens and pop-ups the category screens and the bar open are not
 // built yet: choosing one keeps the screen on show.
 namespace {
 void not_built(const char* screen) { printf("%s: screen not built, staying\n", screen); }
 }  // namespace
-void KX20_VGA_Init_Spare(int) { not_built("song-name list"); }
-void KX20_VGA_Init_Singer1(int) { not_built("singer list"); }
-void KX20_VGA_Init_Language_Song_List(int) { not_built("language songs"); }
-void KX20_VGA_Init_Movie(int) { not_built("movie songs"); }
-void KX20_VGA_Init_Songtype_Slist(int) { not_built("song-type songs"); }
-void KX20_VGA_Init_Dance_Slist(int) { not_built("dance songs"); }
-void KX20_VGA_Init_Top_Slist(int) { not_built("top songs"); }
 void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
 void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
 void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }
 void KX20_VGA_Proc_Other() { not_built("Other pop-up"); }
+
+// The favourites list's delete comes with the favourites pop-up: nothing is removed yet.
+void KX20_VGA_Del_Collection_List(int song) { printf("favourites: song %d not removed, not built\n", song); }

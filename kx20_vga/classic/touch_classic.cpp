@@ -111,7 +111,7 @@ void press(int x, int y) {
         g_slide_area_flag = 0;
         g_First_direction = dx > 30 ? -1 : 1;
     }
-    if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Singer1) Singer_Song_slide(0, x - g_save_mousex, y - g_save_mousey, 0, 0);
+    if (KX20_CUR_PROC == KX20_VGA_Proc_Singer1) Singer_Song_slide(0, x - g_save_mousex, y - g_save_mousey, 0, 0);
     else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) Inquery_Slid(2, 0);
     else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Main_Mouse)
         Singer_Song_slide(1, x - g_save_mousex, y - g_save_mousey, 0, 0);
@@ -149,7 +149,7 @@ void preview_buttons(int x, int y) {
         Disp_preview_tip(1);
     } else if (x >= tx + 177 && x <= tx + 255 && !ordered && KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Collection) {
         Disp_preview_tip(0);
-        const int row = g_search_page * 9 + entry - 11;
+        const int row = VGA_Current_Page * 9 + entry - 11;
         if (g_registration_flag) {
             if (row >= 0 && row < SEARCH_RESULT_MAX) KX20_VGA_Collection_Add(search_song_result[row]);
             Disp_preview_tip(1);

@@ -12,6 +12,7 @@
 #include "core/core_services.h"
 #include "core/kx20.h"
 #include "host_control.h"
+#include "kx20_vga/classic/classic_lists.h"
 #include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/songlist_3th.h"
 #include "kx20_vga/screen_3th.h"
@@ -110,6 +111,35 @@ TEST_F(ClassicDriver, ASlideBeginsPastFortyPixels) {
     }
 }
 
+// A drag on the singer list moves the singer page (its area ends above the
+// song list's): the list's own procedure tells the driver which page slides.
+TEST_F(ClassicDriver, ADragOnTheSingerListMovesTheSingerPage) {
+    KX20_Create_Song_List_Surface(0);
+    KX20_Create_Singer_List_Surface(0);
+    Classic_Reset_Slides();
+    vtest::Fill(*g_slide_Page_Current, 0xFF123456);
+    for (size_t i = 0; i < 1280u * 720u; ++i) g_tbuf[i] = 0xFF000000u;
+    NEXUS_Surface_Flush(g_surface_tbuf);
+    const int singers = VGA_SingerListCount, songs = VGA_SongListCount;
+    VGA_SingerListCount = 5;
+    VGA_SongListCount = 9;
+    KX20_CUR_PROC = KX20_VGA_Proc_Singer1;
+    g_hit_slide = 1;
+    Touch(300, 300);
+    Touch(330, 300);
+    Touch(360, 300);
+    ASSERT_EQ(g_slide_flag, 1);
+    auto work = [](int x, int y) { return g_tbuf[size_t(y) * 1280 + size_t(x)]; };
+    EXPECT_NE(work(200, 200), 0xFF000000u) << "the page moved in the singer area";
+    EXPECT_EQ(work(100, 530), 0xFF000000u) << "below the singer area nothing moved";
+    VGA_SingerListCount = 0;
+    VGA_SongListCount = 0;
+    Touch(360, 300, true);
+    VGA_SingerListCount = singers;
+    VGA_SongListCount = songs;
+    KX20_CUR_PROC = proc;
+}
+
 TEST_F(ClassicDriver, SlideSpeedFromTheFirstMove) {
     const std::pair<int, int> cases[] = {{0, 16}, {16, 16}, {17, 40}, {27, 40}, {28, 52}, {100, 124}, {500, 484}, {2000, 484}};
     for (auto [start, speed] : cases) EXPECT_EQ(Classic_Slide_Speed(start), speed) << start;
@@ -161,7 +191,7 @@ TEST_F(ClassicDriver, ThePreviewTipsFavouritesButtonWithoutAMemberOpensTheLogin)
     g_preview_tipy = 400;
     g_preview_y = 100;  // the tip lies below the window
     g_preview_song_index = 13;
-    g_search_page = 2;
+    VGA_Current_Page = 2;
     g_registration_flag = 0;
     vtest::Answerer player(g_vga_preview_flag, {{2, 0}});
     struct Case {

@@ -9,72 +9,12 @@
 #include <string>
 
 #include "box_rig.h"
+#include "classic_box.h"
 #include "pictures.h"
 
 namespace {
 
-// Main icon i (every rotation frame alike) around (446 + 100 i, 262); category
-// item i around (80 + 125 i, 520); the bar along the bottom; the back button.
-std::string Layout() {
-    std::string out = "[common1]\r\n";
-    for (int i = 0; i < 10; ++i)
-        out += std::to_string(52 + 120 * i) + "," + "610," + std::to_string(132 + 120 * i) + ",690\r\n";
-    out += "[main]\r\n";
-    for (int e = 0; e < 1250; ++e) {
-        const int i = e % 5;
-        out += std::to_string(10 + 100 * i) + ",10," + std::to_string(90 + 100 * i) + ",90\r\n";
-    }
-    for (const char* section : {"singer", "language", "lang1", "advance", "songtype", "dance", "top"}) {
-        out += "[" + std::string(section) + "]\r\n";
-        for (int i = 0; i < 9; ++i) out += std::to_string(80 + 125 * i) + ",520,0,0\r\n";
-    }
-    return out;
-}
-
-class ClassicScreensBox : public tvtest::BoxRig {
-  protected:
-    // songs: more description lines; media: their files beside the idle clip.
-    void Start(char language, const std::string& songs = "", std::vector<std::string> media = {}) {
-        media.insert(media.begin(), "/mnt/vod_tarn/conti0.mpg");
-        StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n" + songs, media,
-                 "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}},
-                 [&] {
-                     std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
-                     std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
-                     root_.write("/mnt/net1/vod_tarn/kx20/img1/coordinate.txt", Layout());
-                     // No twinkling stars: a star's ray can cross the title field the screens are told apart by.
-                     std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
-                 });
-    }
-    void Click(int x, int y) {
-        TouchAt(x, y, 0x81);
-        TouchAt(x, y, 0x84);
-    }
-    // Waits for the background picture `which` at a probe left of the video
-    // window and returns the shot's title field (52, 30, 192 x 32).
-    std::vector<uint32_t> Screen(int which, const std::string& name) {
-        const std::vector<uint32_t> want = kx20pictures::Background(1, which);
-        const size_t probe = size_t(300) * 1280 + 20;
-        std::vector<uint32_t> shot;
-        EXPECT_TRUE(boxtest::WaitFor([&] {
-            shot = VgaShot(name);
-            return shot.size() == 1280u * 720u && (shot[probe] & 0xFFFFFF) == (want[probe] & 0xFFFFFF);
-        }, 20000)) << name << "\n" << box_->out().substr(box_->out().size() > 4000 ? box_->out().size() - 4000 : 0);
-        std::vector<uint32_t> title;
-        if (shot.size() != 1280u * 720u) return title;
-        for (int y = 30; y < 62; ++y)
-            for (int x = 52; x < 52 + 192; ++x) title.push_back(shot[size_t(y) * 1280 + x] & 0xFFFFFF);
-        return title;
-    }
-    // Pixels of a title field that differ from the plain background there.
-    static int Inked(const std::vector<uint32_t>& title, int which) {
-        const std::vector<uint32_t> back = kx20pictures::Background(1, which);
-        int n = 0;
-        for (size_t i = 0; i < title.size(); ++i)
-            n += title[i] != (back[size_t(30 + i / 192) * 1280 + 52 + i % 192] & 0xFFFFFF);
-        return n;
-    }
-};
+using ClassicScreensBox = tvtest::ClassicBox;
 
 constexpr int kBack[2] = {595, 398};
 int IconX(int i) { return 446 + 100 * i; }
