@@ -70,6 +70,7 @@ const Screen_Row kScreens[] = {
     {KX20_VGA_Init_Songtype,         KX20_VGA_Proc_Songtype_Mouse, KX20_VGA_Init_Advance,       KX20_VGA_Proc_Songtype, -1, -1, kNothing, false},
     {KX20_VGA_Init_Dance,            KX20_VGA_Proc_Dance_Mouse,    KX20_VGA_Init_Advance,       KX20_VGA_Proc_Dance, -1, -1, kNothing, false},
     {KX20_VGA_Init_Top,              KX20_VGA_Proc_Top_Mouse,      KX20_VGA_Init_Main,          KX20_VGA_Proc_Top, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Inquery,          KX20_VGA_Proc_Inquery_Mouse,  nullptr,                     KX20_VGA_Proc_Inquery, -1, -1, kNothing, false},
 };
 // clang-format on
 constexpr size_t kCount = std::size(kScreens);

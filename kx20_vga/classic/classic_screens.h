@@ -53,6 +53,15 @@ void KX20_VGA_Init_Songtype_Slist(int flag);
 void KX20_VGA_Init_Dance_Slist(int flag);
 void KX20_VGA_Init_Top_Slist(int flag);
 void KX20_VGA_Init_Inquery(int flag);
+void KX20_VGA_Proc_Inquery_Mouse();
+// The touch driver's quiet turn: a redraw request of the ordered list is served
+// (an Other pop-up over the list is closed first).
+void KX20_VGA_Serve_Inquery();
+// The ordered list's rows (x, top, 0, bottom), then its page buttons (boxes);
+// the played-list and back buttons (boxes).
+extern const int16_t VGA_SongList_P[11][4], VGA_Played_P[4], VGA_ESC1_Position[4];
+void KX20_VGA_Init_Played(int flag);
+void KX20_VGA_Init_Singer_Song_List(int flag);
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
 // Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.

@@ -25,19 +25,15 @@
 void Song_Select_Move_Proc(int) {}
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
-void KX20_VGA_Update_Inquery() {}
-void Inquery_Slid(int, int) {}
 int g_old_other_light_index = -1;
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.
 volatile int g_search_page;
 void KX20_VGA_Proc_Singer1() {}
-void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
 void KX20_VGA_Proc_Collection_Slist() {}
 void KX20_VGA_Select_Song(int, int) {}
-void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
 void KX20_Check_HandWrite_Time() {}
@@ -61,8 +57,9 @@ void KX20_VGA_Init_Movie(int) { not_built("movie songs"); }
 void KX20_VGA_Init_Songtype_Slist(int) { not_built("song-type songs"); }
 void KX20_VGA_Init_Dance_Slist(int) { not_built("dance songs"); }
 void KX20_VGA_Init_Top_Slist(int) { not_built("top songs"); }
-void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
 void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
+void KX20_VGA_Init_Played(int) { not_built("played list"); }
+void KX20_VGA_Init_Singer_Song_List(int) { not_built("songs of a singer"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
 void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }
 void KX20_VGA_Proc_Other() { not_built("Other pop-up"); }
