@@ -55,6 +55,7 @@ constexpr int kDroppedOnPlaying = 170;
 std::atomic<bool> g_drag;
 int g_start_row;
 int g_drawn;             // 0 nothing drawn yet, 1 drawn, 170 dropped on the playing row
+int g_old_source_x;      // source x of the picture drawn last
 bool g_first_turn;       // the next automatic page turn is immediate
 uint64_t g_last_turn_ms;
 
@@ -203,6 +204,17 @@ void press() {
     g_first_turn = true;
 }
 
+// The row picture from its source x at (x, y), w wide, over the background saved under it.
+void draw_picture(int x, int y, int w, int sx) {
+    copy_out(x, y, w, kRowH, 0);
+    Classic_Copy(&slide().surface, sx, kRowH, w, kRowH, &g_surface_tbuf, x, y);
+    update_disp(x, y, w, kRowH);
+    int* old = g_inquery_old_rect;
+    old[0] = x, old[1] = y, old[2] = w, old[3] = kRowH;
+    g_old_source_x = sx;
+    if (g_drawn == 0) g_drawn = 1;
+}
+
 // A page turn when the picture is held beyond the list: at once, then at the pace given.
 bool turn_page(int type, uint64_t pace) {
     const uint64_t now = VGA_3th_Now_Ms();
@@ -246,11 +258,7 @@ void move() {
         update_disp(old[0], old[1], old[2], old[3]);
         update_disp(old[0], old[1], kRowW, kRowH);
     }
-    copy_out(x, y, w, kRowH, 0);
-    Classic_Copy(&slide().surface, sx, kRowH, w, kRowH, &g_surface_tbuf, x, y);
-    update_disp(x, y, w, kRowH);
-    old[0] = x, old[1] = y, old[2] = w, old[3] = kRowH;
-    g_drawn = 1;
+    draw_picture(x, y, w, sx);
 }
 
 int drop_row(int py) {
@@ -338,14 +346,13 @@ void KX20_VGA_Init_Inquery(int keep_page) {
     const char* title = g_VGA_String_Tip[162 + language];
     snprintf(g_VGA_Current_tips, sizeof g_VGA_Current_tips, "%s", title ? title : "");
     g_search_singer_flag = 0;
-    if (g_needed_show_playered == 1) {
-        Show_VGA(3);  // saves the row backgrounds of the fresh composition itself
-        g_needed_show_playered = 0;
-    } else {
-        for (int r = 0; r < kRows; ++r)
-            Classic_Copy(&g_surface_tbuf, VGA_SongListP[r][0], VGA_SongListP[r][1], kRowW, 32,
-                         &g_song_list[27 + r].surface, 0, 0);
-    }
+    // The list screen with the played-list icon and lights.
+    g_needed_show_playered = 1;
+    Show_VGA(3);
+    g_needed_show_playered = 0;
+    for (int r = 0; r < kRows; ++r)
+        Classic_Copy(&g_surface_tbuf, VGA_SongListP[r][0], VGA_SongListP[r][1], kRowW, 32, &g_song_list[27 + r].surface,
+                     0, 0);
     PlayList_Lock();
     g_drag = false;
     PlayList_Unlock();
@@ -478,6 +485,11 @@ void KX20_VGA_Serve_Inquery() {
     if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Inquery_Mouse) return;
     const bool tip = g_vga_preview_flag == 3;
     if (tip) Disp_preview_tip(0);
+    // A row held under the finger stays on top of the new list.
+    const int* old = g_inquery_old_rect;
+    const bool held = g_drag && g_drawn != 0;
+    if (held) put_back(old[0], old[1], old[2], old[3]);
     Show_Inquery_SongList(0);
+    if (held) draw_picture(old[0], old[1], old[2], g_old_source_x);
     if (tip) Disp_preview_tip(1);
 }

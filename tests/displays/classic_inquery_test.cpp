@@ -496,7 +496,6 @@ TEST_F(ClassicInquery, InitTakesTheWayBackAndKeepsOrResetsThePage) {
     std::string names;
     for (int k = 0; k < 20; ++k) names += char('A' + k);
     Ordered(names, 200, 0);
-    g_needed_show_playered = 0;
     struct Case {
         void (*from)(int);
         void (*esc)(int);
