@@ -142,15 +142,22 @@ void play_next(int j) {
     after_edit({true, true});
 }
 
-void open_singer(int q) {
+// A copy of the entry at position q, taken under the lock: the TV and phone
+// editors move entries meanwhile. False when q is not listed.
+bool entry_at(int q, SongData* out) {
     PlayList_Lock();
     const int slot = PlayList_Slot(q);
-    if (slot >= 0) {
-        memcpy(g_VGA_NSinger, g_Play_List[slot].singer, sizeof g_Play_List[slot].singer);
-        g_VGA_NSinger[sizeof g_Play_List[slot].singer] = 0;
-    }
+    if (slot >= 0) *out = g_Play_List[slot];
     PlayList_Unlock();
-    if (slot >= 0) KX20_VGA_Init_Singer_Song_List(0);
+    return slot >= 0;
+}
+
+void open_singer(int q) {
+    SongData d;
+    if (!entry_at(q, &d)) return;
+    memcpy(g_VGA_NSinger, d.singer, sizeof d.singer);
+    g_VGA_NSinger[sizeof d.singer] = 0;
+    KX20_VGA_Init_Singer_Song_List(0);
 }
 
 void order_again(int q) {
@@ -170,14 +177,13 @@ void order_again(int q) {
     PlayList_Cut_Filler_Or_Only();
 }
 
-// The number is copied under the lock: the TV and phone editors move entries meanwhile.
 void preview(int q, int row) {
-    char number[9] = "";
-    PlayList_Lock();
-    const int slot = PlayList_Slot(q);
-    if (slot >= 0) memcpy(number, g_Play_List[slot].number, 8);
-    PlayList_Unlock();
-    if (slot >= 0) KX20_Set_Vga_Preview(number, 1, row);
+    SongData d;
+    if (!entry_at(q, &d)) return;
+    char number[9];
+    memcpy(number, d.number, 8);
+    number[8] = 0;
+    KX20_Set_Vga_Preview(number, 1, row);
 }
 
 // ---- Drag -------------------------------------------------------------------------------
@@ -215,14 +221,13 @@ void draw_picture(int x, int y, int w, int sx) {
     if (g_drawn == 0) g_drawn = 1;
 }
 
-// A page turn when the picture is held beyond the list: at once, then at the pace given.
-bool turn_page(int type, uint64_t pace) {
+// A page turn is due while the picture is held beyond the list: at once, then at the pace given.
+int due_turn(int type, uint64_t pace) {
     const uint64_t now = VGA_3th_Now_Ms();
-    if (!g_first_turn && now - g_last_turn_ms <= pace) return false;
+    if (!g_first_turn && now - g_last_turn_ms <= pace) return 0;
     g_first_turn = false;
     g_last_turn_ms = now;
-    Show_Inquery_SongList(type);
-    return true;
+    return type;
 }
 
 void move() {
@@ -241,23 +246,24 @@ void move() {
         if (w < 32) w = 32, x = x0 + kRowW - 32;
     }
     int y = row_top(g_start_row) + (g_cur_mousey - g_inquery_start_rect[1]);
-    bool turned = false;
+    int turn = 0;
     if (y < row_top(0)) {
-        turned = turn_page(1, kTurnBackMs);
+        turn = due_turn(1, kTurnBackMs);
         y = row_top(0);
     } else if (y > row_top(kRows - 1)) {
-        turned = turn_page(2, kTurnForwardMs);
+        turn = due_turn(2, kTurnForwardMs);
         y = row_top(kRows - 1);
     } else {
         g_first_turn = true;
     }
-    int* old = g_inquery_old_rect;
-    // A page turn drew the whole list again: nothing of the old picture is left.
-    if (g_drawn != 0 && !turned) {
+    const int* old = g_inquery_old_rect;
+    // The old picture goes first, so that a page turn draws over a clean list.
+    if (g_drawn != 0) {
         put_back(old[0], old[1], old[2], old[3]);
         update_disp(old[0], old[1], old[2], old[3]);
-        update_disp(old[0], old[1], kRowW, kRowH);
+        if (turn == 0) update_disp(old[0], old[1], kRowW, kRowH);
     }
+    if (turn != 0) Show_Inquery_SongList(turn);
     draw_picture(x, y, w, sx);
 }
 
