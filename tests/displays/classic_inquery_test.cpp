@@ -191,6 +191,18 @@ TEST_F(ClassicInquery, OperationsOnRingsWrappingAcrossSlotZeroAtBothLimits) {
     }
 }
 
+TEST_F(ClassicInquery, TheThirdGenerationListMovesAndDeletesByPositionWithoutTheClassicPage) {
+    Ordered("ABCDE", 24, 22);
+    g_SetupData.VGA_BG = 2;
+    g_needed_reshow_inquery = 0;
+    KX20_VGA_Proc_Inquery_Song(4 << 12 | 2, 5);
+    EXPECT_EQ(Order(), "ABECD");
+    KX20_VGA_Proc_Inquery_Song(1 << 12, 6);
+    EXPECT_EQ(Order(), "AECD");
+    EXPECT_EQ(VGA_Inquery_SongListCount, 5) << "the classic page is not drawn";
+    EXPECT_EQ(g_needed_reshow_inquery, 1) << "the order list's driver redraws";
+}
+
 TEST_F(ClassicInquery, RowsOfALaterPageAreTheirPositions) {
     Ordered("ABCDEFGHIJKLM", 24, 20);
     VGA_Inquery_Current_Page = 1;
