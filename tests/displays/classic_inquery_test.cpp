@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,14 +33,19 @@ namespace {
 
 constexpr uint32_t kBg = 0xFF204060;
 
-// Stands in for the player: takes every key posted and keeps it.
+// Stands in for the player: takes every key posted and keeps it. A key is
+// taken and kept under one hold of the lock, so a poster that saw its key
+// taken finds it kept.
 class KeyTaker {
   public:
     KeyTaker() {
         thread_ = std::thread([this] {
             while (!stop_) {
-                const uint8_t k = g_ir_key_received.exchange(0);
-                if (k) keys_.push_back(k), taken_ = int(keys_.size());
+                {
+                    std::lock_guard<std::mutex> hold(lock_);
+                    const uint8_t k = g_ir_key_received.exchange(0);
+                    if (k) keys_ += std::to_string(k) + " ";
+                }
                 std::this_thread::yield();
             }
         });
@@ -48,18 +54,15 @@ class KeyTaker {
         stop_ = true;
         thread_.join();
     }
-    // Keys taken so far (read after the call that posted them returned).
     std::string keys() {
-        while (taken_ != int(keys_.size())) std::this_thread::yield();
-        std::string s;
-        for (uint8_t k : keys_) s += std::to_string(k) + " ";
-        return s;
+        std::lock_guard<std::mutex> hold(lock_);
+        return keys_;
     }
 
   private:
     std::atomic<bool> stop_{false};
-    std::atomic<int> taken_{0};
-    std::vector<uint8_t> keys_;
+    std::mutex lock_;
+    std::string keys_;
     std::thread thread_;
 };
 
