@@ -106,6 +106,16 @@ void after_edit(Refresh r) {
     TV_Refresh_Inquery_Page();
 }
 
+// An edit made under the lock (rc 0 when done): the redraw request, the end of
+// a shuffle and the views.
+bool edited(int rc, Refresh r) {
+    if (rc != 0) return false;
+    KX20_VGA_Update_Inquery();
+    VGA_3th_Reset_PlayList_BackupData();
+    after_edit(r);
+    return true;
+}
+
 // The dragged position, read under the lock: -1 when no drag is under way.
 int dragged_locked() { return g_drag ? g_inquery_start_index.load() : -1; }
 
@@ -115,11 +125,7 @@ bool move_entry(int from, int to) {
     if (from < 0) from = dragged_locked();
     const int rc = from < 0 ? -1 : PlayList_Move_Locked(from, to);
     PlayList_Unlock();
-    if (rc != 0) return false;
-    KX20_VGA_Update_Inquery();
-    VGA_3th_Reset_PlayList_BackupData();
-    after_edit({!third_generation(), true});
-    return true;
+    return edited(rc, {!third_generation(), true});
 }
 
 // Delete at a position (ops 1 and 6): `at` -1 takes the dragged position.
@@ -129,10 +135,7 @@ void delete_entry(int at, bool page) {
     const int slot = at >= 1 ? PlayList_Slot(at) : -1;
     const int rc = slot < 0 ? -1 : PlayList_Delete_Locked(slot);
     PlayList_Unlock();
-    if (rc != 0) return;
-    KX20_VGA_Update_Inquery();
-    VGA_3th_Reset_PlayList_BackupData();
-    after_edit({page, at == 1});
+    edited(rc, {page, at == 1});
 }
 
 void play_next(int j) {
@@ -170,11 +173,7 @@ void order_again(int q) {
     const int slot = PlayList_Slot(q);
     const int rc = slot < 0 ? -1 : PlayList_Repeat_Locked(slot);
     PlayList_Unlock();
-    if (rc != 0) return;
-    KX20_VGA_Update_Inquery();
-    VGA_3th_Reset_PlayList_BackupData();
-    after_edit({true, q == 0});
-    PlayList_Cut_Filler_Or_Only();
+    if (edited(rc, {true, q == 0})) PlayList_Cut_Filler_Or_Only();
 }
 
 void preview(int q, int row) {
