@@ -1,10 +1,12 @@
 // Ordered-songs counter of the command bar and the saved order of a shuffled
 // play list.
 #include <stdio.h>
+#include <atomic>
 #include <string.h>
 
 #include "core/core_services.h"
 #include "kx20_vga/icon_packs.h"
+#include "kx20_vga/kx20_vga.h"
 #include "kx20_vga/screen_3th.h"
 #include "kx20_vga/songlist_3th.h"
 #include "nexus_graphics2d.h"
@@ -52,16 +54,27 @@ void VGA_3th_Add_PlayList_BackupData(int slot) {
             memcpy(&g_Play_List_bak[at], &g_Play_List[slot], sizeof(SongData));
         PlayList_Unlock();
     }
-    VGA_3th_Update_SongCount();
+    KX20_VGA_Update_Inquery();  // the counter is drawn in the driver's quiet turn
 }
 
+namespace {
+// The shuffle ended: the random button is drawn plain in the driver's quiet turn.
+std::atomic<bool> g_random_button_stale;
+}  // namespace
+
+// Editors call this from their own threads: it only marks what is to be drawn.
 void VGA_3th_Reset_PlayList_BackupData() {
-    VGA_3th_Update_SongCount();
     PlayList_Lock();
     const bool was = order_song.shuffled == 1;
     order_song.shuffled = 0;
     PlayList_Unlock();
-    if (was && KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
+    if (was) g_random_button_stale = true;
+    KX20_VGA_Update_Inquery();
+}
+
+void VGA_3th_Serve_Random_Button() {
+    if (!g_random_button_stale.exchange(false)) return;
+    if (KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0) VGA_3th_Show_Random_Button(0);
 }
 
 // Runs without the play-list lock: the view's build and the list drawing take

@@ -67,6 +67,8 @@ void show_comm_icon(int icon);
 // ---- Order counter and play-list backup -------------------------------------------
 extern SongData g_Play_List_bak[200];
 void VGA_3th_Update_SongCount();
+// The random button drawn plain once an edit ended the shuffle (quiet turn, main thread).
+void VGA_3th_Serve_Random_Button();
 void VGA_3th_Update_PlayList();
 
 // ---- Neighbours the dispatcher calls (their screens come with their own modules) ----

@@ -84,6 +84,7 @@ const Screen_Row kScreens[] = {
     {KX20_VGA_Init_Top_Slist,        KX20_VGA_Proc_Top_Slist_Mouse, KX20_VGA_Init_Top,          KX20_VGA_Proc_Top_Slist, -1, -1, kNothing, false},
     {KX20_VGA_Init_Played,           KX20_VGA_Proc_Played_Mouse,   KX20_VGA_Init_Inquery,       KX20_VGA_Proc_Played, -1, -1, kNothing, false},
     {KX20_VGA_Init_Collection_Slist, KX20_VGA_Proc_Collection_Slist_Mouse, KX20_VGA_Init_Advance, KX20_VGA_Proc_Collection_Slist, -1, -1, kNothing, false},
+    {KX20_VGA_Init_Inquery,          KX20_VGA_Proc_Inquery_Mouse,  nullptr,                     KX20_VGA_Proc_Inquery, -1, -1, kNothing, false},
 };
 // clang-format on
 constexpr size_t kCount = std::size(kScreens);

@@ -150,12 +150,13 @@ void kx20_proc_mouse() {
         return;
     }
     Proc_VGA_3th(0, mdata[0], Box_Key_Borad);
-    if (g_needed_reshow_inquery == 1 && g_pip_status != 2) {
+    // Cleared before the redraw: a request made meanwhile is served next turn.
+    if (g_pip_status != 2 && g_needed_reshow_inquery.exchange(0) == 1) {
         // Not under the play-list lock: the redraw reads the ring under it itself.
         if (KX20_CUR_PROC_MOUSE == VGA_3th_Order_Proc || KX20_CUR_PROC_MOUSE == VGA_3th_Favor_Proc)
             VGA_3th_Update_PlayList();
         VGA_3th_Update_SongCount();
-        g_needed_reshow_inquery = 0;
+        VGA_3th_Serve_Random_Button();
     }
     Cloud_Down_Quiet_Turn();
     if (!g_proc_drinks_flag) Disp_tv_vga();

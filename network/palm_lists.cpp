@@ -67,26 +67,10 @@ int matching_slot_locked(const uint8_t* payload) {
     return slot;
 }
 
-void start_next_song_text() {
-    UpdateNextSongContent();
-    if (!MainMenu_Flag && !Show_BBE_SetupMenu_Flag && !QV_Info_Flag) Start_Marquee();
-}
-
 // The ordered-list views after an edit, lock released.
 void refresh_ordered_views() {
-    if (TVMenu == 7) {
-        InqueryPoint = -1;
-        InqueryPointI = -1;
-        TVShow_InqueryList(0);
-    }
+    TV_Refresh_Inquery_Page();
     KX20_VGA_Update_Inquery();
-}
-
-void cut_filler_or_only_song() {
-    if (OrderSongCount != 1 && F9_Flag != 1) return;
-    if (F9_Flag == 1) F9_Flag = 0;
-    if (F8_Flag == 1) F8_Flag = 0;
-    SendIR(95);
 }
 
 void refresh_download_page() {
@@ -246,7 +230,7 @@ void palm_del_order_song(const uint8_t* payload) {
     printf("i = %d g_cur_point = %d \n", slot, int(g_cur_point));
     PlayList_Unlock();
     if (rc == 0) {
-        if (payload[0] == 1) start_next_song_text();
+        if (payload[0] == 1) Refresh_Next_Song_Text();
         VGA_3th_Reset_PlayList_BackupData();
     }
     refresh_ordered_views();
@@ -263,7 +247,7 @@ void palm_prior_song(const uint8_t* payload) {
     }
     PlayList_Unlock();
     if (slot >= 0) {
-        start_next_song_text();
+        Refresh_Next_Song_Text();
         VGA_3th_Reset_PlayList_BackupData();
     }
     refresh_ordered_views();
@@ -274,32 +258,21 @@ void palm_repeat_order_song(const uint8_t* payload) {
     PlayList_Lock();
     if (PlayList_IsFull()) {
         PlayList_Unlock();
-        KX20_show32font_strings(g_tip_x, g_tip_y, g_SetupData.Language == '2' ? "Song Full" : "\xB8\xE8\xC7\xFA\xD2\xD1\xC2\xFA",
-                                2, 0);
-        g_tip_time_out = Host_MonotonicMs();
+        VGA_Song_Full_Tip();
         return;
     }
     printf("repeat:%d", payload[0]);
     const int slot = matching_slot_locked(payload);
     if (slot >= 0) {
-        // Entries after position k move one back; k + 1 gets a copy of k.
-        const int after = PlayList_Next(slot);
-        for (int i = g_save_point; i != after;) {
-            const int prev = PlayList_Prev(i);
-            g_Play_List[i] = g_Play_List[prev];
-            i = prev;
-        }
-        g_Play_List[after] = g_Play_List[slot];
-        g_save_point = PlayList_Next(g_save_point);
-        OrderSongCount = OrderSongCount + 1;
+        PlayList_Repeat_Locked(slot);  // k + 1 gets a copy of k
     }
     PlayList_Unlock();
     if (slot >= 0) {
-        if (payload[0] == 0) start_next_song_text();
+        if (payload[0] == 0) Refresh_Next_Song_Text();
         VGA_3th_Reset_PlayList_BackupData();
     }
     refresh_ordered_views();
-    if (slot >= 0) cut_filler_or_only_song();  // a refused repeat cuts nothing
+    if (slot >= 0) PlayList_Cut_Filler_Or_Only();  // a refused repeat cuts nothing
     g_needed_reshow_inquery = 1;
 }
 

@@ -90,6 +90,12 @@ int PlayList_Position(int slot) {
     return pos < OrderSongCount ? pos : -1;
 }
 
+int PlayList_Slot(int position) {
+    if (position < 0 || position >= OrderSongCount) return -1;
+    int limit = SONG_LIMIT;
+    return (g_cur_point + position) % limit;
+}
+
 bool PlayList_IsEditableSlot(int slot) { return PlayList_Position(slot) > 0; }
 
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -162,6 +168,7 @@ int PlayList_PlayNext_Locked(const SongData* record) {
 int PlayList_PlayNext(const SongData* record, int cut) {
     PlayList_Lock();
     int rc = PlayList_PlayNext_Locked(record);
+    if (rc == 0) Inquery_Slid(5, 0);  // a row dragged on the VGA list keeps its song
     bool posted = rc == 0 && cut_locked(cut);
     PlayList_Unlock();
     if (rc != 0) return rc;
@@ -185,6 +192,46 @@ int PlayList_Delete_Locked(int slot) {
     g_save_point = last;
     OrderSongCount = OrderSongCount - 1;
     return 0;
+}
+
+int PlayList_Repeat_Locked(int slot) {
+    if (PlayList_IsFull() || PlayList_Position(slot) < 0) return -1;
+    // Entries after the slot move one place later, walking back from the free slot.
+    const int after = PlayList_Next(slot);
+    for (int i = g_save_point; i != after;) {
+        const int prev = PlayList_Prev(i);
+        g_Play_List[i] = g_Play_List[prev];
+        i = prev;
+    }
+    g_Play_List[after] = g_Play_List[slot];
+    g_save_point = PlayList_Next(g_save_point);
+    OrderSongCount = OrderSongCount + 1;
+    return 0;
+}
+
+int PlayList_Move_Locked(int from, int to) {
+    const int count = OrderSongCount;
+    if (from < 1 || from >= count) return -1;
+    if (to < 1) to = 1;
+    if (to > count - 1) to = count - 1;
+    if (to == from) return -1;
+    int slot = PlayList_Slot(from);
+    const SongData moved = g_Play_List[slot];
+    const bool up = to < from;
+    for (int n = up ? from - to : to - from; n > 0; --n) {
+        const int next = up ? PlayList_Prev(slot) : PlayList_Next(slot);
+        g_Play_List[slot] = g_Play_List[next];
+        slot = next;
+    }
+    g_Play_List[slot] = moved;
+    return 0;
+}
+
+void PlayList_Cut_Filler_Or_Only() {
+    if (OrderSongCount != 1 && F9_Flag != 1) return;
+    if (F9_Flag == 1) F9_Flag = 0;
+    if (F8_Flag == 1) F8_Flag = 0;
+    SendIR(95);
 }
 
 int PlayList_Delete(int slot) {

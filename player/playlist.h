@@ -55,6 +55,8 @@ bool PlayList_IsFull();
 bool PlayList_IsEditableSlot(int slot);
 // Position of a slot in playing order (0 = g_cur_point), or -1 outside the list.
 int PlayList_Position(int slot);
+// The slot of a position (0 = g_cur_point), or -1 outside the list.
+int PlayList_Slot(int position);
 
 // ---- The lock: a try-lock loop with 1 ms sleeps, no time-out. The ring, its
 // counters and g_cur_point are read and changed only under it. Not recursive:
@@ -94,6 +96,16 @@ void PlayList_RandomRefill(const SongData* record);
 int PlayList_Append_Locked(const SongData* record);
 int PlayList_PlayNext_Locked(const SongData* record);
 int PlayList_Delete_Locked(int slot);
+// A copy of the listed entry at slot goes in right after it; -1 when the list
+// is full or the slot is not listed.
+int PlayList_Repeat_Locked(int slot);
+// The entry at position `from` (1..count-1) goes to position `to`, clamped to
+// 1..count-1; the entries between move one place toward `from`. -1 when
+// `from` is out of the list or equals the clamped target (nothing moved).
+int PlayList_Move_Locked(int from, int to);
+// After an order that may have to start at once: a playing filler, or a song
+// that is the only entry, is cut (key 95), random play ends. Lock not held.
+void PlayList_Cut_Filler_Or_Only();
 
 // Records a song started from the play list while fewer than 300 are kept.
 void PlayedList_Add(const SongData* record);

@@ -119,14 +119,22 @@ void TVShow_InqueryList(int mode) {
     for (int d = 1; d <= SongCLimit; ++d) draw_row(d, kBlue, kWhite);
 }
 
+void TV_Refresh_Inquery_Page() {
+    if (TVMenu != 7) return;
+    InqueryPoint = -1;
+    InqueryPointI = -1;
+    TVShow_InqueryList(0);
+}
+
 void TV_ProcInqueryDel(int redraw) {
     PlayList_Lock();
     const int s = InqueryPoint;
     const bool was_next = is_next(s);
-    Inquery_Slid(6, 0);
+    const int position = PlayList_Position(s);
     // The list may have moved since the row was selected: refused unless the
     // slot still lies strictly after the playing entry.
     int rc = PlayList_Delete_Locked(s);
+    if (rc == 0) Inquery_Slid(6, position);  // a row dragged on the VGA list keeps its song
     PlayList_Unlock();
     // The marquee reads the list under the same lock: only after the release.
     if (rc == 0 && was_next) UpdateNextSongContent();

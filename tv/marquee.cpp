@@ -362,6 +362,11 @@ int clip(int cells, int limit) { return cells < limit ? cells : limit; }
 
 }  // namespace
 
+void Refresh_Next_Song_Text() {
+    UpdateNextSongContent();
+    if (!MainMenu_Flag && !Show_BBE_SetupMenu_Flag && !QV_Info_Flag) Start_Marquee();
+}
+
 void UpdateNextSongContent() {
     std::lock_guard<std::mutex> hold(g_marquee_control);
     if (!g_nextsong_addr || g_SetupData.VGA_ShowMsg != '1') return;

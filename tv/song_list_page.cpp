@@ -260,7 +260,6 @@ void order(int d) {
     // A filler that plays is cut, and so is whatever plays when the song is the
     // only entry; both are decided with the add, under the play-list lock.
     const int cut = PLAYLIST_CUT_FILLER | PLAYLIST_CUT_ONLY;
-    if (next) Inquery_Slid(5, 0);
     int rc = next ? PlayList_PlayNext(&record, cut) : PlayList_Append(&record, cut);
     if (rc != 0) {  // filled up meanwhile
         list_full();

@@ -87,6 +87,9 @@ extern volatile uint8_t SongNOInputted;
 extern volatile int Insert_Flag, NLanguage;
 // Marquee control of the band the marquee thread owns.
 void Start_Marquee();
+// The next-song text after a list edit; the marquee restarts unless a TV menu,
+// the BBE menu or the info line covers it.
+void Refresh_Next_Song_Text();
 void Stop_Marquee();
 void Restart_Marquee();
 
@@ -139,6 +142,9 @@ extern volatile int SongCLimit, InqueryPoint, InqueryPointI;
 // Cuts text to at most max bytes so that it never ends in a lead byte.
 int check_string_length(char* text, int unit, int max);
 void TVShow_InqueryList(int mode);  // 0 IPage, 1 next, 2 previous, other: as it is
+// After another editor changed the list: the ordered-list page, when on show,
+// loses its selection and is drawn again.
+void TV_Refresh_Inquery_Page();
 void Proc_TVInquery(uint8_t key);
 void TV_ProcInqueryDel(int redraw);
 void TV_ProcInqueryInsert();

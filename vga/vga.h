@@ -206,6 +206,8 @@ extern std::atomic<int> g_proc_preview_flag, g_preview_x, g_preview_y;
 extern volatile uint32_t g_preview_time_out;
 extern volatile int g_tip_x, g_tip_y;
 extern volatile uint32_t g_tip_time_out;
+// "Song Full" (or its Chinese text) in the tip slot; the touch driver clears it 3 s later.
+void VGA_Song_Full_Tip();
 // Bounded hand-shake wait (500 x 2 ms): true once word != value; else resets it and logs.
 bool VGA_Wait_Answer(std::atomic<int>& word, int value, int reset, const char* who);
 

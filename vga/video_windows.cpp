@@ -113,6 +113,15 @@ void show_tip(int row_entry) {
     g_tip_time_out = Host_MonotonicMs();
 }
 
+}  // namespace
+
+void VGA_Song_Full_Tip() {
+    KX20_show32font_strings(g_tip_x, g_tip_y, g_SetupData.Language == '2' ? "Song Full" : "\xB8\xE8\xC7\xFA\xD2\xD1\xC2\xFA", 2, 0);
+    g_tip_time_out = Host_MonotonicMs();
+}
+
+namespace {
+
 bool exists(const char* path) { return Box_Exists(path); }
 
 // The clip of the song: a preview file beside a media file of some disk, else a

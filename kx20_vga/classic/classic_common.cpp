@@ -49,7 +49,7 @@ void tip_zones(int x, int y) {
     const int b = g_preview_tipy < g_preview_y ? g_preview_tipy - 40 : g_preview_tipy;
     if (!(b < y && y <= b + 51)) return;
     const int dx = x - g_preview_tipx;
-    const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery;
+    const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse;
     const bool favourites = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Collection;
     if ((dx >= 1 && dx <= 79) || (dx >= 81 && dx <= 175 && !ordered) ||
         (dx >= 177 && dx <= 255 && !ordered && !favourites))
@@ -139,7 +139,7 @@ void KX20_Proc_Common() {
     switch (i) {
     case 5:
         if (g_other_pop_flag) KX20_VGA_Esc_Other(1);
-        else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Inquery) {
+        else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Inquery_Mouse) {
             KX20_VGA_Init_Inquery(0);
             g_singer_reverse_search_flag = 0;
         }

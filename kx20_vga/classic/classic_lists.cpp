@@ -343,9 +343,10 @@ void empty_song_list() {
 
 // ---- The ordered list --------------------------------------------------------------
 
+// The ring wraps where the next-song thread wraps it (24 slots by the basic setting).
 const SongData& play_list_entry(int page, int r) {
-    const int slot = (int(g_cur_point) + page * kRows + r) % PLAY_LIST_SLOTS;
-    return g_Play_List[slot < 0 ? slot + PLAY_LIST_SLOTS : slot];
+    const int slot = PlayList_Slot(page * kRows + r);
+    return g_Play_List[slot < 0 ? 0 : slot];
 }
 
 void render_order_page(int page, int into) {

@@ -107,6 +107,13 @@ extern Select_Song_Move_Slot Select_Song_Move[32];
 extern volatile int Select_song_move_flag;
 extern void (*MOVE_SELECT_TMP)();
 extern const uint8_t move_step_tbl[9];
+void KX20_VGA_Proc_Inquery_Mouse();
+// The touch driver's quiet turn: a redraw request of the ordered list is served
+// (an Other pop-up over the list is closed first).
+void KX20_VGA_Serve_Inquery();
+// The played-list button of the ordered list (a box); its rows, page buttons and
+// back button are the list screens' (classic_pad.h).
+extern const int16_t VGA_Played_P[4];
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
 // Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.

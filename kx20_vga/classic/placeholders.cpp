@@ -25,15 +25,11 @@
 // ---- Classic interface -----------------------------------------------------
 void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
-void KX20_VGA_Update_Inquery() {}
-void Inquery_Slid(int, int) {}
 int g_old_other_light_index = -1;
 
 // Classic screens and their actions: no screen of theirs is drawn yet, so
 // none is hit and none acts.
-void KX20_VGA_Proc_Inquery() {}
 void KX20_VGA_Proc_Collection() {}
-void KX20_VGA_Proc_Inquery_Song(int, int) {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
 void drinks_clean_show32() {}
@@ -43,7 +39,6 @@ void drinks_clean_show32() {}
 namespace {
 void not_built(const char* screen) { printf("%s: screen not built, staying\n", screen); }
 }  // namespace
-void KX20_VGA_Init_Inquery(int) { not_built("ordered list"); }
 void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
 void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }

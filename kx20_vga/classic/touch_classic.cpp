@@ -78,7 +78,7 @@ void press(int x, int y) {
         if (g_item_range != 0) {
             g_item_index_bak = g_item_index;
             g_item_range_bak = g_item_range;
-            if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery && g_item_index >= 0 && g_item_index <= 8)
+            if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse && g_item_index >= 0 && g_item_index <= 8)
                 Inquery_Slid(1, 0);
         } else {
             g_item_index_bak = -2; g_item_range_bak = -2;
@@ -112,7 +112,7 @@ void press(int x, int y) {
         g_First_direction = dx > 30 ? -1 : 1;
     }
     if (KX20_CUR_PROC == KX20_VGA_Proc_Singer1) Singer_Song_slide(0, x - g_save_mousex, y - g_save_mousey, 0, 0);
-    else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) Inquery_Slid(2, 0);
+    else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse) Inquery_Slid(2, 0);
     else if (KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Main_Mouse)
         Singer_Song_slide(1, x - g_save_mousex, y - g_save_mousey, 0, 0);
 }
@@ -131,7 +131,7 @@ void preview_buttons(int x, int y) {
     const int ty = g_preview_tipy - (g_preview_tipy < g_preview_y ? 40 : 0);
     if (y < ty || y >= ty + 51) return;
     const int entry = g_preview_song_index;
-    const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery;
+    const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse;
     if (x >= tx + 1 && x <= tx + 79) {
         Disp_preview_tip(0);
         if (ordered) {
@@ -184,7 +184,7 @@ void release(int x, int y) {
             if (g_item_range == 3 && !g_page_bar_flag) KX20_Proc_Common();
             if (g_page_bar_flag) {
                 g_page_bar_flag = 0;
-                const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery;
+                const bool ordered = KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse;
                 g_item_range = ordered ? 1 : 2;
                 g_item_index = ordered ? 49 : 75;
             }
@@ -244,7 +244,7 @@ void auto_slide_preview() {
     g_preview_needed_auto_slide = 0;
     stop_preview();
     const int entry = g_preview_song_index;
-    if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) {
+    if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery_Mouse) {
         KX20_VGA_Proc_Inquery_Song(entry - 11, 0);
         SendIR(95);
     } else {
@@ -384,13 +384,7 @@ void every_turn() {
     } else if (KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Main_Mouse && g_First_mode_index != 0) {
         KX20_Rotation_Main(0, 0, 0);
     }
-    if (g_needed_reshow_inquery == 1 && KX20_CUR_PROC_MOUSE == KX20_VGA_Proc_Inquery) {
-        const bool tip = g_vga_preview_flag == 3;
-        if (tip) Disp_preview_tip(0);
-        Show_Inquery_SongList(0);
-        if (tip) Disp_preview_tip(1);
-        g_needed_reshow_inquery = 0;
-    }
+    KX20_VGA_Serve_Inquery();
     if (g_time_mouse_auto_chang_to_fullscreen == 0) g_time_mouse_auto_chang_to_fullscreen = now;
     if (now - g_time_mouse_auto_chang_to_fullscreen > 120000 && g_pip_status != 2 &&
         !(g_vga_picture_index == 3 && g_vga_preview_flag == 3) && !g_proc_drinks_flag) {

@@ -305,7 +305,7 @@ TEST_F(ClassicBar, TheTipZonesLightThePointerWhereTheyAct) {
     struct Screen {
         void (*mouse)();
         int column;
-    } screens[] = {{KX20_VGA_Proc_Singer_Mouse, 0}, {KX20_VGA_Proc_Inquery, 1}, {KX20_VGA_Proc_Collection, 2}};
+    } screens[] = {{KX20_VGA_Proc_Singer_Mouse, 0}, {KX20_VGA_Proc_Inquery_Mouse, 1}, {KX20_VGA_Proc_Collection, 2}};
     for (const Screen& s : screens)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "screen " << s.column << " dx " << c.dx);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,13 @@ inline std::string ClassicLayout() {
 class ClassicBox : public BoxRig {
   protected:
     // songs: more description lines; media: their files beside the idle clip.
-    void Start(char language, const std::string& songs = "", std::vector<std::string> media = {}) {
+    // env: more of the box's environment.
+    void Start(char language, const std::string& songs = "", std::vector<std::string> media = {},
+               std::map<std::string, std::string> env = {}) {
         media.insert(media.begin(), "/mnt/vod_tarn/conti0.mpg");
+        env.emplace("KX20_CLOCK_SPEED", "5");
         StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n" + songs, media,
-                 "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}},
+                 "logo pointers backgrounds screens classic", env,
                  [&] {
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
                      std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));

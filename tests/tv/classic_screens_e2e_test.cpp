@@ -1,6 +1,7 @@
 // The box program on the classic skin with a layout file of its own: touches
 // through mcu-sim walk the main screen's icons into the category screens and
-// back, each screen told apart by its background picture and its title.
+// back, each screen told apart by its background picture and its title; the
+// ordered list's rows are dragged while the next-song thread moves the list.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -129,6 +130,68 @@ TEST_F(ClassicScreensBox, TheSingerTitleInTraditionalChineseAndEnglish) {
     EXPECT_NE(titles[0], titles[1]);
     EXPECT_NE(titles[0], titles[2]);
     EXPECT_NE(titles[1], titles[2]);
+}
+
+// The ordered list from the bar: a row dragged with the finger while the
+// playing song ends (the next-song thread removes the playing entry under the
+// drag) lands with the song it was pressed on; the songs then play in the new
+// order.
+TEST_F(ClassicScreensBox, ADraggedOrderedRowKeepsItsSongWhenTheNextSongStarts) {
+    std::string songs;
+    std::vector<std::string> media;
+    auto path = [](int i) { return "/mnt/net1/song/1/00/" + std::to_string(10000 + i) + ".mpg"; };
+    for (int i = 1; i <= 6; ++i) {
+        songs += "song " + std::to_string(10000 + i) + "|Song 0" + std::to_string(i) + "|Singer\n";
+        media.push_back(path(i));
+    }
+    Start('2', songs, media, {{"KX20_EGL", "off"}});
+    if (HasFatalFailure()) return;
+    auto playing = [&](int i) { return box_->Control("media playing " + path(i)) == "ok 1"; };
+    for (int i = 1; i <= 6; ++i) {
+        Keys(std::to_string(10000 + i).c_str());
+        Key(10);
+    }
+    ASSERT_TRUE(boxtest::WaitFor([&] { return playing(1); }, 20000)) << "the first order plays";
+
+    // Bar button 5 (the sixth): the ordered list.
+    Click(52 + 120 * 5 + 40, 650);
+    // Row r's text area: the rows' blue ink where an entry is listed.
+    auto row_ink = [&](const std::vector<uint32_t>& shot, int r) {
+        static const int top[9] = {125, 172, 218, 265, 311, 358, 403, 451, 496};
+        int n = 0;
+        for (int y = top[r]; y < top[r] + 32; ++y)
+            for (int x = 120; x < 616; ++x) n += tvtest::NearColour(shot[size_t(y) * 1280 + x], 0xFF0000FF);
+        return n;
+    };
+    std::vector<uint32_t> shot;
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = VgaShot("classic_inquery_six");
+        return shot.size() == 1280u * 720u && row_ink(shot, 5) > 50 && row_ink(shot, 6) == 0;
+    }, 20000)) << "six rows listed";
+
+    // Row 3 (Song 04) pressed and dragged down past the slide threshold.
+    const int x = 300, rows[9] = {126, 174, 223, 270, 316, 362, 406, 456, 500};
+    TouchAt(x, rows[3], 0x81);
+    for (int y = rows[3] + 15; y <= rows[3] + 60; y += 15) TouchAt(x, y, 0x81);
+    // The playing song ends while the finger holds the row.
+    Key(95);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return playing(2); }, 20000)) << "the next song starts";
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        shot = VgaShot("classic_inquery_advanced");
+        return shot.size() == 1280u * 720u && row_ink(shot, 5) == 0 && row_ink(shot, 4) > 50;
+    }, 20000)) << "the main thread drew the shorter list";
+    // Dropped on row 3: Song 04, now at position 2, goes to position 3.
+    TouchAt(x, rows[3], 0x81);
+    TouchAt(x, rows[3], 0x84);
+    WaitTurns(5);
+    VgaShot("classic_inquery_dropped");
+    // The songs play in the new order: 3, 5, 4, 6.
+    for (int next : {3, 5, 4, 6}) {
+        SCOPED_TRACE(next);
+        Key(95);
+        ASSERT_TRUE(boxtest::WaitFor([&] { return playing(next); }, 20000)) << box_->out().substr(
+            box_->out().size() > 3000 ? box_->out().size() - 3000 : 0);
+    }
 }
 
 }  // namespace
