@@ -63,3 +63,12 @@ void Disc_Fill_Path(VobEntry& e);
 bool Disc_Mount();
 // True when the mount table lists /mnt/cdrom.
 bool Disc_Mounted();
+
+// ---- Navigation.
+// Makes cell the reading position (a title, or a track of a VCD or audio CD);
+// the caller has set the current title and its times, and flushes the player after.
+void DVD_SeekToCell(int cell);
+// The current title's end time, time base and total from the title map entry cell.
+void DVD_Set_Title_Times(int cell);
+// A track's length as its end time and total; no time base.
+void DVD_Set_Track_Times(int cell);

@@ -20,7 +20,6 @@ void note(const char* name, long long value, bool with_value = true) {
 }  // namespace
 
 void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }
-void Change_PreviewSong() { note("Change_PreviewSong", 0, false); }
 int QVShow_Record_Disc_Main(int mode) {
     note("QVShow_Record_Disc_Main", mode);
     return 0;
@@ -33,6 +32,4 @@ int DVD_Mode_Entry() {
 void Parse_DVD_pack(const uint8_t*, int length) { note("Parse_DVD_pack", length); }
 void Show_DVD_Subtitle() { note("Show_DVD_Subtitle", 0, false); }
 void Clear_DVD_Subtitle() { note("Clear_DVD_Subtitle", 0, false); }
-void DVD_CellChanged() { note("DVD_CellChanged", 0, false); }
-void DVD_SeekToSecond(uint32_t second) { note("DVD_SeekToSecond", second); }
 void Get_SPUInfo() { note("Get_SPUInfo", 0, false); }

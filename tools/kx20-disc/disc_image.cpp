@@ -299,10 +299,15 @@ std::vector<uint8_t> time_map_table(const TitleSet& set) {
         uint32_t last = 0;
         for (auto& c : p.cells) last = std::max(last, c.last_vobu_end);
         const uint32_t total = uint32_t(p.time.h * 3600 + p.time.m * 60 + p.time.s);
+        // The VOBU that holds the time: the first of the latest start second not past it.
         for (uint32_t t = maps[i].unit; t <= total; t += maps[i].unit) {
             uint32_t at = first;
+            int64_t best = -1;
             for (auto& v : starts)
-                if (v.first >= first && v.first <= last && v.second <= base + t) at = v.first;
+                if (v.first >= first && v.first <= last && v.second <= base + t && int64_t(v.second) > best) {
+                    at = v.first;
+                    best = v.second;
+                }
             maps[i].sectors.push_back(at);
         }
     }
