@@ -7,6 +7,8 @@
 
 #include "disc/disc.h"
 #include "host_port.h"
+#include "nexus_display.h"
+#include "nexus_video_window.h"
 
 constexpr uint32_t kDiscRed = 0xFFFF0000, kDiscWhite = 0xFFFFFFFF, kDiscBlack = 0xFF000000;
 
@@ -72,3 +74,8 @@ void DVD_SeekToCell(int cell);
 void DVD_Set_Title_Times(int cell);
 // A track's length as its end time and total; no time base.
 void DVD_Set_Track_Times(int cell);
+
+// The width and height of a display format.
+void Disc_Format_Size(NEXUS_VideoFormat f, int* w, int* h);
+// Places a video window, visible, with alpha unless it is negative; refused settings are asserted.
+void Disc_Place_Window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h, int alpha = -1);

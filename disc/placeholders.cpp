@@ -19,14 +19,8 @@ void note(const char* name, long long value, bool with_value = true) {
 
 }  // namespace
 
-void Proc_DVDModeIR(uint8_t key) { note("Proc_DVDModeIR", key); }
 int QVShow_Record_Disc_Main(int mode) {
     note("QVShow_Record_Disc_Main", mode);
-    return 0;
-}
-// No disc is read yet: no usable disc.
-int DVD_Mode_Entry() {
-    note("DVD_Mode_Entry", 0, false);
     return 0;
 }
 void Parse_DVD_pack(const uint8_t*, int length) { note("Parse_DVD_pack", length); }

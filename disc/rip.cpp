@@ -53,25 +53,6 @@ bool cancelled() {
     return true;
 }
 
-// Width and height of the display format.
-void format_size(NEXUS_VideoFormat f, int* w, int* h) {
-    switch (f) {
-        case NEXUS_VideoFormat_e1080i:
-        case NEXUS_VideoFormat_e1080p: *w = 1920, *h = 1080; break;
-        case NEXUS_VideoFormat_e720p: *w = 1280, *h = 720; break;
-        default: *w = 720, *h = 480; break;
-    }
-}
-
-void place_window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h) {
-    if (!window) return;
-    NEXUS_VideoWindowSettings ws;
-    NEXUS_VideoWindow_GetSettings(window, &ws);
-    ws.position = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
-    ws.visible = true;
-    if (NEXUS_VideoWindow_SetSettings(window, &ws) != 0) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-}
-
 // The song file of a rip, written through the seam's descriptor calls.
 int create_song_file(const char* path) { return Box_open(path, O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0666); }
 
@@ -311,10 +292,10 @@ void Get_PreviewData() {
     if (g_display_TV) {
         NEXUS_DisplaySettings ds;
         NEXUS_Display_GetSettings(g_display_TV, &ds);
-        format_size(ds.format, &fw, &fh);
+        Disc_Format_Size(ds.format, &fw, &fh);
     }
-    place_window(g_window_TV, 435 * fw / 720, 123 * fh / 480, 216 * fw / 720, 162 * fh / 480);
-    place_window(g_window_VGA, 773, 184, 384, 243);
+    Disc_Place_Window(g_window_TV, 435 * fw / 720, 123 * fh / 480, 216 * fw / 720, 162 * fh / 480);
+    Disc_Place_Window(g_window_VGA, 773, 184, 384, 243);
     TV_FillSurface(435, 123, 216, 162, 0);
     const int cursor = OSDSongCursorIndex;
     if (CD_Flag == 1) {

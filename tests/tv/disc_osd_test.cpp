@@ -44,17 +44,19 @@ class DiscOsd : public tvtest::TvRig {
         g_DVD_TotalSec = 10000;
         g_DVD_cell_end_time = 10000;
         spu_diaplay_index = spu_save_index = spu_clear_index = 0;
-        // Two titles of one program chain of 5000 s; no disc files behind them.
+        // Two titles of one program chain of 5000 s and one of another; no disc files behind them.
         vob_num = 0;
-        tmaps_index = 2;
+        tmaps_index = 3;
         tmaps[0] = {0, 99, 100, 0, 5000, 0, 0, 100, 3000};
         tmaps[1] = {100, 199, 100, 0, 5000, 0, 0, 100, 2000};
+        tmaps[2] = {200, 299, 100, 1, 4000, 5000, 0, 0, 4000};
         g_DVD_cur_cell = 0;
         Host_ClearCallsNoted();
         Player_Reset_Disc_Time();
     }
     void TearDown() override {
         tmaps_index = 0;
+        CellCount = 0;
         g_DVD_cur_cell = 0;
         g_DVD_Mode = 0;
         CD_Flag = 0;
@@ -203,26 +205,27 @@ TEST_F(DiscOsd, DecoderTimeFollowsTheStreamsTimeMarks) {
 TEST_F(DiscOsd, RewindAndFastForwardSteps) {
     Play(50000);  // five seconds
     // Each step waits for a new picture: the first call only notes the time stamp.
-    // A seek inside the title's 5000 s keeps title 0 (no IFO: back to its start);
-    // one past it makes title 1 current and flushes once more.
+    // Past the start the previous title or track (of three: the last), past
+    // the end the next; a seek inside title 0's 5000 s keeps it (no IFO: back
+    // to its start), one past them makes title 1 current.
     struct Case {
         int8_t mode;
         int cd;
         uint32_t sec;
-        std::string call;  // empty: a seek
         int cell;
+        unsigned flushes;
     } const cases[] = {
-        {1, 2, 10, "Proc_DVDModeIR(72)", 0}, {1, 2, 11, "", 0},
-        {2, 2, 9989, "", 1}, {2, 2, 9990, "Proc_DVDModeIR(69)", 0},
-        {1, 1, 2, "Proc_DVDModeIR(72)", 0}, {2, 1, 9998, "Proc_DVDModeIR(69)", 0},
+        {1, 2, 10, 2, 1}, {1, 2, 11, 0, 1}, {2, 2, 9989, 1, 2}, {2, 2, 9990, 1, 1}, {1, 1, 2, 2, 1}, {2, 1, 9998, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << " disc " << c.cd << " at " << c.sec);
         CD_Flag = c.cd;
         g_DVD_Trick_Mode = c.mode;
-        CellSector[0][0] = 0;
-        CellSector[0][1] = 1000000;
+        CellCount = 3;
+        for (int i = 0; i < 3; ++i) CellSector[i][0] = 1000000 * i, CellSector[i][1] = 1000000 * i + 999999;
         CurrentCell = g_DVD_cur_cell = 0;
+        CurrentSector = 0;
+        g_DVD_TotalSec = 10000;  // a title change of an earlier case set its own
         // The time step keeps the second when the decoder second plus the cell start gives it.
         NEXUS_VideoDecoderStatus vs;
         NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);
@@ -236,13 +239,13 @@ TEST_F(DiscOsd, RewindAndFastForwardSteps) {
         Host_ClearCallsNoted();
         uint64_t flushes = NexusMediaHost_Count("Playpump", "flush");
         Get_Current_PlayTime();
-        const bool seek = c.call.empty();
-        if (!seek) {
-            EXPECT_TRUE(Called(c.call));
-        }
         EXPECT_EQ(g_DVD_cur_sec, 0u);
         EXPECT_EQ(g_DVD_cur_cell, c.cell);
-        EXPECT_EQ(NexusMediaHost_Count("Playpump", "flush"), flushes + (seek ? 1u + unsigned(c.cell) : 0u));
+        if (c.cd == 1) {
+            EXPECT_EQ(CurrentCell, c.cell);
+        }
+        EXPECT_EQ(NexusMediaHost_Count("Playpump", "flush"), flushes + c.flushes);
+        EXPECT_EQ(g_DVD_Trick_Mode, c.cell == 0 ? c.mode : 0) << "a title change ends trick play";
         g_DVD_Trick_Mode = 0;
         Get_Current_PlayTime();
     }
