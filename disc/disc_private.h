@@ -70,6 +70,15 @@ bool Disc_Mounted();
 // Makes cell the reading position (a title, or a track of a VCD or audio CD);
 // the caller has set the current title and its times, and flushes the player after.
 void DVD_SeekToCell(int cell);
+// Opens the raw device (/dev/sr0, read-only, non-blocking) when it is closed.
+void Disc_Open_Raw();
+// Track-table entry cell becomes the current track, read from its first sector.
+void Disc_Set_Track(int cell);
+// The reading range of title-map entry title: vob_no, cdrom_song_start_addr
+// and cdrom_song_end_addr; the strvob index, or -1 (nothing set) when no file holds it.
+int Disc_Title_Range(int title);
+// g_play_path becomes the strvob entry's VOB file.
+void Disc_Set_Play_Path(int entry);
 // The current title's end time, time base and total from the title map entry cell.
 void DVD_Set_Title_Times(int cell);
 // A track's length as its end time and total; no time base.

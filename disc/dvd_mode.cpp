@@ -67,16 +67,14 @@ void empty_subtitles() { spu_diaplay_index = spu_save_index = spu_clear_index = 
 
 // Title 0 of the map made ready for the player's start: its file, range and times.
 void prepare_title0() {
-    const TitleMapEntry& e = tmaps[0];
-    uint32_t before = 0;
-    int v = QVRecordDVD_Fvob_Find(uint32_t(e.s_add), e.ifoflag, &before);
-    if (v >= vob_num) v = 0, before = 0;
-    vob_no = v;
-    cdrom_song_start_addr = int64_t(uint32_t(e.s_add) - before) * 2048;
-    cdrom_song_end_addr = int64_t(e.cycle) * 2048;
-    PlayList_Lock();
-    snprintf(g_play_path, sizeof g_play_path, "%s/%s/%s", "/mnt/cdrom", "video_ts", strvob[v].name);
-    PlayList_Unlock();
+    int v = Disc_Title_Range(0);
+    if (v < 0) {
+        // Beyond the title set's files: the first file from the title's sector.
+        v = vob_no = 0;
+        cdrom_song_start_addr = int64_t(tmaps[0].s_add) * 2048;
+        cdrom_song_end_addr = int64_t(tmaps[0].cycle) * 2048;
+    }
+    Disc_Set_Play_Path(v);
     empty_subtitles();
     subtitle_no = 0;
     Get_SPUInfo();
@@ -278,7 +276,6 @@ void box_step(int dir) {
 
 // Title or track change to cell (69, 150 next; 72, 204 previous; 73, 95 the same).
 void change_title(int cell) {
-    g_DVD_Trick_Mode = 0;
     end_trick();
     g_DVD_prev_sec = 0;
     if (CD_Flag == 2) {
@@ -289,12 +286,7 @@ void change_title(int cell) {
         Clear_DVD_Subtitle();
         empty_subtitles();
     } else {
-        {
-            Disc_Lock lock;
-            CurrentCell = g_DVD_cur_cell = cell;
-            CurrentSector = CellSector[cell][0];
-            inneroffset = 0;
-        }
+        Disc_Set_Track(cell);
         DVD_Set_Track_Times(cell);
         Player_Flush();
     }
@@ -529,16 +521,8 @@ int DVD_Mode_Entry() {
     g_DVD_RepeatMode = 0;
     if (!g_paused_flag) SendIR(KEY_PAUSE);
     if (CD_Flag == 1) {
-        if (DiscDevice.load() < 0) {
-            int fd = Box_open("/dev/sr0", O_RDONLY | O_NONBLOCK);
-            if (fd >= 0) DiscDevice = fd;
-        }
-        {
-            Disc_Lock lock;
-            CurrentCell = 0;
-            CurrentSector = CellSector[0][0];
-            inneroffset = 0;
-        }
+        Disc_Open_Raw();
+        Disc_Set_Track(0);
         DVD_Set_Track_Times(0);
         print_tracks();
     } else {
@@ -592,8 +576,13 @@ void Proc_DVDModeIR(uint8_t key) {
                 break;
             }
             if (key == 73 || key == 95) {
-                if (input_time == 1) draw_digit(input_step, 32);
-                else input_cell = 0, draw_digit(input_step, 32);
+                if (input_time == 1) {
+                    draw_digit(input_step, 32);
+                } else {
+                    input_cell = 0;
+                    draw_box();
+                    draw_cursor(true);
+                }
             } else {
                 box_step(key == 69 || key == 207 ? -1 : 1);
             }

@@ -11,6 +11,7 @@
 #include "disc/disc_private.h"
 #include "import/import.h"
 #include "player/player.h"
+#include "player/playlist.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ bool open_vob_file(int entry) {
 void jump_done() {
     g_DVD_cur_sec = 0;
     g_DVD_prev_sec = 0;
-}
-
-void open_raw_device() {
-    if (DiscDevice.load() >= 0) return;
-    int fd = Box_open("/dev/sr0", O_RDONLY | O_NONBLOCK);
-    if (fd >= 0) DiscDevice = fd;
 }
 
 int next_title(int c) { return c + 1 >= tmaps_index ? 0 : c + 1; }
@@ -128,32 +123,52 @@ void DVD_Set_Track_Times(int cell) {
     g_DVD_cur_Timebase = 0;
 }
 
+void Disc_Open_Raw() {
+    if (DiscDevice.load() >= 0) return;
+    int fd = Box_open("/dev/sr0", O_RDONLY | O_NONBLOCK);
+    if (fd >= 0) DiscDevice = fd;
+}
+
+void Disc_Set_Track(int cell) {
+    Disc_Lock lock;
+    g_DVD_cur_cell = CurrentCell = cell;
+    CurrentSector = CellSector[cell][0];
+    inneroffset = 0;  // a sector half read belongs to the old position
+}
+
+int Disc_Title_Range(int title) {
+    const TitleMapEntry& e = tmaps[title];
+    uint32_t before = 0;
+    const int v = QVRecordDVD_Fvob_Find(uint32_t(e.s_add), e.ifoflag, &before);
+    if (v >= vob_num) return -1;
+    vob_no = v;
+    cdrom_song_end_addr = int64_t(e.cycle) * kSector;
+    cdrom_song_start_addr = int64_t(uint32_t(e.s_add) - before) * kSector;
+    return v;
+}
+
+void Disc_Set_Play_Path(int entry) {
+    PlayList_Lock();
+    vob_file_path(entry, g_play_path, sizeof g_play_path);
+    PlayList_Unlock();
+}
+
 void DVD_SeekToCell(int cell) {
     if (CD_Flag == 1) {
         if (cell < 0 || cell >= CellCount) return;
-        open_raw_device();
-        {
-            Disc_Lock lock;
-            g_DVD_cur_cell = CurrentCell = cell;
-            CurrentSector = CellSector[cell][0];
-            inneroffset = 0;
-        }
+        Disc_Open_Raw();
+        Disc_Set_Track(cell);
         jump_done();
         return;
     }
     if (cell < 0 || cell >= tmaps_index) return;
-    const TitleMapEntry& e = tmaps[cell];
-    uint32_t before = 0;
-    const int v = QVRecordDVD_Fvob_Find(uint32_t(e.s_add), e.ifoflag, &before);
-    if (v >= vob_num) {
+    const int old = vob_no;
+    const int v = Disc_Title_Range(cell);
+    if (v < 0) {
         // No file of the title set holds the title: the reading position stays.
-        printf("start_sector = %d ===> no VOB file\n", e.s_add);
+        printf("start_sector = %d ===> no VOB file\n", tmaps[cell].s_add);
         return;
     }
-    const int old = vob_no;
-    vob_no = v;
-    cdrom_song_end_addr = int64_t(e.cycle) * kSector;
-    cdrom_song_start_addr = int64_t(uint32_t(e.s_add) - before) * kSector;
     char path[192];
     vob_file_path(v, path, sizeof path);
     printf("cdrom_song_start_addr = %lld, tmp_path_dvd = %s\n", (long long)cdrom_song_start_addr.load(), path);

@@ -299,27 +299,14 @@ void Get_PreviewData() {
     TV_FillSurface(435, 123, 216, 162, 0);
     const int cursor = OSDSongCursorIndex;
     if (CD_Flag == 1) {
-        if (DiscDevice.load() < 0) {
-            int fd = Box_open("/dev/sr0", O_RDONLY | O_NONBLOCK);
-            if (fd >= 0) DiscDevice = fd;
-        }
+        Disc_Open_Raw();
         if (cursor < 0 || cursor >= CellCount) return;
-        Disc_Lock lock;
-        CurrentCell = g_DVD_cur_cell = cursor;
-        CurrentSector = CellSector[cursor][0];
-        inneroffset = 0;
+        Disc_Set_Track(cursor);
     } else if (CD_Flag == 2) {
         if (cursor < 0 || cursor >= tmaps_index) return;
-        const TitleMapEntry& t = tmaps[cursor];
-        uint32_t before = 0;
-        int v = QVRecordDVD_Fvob_Find(uint32_t(t.s_add), t.ifoflag, &before);
-        if (v >= vob_num) return;
-        vob_no = v;
-        cdrom_song_start_addr = int64_t(uint32_t(t.s_add) - before) * 2048;
-        cdrom_song_end_addr = int64_t(t.cycle) * 2048;
-        PlayList_Lock();
-        snprintf(g_play_path, sizeof g_play_path, "%s/%s/%s", "/mnt/cdrom", "video_ts", strvob[v].name);
-        PlayList_Unlock();
+        const int v = Disc_Title_Range(cursor);
+        if (v < 0) return;
+        Disc_Set_Play_Path(v);
         g_DVD_cur_sec = 0;
     }
 }

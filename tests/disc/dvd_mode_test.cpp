@@ -9,32 +9,20 @@
 
 namespace {
 
-using disctest::DiscRig;
-
-class DvdMode : public DiscRig {
+class DvdMode : public disctest::DiscPlayRig {
   protected:
     void SetUp() override {
-        DiscRig::SetUp();
-        g_DVD_Mode = 1;
-        g_DVD_Trick_Mode = 0;
-        g_DVD_RepeatMode = 0;
+        DiscPlayRig::SetUp();
         g_paused_flag = 0;
         input_time = 0;
         MuteFlag = 0;
         g_ir_key_received = 0;
     }
     void TearDown() override {
-        if (file_vob) fclose(file_vob);
-        file_vob = nullptr;
-        tmaps_index = 0;
-        CellCount = 0;
-        CD_Flag = 0;
         input_time = 0;
-        g_DVD_Trick_Mode = 0;
-        g_DVD_RepeatMode = 0;
         g_ir_key_received = 0;
         g_video_type = 0;
-        DiscRig::TearDown();
+        DiscPlayRig::TearDown();
     }
     // Titles of 95 minutes in one program chain; no VOB files.
     void Titles(int n) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-using disctest::DiscRig;
-
 // One title set, one VOB file of 4000 sectors, four VOBUs a second (VOBU j at
 // sector 10 j, second j / 4); PGC 0 holds sectors 0..1999 (0..49 s), PGC 1
 // sectors 2000..3999 (50..99 s): two titles of 49 s.
@@ -22,22 +20,8 @@ cell 00:00:49 2000 3990 3999 1 2 50 99
 )";
 const std::string kTwoTitles = kFirstTitle + kSecondTitle;
 
-class Navigation : public DiscRig {
+class Navigation : public disctest::DiscPlayRig {
   protected:
-    void SetUp() override {
-        DiscRig::SetUp();
-        g_DVD_Mode = 1;
-        g_DVD_Trick_Mode = 0;
-        g_DVD_RepeatMode = 0;
-    }
-    void TearDown() override {
-        if (file_vob) fclose(file_vob);
-        file_vob = nullptr;
-        g_DVD_Trick_Mode = 0;
-        g_DVD_RepeatMode = 0;
-        tmaps_index = 0;
-        DiscRig::TearDown();
-    }
     // Writes the disc, reads it, and starts title 0.
     void Load() {
         std::string err;
