@@ -262,6 +262,7 @@ void DVD_SeekToSecond(uint32_t t) {
     int64_t i = int64_t(find_entry(2 * (T + uint32_t(e.pgc_start_sec)))) + step;
     int found = c;  // the title the position lies in
     bool to_next_title = false, finishing = false;
+    bool fine = false;   // after the first turn: one VOBU a step
     int dir = 0;         // the direction of the last move: +1 on, -1 back
     int64_t behind = -1;  // the last VOBU seen at or before t
     for (uint32_t round = 0; round <= 2 * n + 2; ++round) {
@@ -302,6 +303,7 @@ void DVD_SeekToSecond(uint32_t t) {
                 i = find_entry(0);
                 dir = 0;
                 behind = -1;
+                fine = false;
                 continue;
             }
             if (c + 1 >= tmaps_index) {
@@ -310,18 +312,23 @@ void DVD_SeekToSecond(uint32_t t) {
             }
             break;
         }
+        // No VOBU may carry the wanted second exactly: after the first turn the
+        // search goes one VOBU at a time, and the next turn takes the VOBU at
+        // or before the second.
         const int now = sec < t ? 1 : -1;
-        if (sec < t) behind = i;
         if (dir != 0 && now != dir) {
-            // The first turn: the VOBU at or before the wanted second is the one.
-            if (sec < t || behind < 0) break;
-            i = behind;
-            finishing = true;
-            continue;
+            if (fine) {
+                if (sec < t || behind < 0) break;
+                i = behind;
+                finishing = true;
+                continue;
+            }
+            fine = true;
         }
+        if (sec < t) behind = i;
         if (sec > t && i == 0) break;
         dir = now;
-        i += int64_t(t) - int64_t(sec);
+        i += fine ? now : int64_t(t) - int64_t(sec);
     }
     if (found != g_DVD_cur_cell) make_current(found);
     g_DVD_prev_sec = 0;

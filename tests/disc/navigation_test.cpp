@@ -153,6 +153,71 @@ TEST_F(Navigation, PreviewEntryBecomesTheReadingPosition) {
     OSDSongCursorIndex = 0;
 }
 
+// An IFO and a VOB file typed from the layouts: time map table at sector 1
+// (PGC 1's map 5 s a unit, entry 1 with the discontinuity bit), VOBU address
+// map at sector 2; one VOBU a sector.
+class LiteralMaps : public disctest::DiscPlayRig {
+  protected:
+    static void put32(std::string& b, size_t at, uint32_t v) {
+        if (b.size() < at + 4) b.resize(at + 4, '\0');
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (24 - 8 * i));
+    }
+    // n VOBUs, VOBU j at sector j starting at second j x every.
+    void Write(uint32_t n, uint32_t every, bool time_map) {
+        std::string ifo(3 * 2048, '\0');
+        put32(ifo, 0xD4, time_map ? 1 : 0);
+        put32(ifo, 0xE4, 2);
+        const size_t m = 2048;
+        ifo[m + 1] = 2;                // two PGCs
+        put32(ifo, m + 8, 16);         // PGC 0's map
+        put32(ifo, m + 12, 32);        // PGC 1's map
+        ifo[m + 32] = 5;               // unit
+        ifo[m + 32 + 3] = 2;           // entries
+        put32(ifo, m + 32 + 4, 0x80000000u | 5);
+        put32(ifo, m + 32 + 8, 10);
+        put32(ifo, 2 * 2048, 3 + 4 * n);
+        for (uint32_t j = 0; j < n; ++j) put32(ifo, 2 * 2048 + 4 + 4 * j, j);
+        std::string vob(size_t(n) * 2048, '\0');
+        for (uint32_t j = 0; j < n; ++j) {
+            const size_t at = size_t(j) * 2048;
+            put32(vob, at, 0x1BA), put32(vob, at + 14, 0x1BB), put32(vob, at + 38, 0x1BF);
+            put32(vob, at + 57, j * every * 90000);
+        }
+        root_.write("/mnt/cdrom/video_ts/vts_01_0.ifo", ifo);
+        root_.write("/mnt/cdrom/video_ts/vts_01_1.vob", vob);
+        CD_Flag = 2;
+        vob_num = 1;
+        strvob[0] = {"vts_01_1.vob", "/mnt/cdrom/video_ts/vts_01_1.vob", n * 2048, 0};
+        tmaps_index = 1;
+        tmaps[0] = {0, int32_t(n - 1), int32_t(n), 1, int32_t(n * every), 0, 0, 0, int32_t(n * every)};
+        g_DVD_cur_cell = 0;
+        DVD_Set_Title_Times(0);
+        DVD_SeekToCell(0);
+        ASSERT_NE(file_vob, nullptr);
+    }
+    static long Sector() { return file_vob ? long(ftello(file_vob) / 2048) : -1; }
+};
+
+TEST_F(LiteralMaps, SecondsThroughTheTypedMaps) {
+    Write(40, 1, true);
+    DVD_SeekToSecond(12);  // map point 10 s at sector 10, eight VOBUs on, back to 12
+    EXPECT_EQ(Sector(), 12);
+    DVD_SeekToSecond(7);  // map point 5 s: the discontinuity bit is no part of the sector
+    EXPECT_EQ(Sector(), 7);
+    DVD_SeekToSecond(3);  // before the first map point: from the title's first sector
+    EXPECT_EQ(Sector(), 3);
+}
+
+TEST_F(LiteralMaps, NoVobuOfTheSecondTakesTheOneBefore) {
+    Write(20, 2, false);  // VOBUs every 2 s: none starts at an odd second
+    DVD_SeekToSecond(7);
+    EXPECT_EQ(Sector(), 3) << "the VOBU of 6 s";
+    DVD_SeekToSecond(37);
+    EXPECT_EQ(Sector(), 18) << "the VOBU of 36 s";
+    DVD_SeekToSecond(1);
+    EXPECT_EQ(Sector(), 0);
+}
+
 TEST_F(Navigation, VcdTracksFollowEachOtherUnlessRepeated) {
     Vcd({4600, 4600, 4600}, true);  // long enough to be songs; never read
     ASSERT_GE(QVReadCDROM_DIR(), 0);
