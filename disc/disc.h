@@ -134,6 +134,7 @@ extern SpuEntry spu_data[SPU_RING];
 extern uint8_t spu_diaplay_index, spu_save_index, spu_clear_index;
 extern char subtitle_Language[8][16];
 extern int subtitle_no;
+extern uint8_t subtitle_count;  // the title set's sub-picture streams
 
 void Parse_DVD_pack(const uint8_t* block, int length);
 void Show_DVD_Subtitle();
@@ -141,6 +142,10 @@ void Clear_DVD_Subtitle();
 void DVD_CellChanged();
 void DVD_SeekToSecond(uint32_t second);
 void Get_SPUInfo();
+// The entry boxes of the disc mode: 0 none, 1 time, 2 chapter; the cursor and the values entered.
+extern int8_t input_time, input_step;
+extern uint8_t input_hour, input_minute, input_second;
+extern int input_cell;
 
 // The disc module's stand-ins note every call with the host (Host_CallNoted),
 // "Proc_DVDModeIR(72)", "DVD_SeekToSecond(1)", "Parse_DVD_pack(32768)" ...

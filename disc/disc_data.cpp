@@ -31,3 +31,4 @@ SpuEntry spu_data[SPU_RING];
 uint8_t spu_diaplay_index, spu_save_index, spu_clear_index;
 char subtitle_Language[8][16];
 int subtitle_no;
+uint8_t subtitle_count;

@@ -7,6 +7,8 @@
 
 #include "disc/disc.h"
 #include "host_port.h"
+#include "nexus_display.h"
+#include "nexus_video_window.h"
 
 constexpr uint32_t kDiscRed = 0xFFFF0000, kDiscWhite = 0xFFFFFFFF, kDiscBlack = 0xFF000000;
 
@@ -63,3 +65,26 @@ void Disc_Fill_Path(VobEntry& e);
 bool Disc_Mount();
 // True when the mount table lists /mnt/cdrom.
 bool Disc_Mounted();
+
+// ---- Navigation.
+// Makes cell the reading position (a title, or a track of a VCD or audio CD);
+// the caller has set the current title and its times, and flushes the player after.
+void DVD_SeekToCell(int cell);
+// Opens the raw device (/dev/sr0, read-only, non-blocking) when it is closed.
+void Disc_Open_Raw();
+// Track-table entry cell becomes the current track, read from its first sector.
+void Disc_Set_Track(int cell);
+// The reading range of title-map entry title: vob_no, cdrom_song_start_addr
+// and cdrom_song_end_addr; the strvob index, or -1 (nothing set) when no file holds it.
+int Disc_Title_Range(int title);
+// g_play_path becomes the strvob entry's VOB file.
+void Disc_Set_Play_Path(int entry);
+// The current title's end time, time base and total from the title map entry cell.
+void DVD_Set_Title_Times(int cell);
+// A track's length as its end time and total; no time base.
+void DVD_Set_Track_Times(int cell);
+
+// The width and height of a display format.
+void Disc_Format_Size(NEXUS_VideoFormat f, int* w, int* h);
+// Places a video window, visible, with alpha unless it is negative; refused settings are asserted.
+void Disc_Place_Window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h, int alpha = -1);

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "bdbg.h"
 #include "catalogue/message_tables.h"
 #include "core/fonts.h"
 #include "disc/disc_private.h"
@@ -16,6 +17,7 @@
 #include "import/usb_import.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
+#include "nexus_video_window.h"
 #include "tv/tv.h"
 #include "vga/vga.h"
 
@@ -62,6 +64,25 @@ void mount_point() {
 std::mutex& Disc_Mutex() {
     static std::mutex m;
     return m;
+}
+
+void Disc_Format_Size(NEXUS_VideoFormat f, int* w, int* h) {
+    switch (f) {
+        case NEXUS_VideoFormat_e1080i:
+        case NEXUS_VideoFormat_e1080p: *w = 1920, *h = 1080; break;
+        case NEXUS_VideoFormat_e720p: *w = 1280, *h = 720; break;
+        default: *w = 720, *h = 480; break;
+    }
+}
+
+void Disc_Place_Window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h, int alpha) {
+    if (!window) return;
+    NEXUS_VideoWindowSettings ws;
+    NEXUS_VideoWindow_GetSettings(window, &ws);
+    ws.position = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
+    ws.visible = true;
+    if (alpha >= 0) ws.alpha = uint8_t(alpha);
+    if (NEXUS_VideoWindow_SetSettings(window, &ws) != 0) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
 }
 
 void Disc_Mirror() {

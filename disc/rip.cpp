@@ -53,25 +53,6 @@ bool cancelled() {
     return true;
 }
 
-// Width and height of the display format.
-void format_size(NEXUS_VideoFormat f, int* w, int* h) {
-    switch (f) {
-        case NEXUS_VideoFormat_e1080i:
-        case NEXUS_VideoFormat_e1080p: *w = 1920, *h = 1080; break;
-        case NEXUS_VideoFormat_e720p: *w = 1280, *h = 720; break;
-        default: *w = 720, *h = 480; break;
-    }
-}
-
-void place_window(NEXUS_VideoWindowHandle window, int x, int y, int w, int h) {
-    if (!window) return;
-    NEXUS_VideoWindowSettings ws;
-    NEXUS_VideoWindow_GetSettings(window, &ws);
-    ws.position = NEXUS_Rect{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
-    ws.visible = true;
-    if (NEXUS_VideoWindow_SetSettings(window, &ws) != 0) BDBG_P_AssertFailed("!rc", __FILE__, __LINE__);
-}
-
 // The song file of a rip, written through the seam's descriptor calls.
 int create_song_file(const char* path) { return Box_open(path, O_WRONLY | O_CREAT | O_TRUNC | O_LARGEFILE, 0666); }
 
@@ -312,34 +293,21 @@ void Get_PreviewData() {
     if (g_display_TV) {
         NEXUS_DisplaySettings ds;
         NEXUS_Display_GetSettings(g_display_TV, &ds);
-        format_size(ds.format, &fw, &fh);
+        Disc_Format_Size(ds.format, &fw, &fh);
     }
-    place_window(g_window_TV, 435 * fw / 720, 123 * fh / 480, 216 * fw / 720, 162 * fh / 480);
-    place_window(g_window_VGA, 773, 184, 384, 243);
+    Disc_Place_Window(g_window_TV, 435 * fw / 720, 123 * fh / 480, 216 * fw / 720, 162 * fh / 480);
+    Disc_Place_Window(g_window_VGA, 773, 184, 384, 243);
     TV_FillSurface(435, 123, 216, 162, 0);
     const int cursor = OSDSongCursorIndex;
     if (CD_Flag == 1) {
-        if (DiscDevice.load() < 0) {
-            int fd = Box_open("/dev/sr0", O_RDONLY | O_NONBLOCK);
-            if (fd >= 0) DiscDevice = fd;
-        }
+        Disc_Open_Raw();
         if (cursor < 0 || cursor >= CellCount) return;
-        Disc_Lock lock;
-        CurrentCell = g_DVD_cur_cell = cursor;
-        CurrentSector = CellSector[cursor][0];
-        inneroffset = 0;
+        Disc_Set_Track(cursor);
     } else if (CD_Flag == 2) {
         if (cursor < 0 || cursor >= tmaps_index) return;
-        const TitleMapEntry& t = tmaps[cursor];
-        uint32_t before = 0;
-        int v = QVRecordDVD_Fvob_Find(uint32_t(t.s_add), t.ifoflag, &before);
-        if (v >= vob_num) return;
-        vob_no = v;
-        cdrom_song_start_addr = int64_t(uint32_t(t.s_add) - before) * 2048;
-        cdrom_song_end_addr = int64_t(t.cycle) * 2048;
-        PlayList_Lock();
-        snprintf(g_play_path, sizeof g_play_path, "%s/%s/%s", "/mnt/cdrom", "video_ts", strvob[v].name);
-        PlayList_Unlock();
+        const int v = Disc_Title_Range(cursor);
+        if (v < 0) return;
+        Disc_Set_Play_Path(v);
         g_DVD_cur_sec = 0;
     }
 }

@@ -130,12 +130,12 @@ bool handle_key(uint8_t key) {
     }
     if (disc_mode()) {
         Proc_DVDModeIR(key);
-        if (key == KEY_EJECT) {
-            stop_flag = 1;
-            return true;
-        }
-        if (key == 127) stop_flag = 1;
-        return false;
+        // Leaving the mode leaves 127 (stop) or the eject key in the mailbox.
+        const uint8_t left = g_ir_key_received.load();
+        if (left != KEY_EJECT && left != 127) return false;
+        g_ir_key_received = 0;
+        stop_flag = 1;
+        return left == KEY_EJECT;
     }
     if (key == KEY_ORDERED_LIST) {
         stop_flag = 2;  // the item starts again (a scene sound was switched)

@@ -103,6 +103,12 @@ struct NEXUS_Playpump : media::Object {
     uint64_t consumed = 0;            // bytes drained since the start
     size_t cb_free_mark = 0;
     std::vector<NEXUS_PidChannel*> pids;
+    // The decoder's time: the last PTS (45 kHz) of a navigation pack or PES
+    // header drained, and the box ms the pump has played since.
+    bool pts_marked = false;
+    uint32_t mark_pts = 0;
+    double since_mark_ms = 0;
+    std::vector<uint8_t> pts_tail;  // drained bytes a start code may still continue over
 };
 
 struct NEXUS_Playback : media::Object {
@@ -282,6 +288,9 @@ struct Source {
     bool decoding = false;    // the PID is in the stream and data arrives
     double pos_ms = 0;
     uint32_t first_pts = 0;
+    bool pts_marked = false;  // a playpump's stream carried a PTS: PtsOf is mark_pts moved on
+    uint32_t mark_pts = 0;
+    double since_mark_ms = 0;
     NEXUS_Playback* playback = nullptr;
     NEXUS_Playpump* playpump = nullptr;
     const ProbeHost_Track* track = nullptr;

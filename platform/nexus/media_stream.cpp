@@ -6,7 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "host.h"
 #include "media_decoder.h"
@@ -125,6 +127,68 @@ void close_pid(NEXUS_PidChannel* pc, const char* call, const char* why) {
     Record(pc, "close", why);
 }
 
+// The 33-bit PTS of a PES header's five bytes, in 45 kHz.
+uint32_t pes_pts45(const uint8_t* b) {
+    uint64_t v = uint64_t((b[0] >> 1) & 7) << 30 | uint64_t(b[1]) << 22 | uint64_t(b[2] >> 1) << 15 |
+                 uint64_t(b[3]) << 7 | uint64_t(b[4] >> 1);
+    return uint32_t(v >> 1);
+}
+
+// Bytes a time mark needs after its start code (MPEG-1 stuffing included).
+constexpr size_t kMarkSpan = 30;
+
+// The time mark starting at b (kMarkSpan bytes readable): the VOBU start time of
+// a navigation pack's PCI packet, or the PTS of a video PES header (MPEG-2 or MPEG-1).
+bool time_mark(const uint8_t* b, uint32_t* pts45) {
+    if (b[0] != 0 || b[1] != 0 || b[2] != 1) return false;
+    if (b[3] == 0xBF) {
+        if (b[6] != 0) return false;  // DSI, not PCI
+        *pts45 = (uint32_t(b[19]) << 24 | uint32_t(b[20]) << 16 | uint32_t(b[21]) << 8 | b[22]) / 2;
+        return true;
+    }
+    if (b[3] < 0xE0 || b[3] > 0xEF) return false;
+    if ((b[6] & 0xC0) == 0x80) {
+        if (!(b[7] & 0x80)) return false;
+        *pts45 = pes_pts45(b + 9);
+        return true;
+    }
+    size_t i = 6;
+    while (i < 22 && b[i] == 0xFF) ++i;
+    if ((b[i] & 0xC0) == 0x40) i += 2;
+    if ((b[i] & 0xE0) != 0x20) return false;
+    *pts45 = pes_pts45(b + i);
+    return true;
+}
+
+// Follows the time marks in the take bytes the pump drains now.
+void drain_marks(NEXUS_Playpump* p, size_t take) {
+    const size_t size = p->open.fifoSize;
+    if (take == 0 || p->fifo.size() != size) return;
+    std::vector<uint8_t>& scan = p->pts_tail;
+    const size_t carried = scan.size();
+    const size_t read_off = (p->write_off + size - p->queued) % size;
+    scan.reserve(carried + take);
+    for (size_t i = 0; i < take; ++i) scan.push_back(p->fifo[(read_off + i) % size]);
+    size_t last_end = 0;
+    for (size_t i = 0; i + kMarkSpan <= scan.size(); ++i) {
+        uint32_t pts = 0;
+        if (time_mark(&scan[i], &pts)) {
+            p->pts_marked = true;
+            p->mark_pts = pts;
+            last_end = i + 4;
+        }
+    }
+    // The time moves on as the drain plays the bytes after the mark (at the pump's rate on the host clock).
+    if (last_end) {
+        const size_t after = scan.size() > last_end ? scan.size() - last_end : 0;
+        p->since_mark_ms = double(after) * 1000.0 / double(g_pump_rate);
+    } else if (p->pts_marked) {
+        p->since_mark_ms += double(take) * 1000.0 / double(g_pump_rate);
+    }
+    const size_t keep = std::min(scan.size(), kMarkSpan - 1);
+    scan.erase(scan.begin(), scan.end() - long(keep));
+}
+
 uint32_t stc_value(const NEXUS_StcChannel* stc) {
     for (Object* o : AllOf(Kind::Playback)) {
         auto* pb = static_cast<NEXUS_Playback*>(o);
@@ -199,11 +263,17 @@ Source SourceOf(NEXUS_PidChannel* pid) {
         s.started = p->started;
         s.pos_ms = double(p->consumed) * 1000.0 / double(g_pump_rate);
         s.decoding = p->started && p->consumed > 0;
+        s.pts_marked = p->pts_marked;
+        s.mark_pts = p->mark_pts;
+        s.since_mark_ms = p->since_mark_ms;
     }
     return s;
 }
 
-uint32_t PtsOf(const Source& s) { return s.first_pts + uint32_t(s.pos_ms * 45); }
+uint32_t PtsOf(const Source& s) {
+    if (s.pts_marked) return s.mark_pts + uint32_t(s.since_mark_ms * 45);
+    return s.first_pts + uint32_t(s.pos_ms * 45);
+}
 
 void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
     ForEachOf(Kind::Playback, Kind::Playpump, [&](Object* o) {
@@ -224,6 +294,7 @@ void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
             size_t take = size_t(d);
             if (take > p->queued) take = p->queued;
             p->drain_carry = d - double(take);
+            drain_marks(p, take);
             p->queued -= take;
             p->consumed += take;
             pump_callbacks(p);
@@ -422,6 +493,9 @@ NEXUS_Error NEXUS_Playpump_Start(NEXUS_PlaypumpHandle handle) {
     p->queued = p->write_off = p->granted = 0;
     p->consumed = 0;
     p->drain_carry = 0;
+    p->pts_marked = false;
+    p->since_mark_ms = 0;
+    p->pts_tail.clear();
     p->cb_free_mark = p->open.fifoSize;
     Record(p, "start", Fmt("transport=%d", int(p->settings.transportType)));
     Wake();
@@ -444,6 +518,7 @@ NEXUS_Error NEXUS_Playpump_Flush(NEXUS_PlaypumpHandle handle) {
     if (!p) return NEXUS_INVALID_PARAMETER;
     Advance();
     p->queued = p->write_off = p->granted = 0;
+    p->pts_tail.clear();  // the decoder keeps showing its last picture's time until the next mark
     Record(p, "flush");
     pump_callbacks(p);
     return NEXUS_SUCCESS;

@@ -66,6 +66,28 @@ class DiscRig : public tvtest::TvRig {
     }
 };
 
+// The rig of the disc playback mode: the mode on, normal play; the open VOB
+// file and the disc tables are let go after each test.
+class DiscPlayRig : public DiscRig {
+  protected:
+    void SetUp() override {
+        DiscRig::SetUp();
+        g_DVD_Mode = 1;
+        g_DVD_Trick_Mode = 0;
+        g_DVD_RepeatMode = 0;
+    }
+    void TearDown() override {
+        if (file_vob) fclose(file_vob);
+        file_vob = nullptr;
+        g_DVD_Trick_Mode = 0;
+        g_DVD_RepeatMode = 0;
+        tmaps_index = 0;
+        CellCount = 0;
+        CD_Flag = 0;
+        DiscRig::TearDown();
+    }
+};
+
 // A cell of fixed times for the DVD images.
 inline discimage::Cell DvdCell(uint32_t first, uint32_t last_start, uint32_t last_end, uint32_t ptm1, uint32_t ptm2,
                             uint8_t vob = 1, uint8_t id = 1, discimage::Time t = {0, 1, 0}) {

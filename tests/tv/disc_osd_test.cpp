@@ -44,10 +44,20 @@ class DiscOsd : public tvtest::TvRig {
         g_DVD_TotalSec = 10000;
         g_DVD_cell_end_time = 10000;
         spu_diaplay_index = spu_save_index = spu_clear_index = 0;
+        // Two titles of one program chain of 5000 s and one of another; no disc files behind them.
+        vob_num = 0;
+        tmaps_index = 3;
+        tmaps[0] = {0, 99, 100, 0, 5000, 0, 0, 100, 3000};
+        tmaps[1] = {100, 199, 100, 0, 5000, 0, 0, 100, 2000};
+        tmaps[2] = {200, 299, 100, 1, 4000, 5000, 0, 0, 4000};
+        g_DVD_cur_cell = 0;
         Host_ClearCallsNoted();
         Player_Reset_Disc_Time();
     }
     void TearDown() override {
+        tmaps_index = 0;
+        CellCount = 0;
+        g_DVD_cur_cell = 0;
         g_DVD_Mode = 0;
         CD_Flag = 0;
         g_playpump_start = 0;
@@ -105,11 +115,12 @@ TEST_F(DiscOsd, PlayTimeFromTheDecoderAndItsDisplay) {
     Get_Current_PlayTime();
     EXPECT_EQ(g_DVD_cur_sec, 3725u);
     EXPECT_TRUE(Shows(530, 50, 138, 38, 0x50000000, show_str32, 535, 53, "01:02:05"));
-    // The decoder second falling back ends the cell.
+    // The decoder second falling back ends the title: the next one's times take over.
     g_DVD_prev_sec = 5;
     g_DVD_cur_Timebase = 100;
     Get_Current_PlayTime();
-    EXPECT_TRUE(Called("DVD_CellChanged()"));
+    EXPECT_EQ(g_DVD_cur_cell, 1);
+    EXPECT_EQ(g_DVD_cell_end_time, 5000u);
     EXPECT_EQ(g_DVD_cur_sec, 3725u);
     // So does the end second of the cell, one second early when it repeats.
     struct Case {
@@ -119,38 +130,102 @@ TEST_F(DiscOsd, PlayTimeFromTheDecoderAndItsDisplay) {
     } const cases[] = {{0, 102, true}, {0, 103, false}, {1, 103, true}, {1, 104, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.repeat) << " " << c.end);
-        Host_ClearCallsNoted();
+        g_DVD_cur_cell = 0;
         g_DVD_cur_sec = 0;
         g_DVD_prev_sec = 0;
         g_DVD_cur_Timebase = 100;
         g_DVD_RepeatMode = c.repeat;
         g_DVD_cell_end_time = c.end;
         Get_Current_PlayTime();
-        EXPECT_EQ(Called("DVD_CellChanged()"), c.changed);
+        // A change puts the title map's end time in place: title 1's (5000) on, title 0's (3000) repeated.
+        EXPECT_EQ(g_DVD_cell_end_time, c.changed ? (c.repeat ? 3000u : 5000u) : c.end);
+        EXPECT_EQ(g_DVD_cur_cell, c.changed && !c.repeat ? 1 : 0);
         EXPECT_EQ(g_DVD_cur_sec, c.changed ? 0u : 102u);
     }
+}
+
+// The decoder's time is the last navigation pack's VOBU start or video PES
+// PTS drained, moved on by the time played since.
+TEST_F(DiscOsd, DecoderTimeFollowsTheStreamsTimeMarks) {
+    auto write = [&](const std::vector<uint8_t>& bytes) {
+        void* b;
+        size_t s;
+        ASSERT_EQ(NEXUS_SUCCESS, NEXUS_Playpump_GetBuffer(playpump, &b, &s));
+        ASSERT_GE(s, bytes.size());
+        memcpy(b, bytes.data(), bytes.size());
+        NEXUS_Playpump_WriteComplete(playpump, 0, bytes.size());
+        ASSERT_TRUE(boxtest::WaitFor([&] {
+            NEXUS_PlaypumpStatus st;
+            NEXUS_Playpump_GetStatus(playpump, &st);
+            return st.fifoDepth == 0;
+        }));
+    };
+    auto seconds = [&] {
+        NEXUS_VideoDecoderStatus vs;
+        NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);
+        return double(vs.pts) / 45000.0;
+    };
+    auto be32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    // Navigation pack: private stream 2 at byte 38, PCI substream 0, VOBU_S_PTM at 57 (90 kHz).
+    auto nav = [&](uint8_t substream, uint32_t seconds90k) {
+        std::vector<uint8_t> b(2048, 0);
+        b[0] = 0, b[1] = 0, b[2] = 1, b[3] = 0xBA;
+        b[38] = 0, b[39] = 0, b[40] = 1, b[41] = 0xBF, b[44] = substream;
+        be32(b, 57, seconds90k);
+        return b;
+    };
+    write(nav(0, 7 * 90000));
+    EXPECT_NEAR(seconds(), 7.0 + 2010 / 10000.0, 0.01) << "the mark, then 2010 bytes played at 10000 a second";
+    write(nav(1, 50 * 90000));
+    EXPECT_NEAR(seconds(), 7.0 + 4058 / 10000.0, 0.01) << "a DSI packet carries no time";
+    // An MPEG-2 video PES header with a PTS of 20 s (90 kHz, marker bits set).
+    std::vector<uint8_t> pes(1000, 0);
+    const uint64_t pts = 20ull * 90000;
+    const uint8_t head[] = {0, 0, 1, 0xE0, 0x03, 0xE0, 0x81, 0x80, 5,
+                            uint8_t(0x21 | ((pts >> 29) & 0x0E)), uint8_t(pts >> 22), uint8_t(((pts >> 14) & 0xFE) | 1),
+                            uint8_t(pts >> 7), uint8_t(((pts << 1) & 0xFE) | 1)};
+    memcpy(pes.data() + 100, head, sizeof head);
+    write(pes);
+    EXPECT_NEAR(seconds(), 20.0 + 896 / 10000.0, 0.01);
+    // A mark split over two writes still counts.
+    auto split = nav(0, 33 * 90000);
+    write(std::vector<uint8_t>(split.begin(), split.begin() + 40));
+    EXPECT_LT(seconds(), 21.0);
+    write(std::vector<uint8_t>(split.begin() + 40, split.end()));
+    EXPECT_NEAR(seconds(), 33.0 + 2010 / 10000.0, 0.01);
+    // A flush keeps the time until the next mark.
+    NEXUS_Playpump_Flush(playpump);
+    EXPECT_NEAR(seconds(), 33.0 + 2010 / 10000.0, 0.01);
+    write(nav(0, 3 * 90000));
+    EXPECT_NEAR(seconds(), 3.0 + 2010 / 10000.0, 0.01) << "a jump back follows the stream";
 }
 
 TEST_F(DiscOsd, RewindAndFastForwardSteps) {
     Play(50000);  // five seconds
     // Each step waits for a new picture: the first call only notes the time stamp.
+    // Past the start the previous title or track (of three: the last), past
+    // the end the next; a seek inside title 0's 5000 s keeps it (no IFO: back
+    // to its start), one past them makes title 1 current.
     struct Case {
         int8_t mode;
         int cd;
         uint32_t sec;
-        std::string call;
+        int cell;
+        unsigned flushes;
     } const cases[] = {
-        {1, 2, 10, "Proc_DVDModeIR(72)"}, {1, 2, 11, "DVD_SeekToSecond(1)"},
-        {2, 2, 9989, "DVD_SeekToSecond(9999)"}, {2, 2, 9990, "Proc_DVDModeIR(69)"},
-        {1, 1, 2, "Proc_DVDModeIR(72)"}, {2, 1, 9998, "Proc_DVDModeIR(69)"},
+        {1, 2, 10, 2, 1}, {1, 2, 11, 0, 1}, {2, 2, 9989, 1, 2}, {2, 2, 9990, 1, 1}, {1, 1, 2, 2, 1}, {2, 1, 9998, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << " disc " << c.cd << " at " << c.sec);
         CD_Flag = c.cd;
         g_DVD_Trick_Mode = c.mode;
-        CellSector[0][0] = 0;
-        CellSector[0][1] = 1000000;
+        CellCount = 3;
+        for (int i = 0; i < 3; ++i) CellSector[i][0] = 1000000 * i, CellSector[i][1] = 1000000 * i + 999999;
         CurrentCell = g_DVD_cur_cell = 0;
+        CurrentSector = 0;
+        g_DVD_TotalSec = 10000;  // a title change of an earlier case set its own
         // The time step keeps the second when the decoder second plus the cell start gives it.
         NEXUS_VideoDecoderStatus vs;
         NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);
@@ -164,10 +239,13 @@ TEST_F(DiscOsd, RewindAndFastForwardSteps) {
         Host_ClearCallsNoted();
         uint64_t flushes = NexusMediaHost_Count("Playpump", "flush");
         Get_Current_PlayTime();
-        EXPECT_TRUE(Called(c.call));
         EXPECT_EQ(g_DVD_cur_sec, 0u);
-        bool seek = c.call.rfind("DVD_Seek", 0) == 0;
-        EXPECT_EQ(NexusMediaHost_Count("Playpump", "flush"), flushes + (seek ? 1 : 0));
+        EXPECT_EQ(g_DVD_cur_cell, c.cell);
+        if (c.cd == 1) {
+            EXPECT_EQ(CurrentCell, c.cell);
+        }
+        EXPECT_EQ(NexusMediaHost_Count("Playpump", "flush"), flushes + c.flushes);
+        EXPECT_EQ(g_DVD_Trick_Mode, c.cell == 0 ? c.mode : 0) << "a title change ends trick play";
         g_DVD_Trick_Mode = 0;
         Get_Current_PlayTime();
     }

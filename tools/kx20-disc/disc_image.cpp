@@ -284,6 +284,59 @@ std::vector<uint8_t> SubpictureUnit(const Subpicture& sp) {
     return u;
 }
 
+// The set's time map table (VTS_TMAPT): one map a PGC.
+std::vector<uint8_t> time_map_table(const TitleSet& set) {
+    const auto starts = vobu_starts(set);
+    std::vector<TimeMap> maps(set.pgcs.size());
+    for (size_t i = 0; i < set.pgcs.size(); ++i) {
+        if (auto given = set.time_maps.find(i); given != set.time_maps.end()) {
+            maps[i] = given->second;
+            continue;
+        }
+        const Pgc& p = set.pgcs[i];
+        if (p.cells.empty()) continue;
+        const uint32_t first = p.cells.front().first_vobu, base = p.cells.front().first_ptm_s;
+        uint32_t last = 0;
+        for (auto& c : p.cells) last = std::max(last, c.last_vobu_end);
+        const uint32_t total = uint32_t(p.time.h * 3600 + p.time.m * 60 + p.time.s);
+        // The VOBU that holds the time: the first of the latest start second not past it.
+        for (uint32_t t = maps[i].unit; t <= total; t += maps[i].unit) {
+            uint32_t at = first;
+            int64_t best = -1;
+            for (auto& v : starts)
+                if (v.first >= first && v.first <= last && v.second <= base + t && int64_t(v.second) > best) {
+                    at = v.first;
+                    best = v.second;
+                }
+            maps[i].sectors.push_back(at);
+        }
+    }
+    const uint32_t n = uint32_t(maps.size());
+    std::vector<uint8_t> b(8 + 4 * n, 0);
+    put16(b, 0, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t at = b.size();
+        put32(b, 8 + 4 * i, uint32_t(at));
+        b.resize(at + 4 + 4 * maps[i].sectors.size(), 0);
+        b[at] = maps[i].unit;
+        put16(b, at + 2, uint32_t(maps[i].sectors.size()));
+        for (size_t k = 0; k < maps[i].sectors.size(); ++k) put32(b, at + 4 + 4 * k, maps[i].sectors[k]);
+    }
+    put32(b, 4, uint32_t(b.size() - 1));
+    return b;
+}
+
+// The set's VOBU address map: the VOBU starts in sector order.
+std::vector<uint8_t> address_map(const TitleSet& set) {
+    const auto starts = vobu_starts(set);
+    const size_t n = set.empty_address_map ? 0 : starts.size();
+    std::vector<uint8_t> b(4 + 4 * n, 0);
+    put32(b, 0, uint32_t(b.size() - 1));
+    size_t k = 0;
+    for (auto it = starts.begin(); k < n; ++it, ++k) put32(b, 4 + 4 * k, it->first);
+    return b;
+}
+
 std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
     // The program chains, one after the other behind the search pointers.
     std::vector<std::vector<uint8_t>> pgcs;
@@ -333,22 +386,8 @@ std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
     put32(pgcit, 4, uint32_t(pgcit.size() - 1));
     auto sectors = [](size_t bytes) { return uint32_t((bytes + kPack - 1) / kPack); };
 
-    // Time map (one map of 10-second entries) and VOBU address map.
-    auto starts = vobu_starts(set);
-    std::vector<uint8_t> tmap(8 + 4 + 4 + 4 * starts.size(), 0);
-    put16(tmap, 0, 1);
-    put32(tmap, 4, uint32_t(tmap.size() - 1));
-    put32(tmap, 8, 12);
-    tmap[12] = 10;
-    put16(tmap, 14, uint32_t(starts.size()));
-    std::vector<uint8_t> admap(4 + 4 * starts.size(), 0);
-    put32(admap, 0, uint32_t(admap.size() - 1));
-    size_t k = 0;
-    for (auto& s : starts) {
-        put32(tmap, 16 + 4 * k, s.first);
-        put32(admap, 4 + 4 * k, s.first);
-        ++k;
-    }
+    const auto tmap = time_map_table(set);
+    const auto admap = address_map(set);
 
     uint32_t pgcit_sector = 1, tmap_sector = pgcit_sector + sectors(pgcit.size()),
              admap_sector = tmap_sector + sectors(tmap.size()), total = admap_sector + sectors(admap.size());
@@ -360,7 +399,7 @@ std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
     put32(ifo, 0x80, 0x3FF);
     put32(ifo, 0xC4, 0);  // title VOBS start within the set (set by the disc layout)
     put32(ifo, 0xCC, pgcit_sector);
-    put32(ifo, 0xD4, tmap_sector);
+    put32(ifo, 0xD4, set.no_time_map ? 0 : tmap_sector);
     put32(ifo, 0xE4, admap_sector);
     put16(ifo, 0x200, 0x4000);  // video: MPEG-2, NTSC, 4:3
     put16(ifo, 0x202, 1);      // one audio stream
@@ -513,6 +552,32 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
     return bool(out.flush()) && bool(cue.flush());
 }
 
+namespace {
+
+// The description's navigation items of a title set: vobus, tmap, notmap, noadmap.
+bool navigation_item(const std::string& word, std::istringstream& w, TitleSet& set) {
+    if (word == "notmap") {
+        set.no_time_map = true;
+    } else if (word == "noadmap") {
+        set.empty_address_map = true;
+    } else if (word == "vobus") {
+        uint32_t first = 0, count = 0, step = 0, seconds = 0, per = 0;
+        if (!(w >> first >> count >> step >> seconds >> per) || step == 0 || per == 0 || count > 1000000) return false;
+        for (uint32_t i = 0; i < count; ++i) set.vobus.push_back({first + i * step, seconds + i / per});
+    } else {
+        if (set.pgcs.empty()) return false;
+        unsigned unit = 0;
+        TimeMap m;
+        if (!(w >> unit) || unit > 255) return false;
+        m.unit = uint8_t(unit);
+        for (uint32_t s; w >> s;) m.sectors.push_back(s);
+        set.time_maps[set.pgcs.size() - 1] = m;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteFromDescription(const std::string& description, const std::string& out, std::string* error) {
     std::istringstream in(description);
     std::string line, kind;
@@ -578,6 +643,8 @@ bool WriteFromDescription(const std::string& description, const std::string& out
             uint32_t s = 0, sec = 0;
             if (!(w >> s >> sec)) return fail("vobu SECTOR SECONDS");
             dvd.sets.back().vobus.push_back({s, sec});
+        } else if (kind == "dvd" && (word == "vobus" || word == "tmap" || word == "notmap" || word == "noadmap")) {
+            if (!navigation_item(word, w, dvd.sets.back())) return fail(word + ": see the description's items");
         } else if (kind != "dvd" && word == "track") {
             uint32_t s = 0;
             if (!(w >> s) || s == 0) return fail("track SECTORS");

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +40,21 @@ struct Subpicture {
     uint32_t duration_s = 1;
 };
 
+// A program chain's time map: entry k (from 1) is the sector of the VOBU at
+// k x unit seconds of the chain; bit 31 may carry the discontinuity flag.
+struct TimeMap {
+    uint8_t unit = 10;
+    std::vector<uint32_t> sectors;
+};
+
 struct TitleSet {
     std::vector<uint32_t> vob_sectors;  // sectors of vts_NN_1.vob, vts_NN_2.vob, ...
     std::vector<Pgc> pgcs;
+    // Time maps by PGC index; a chain without one gets a map of 10-second units
+    // from its VOBU starts (the times counted from its first cell's first VOBU).
+    std::map<size_t, TimeMap> time_maps;
+    bool no_time_map = false;        // 0 at VTS_TMAPT: the set has no time map table
+    bool empty_address_map = false;  // a VOBU address map of no entries
     // Extra VOBU starts (sector, seconds) besides those of the cells.
     std::vector<std::pair<uint32_t, uint32_t>> vobus;
     std::vector<Subpicture> subpictures;
@@ -90,6 +103,10 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
 //   pgc HH:MM:SS                           (dvd) a program chain of the set
 //   cell HH:MM:SS FIRST LASTSTART LASTEND VOBID CELLID PTM1 PTM2
 //   vobu SECTOR SECONDS                    (dvd) another navigation pack
+//   vobus FIRST COUNT STEP SECONDS PER     (dvd) COUNT navigation packs STEP sectors
+//                                          apart from FIRST, PER a second from SECONDS
+//   tmap UNIT SECTOR...                    (dvd) the time map of the set's last PGC
+//   notmap | noadmap                       (dvd) the set has no time map table / an empty address map
 //   spu SECTOR PTS X Y W H SECONDS          (dvd) a sub-picture pack
 //   track SECTORS                          (vcd, audio) the next track
 //   mpeg HOSTFILE                          (vcd) the payload
