@@ -45,7 +45,6 @@ void KX20_Check_HandWrite_Time() {}
 // into the trace yet.
 int16_t g_HandDataStart[2048];
 void KX20_VGA_Proc_Handwrite_Mouse() {}
-void drinks_clean_show32() {}
 // The handwriting pad's stroke state.
 uint8_t g_stroke_flag;
 
