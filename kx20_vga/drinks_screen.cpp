@@ -42,7 +42,7 @@ constexpr int kNumberBarY = 348, kPasswordBarY = 456;
 constexpr int kRowX = 142;
 constexpr int kRowY[7] = {182, 238, 295, 350, 406, 460, 520};
 constexpr uint32_t kBarColour = 0xFFFFFF00u;
-constexpr uint32_t kCursorColour = 0xFFFFFFFFu;
+constexpr uint32_t kCursorColour = 0xFFFFFF00u;  // the text's colour
 // The decoder's memory for one picture; a stream asking for more is refused.
 constexpr long kJpegMemory = 64L << 20;
 
