@@ -76,6 +76,15 @@ void restore(int x, int y, int w, int h) {
     put(x, y, w, h, g_back.data() + size_t(y) * kW + x, kW);
 }
 
+// p laid over the opaque pixel b by p's alpha.
+uint32_t over(uint32_t p, uint32_t b) {
+    const uint32_t a = p >> 24;
+    uint32_t out = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= ((((p >> s) & 0xFF) * a + ((b >> s) & 0xFF) * (255 - a)) / 255) << s;
+    return out;
+}
+
 void fill(int x, int y, int w, int h, uint32_t colour) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > kW || y + h > kH) return;
     std::vector<uint32_t> block(size_t(w) * h, colour);
@@ -234,10 +243,13 @@ void drinks_show32(int x, int y, const char* text) {
         return;
     }
     if (g_back.size() != size_t(kW) * kH || x < 0 || y < 0 || x + kStripW > kW || y + kStripH > kH) return;
-    std::vector<uint32_t> strip(size_t(kStripW) * kStripH);
+    // The renderer leaves the pixels without ink transparent: the text is laid
+    // over the picture by its alpha.
+    std::vector<uint32_t> strip(size_t(kStripW) * kStripH), back(strip.size());
     for (int r = 0; r < kStripH; ++r)
-        memcpy(&strip[size_t(r) * kStripW], &g_back[size_t(y + r) * kW + x], kStripW * 4);
-    show_str32v_string(0xFFFFFF00u, 0xFF0000FFu, text, strip.data(), strip.data(), kStripW);
+        memcpy(&back[size_t(r) * kStripW], &g_back[size_t(y + r) * kW + x], kStripW * 4);
+    show_str32v_string(0xFFFFFF00u, 0xFF0000FFu, text, strip.data(), back.data(), kStripW);
+    for (size_t i = 0; i < strip.size(); ++i) strip[i] = over(strip[i], back[i]);
     for (int r = 20; r < 28; ++r) strip[size_t(r) * kStripW + w + 3] = kCursorColour;
     put(x, y, kStripW, kStripH, strip.data(), kStripW);
 }

@@ -2,7 +2,6 @@
 // page's keypad, fields and tips, the server's answers to a login, the category
 // pages with their keys, and the page pictures (clipped, damaged, missing).
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -21,6 +20,7 @@
 #include "kx20_vga/drinks_screen.h"
 #include "network/drinks.h"
 #include "network/network.h"
+#include "pictures.h"
 #include "program_fixture.h"
 #include "room_server.h"
 
@@ -63,10 +63,18 @@ std::vector<uint32_t> work_rect(int x, int y, int w, int h) {
 }
 
 // A text strip as the page draws it over a plain white picture: the renderer's
-// yellow text with a blue edge, and the 1 x 8 cursor 3 pixels after it at row 20.
+// yellow text with a blue edge laid over white by its alpha, and the 1 x 8
+// cursor 3 pixels after it at row 20.
 std::vector<uint32_t> text_over_white(const std::string& gbk) {
-    std::vector<uint32_t> strip(size_t(kStripW) * kStripH, 0xFFFFFFFFu);
-    show_str32v_string(0xFFFFFF00u, 0xFF0000FFu, gbk.c_str(), strip.data(), strip.data(), kStripW);
+    std::vector<uint32_t> strip(size_t(kStripW) * kStripH, 0);
+    const std::vector<uint32_t> white(strip.size(), 0xFFFFFFFFu);
+    show_str32v_string(0xFFFFFF00u, 0xFF0000FFu, gbk.c_str(), strip.data(), white.data(), kStripW);
+    for (uint32_t& p : strip) {
+        const uint32_t a = p >> 24;
+        uint32_t out = 0xFF000000u;
+        for (int s = 0; s < 24; s += 8) out |= ((((p >> s) & 0xFF) * a + 255 * (255 - a)) / 255) << s;
+        p = out;
+    }
     const int w = 16 * int(gbk.size());
     for (int r = 20; r < 28; ++r) strip[size_t(r) * kStripW + w + 3] = 0xFFFFFF00u;
     return strip;
@@ -78,39 +86,12 @@ bool all_white(const std::vector<uint32_t>& pixels) {
     return true;
 }
 
-// A baseline JPEG of w x h: red left of x 1000, green from there; blue from row 700.
-std::string jpeg_of(int w, int h) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(size_t(w) * 3);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool blue = y >= 700, red = !blue && x < 1000;
-            row[3 * x] = red ? 255 : 0;
-            row[3 * x + 1] = !blue && !red ? 255 : 0;
-            row[3 * x + 2] = blue ? 255 : 0;
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    free(out);
-    return bytes;
+// Red left of x 1000, green from there; blue from row 700.
+uint32_t three_parts(int x, int y, int) {
+    if (y >= 700) return 0x0000FF;
+    return x < 1000 ? 0xFF0000 : 0x00FF00;
 }
+uint32_t mid_grey(int, int, int) { return 0x808080; }
 
 bool near(uint32_t p, uint32_t want) {
     for (int s = 0; s < 32; s += 8)
@@ -358,7 +339,7 @@ TEST_F(DrinksScreen, AReplyOfOnlyItsHeadShowsTheEmptyTip) {
 }
 
 TEST_F(DrinksScreen, APictureLargerThanTheScreenIsClippedAndADamagedOneShowsWhatDecoded) {
-    const std::string big = jpeg_of(1400, 800);
+    const std::string big = kx20pictures::EncodeJpegWith(1400, 800, three_parts, {});
     root_.write("/mnt/vod_tarn/kx20/drinks/main.jpg", big);
     show_drinks("main.pcx");
     const std::vector<uint32_t> screen = work_rect(0, 0, 1280, 720);
@@ -371,6 +352,17 @@ TEST_F(DrinksScreen, APictureLargerThanTheScreenIsClippedAndADamagedOneShowsWhat
     const std::string out = boxtest::Printed([] { show_drinks("chaxun.pcx"); });
     EXPECT_NE(out.find("not a whole picture"), std::string::npos) << out;
     EXPECT_TRUE(near(work_rect(10, 10, 1, 1)[0], 0xFFFF0000u));
+    // A grey picture comes out grey; a four-colour one does not end the program either.
+    kx20pictures::Jpeg_Options grey;
+    grey.space = kx20pictures::Jpeg_Space::Grey;
+    root_.write("/mnt/vod_tarn/kx20/drinks/main.jpg", kx20pictures::EncodeJpegWith(64, 64, mid_grey, grey));
+    show_drinks("main.pcx");
+    EXPECT_TRUE(near(work_rect(10, 10, 1, 1)[0], 0xFF808080u));
+    EXPECT_TRUE(all_white(work_rect(64, 0, 1216, 720))) << "white beside a small picture";
+    kx20pictures::Jpeg_Options cmyk;
+    cmyk.space = kx20pictures::Jpeg_Space::Cmyk;
+    root_.write("/mnt/vod_tarn/kx20/drinks/main.jpg", kx20pictures::EncodeJpegWith(64, 64, mid_grey, cmyk));
+    show_drinks("main.pcx");
     // Not a JPEG at all, and no file: the page is white.
     root_.write("/mnt/vod_tarn/kx20/drinks/main.jpg", "GIF89a not a jpeg");
     show_drinks("main.pcx");
