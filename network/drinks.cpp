@@ -5,16 +5,18 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "host_port.h"
 #include "network/network.h"
+#include "network/socket_io.h"
+#include "setup/network_setup.h"
 
 volatile int g_proc_drinks_flag;
 char g_RoomNO[7] = "9999";
@@ -30,44 +32,11 @@ struct sockaddr_in g_server;  // valid while the sockets are open
 constexpr int kMessageMax = 1024;
 constexpr size_t kStoredMax = 200;  // a stored message with its CR LF
 
-// Up to four numbers of one to three digits, each at most 254, between dots.
-bool server_address_ok(const char* text) {
-    int numbers = 0;
-    const char* p = text;
-    for (;;) {
-        int digits = 0, value = 0;
-        while (*p >= '0' && *p <= '9') {
-            if (++digits > 3) return false;
-            value = value * 10 + (*p++ - '0');
-        }
-        if (digits == 0 || value > 254 || ++numbers > 4) return false;
-        if (*p == 0) return true;
-        if (*p++ != '.') return false;
-    }
-}
-
+// The sending port may be the server's own number on the same host: shared.
 int open_bound(int port, bool shared) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int fd = Net_Udp_Socket(port, shared);
     if (fd < 0) {
         DRINKS_ERROR();
-        return -1;
-    }
-    const int flags = fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        DRINKS_ERROR();
-        close(fd);
-        return -1;
-    }
-    // The sending port may be the server's own number on the same host.
-    const int on = 1;
-    if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    struct sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(uint16_t(Box_Port(port)));
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr) < 0) {
-        DRINKS_ERROR();
-        close(fd);
         return -1;
     }
     printf("Bind %d Sussess\n", port);
@@ -83,23 +52,10 @@ void acknowledge(const char* text) {
     }
 }
 
-// The '#'-separated fields of a text (a final '#' ends the last one).
-std::vector<std::string> fields_of(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('#', at);
-        if (end == std::string::npos) end = text.size();
-        fields.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return fields;
-}
-
 // "<room>#<fields>": for all rooms ("0000") or this one, the fields after the
 // room joined by blanks, cut to leave room for the CR LF.
 void store_text_message(const std::string& body) {
-    const std::vector<std::string> fields = fields_of(body);
+    const std::vector<std::string> fields = Split_Text(body, '#');
     if (fields.empty()) return;
     const char* path;
     if (fields[0] == "0000") path = "/mnt/vod/common.txt";
@@ -126,7 +82,7 @@ bool Drinks_Read_Server(char* address, size_t size) {
     char first[16];
     snprintf(first, sizeof first, "%s", line);  // at most 15 characters
     first[strcspn(first, "\r\n")] = 0;
-    if (!server_address_ok(first)) {
+    if (!Net_Address_Valid(first)) {
         printf("drinks_server=%s\n", first);
         printf("__FILE__=[%s],__LINE__=[%d]\n", __FILE__, __LINE__);
         return false;
@@ -256,5 +212,5 @@ void send_open_room_request() {
 
 std::vector<std::string> Drinks_Split_Categories(const char* reply, int n) {
     if (!reply || n <= 5) return {};
-    return fields_of(std::string(reply + 5, strnlen(reply + 5, size_t(n - 5))));
+    return Split_Text(std::string(reply + 5, strnlen(reply + 5, size_t(n - 5))), '#');
 }

@@ -22,7 +22,7 @@ extern int g_RoomOpenFlag;
 extern char g_local_ip_address[16];
 
 // The server's address of the first line of managementserver.txt; false (after
-// the refusal lines) when it is not a dotted address of numbers up to 254.
+// the refusal lines) when it is not four dotted numbers of up to 254.
 bool Drinks_Read_Server(char* address, size_t size);
 // Reads the server address and opens both sockets; -1 leaves the client off.
 int init_udp_sock();

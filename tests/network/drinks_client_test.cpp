@@ -44,7 +44,7 @@ class DrinksClient : public ::testing::Test {
     }
 };
 
-TEST_F(DrinksClient, OnlyADottedAddressOfNumbersUpTo254TurnsTheClientOn) {
+TEST_F(DrinksClient, OnlyFourDottedNumbersUpTo254TurnTheClientOn) {
     struct Case {
         const char* line;
         bool on;
@@ -55,6 +55,7 @@ TEST_F(DrinksClient, OnlyADottedAddressOfNumbersUpTo254TurnsTheClientOn) {
         {"1234.1.1.1", false},        {"10.0.0.1 x", false},      {"a.b.c.d", false},
         {"", false},                  {".1.1.1", false},          {"1..1.1", false},
         {"1.1.1.1.", false},          {"-1.1.1.1", false},        {"127.0.0.2\r\nnext line", true},
+        {"10.0.1", false},            {"0.0.0.0", true},
     };
     for (const Case& c : cases) {
         root_.write(kDrinksServerFile, c.line);

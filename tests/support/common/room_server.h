@@ -20,21 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.h"
+
 namespace roomtest {
 
 constexpr const char* kServerAddress = "127.0.0.2";
 
 // A free UDP port of the loopback host: bound and closed again.
 inline int FreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    int port = 0;
+    close(loopback::BindFree(&port, 0, SOCK_DGRAM));
+    return port;
 }
 
 // A UDP socket bound to address:port (0 any free port), with SO_REUSEADDR.
