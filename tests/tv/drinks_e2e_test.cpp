@@ -138,6 +138,15 @@ TEST_F(DrinksE2e, LoginTipsAndTheServersAnswer) {
     EXPECT_EQ(printed.find("1234"), std::string::npos) << "nor the worker number: " << printed;
     shot = VgaShot("drinks_login_accepted");
     EXPECT_GT(Ink(shot, 300, 312), 100) << "the fields stay";
+
+    // The bottom row's first item: back to the classic main screen and its picture.
+    Tap(225, 673);
+    const std::vector<uint32_t> main = kx20pictures::Background(1, 0);
+    const size_t probe = size_t(300) * 1280 + 20;
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        const std::vector<uint32_t> s = VgaShot("drinks_back_to_main");
+        return (s[probe] & 0xFFFFFF) == (main[probe] & 0xFFFFFF);
+    }, 10000));
 }
 
 TEST_F(DrinksE2e, CategoryPagesOfSevenTurnWithTheKnob) {
