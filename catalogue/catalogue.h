@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "catalogue/message_tables.h"
 #include "catalogue/roman_input.h"
@@ -192,6 +193,9 @@ int Write_Derived_File(const char* path, const void* data, size_t size);
 // Write_File_Atomic, skipped when the file already holds exactly these bytes
 // (a setting saved again unchanged costs the disk nothing).
 int Write_Changed_File(const char* path, const void* data, size_t size, int mode = 0644);
+// The pieces of a text between separators: a final separator ends the last
+// piece, an empty text has none.
+std::vector<std::string> Split_Text(const std::string& text, char separator);
 
 // ---------------------------------------------------------------------------
 // Song and singer records and the catalogue list files.

@@ -14,6 +14,7 @@
 #include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "kx20_vga/draw_3th.h"
+#include "kx20_vga/drinks_screen.h"
 #include "kx20_vga/favor_3th.h"
 #include "kx20_vga/fuwu_3th.h"
 #include "kx20_vga/kx20_vga.h"
@@ -85,6 +86,8 @@ const Screen_Row kScreens[] = {
     {KX20_VGA_Init_Played,           KX20_VGA_Proc_Played_Mouse,   KX20_VGA_Init_Inquery,       KX20_VGA_Proc_Played, -1, -1, kNothing, false},
     {KX20_VGA_Init_Collection_Slist, KX20_VGA_Proc_Collection_Slist_Mouse, KX20_VGA_Init_Advance, KX20_VGA_Proc_Collection_Slist, -1, -1, kNothing, false},
     {KX20_VGA_Init_Inquery,          KX20_VGA_Proc_Inquery_Mouse,  nullptr,                     KX20_VGA_Proc_Inquery, -1, -1, kNothing, false},
+    {init_drinks_main,               drinks_main_proc_mouse,       KX20_VGA_Init_Main,          drinks_main_proc, -1, -1, kNothing, false},
+    {init_drinks_query,              drinks_query_proc_mouse,      init_drinks_main,            drinks_query_proc, -1, -1, kNothing, false},
 };
 // clang-format on
 constexpr size_t kCount = std::size(kScreens);

@@ -1,5 +1,5 @@
 // An interface's IPv4 address with its default route and name server, and the
-// wired interface's address from palmip.txt.
+// wired interface's address from palmip.txt, and the bridge's address read back.
 #include <arpa/inet.h>
 #include <ctype.h>
 #include <errno.h>
@@ -16,6 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "core/kx20.h"
+#include "network/drinks.h"
 #include "network/network.h"
 
 namespace {
@@ -95,4 +96,23 @@ void Set_Eth0_From_Palmip() {
         printf("palmip.txt: \"%s\" is not an IPv4 address, eth0 keeps its address\n", first);
     }
     fclose(f);
+}
+
+char g_local_ip_address[16];
+
+const char* get_local_ip() {
+    snprintf(g_local_ip_address, sizeof g_local_ip_address, "255.255.255.255");
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return g_local_ip_address;
+    struct ifreq ifr;
+    memset(&ifr, 0, sizeof ifr);
+    memcpy(ifr.ifr_name, "br0", 4);
+    if (Box_InterfaceRequest(fd, SIOCGIFADDR, &ifr) == 0) {
+        const auto* in = reinterpret_cast<const struct sockaddr_in*>(&ifr.ifr_addr);
+        char text[INET_ADDRSTRLEN];
+        if (in->sin_family == AF_INET && inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+            snprintf(g_local_ip_address, sizeof g_local_ip_address, "%s", text);
+    }
+    close(fd);
+    return g_local_ip_address;
 }

@@ -21,6 +21,7 @@
 #include "network/download_queue.h"
 #include "network/hard_disk.h"
 #include "network/network.h"
+#include "network/socket_io.h"
 #include "kx20_vga/cloud_order_3th.h"
 #include "player/player.h"
 #include "player/playlist.h"
@@ -385,24 +386,9 @@ void send_udp_data_palm(const uint8_t* bytes, int length, const struct sockaddr_
 }
 
 int init_udp_sock_palm() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int fd = Net_Udp_Socket(kPalmBoxPort, false);
     if (fd < 0) {
         PALM_ERROR();
-        return -1;
-    }
-    const int flags = fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        PALM_ERROR();
-        close(fd);
-        return -1;
-    }
-    struct sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(uint16_t(Box_Port(kPalmBoxPort)));
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr) < 0) {
-        PALM_ERROR();
-        close(fd);
         return -1;
     }
     printf("Bind %d Sussess\n", kPalmBoxPort);

@@ -1,6 +1,3 @@
 // Network operations whose own modules are not built yet; the module that
 // builds the real operation deletes its entry here.
 #include "network/network.h"
-
-// ---- Drinks screen ---------------------------------------------------------
-volatile int g_proc_drinks_flag;

@@ -51,17 +51,7 @@ bool read_file(const char* path, std::string& out) {
     return true;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t eol = text.find('\n', at);
-        if (eol == std::string::npos) eol = text.size();
-        out.push_back(text.substr(at, eol - at));
-        at = eol + 1;
-    }
-    return out;
-}
+std::vector<std::string> lines_of(const std::string& text) { return Split_Text(text, '\n'); }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;

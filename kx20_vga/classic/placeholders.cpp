@@ -32,7 +32,6 @@ int g_old_other_light_index = -1;
 void KX20_VGA_Proc_Collection() {}
 void KX20_VGA_Collection_Add(int) {}
 void KX20_VGA_Init_Collection(int) {}
-void drinks_clean_show32() {}
 
 // The list screens and pop-ups the category screens and the bar open are not
 // built yet: choosing one keeps the screen on show.

@@ -320,7 +320,8 @@ void timers() {
         KX20_show32font_strings(g_tip_x, g_tip_y, "", 2, 0);  // the tip slot
         g_tip_time_out = 0;
     }
-    if (g_drinks_tip_time_out && now - g_drinks_tip_time_out > 6000) {
+    // The drinks tip's time is kept in 32 bits: compared in 32 bits, wrap-safe.
+    if (g_drinks_tip_time_out && uint32_t(now) - g_drinks_tip_time_out > 6000) {
         drinks_clean_show32();
         g_drinks_tip_time_out = 0;
     }

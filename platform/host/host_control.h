@@ -149,3 +149,7 @@ void Host_WatchSteps(const char* point, Host_StepWatcher watcher);
 // turn, before the turn is counted, so they are in place when "turns" answers.
 // Safe to call before main (from a static initialiser); at most 8 hooks.
 void Host_AtFirstLoopTurn(void (*hook)());
+// One hook of the host box run on the main thread at every main-loop turn,
+// after the first-turn hooks (a control verb's work that must not race the
+// loop); null removes it.
+void Host_AtEveryLoopTurn(void (*hook)());

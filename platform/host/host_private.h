@@ -23,6 +23,8 @@ void Host_Wait_End();
 // Runs the hooks of Host_AtFirstLoopTurn (observations.cpp); the first main-loop
 // turn calls it once.
 void Host_RunFirstTurnHooks();
+// Runs the hook of Host_AtEveryLoopTurn; every main-loop turn calls it.
+void Host_RunEveryTurnHook();
 
 // Box paths beneath the root (in_root.cpp): links and ".." never lead out of
 // it. Relative paths, and every path when the root is "/", go to the system as

@@ -37,6 +37,7 @@ std::mutex g_watch_mutex;       // setters
 // Constant-initialised: static initialisers of the host box register here.
 constexpr int kFirstTurnHooks = 8;
 std::atomic<void (*)()> g_first_turn[kFirstTurnHooks];
+std::atomic<void (*)()> g_every_turn;
 
 }  // namespace
 
@@ -93,4 +94,10 @@ void Host_AtFirstLoopTurn(void (*hook)()) {
 void Host_RunFirstTurnHooks() {
     for (auto& h : g_first_turn)
         if (void (*hook)() = h.load()) hook();
+}
+
+void Host_AtEveryLoopTurn(void (*hook)()) { g_every_turn.store(hook); }
+
+void Host_RunEveryTurnHook() {
+    if (void (*hook)() = g_every_turn.load()) hook();
 }

@@ -189,6 +189,7 @@ void Host_LoopTurn() {
         return true;
     }();
     (void)registered;
+    Host_RunEveryTurnHook();
     g_loop_turns.fetch_add(1);
     if (int sig = g_raise_at_turn.exchange(0)) raise(sig);
     Host_SafePoint();

@@ -438,8 +438,9 @@ TEST(PortMap, TheSettingMapsTheNamedPortsAndLeavesTheOthers) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("KX20_PORT_MAP", "21=2121,7603=17603,bad,80=,=9,70000=1,99=100x,5=6", 1);
+            setenv("KX20_PORT_MAP", "21=2121,7603=17603,bad,80=,=9,70000=1,99=100x,5=6,7011=17011,7600=17600", 1);
             bool ok = Box_Port(21) == 2121 && Box_Port(7603) == 17603 && Box_Port(5) == 6;
+            ok = ok && Box_Port(7011) == 17011 && Box_Port(7600) == 17600;  // the drinks client's two ports
             ok = ok && Box_Port(80) == 80 && Box_Port(99) == 99 && Box_Port(70000) == 70000 && Box_Port(22) == 22;
             Host_MapPort(21, 3021);
             Host_MapPort(23, 3023);

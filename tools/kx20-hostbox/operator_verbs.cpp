@@ -1,7 +1,8 @@
 // What the host box has beyond the product: control verbs for pages no key of
-// the box opens, and for the end-to-end tests the free space of a disk, the
-// faults of the OS seam and a hold at a step point, added
-// when its main loop first turns.
+// the box opens (the BBE page, the drinks screen), and for the end-to-end tests
+// the free space of a disk, the faults of the OS seam and a hold at a step
+// point, added when its main loop first turns.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "host_control.h"
+#include "kx20_vga/drinks_screen.h"
 #include "player/bbe.h"
 
 namespace {
@@ -62,8 +64,23 @@ std::string hold_verb(const std::string& args) {
     return "ok";
 }
 
+// The drinks screen has no way in but its Init, which draws and opens the
+// client's sockets: the main loop runs it at its next turn.
+std::atomic<bool> g_drinks_due{false};
+
+void open_drinks_when_due() {
+    if (g_drinks_due.exchange(false)) init_drinks_main(0);
+}
+
 void add_verbs() {
     Host_Control_Register("hold", hold_verb);
+    Host_AtEveryLoopTurn(open_drinks_when_due);
+    // "drinks open": the drinks screen's login page.
+    Host_Control_Register("drinks", [](const std::string& args) -> std::string {
+        if (args != "open") return "error: usage: drinks open";
+        g_drinks_due = true;
+        return "ok";
+    });
     // The BBE page has no key of its own; "bbe open" shows it for a look.
     Host_Control_Register("bbe", [](const std::string& args) -> std::string {
         if (args != "open") return "error: usage: bbe open";

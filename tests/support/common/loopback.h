@@ -9,10 +9,10 @@
 
 namespace loopback {
 
-// A TCP socket bound to a free loopback port, listening when backlog > 0, and
-// the port.
-inline int BindFree(int* port, int backlog) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+// A TCP (or type) socket bound to a free loopback port, listening when
+// backlog > 0, and the port.
+inline int BindFree(int* port, int backlog, int type = SOCK_STREAM) {
+    int fd = socket(AF_INET, type, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
