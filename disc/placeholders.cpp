@@ -30,9 +30,5 @@ int DVD_Mode_Entry() {
     note("DVD_Mode_Entry", 0, false);
     return 0;
 }
-void Parse_DVD_pack(const uint8_t*, int length) { note("Parse_DVD_pack", length); }
-void Show_DVD_Subtitle() { note("Show_DVD_Subtitle", 0, false); }
-void Clear_DVD_Subtitle() { note("Clear_DVD_Subtitle", 0, false); }
 void DVD_CellChanged() { note("DVD_CellChanged", 0, false); }
 void DVD_SeekToSecond(uint32_t second) { note("DVD_SeekToSecond", second); }
-void Get_SPUInfo() { note("Get_SPUInfo", 0, false); }
