@@ -53,15 +53,12 @@ void name_stream(int i, const uint8_t code[2]) {
 }
 
 int clamp_byte(long long v) { return v < 0 ? 0 : v > 255 ? 255 : int(v); }
-// Rounds down where the plain division of a negative number would round up.
-long long floor_div(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-// Studio-range YCbCr (ITU-R BT.601) to RGB.
+// Studio-range YCbCr (ITU-R BT.601) to RGB; the sums of R and B are never negative.
 void palette_entry(int pgc, int i, const uint8_t e[4]) {
     const long long y = e[1], cr = e[2], cb = e[3];
-    const int r = clamp_byte((floor_div(298082 * y + 408583 * cr, 256) - 222921) / 1000);
+    const int r = clamp_byte(((298082 * y + 408583 * cr) / 256 - 222921) / 1000);
     const int g = clamp_byte(((298082 * y - 100291 * cb - 208120 * cr) / 256 + 135576) / 1000);
-    const int b = clamp_byte((floor_div(298082 * y + 516412 * cb, 256) - 276836) / 1000);
+    const int b = clamp_byte(((298082 * y + 516412 * cb) / 256 - 276836) / 1000);
     Subpicture_Palette[i][0] = uint8_t(r);
     Subpicture_Palette[i][1] = uint8_t(g);
     Subpicture_Palette[i][2] = uint8_t(b);
@@ -343,9 +340,10 @@ void prase_SPU_data(uint32_t dcsqt_offset, uint32_t unit_size) {
         if (next <= pos || next + 4 > size) break;
         pos = next;
     }
-    // The area must fit the 720 x 576 picture and the field data lie before the control table.
+    // The area must fit the 720 x 576 picture and the fields start inside the
+    // unit; their data ends at the control table.
     if (!area || !fields || x1 > x2 || x2 >= kPictureWidth || y1 > y2 || y2 >= kPictureLines || top_at < 4 ||
-        top_at >= a || bottom_at < 4 || bottom_at >= a) {
+        top_at >= size || bottom_at < 4 || bottom_at >= size) {
         printf("sub-picture unit refused: area %d,%d-%d,%d, fields %u, %u\n", x1, y1, x2, y2, unsigned(top_at),
                unsigned(bottom_at));
         return;
