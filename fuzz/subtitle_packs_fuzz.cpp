@@ -9,29 +9,17 @@
 
 #include "core/core_services.h"
 #include "disc/disc.h"
+#include "box_state.h"
 #include "fuzz_support.h"
-#include "nexus_surface.h"
 #include "temp_root.h"
 
 namespace {
 
 using fuzz::Check;
 
-NEXUS_SurfaceHandle g_tv;
-
 void set_up() {
     boxtest::UseMemoryRoot("subtitle-packs-fuzz");
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = 720;
-    cs.height = 480;
-    g_tv = NEXUS_Surface_Create(&cs);
-    Check(g_tv != nullptr, "no OSD surface");
-    NEXUS_SurfaceMemory m;
-    NEXUS_Surface_GetMemory(g_tv, &m);
-    g_TV_surface_addr = static_cast<uint32_t*>(m.buffer);
-    g_surface_TV = g_tv;
+    Check(boxtest::InstallTvSurface() != nullptr, "no OSD surface");
 }
 
 void check_queue() {

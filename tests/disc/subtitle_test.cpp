@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -541,6 +542,31 @@ TEST_F(Subtitles, OnlyTheChosenStreamIsShownAndANewUnitReplacesTheOld) {
     subtitle_count = 0;
     Show_DVD_Subtitle();
     EXPECT_EQ(spu_diaplay_index, 3);
+}
+
+// The player thread draws subtitles while the main loop mirrors the OSD to the
+// second display: the pixel writes hold the locks the mirror's copy takes.
+TEST_F(Subtitles, DrawingBesideTheMirrorOfTheMainLoop) {
+    Streams({0x20});
+    Subpicture_Palette[1][0] = Subpicture_Palette[1][1] = Subpicture_Palette[1][2] = 0xFF;
+    g_DVD_Mode = 1;  // the OSD is mirrored at once
+    std::thread player([] {
+        for (int i = 0; i < 20; ++i) {
+            discimage::SpuBitmap u;
+            u.x = 0, u.y = uint16_t(20 * i);
+            u.rows.assign(20, std::string(720, '1'));
+            Feed(discimage::SpuPacks(u));
+            Show_DVD_Subtitle();
+        }
+    });
+    for (int i = 0; i < 50; ++i) Shwo_TVContentOnHDSurface();
+    player.join();
+    g_DVD_Mode = 0;
+    g_pip_status = 0;
+    EXPECT_EQ(spu_diaplay_index, 20);
+    EXPECT_EQ(Count(0, 380, 720, 20, 0xFFFFFFFF), 720 * 20) << "the last unit";
+    EXPECT_EQ(Count(0, 360, 720, 20, 0), 720 * 20) << "the one before it was removed";
+    EXPECT_EQ(Vga(640, 390 * 720 / 480), 0xFFFFFFFFu) << "the second display shows the last unit";
 }
 
 }  // namespace
