@@ -2,6 +2,7 @@
 // packets collected from the packs, their decoding, and their drawing on the OSD.
 #include <string.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -550,7 +551,8 @@ TEST_F(Subtitles, DrawingBesideTheMirrorOfTheMainLoop) {
     Streams({0x20});
     Subpicture_Palette[1][0] = Subpicture_Palette[1][1] = Subpicture_Palette[1][2] = 0xFF;
     g_DVD_Mode = 1;  // the OSD is mirrored at once
-    std::thread player([] {
+    std::atomic<bool> done{false};
+    std::thread player([&done] {
         for (int i = 0; i < 20; ++i) {
             discimage::SpuBitmap u;
             u.x = 0, u.y = uint16_t(20 * i);
@@ -558,8 +560,9 @@ TEST_F(Subtitles, DrawingBesideTheMirrorOfTheMainLoop) {
             Feed(discimage::SpuPacks(u));
             Show_DVD_Subtitle();
         }
+        done = true;
     });
-    for (int i = 0; i < 50; ++i) Shwo_TVContentOnHDSurface();
+    while (!done) Shwo_TVContentOnHDSurface();
     player.join();
     g_DVD_Mode = 0;
     g_pip_status = 0;
