@@ -459,6 +459,36 @@ TEST_F(Subtitles, TypedIfoTakesTheLastTimedPgcAndCountsAboveThirtyTwoAsNone) {
     EXPECT_EQ(subtitle_count, 1);
 }
 
+// A disc made from a description: the unit over packs of the VOB file and the
+// streams of the IFO, read from the mounted disc.
+TEST_F(Subtitles, DescribedDiscCarriesItsUnitAndStreams) {
+    const std::string description =
+        "dvd\nvts\nvob 40\npgc 00:01:00\ncell 00:01:00 0 10 39 1 1 0 5\n"
+        "spuvideo 1 3 0\nspustream zh 1 2\nspustream ko 3 4\n"
+        "spuunit 20 180000 0x22 100 480 88 0 3..3 .22. 1111\n";
+    std::string err;
+    ASSERT_TRUE(discimage::WriteFromDescription(description, root_.path("/dev/sr0.iso"), &err)) << err;
+    ASSERT_EQ(Box_mount("/dev/sr0", "/mnt/cdrom", "iso9660", MS_RDONLY, nullptr), 0);
+    Get_SPUInfo();
+    ASSERT_EQ(subtitle_count, 2);
+    EXPECT_EQ(subtitle_ID[0], 0x22) << "the 16:9 column";
+    EXPECT_EQ(subtitle_ID[1], 0x24);
+    EXPECT_STREQ(subtitle_Language[0], kChinese);
+    EXPECT_EQ(TV_picture_line, 576);
+    std::string vob = root_.read("/mnt/cdrom/video_ts/vts_01_1.vob");
+    ASSERT_EQ(vob.size(), 40u * 2048);
+    Parse_DVD_pack(reinterpret_cast<const uint8_t*>(vob.data()), uint32_t(vob.size()));
+    ASSERT_EQ(spu_save_index, 1);
+    const SpuUnit& u = spu_data[0];
+    EXPECT_EQ(u.Stream_ID, 0x22);
+    EXPECT_EQ(u.PTS, 180000u);
+    EXPECT_EQ(u.start, 88u * 1000 / 87);
+    EXPECT_EQ(u.top, 400) << "row 480 of a 625/50 picture";
+    EXPECT_EQ(Rows(u), (std::vector<std::string>{"3003", "0220", "1111"}));
+    EXPECT_FALSE(discimage::WriteFromDescription("dvd\nvts\nspuunit 0 0 0x40 0 0 0 0 1\n", root_.path("/x.iso"), &err));
+    EXPECT_EQ(err, "line 3: spuunit SECTOR PTS STREAM X Y START STOP ROW...");
+}
+
 // ---- On the OSD.
 
 TEST_F(Subtitles, ShowWritesOnlyCodesOfContrastAndClearEmptiesTheBand) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -624,6 +625,46 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
     return bool(out.flush()) && bool(cue.flush());
 }
 
+namespace {
+
+// The sub-picture lines of a description: false with the line's form when it does not read.
+bool spu_description_line(const std::string& word, std::istream& w, TitleSet& set, std::string* form) {
+    if (word == "spuunit") {
+        *form = "spuunit SECTOR PTS STREAM X Y START STOP ROW...";
+        SpuBitmap b;
+        unsigned stream = 0, x = 0, y = 0, start = 0, stop = 0;
+        if (!(w >> b.sector >> b.pts >> std::setbase(0) >> stream >> std::dec >> x >> y >> start >> stop) ||
+            stream < 0x20 || stream > 0x3F || x > 719 || y > 575 || start > 0xFFFF || stop > 0xFFFF)
+            return false;
+        b.stream = uint8_t(stream), b.x = uint16_t(x), b.y = uint16_t(y);
+        b.start_delay = uint16_t(start), b.stop_delay = uint16_t(stop);
+        for (std::string row; w >> row;) b.rows.push_back(row);
+        if (b.rows.empty()) return false;
+        set.spu_units.push_back(b);
+        return true;
+    }
+    set.has_spu_ifo = true;
+    if (word == "spustream") {
+        *form = "spustream LANG|- NUMBER43 NUMBER169";
+        SpuStream st;
+        unsigned a = 0, b = 0;
+        if (!(w >> st.language >> a >> b) || (st.language != "-" && st.language.size() != 2) || a > 31 || b > 31)
+            return false;
+        if (st.language == "-") st.language.clear();
+        st.number_4_3 = uint8_t(a), st.number_16_9 = uint8_t(b);
+        set.spu_ifo.streams.push_back(st);
+        return true;
+    }
+    *form = "spuvideo STANDARD ASPECT RESOLUTION";
+    unsigned standard = 0, aspect = 0, resolution = 0;
+    if (!(w >> standard >> aspect >> resolution) || standard > 3 || aspect > 3 || resolution > 7) return false;
+    set.spu_ifo.tv_standard = uint8_t(standard), set.spu_ifo.aspect = uint8_t(aspect);
+    set.spu_ifo.resolution = uint8_t(resolution);
+    return true;
+}
+
+}  // namespace
+
 bool WriteFromDescription(const std::string& description, const std::string& out, std::string* error) {
     std::istringstream in(description);
     std::string line, kind;
@@ -656,6 +697,9 @@ bool WriteFromDescription(const std::string& description, const std::string& out
             dvd.sets.emplace_back();
         } else if (kind == "dvd" && dvd.sets.empty()) {
             return fail("vts first");
+        } else if (kind == "dvd" && (word == "spuunit" || word == "spustream" || word == "spuvideo")) {
+            std::string form;
+            if (!spu_description_line(word, w, dvd.sets.back(), &form)) return fail(form);
         } else if (kind == "dvd" && word == "vob") {
             uint32_t s = 0;
             if (!(w >> s)) return fail("vob SECTORS");

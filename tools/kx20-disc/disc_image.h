@@ -131,6 +131,11 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
 //   cell HH:MM:SS FIRST LASTSTART LASTEND VOBID CELLID PTM1 PTM2
 //   vobu SECTOR SECONDS                    (dvd) another navigation pack
 //   spu SECTOR PTS X Y W H SECONDS          (dvd) a sub-picture pack
+//   spuunit SECTOR PTS STREAM X Y START STOP ROW...
+//                                          (dvd) a unit from rows of codes 0..3 ('.' 0) over
+//                                          packs from SECTOR; PTS 90 kHz, delays in 1024/90000 s
+//   spustream LANG|- NUMBER43 NUMBER169     (dvd) a sub-picture stream of the IFO
+//   spuvideo STANDARD ASPECT RESOLUTION     (dvd) the IFO's video attributes
 //   track SECTORS                          (vcd, audio) the next track
 //   mpeg HOSTFILE                          (vcd) the payload
 //   file PATH TEXT                         an extra file of the file system
