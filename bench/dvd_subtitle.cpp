@@ -60,7 +60,8 @@ void Subtitle_Decode_Show(benchmark::State& state) {
         Show_DVD_Subtitle();
         benchmark::ClobberMemory();
         state.PauseTiming();
-        if (spu_diaplay_index != 1) state.SkipWithError("not shown");
+        if (spu_diaplay_index != 1 || spu_data[0].top != 0 || spu_data[0].bottom != 479 || spu_data[0].right != 719)
+            state.SkipWithError("not shown full screen");
         Empty_DVD_Subtitles(false);
         state.ResumeTiming();
     }
