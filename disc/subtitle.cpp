@@ -165,7 +165,7 @@ void take_packet(uint8_t id, const uint8_t* payload, uint32_t n, const uint8_t* 
     if (c.size <= SPU_BUFFER && c.collected <= c.size) c.bytes.insert(c.bytes.end(), payload, payload + n);
     if (c.collected < c.size) return;
     if (c.collected == c.size && c.size <= SPU_BUFFER) {
-        memcpy(spu_buffer, c.bytes.data(), c.size);
+        if (c.size) memcpy(spu_buffer, c.bytes.data(), c.size);
         spu_data[spu_save_index].Stream_ID = id;
         spu_data[spu_save_index].PTS = c.pts;
         prase_SPU_data(c.dcsqt, c.size);
