@@ -17,6 +17,7 @@
 #include "font_maker.h"
 #include "host.h"
 #include "bench_fonts.h"
+#include "box_state.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -42,16 +43,7 @@ struct Setup {
             cells.push_back(c);
         }
         fclose(f);
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetDefaultCreateSettings(&cs);
-        cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-        cs.width = 720;
-        cs.height = 480;
-        tv = NEXUS_Surface_Create(&cs);
-        NEXUS_SurfaceMemory mem;
-        NEXUS_Surface_GetMemory(tv, &mem);
-        g_surface_TV = tv;
-        g_TV_surface_addr = static_cast<uint32_t*>(mem.buffer);
+        tv = boxtest::InstallTvSurface();
         g_SetupData.Language = '0';
         Open_FNT();
         Open_VGA_FNT();

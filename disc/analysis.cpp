@@ -366,7 +366,7 @@ void QVRecordDVD_Analysis_Ifo(const char* ifo_path, int ifoflag) {
         if (!read(b4, 4) || !read(rest, sizeof rest)) break;
         const int c = b4[3];
         if (bcd_seconds(rest) == 0) continue;
-        const uint64_t O = be16(rest + 0xE8 - 4);
+        const uint64_t O = be16(rest + (0xE8 - 4));
         seek(pgc + O);  // the cell playback table
         struct Cell24 {
             uint32_t first, last_start, last_end;

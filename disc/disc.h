@@ -119,33 +119,47 @@ void QVRecordDVD_Close_Read();
 int QVRecordDVD_Pick_Out(int title, int entry);
 void Get_PreviewData();
 void Test_SaveDiscData();
-// Decoded subtitle pictures: a ring of 36-byte entries.
-struct SpuEntry {
-    uint8_t stream;
-    uint8_t pad[11];
-    uint32_t base_pts;   // 90 kHz
-    uint32_t show_ms;
-    uint32_t clear_ms;   // 0: none
-    uint8_t rest[12];
+// ---- Subtitles (sub-picture units of the DVD's private stream 1).
+// One decoded unit of the queue.
+struct SpuUnit {
+    uint8_t Stream_ID;       // substream 0x20..0x3F
+    uint8_t contrast[4];     // 0..15 of pixel codes 0 (background), 1 (pattern), 2 and 3 (emphasis)
+    uint8_t colour[4];       // palette index of pixel codes 0..3
+    uint32_t PTS;            // 90 kHz, low 32 bits
+    uint32_t start, stop;    // ms after PTS; stop 0: no stop command
+    uint16_t top, bottom;    // OSD rows of the bitmap
+    uint16_t left, right;    // its columns
+    uint8_t* subtitle_data;  // (bottom - top + 1) x (right - left + 1) pixel codes, platform memory
 };
-static_assert(sizeof(SpuEntry) == 36, "subtitle entries are 36 bytes");
-#define SPU_RING 256
-extern SpuEntry spu_data[SPU_RING];
+#define SPU_QUEUE 100
+#define SPU_BUFFER 53220  // the largest unit the format allows
+#define MAX_SUBTITLES 32
+extern SpuUnit spu_data[SPU_QUEUE];
+// Round the queue, 99 then 0: the next record to fill, to show, and the one on screen.
 extern uint8_t spu_diaplay_index, spu_save_index, spu_clear_index;
-extern char subtitle_Language[8][16];
-extern int subtitle_no;
-extern uint8_t subtitle_count;  // the title set's sub-picture streams
+extern uint8_t subtitle_count, subtitle_no;         // usable streams (0: no subtitles) and the chosen one
+extern uint8_t subtitle_ID[MAX_SUBTITLES];          // substream ids of the streams the PGCs carry
+extern char subtitle_Language[MAX_SUBTITLES][20];   // names in the IFO's attribute order
+extern uint8_t Subpicture_Palette[16][3];           // R, G, B
+extern uint16_t TV_picture_line;                    // 480, 576, 240 or 288
+extern uint8_t pack_parser_reset;                   // 1: the next pack scan starts afresh
+extern uint8_t spu_buffer[SPU_BUFFER];
 
-void Parse_DVD_pack(const uint8_t* block, int length);
+// Reads the streams, languages, picture lines and palette of the title set of tmaps[g_DVD_cur_cell].
+void Get_SPUInfo();
+// Collects the sub-picture packets of the len / 2048 whole packs at data.
+void Parse_DVD_pack(const uint8_t* data, uint32_t len);
+// Decodes the unit in spu_buffer into the record at spu_save_index.
+void prase_SPU_data(uint32_t dcsqt_offset, uint32_t unit_size);
 void Show_DVD_Subtitle();
 void Clear_DVD_Subtitle();
+// Empties the queue: every record zeroed and its bitmap freed, the indices 0;
+// restart_parser also drops a unit half collected (a jump).
+void Empty_DVD_Subtitles(bool restart_parser);
 void DVD_CellChanged();
 void DVD_SeekToSecond(uint32_t second);
-void Get_SPUInfo();
 // The entry boxes of the disc mode: 0 none, 1 time, 2 chapter; the cursor and the values entered.
 extern int8_t input_time, input_step;
 extern uint8_t input_hour, input_minute, input_second;
 extern int input_cell;
 
-// The disc module's stand-ins note every call with the host (Host_CallNoted),
-// "Proc_DVDModeIR(72)", "DVD_SeekToSecond(1)", "Parse_DVD_pack(32768)" ...

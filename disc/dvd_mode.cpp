@@ -62,8 +62,8 @@ void print_tracks() {
     }
 }
 
-// The subtitle queue starts empty (the units are the subtitle decoder's).
-void empty_subtitles() { spu_diaplay_index = spu_save_index = spu_clear_index = 0; }
+// The subtitle queue starts empty, a unit half collected before a jump dropped.
+void empty_subtitles() { Empty_DVD_Subtitles(true); }
 
 // Title 0 of the map made ready for the player's start: its file, range and times.
 void prepare_title0() {

@@ -37,10 +37,12 @@ bool open_vob_file(int entry) {
     return true;
 }
 
-// Every jump: the player's second counters start again.
+// Every jump: the player's second counters start again, and the next pack
+// scan does not join a sub-picture unit begun before the jump.
 void jump_done() {
     g_DVD_cur_sec = 0;
     g_DVD_prev_sec = 0;
+    pack_parser_reset = 1;
 }
 
 int next_title(int c) { return c + 1 >= tmaps_index ? 0 : c + 1; }
@@ -332,6 +334,7 @@ void DVD_SeekToSecond(uint32_t t) {
     }
     if (found != g_DVD_cur_cell) make_current(found);
     g_DVD_prev_sec = 0;
+    pack_parser_reset = 1;
 }
 
 void Change_PreviewSong() {

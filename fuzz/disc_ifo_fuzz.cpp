@@ -1,7 +1,10 @@
 // The DVD title-set analysis on arbitrary IFO and VOB bytes: the input is the
 // IFO file and, after "#@#", the title set's one VOB file. The title map stays
 // inside its 299 entries and every entry is a cell of at least 1025 sectors
-// whose VOBU times are whole seconds of a 32-bit 90 kHz clock.
+// whose VOBU times are whole seconds of a 32-bit 90 kHz clock. The same IFO's
+// sub-picture streams: at most 32 of ids 0x20..0x3F (or none read), the chosen one among
+// them, names that end inside their 20 bytes, picture lines of 480, 576, 240
+// or 288.
 #include <string.h>
 
 #include "disc/disc.h"
@@ -45,5 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int ptm = Get_VOBU_PTM(0, sector);
     Check(ptm >= 0 && ptm <= 47722, "a VOBU time past the 90 kHz clock");
     Check(QVRecordDVD_Fvob_Find(sector, 0) <= vob_num, "a VOB file past the list");
+
+    fuzz::WriteBoxFile("/mnt/cdrom/video_ts/vts_01_0.ifo", parts[0]);
+    g_DVD_cur_cell = 0;
+    tmaps[0].ifoflag = 0;
+    subtitle_count = subtitle_no = 0;
+    TV_picture_line = 480;
+    memset(subtitle_Language, 0, sizeof subtitle_Language);
+    memset(subtitle_ID, 0, sizeof subtitle_ID);
+    Get_SPUInfo();
+    Check(subtitle_count <= MAX_SUBTITLES, "more than 32 streams");
+    Check(subtitle_no == 0 || subtitle_no < subtitle_count, "the chosen stream past the list");
+    for (int i = 0; i < subtitle_count; ++i)
+        // Without a PGC read the list keeps the ids it had.
+        Check(subtitle_ID[i] == 0 || (subtitle_ID[i] >= 0x20 && subtitle_ID[i] <= 0x3F),
+              "a stream id outside the sub-picture ids");
+    for (auto& name : subtitle_Language) Check(memchr(name, 0, sizeof name) != nullptr, "a name without its end");
+    Check(TV_picture_line == 480 || TV_picture_line == 576 || TV_picture_line == 240 || TV_picture_line == 288,
+          "picture lines of no format");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "box_state.h"
 #include "catalogue/catalogue.h"
 #include "core/core_services.h"
 #include "core/font_layout.h"
@@ -45,16 +46,8 @@ void font_file(const std::string& dir, const char* name, long size, unsigned see
 }
 
 NEXUS_SurfaceHandle surface(int w, int h, uint32_t** pixels) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = uint16_t(w);
-    cs.height = uint16_t(h);
-    NEXUS_SurfaceHandle s = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle s = boxtest::ArgbSurface(w, h, pixels);
     check(s != nullptr, "no surface");
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(s, &mem);
-    *pixels = static_cast<uint32_t*>(mem.buffer);
     return s;
 }
 

@@ -169,7 +169,7 @@ void FillDataForPlaypump() {
     } else {
         got = file_vob ? fread(block, 1, size, file_vob) : 0;
         read_byte = read_byte + uint32_t(got);
-        if (disc_mode && g_DVD_Trick_Mode == 0 && got > 0) Parse_DVD_pack(block, int(got));
+        if (disc_mode && g_DVD_Trick_Mode == 0 && got > 0) Parse_DVD_pack(block, uint32_t(got));
     }
     size_t length;
     if (disc_mode) length = vcd ? size : got;
@@ -209,11 +209,11 @@ void Get_Current_PlayTime() {
     const uint32_t play_sec = g_SongPlaySec;
 
     // Subtitles: PTS in 90 kHz units, delays in ms.
-    const SpuEntry& shown = spu_data[spu_diaplay_index];
-    const SpuEntry& clear = spu_data[spu_clear_index];
-    if (spu_diaplay_index != spu_save_index && pts >= shown.base_pts / 2 + shown.show_ms * 45)
+    const SpuUnit& shown = spu_data[spu_diaplay_index];
+    const SpuUnit& clear = spu_data[spu_clear_index];
+    if (spu_diaplay_index != spu_save_index && pts >= shown.PTS / 2 + shown.start * 45)
         Show_DVD_Subtitle();
-    else if (spu_clear_index != spu_diaplay_index && clear.clear_ms != 0 && pts >= clear.base_pts / 2 + clear.clear_ms * 45)
+    else if (spu_clear_index != spu_diaplay_index && clear.stop != 0 && pts >= clear.PTS / 2 + clear.stop * 45)
         Clear_DVD_Subtitle();
 
     const uint32_t t = play_sec + g_DVD_cur_Timebase;
@@ -305,7 +305,7 @@ void DVDCheck_Job() {
     if (JOBFlag1 == 1) {
         width = 192;
     } else if (JOBFlag1 == 2) {
-        width = 24 * int(strnlen(subtitle_Language[subtitle_no & 7], sizeof subtitle_Language[0]));
+        width = 24 * int(strnlen(subtitle_Language[subtitle_no < MAX_SUBTITLES ? subtitle_no : 0], sizeof subtitle_Language[0]));
     } else if (JOBFlag1 == 3) {
         const char* text = DVDMode_Msg[g_DVD_RepeatMode ? 7 : 6];
         width = 24 * int(text ? strlen(text) : 0);

@@ -136,9 +136,6 @@ unsigned long Host_LoopTurns();
 // "N LAST": the keys counted by Host_KeyGiven and the last one.
 std::string Host_KeysGiven();
 
-// The calls of Host_CallNoted since the start or the last clear, in order.
-std::vector<std::string> Host_CallsNoted();
-void Host_ClearCallsNoted();
 // The watcher of the steps of one point of Host_StepSeen; null removes it. It
 // runs in the reporting thread, under whatever lock the program holds there.
 using Host_StepWatcher = void (*)(int a, int b, int c);

@@ -280,10 +280,7 @@ void Host_LoopTurn();
 void Host_KeyGiven(unsigned key);
 
 // What the program shows of its own work for tests to look at (read through
-// host_control.h). A call of an operation whose module is not built yet, as
-// "name(value)" or "name()": kept in order.
-void Host_CallNoted(const char* call);
-// One step at a named point of the program, three numbers of the point's own
+// host_control.h). One step at a named point of the program, three numbers of the point's own
 // meaning: handed to the watcher a test set for the point, in the reporting
 // thread; without one it costs a look at a word.
 void Host_StepSeen(const char* point, int a, int b, int c);

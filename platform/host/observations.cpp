@@ -1,5 +1,4 @@
-// What the program shows of its own work for tests: the calls its placeholders
-// note, the steps of points a test watches, and the hooks the host box
+// What the program shows of its own work for tests: the steps of points a test watches, and the hooks the host box
 // (tools/kx20-hostbox) runs at its first main-loop turn.
 #include <stdlib.h>
 #include <string.h>
@@ -13,16 +12,6 @@
 #include "host_private.h"
 
 namespace {
-
-// Never destroyed: box threads may still note calls while the process exits.
-std::mutex& calls_mutex() {
-    static std::mutex* m = new std::mutex;
-    return *m;
-}
-std::vector<std::string>& calls() {
-    static auto* c = new std::vector<std::string>;
-    return *c;
-}
 
 // A few points at a time; a slot's name is set once, before its watcher.
 constexpr int kWatchSlots = 8;
@@ -40,21 +29,6 @@ std::atomic<void (*)()> g_first_turn[kFirstTurnHooks];
 std::atomic<void (*)()> g_every_turn;
 
 }  // namespace
-
-void Host_CallNoted(const char* call) {
-    std::lock_guard<std::mutex> hold(calls_mutex());
-    calls().emplace_back(call);
-}
-
-std::vector<std::string> Host_CallsNoted() {
-    std::lock_guard<std::mutex> hold(calls_mutex());
-    return calls();
-}
-
-void Host_ClearCallsNoted() {
-    std::lock_guard<std::mutex> hold(calls_mutex());
-    calls().clear();
-}
 
 void Host_StepSeen(const char* point, int a, int b, int c) {
     if (g_watched.load(std::memory_order_acquire) == 0) return;

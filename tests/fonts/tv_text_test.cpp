@@ -2,6 +2,7 @@
 // walk, the traditional choice, Latin widths and the German message entry.
 #include <gtest/gtest.h>
 
+#include "box_state.h"
 #include "font_rig.h"
 #include "player/player.h"
 #include "player/playlist.h"
@@ -153,16 +154,11 @@ TEST(TvText, LatinWidthsClampedAndMeasured) {
     EXPECT_EQ(g_Latin48_width[' '], 12);
 
     rig.fill(0x12345678);
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = 40;
-    cs.height = 40;
-    NEXUS_SurfaceHandle s = NEXUS_Surface_Create(&cs);
+    uint32_t* pixels = nullptr;
+    unsigned pitch = 0;
+    NEXUS_SurfaceHandle s = boxtest::ArgbSurface(40, 40, &pixels, &pitch);
     ASSERT_NE(s, nullptr);
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(s, &mem);
-    auto px = [&](int x, int y) { return static_cast<uint32_t*>(mem.buffer)[y * int(mem.pitch / 4) + x]; };
+    auto px = [&](int x, int y) { return pixels[y * int(pitch / 4) + x]; };
     Show_Latin_Str(0, 0, 0xFFFFFFFF, 0xFF000000, "WiWx", 0, s);
     const uint32_t w100 = 0xFF000000u | uint32_t(255 * 100 >> 7) * 0x010101u;
     EXPECT_EQ(px(15, 1), w100);              // W: width 30 drawn as 16

@@ -76,7 +76,6 @@ class Extras : public ::testing::Test {
         stop_flag = 0;
         read_byte = 0;
         vob_no = vob_num = 0;
-        Host_ClearCallsNoted();
     }
     void TearDown() override {
         if (g_file_effect) fclose(g_file_effect);
@@ -556,9 +555,6 @@ TEST_F(DiscFeed, BlocksAreEvenAndAtMost32KiB) {
         EXPECT_EQ(queued() - c.prefill, c.expect);
         EXPECT_EQ(read_byte, c.expect);
         EXPECT_EQ(ftell(file_vob), long(c.expect));
-        auto calls = Host_CallsNoted();
-        ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.back(), "Parse_DVD_pack(" + std::to_string(c.expect) + ")");
         fclose(file_vob);
         file_vob = nullptr;
         NEXUS_Playpump_Close(playpump);
@@ -570,6 +566,15 @@ TEST_F(DiscFeed, ChainSkipsSmallFilesAndWraps) {
     vobs({{"VTS_01_1.VOB", "vob_3m.vob"}, {"VTS_01_2.VOB", "vob_1m.vob"}, {"VTS_01_3.VOB", "vob_3m.vob"}});
     g_DVD_Mode = 1;
     CD_Flag = 2;
+    // The title set's IFO: one sub-picture stream, language "en".
+    std::string ifo(0x300, '\0');
+    ifo[0x255] = 1;
+    ifo[0x256] = 1, ifo[0x258] = 'e', ifo[0x259] = 'n';
+    root_.write("/mnt/cdrom/video_ts/vts_01_0.ifo", ifo);
+    g_DVD_cur_cell = 0;
+    tmaps[0].ifoflag = 0;
+    subtitle_count = 0;
+    subtitle_Language[0][0] = 0;
     open_pump(100000);
     open_at_end(0);
     FillDataForPlaypump();
@@ -577,13 +582,14 @@ TEST_F(DiscFeed, ChainSkipsSmallFilesAndWraps) {
     ASSERT_NE(file_vob, nullptr);
     EXPECT_EQ(ftell(file_vob), 0);
     EXPECT_EQ(read_byte, 0u);
-    auto calls = Host_CallsNoted();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Get_SPUInfo()"), calls.end());
+    EXPECT_EQ(subtitle_count, 1) << "the subtitle streams are read again for the new file";
+    EXPECT_STREQ(subtitle_Language[0], "\xD3\xA2\xD3\xEF");
     // From the last file back to the first.
     fseek(file_vob, 0, SEEK_END);
     FillDataForPlaypump();
     EXPECT_EQ(vob_no, 0);
     EXPECT_EQ(g_ir_key_received, 0);
+    subtitle_count = 0;
 }
 
 TEST_F(DiscFeed, OnlySmallFilesEndTheDiscModeAfterOnePass) {

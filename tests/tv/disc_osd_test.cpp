@@ -10,6 +10,7 @@
 
 #include "disc/disc.h"
 #include "nexus_media_host.h"
+#include "nexus_memory.h"
 #include "player/player.h"
 #include "pump_test.h"
 #include "tv_rig.h"
@@ -51,7 +52,6 @@ class DiscOsd : public tvtest::TvRig {
         tmaps[1] = {100, 199, 100, 0, 5000, 0, 0, 100, 2000};
         tmaps[2] = {200, 299, 100, 1, 4000, 5000, 0, 0, 4000};
         g_DVD_cur_cell = 0;
-        Host_ClearCallsNoted();
         Player_Reset_Disc_Time();
     }
     void TearDown() override {
@@ -82,10 +82,6 @@ class DiscOsd : public tvtest::TvRig {
             NEXUS_Playpump_GetStatus(playpump, &st);
             return st.fifoDepth == 0;
         }));
-    }
-    bool Called(const std::string& call) {
-        auto c = Host_CallsNoted();
-        return std::find(c.begin(), c.end(), call) != c.end();
     }
     // The same text drawn by itself at the same place, compared pixel for pixel.
     bool Shows(int x, int y, int w, int h, uint32_t fill, void (*draw)(uint16_t, uint16_t, uint32_t, uint32_t, const char*),
@@ -236,7 +232,6 @@ TEST_F(DiscOsd, RewindAndFastForwardSteps) {
         Play(10000);
         NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);
         g_DVD_cur_Timebase = c.sec - vs.pts / 45000;
-        Host_ClearCallsNoted();
         uint64_t flushes = NexusMediaHost_Count("Playpump", "flush");
         Get_Current_PlayTime();
         EXPECT_EQ(g_DVD_cur_sec, 0u);
@@ -359,6 +354,46 @@ TEST_F(DiscOsd, PauseAndStartOnlyOnce) {
     Player_Flush();
     EXPECT_EQ(NexusMediaHost_Count("Playpump", "flush"), flushes + 1);
     EXPECT_EQ(NexusMediaHost_Count("VideoDecoder", "flush", 0), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A subtitle of 1 s PTS shown 500 ms and cleared 2000 ms after it, by the
+// decoder's time stamp seen at each play-time update.
+TEST_F(DiscOsd, SubtitleShownAndClearedAtItsTimes) {
+    subtitle_count = 1;
+    subtitle_ID[0] = 0x20;
+    subtitle_no = 0;
+    Subpicture_Palette[1][0] = Subpicture_Palette[1][1] = Subpicture_Palette[1][2] = 0xFF;
+    SpuUnit& u = spu_data[0];
+    u = SpuUnit{};
+    u.Stream_ID = 0x20;
+    u.PTS = 90000;
+    u.start = 500, u.stop = 2000;
+    u.left = 100, u.right = 103, u.top = u.bottom = 300;
+    u.contrast[1] = 15, u.colour[1] = 1;
+    void* bitmap = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(4, nullptr, &bitmap), NEXUS_SUCCESS);
+    memset(bitmap, 1, 4);
+    u.subtitle_data = static_cast<uint8_t*>(bitmap);
+    spu_save_index = 1;
+    struct Step {
+        size_t bytes;  // played on: 10000 bytes a second
+        bool shown;
+    } const steps[] = {{14000, false}, {2000, true}, {13000, true}, {2000, false}};
+    double at = 0;
+    for (const Step& s : steps) {
+        Play(s.bytes);
+        at += double(s.bytes) / 10000;
+        SCOPED_TRACE(at);
+        Get_Current_PlayTime();
+        EXPECT_EQ(Px(101, 300), s.shown ? 0xFFFFFFFFu : 0u);
+    }
+    EXPECT_EQ(spu_data[0].subtitle_data, nullptr);
+    subtitle_count = 0;
+    Empty_DVD_Subtitles(true);
 }
 
 }  // namespace

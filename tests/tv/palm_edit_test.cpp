@@ -48,7 +48,6 @@ class PalmEdit : public tvtest::TvRig {
         Host_MapPort(kPalmReplyFromPort, palmtest::FreeUdpPort());
         Palm_Reset();
         Pair();
-        Host_ClearCallsNoted();
     }
     void TearDown() override {
         Host_MapPort(kPalmReplyToPort, 0);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -62,28 +63,65 @@ void pack_header(std::vector<uint8_t>& b) {
     b[13] = 0xF8;
 }
 
-// Run-length codes of one line of w pixels of colour 1, nibble by nibble.
-void rle_line(std::vector<uint8_t>& nibbles, uint32_t w) {
-    while (w > 0) {
-        uint32_t n = std::min<uint32_t>(w, 255);
-        if (n < 4) {
-            nibbles.push_back(uint8_t(n << 2 | 1));
-        } else if (n < 16) {
-            nibbles.push_back(uint8_t(n >> 2));
-            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
-        } else if (n < 64) {
-            nibbles.push_back(0);
-            nibbles.push_back(uint8_t(n >> 2));
-            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
-        } else {
-            nibbles.push_back(0);
-            nibbles.push_back(uint8_t(n >> 6));
-            nibbles.push_back(uint8_t((n >> 2) & 15));
-            nibbles.push_back(uint8_t((n & 3) << 2 | 1));
-        }
-        w -= n;
+// The run-length code of n pixels (1..255, or 0: the rest of the line) of code c, nibble by nibble.
+void rle_run(std::vector<uint8_t>& nibbles, uint32_t n, uint8_t c) {
+    if (n >= 1 && n < 4) {
+        nibbles.push_back(uint8_t(n << 2 | c));
+    } else if (n >= 4 && n < 16) {
+        nibbles.push_back(uint8_t(n >> 2));
+        nibbles.push_back(uint8_t((n & 3) << 2 | c));
+    } else if (n >= 16 && n < 64) {
+        nibbles.push_back(0);
+        nibbles.push_back(uint8_t(n >> 2));
+        nibbles.push_back(uint8_t((n & 3) << 2 | c));
+    } else {
+        nibbles.push_back(0);
+        nibbles.push_back(uint8_t(n >> 6));
+        nibbles.push_back(uint8_t((n >> 2) & 15));
+        nibbles.push_back(uint8_t((n & 3) << 2 | c));
     }
-    if (nibbles.size() % 2) nibbles.push_back(0);  // lines end on a byte
+}
+
+// Run-length codes of one line of pixel codes; a trailing run of code 0 is
+// "the rest of the line" when zero_to_end. Lines end on a byte.
+void rle_codes(std::vector<uint8_t>& nibbles, const std::vector<uint8_t>& line, bool zero_to_end) {
+    size_t x = 0;
+    while (x < line.size()) {
+        size_t end = x;
+        while (end < line.size() && line[end] == line[x]) ++end;
+        if (zero_to_end && end == line.size() && line[x] == 0) {
+            rle_run(nibbles, 0, 0);
+            break;
+        }
+        for (size_t n = end - x; n > 0;) {
+            uint32_t piece = uint32_t(std::min<size_t>(n, 255));
+            rle_run(nibbles, piece, line[x]);
+            n -= piece;
+        }
+        x = end;
+    }
+    if (nibbles.size() % 2) nibbles.push_back(0);
+}
+
+// The PES packet of private stream 1 of one piece of a sub-picture unit, padded to the pack's end.
+void spu_packet(std::vector<uint8_t>& b, uint8_t stream, const uint8_t* piece, size_t n, bool with_pts, uint32_t pts) {
+    const size_t h = with_pts ? 5 : 0, at = 23 + h;
+    b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xBD;
+    put16(b, 18, uint32_t(3 + h + 1 + n));
+    b[20] = 0x81, b[21] = with_pts ? 0x80 : 0x00, b[22] = uint8_t(h);
+    if (with_pts) {
+        b[23] = uint8_t(0x21 | ((pts >> 29) & 0x0E));
+        b[24] = uint8_t(pts >> 22), b[25] = uint8_t(((pts >> 14) & 0xFE) | 1);
+        b[26] = uint8_t(pts >> 7), b[27] = uint8_t(((pts << 1) & 0xFE) | 1);
+    }
+    b[at] = stream;
+    std::copy(piece, piece + n, b.begin() + long(at) + 1);
+    size_t pad = at + 1 + n;
+    if (pad + 6 <= kPack) {
+        b[pad] = 0, b[pad + 1] = 0, b[pad + 2] = 1, b[pad + 3] = 0xBE;
+        put16(b, pad + 4, uint32_t(kPack - pad - 6));
+        std::fill(b.begin() + long(pad) + 6, b.end(), 0xFF);
+    }
 }
 
 using Subpictures = std::map<uint32_t, const Subpicture*>;
@@ -102,21 +140,7 @@ std::vector<uint8_t> sector_bytes(const std::map<uint32_t, uint32_t>& starts, co
         // Private stream 1 with a PTS, substream 0x20, then padding.
         auto unit = SubpictureUnit(*sp->second);
         if (unit.size() + 14 + 15 > kPack) unit.resize(kPack - 14 - 15);
-        const uint32_t pts = sp->second->pts_s * 90000u;
-        b[14] = 0, b[15] = 0, b[16] = 1, b[17] = 0xBD;
-        put16(b, 18, uint32_t(3 + 5 + 1 + unit.size()));
-        b[20] = 0x81, b[21] = 0x80, b[22] = 5;
-        b[23] = uint8_t(0x21 | ((pts >> 29) & 0x0E));
-        b[24] = uint8_t(pts >> 22), b[25] = uint8_t(((pts >> 14) & 0xFE) | 1);
-        b[26] = uint8_t(pts >> 7), b[27] = uint8_t(((pts << 1) & 0xFE) | 1);
-        b[28] = 0x20;
-        std::copy(unit.begin(), unit.end(), b.begin() + 29);
-        size_t pad = 29 + unit.size();
-        if (pad + 6 <= kPack) {
-            b[pad] = 0, b[pad + 1] = 0, b[pad + 2] = 1, b[pad + 3] = 0xBE;
-            put16(b, pad + 4, uint32_t(kPack - pad - 6));
-            std::fill(b.begin() + long(pad) + 6, b.end(), 0xFF);
-        }
+        spu_packet(b, 0x20, unit.data(), unit.size(), true, sp->second->pts_s * 90000u);
         return b;
     }
     auto it = starts.find(sector);
@@ -240,15 +264,80 @@ std::string record_name(const std::vector<uint8_t>& iso, size_t at) {
     return std::string(reinterpret_cast<const char*>(&iso[at + 33]), iso[at + 32]);
 }
 
+uint32_t be32_of(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The video attributes, sub-picture streams and, in every PGC, their stream
+// control and the palette, written over a made IFO.
+void put_spu_ifo(std::vector<uint8_t>& ifo, const SpuIfo& spu) {
+    ifo[0x200] = uint8_t((ifo[0x200] & 0xC0) | (spu.tv_standard & 3) << 4 | (spu.aspect & 3) << 2);
+    ifo[0x201] = uint8_t((ifo[0x201] & ~0x38) | (spu.resolution & 7) << 3);
+    const size_t n = std::min<size_t>(spu.streams.size(), 32);
+    put16(ifo, 0x254, uint32_t(n));
+    for (size_t i = 0; i < n; ++i) {
+        const SpuStream& st = spu.streams[i];
+        const size_t at = 0x256 + 6 * i;
+        std::fill(ifo.begin() + long(at), ifo.begin() + long(at) + 6, 0);
+        if (st.language.size() == 2) ifo[at] = 0x01, ifo[at + 2] = uint8_t(st.language[0]), ifo[at + 3] = uint8_t(st.language[1]);
+    }
+    const size_t pgcit = size_t(be32_of(ifo, 0xCC)) * kPack;
+    const uint32_t pgcs = uint32_t(ifo[pgcit] << 8 | ifo[pgcit + 1]);
+    for (uint32_t j = 0; j < pgcs; ++j) {
+        const size_t pgc = pgcit + be32_of(ifo, pgcit + 12 + 8 * j);
+        for (size_t k = 0; k < 32; ++k) {
+            uint32_t control = 0;
+            if (k < n && spu.streams[k].available)
+                control = 0x80000000u | uint32_t(spu.streams[k].number_4_3 & 0x1F) << 24 |
+                          uint32_t(spu.streams[k].number_16_9 & 0x1F) << 16;
+            put32(ifo, pgc + 0x1C + 4 * k, control);
+        }
+        for (size_t i = 0; i < spu.palette.size() && i < 16; ++i) put32(ifo, pgc + 0xA4 + 4 * i, spu.palette[i]);
+    }
+}
+
+// The packs of a title set's sub-picture units, by sector.
+std::map<uint32_t, std::vector<uint8_t>> spu_packs_of(const TitleSet& set) {
+    std::map<uint32_t, std::vector<uint8_t>> out;
+    for (auto& u : set.spu_units) {
+        uint32_t sector = u.sector;
+        for (auto& p : SpuPacks(u)) out[sector++] = std::move(p);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> VobSector(const TitleSet& set, uint32_t sector) {
+    auto spu = spu_packs_of(set);
+    if (auto it = spu.find(sector); it != spu.end()) return it->second;
     return sector_bytes(vobu_starts(set), subpictures_of(set), sector);
 }
 
 std::vector<uint8_t> SubpictureUnit(const Subpicture& sp) {
+    SpuBitmap b;
+    b.x = sp.x, b.y = sp.y;
+    b.rows.assign(sp.h, std::string(sp.w, '1'));
+    const uint8_t colour[4] = {0, 1, 2, 3}, contrast[4] = {0, 15, 15, 15};
+    std::copy(colour, colour + 4, b.colour);
+    std::copy(contrast, contrast + 4, b.contrast);
+    b.stop_delay = uint16_t(sp.duration_s * 90000u / 1024u);
+    return EncodeSpuUnit(b);
+}
+
+std::vector<uint8_t> EncodeSpuUnit(const SpuBitmap& sp) {
+    size_t w = 0;
+    for (auto& r : sp.rows) w = std::max(w, r.size());
+    const size_t h = sp.rows.size();
     std::vector<uint8_t> top, bottom;
-    for (uint32_t y = 0; y < sp.h; ++y) rle_line(y % 2 ? bottom : top, sp.w);
+    for (size_t y = 0; y < h; ++y) {
+        std::vector<uint8_t> line(w, 0);
+        for (size_t x = 0; x < sp.rows[y].size(); ++x) {
+            char ch = sp.rows[y][x];
+            line[x] = uint8_t(ch >= '0' && ch <= '3' ? ch - '0' : 0);
+        }
+        rle_codes(y % 2 ? bottom : top, line, true);
+    }
     std::vector<uint8_t> u(4, 0);
     auto pixels = [&u](const std::vector<uint8_t>& nibbles) {
         for (size_t i = 0; i < nibbles.size(); i += 2) u.push_back(uint8_t(nibbles[i] << 4 | nibbles[i + 1]));
@@ -258,27 +347,34 @@ std::vector<uint8_t> SubpictureUnit(const Subpicture& sp) {
     const uint32_t bottom_at = uint32_t(u.size());
     pixels(bottom);
     const uint32_t first = uint32_t(u.size());
-    const uint32_t x2 = sp.x + (sp.w ? sp.w - 1u : 0u), y2 = sp.y + (sp.h ? sp.h - 1u : 0u);
-    // The first sequence (24 bytes) shows the picture at once, the second stops it.
-    std::vector<uint8_t> c(22, 0);
-    c[4] = 0x03, c[5] = 0x32, c[6] = 0x10;  // colours
-    c[7] = 0x04, c[8] = 0xFF, c[9] = 0xF0;  // contrast
-    c[10] = 0x05;
-    c[11] = uint8_t(sp.x >> 4), c[12] = uint8_t((sp.x & 15) << 4 | (x2 >> 8)), c[13] = uint8_t(x2);
-    c[14] = uint8_t(sp.y >> 4), c[15] = uint8_t((sp.y & 15) << 4 | (y2 >> 8)), c[16] = uint8_t(y2);
-    c[17] = 0x06;
-    put16(c, 18, top_at);
-    put16(c, 20, bottom_at);
-    c.push_back(0x01);  // start display
+    const uint32_t x2 = sp.x + (w ? uint32_t(w) - 1u : 0u), y2 = sp.y + (h ? uint32_t(h) - 1u : 0u);
+    // The first sequence (24 bytes) starts the display, the second (6 bytes) stops it.
+    const bool stops = sp.stop_delay != 0;
+    std::vector<uint8_t> c(4, 0);
+    put16(c, 0, sp.start_delay);
+    put16(c, 2, stops ? first + 24 : first);
+    c.push_back(0x03);
+    c.push_back(uint8_t(sp.colour[3] << 4 | (sp.colour[2] & 15)));
+    c.push_back(uint8_t(sp.colour[1] << 4 | (sp.colour[0] & 15)));
+    c.push_back(0x04);
+    c.push_back(uint8_t(sp.contrast[3] << 4 | (sp.contrast[2] & 15)));
+    c.push_back(uint8_t(sp.contrast[1] << 4 | (sp.contrast[0] & 15)));
+    c.push_back(0x05);
+    c.push_back(uint8_t(sp.x >> 4)), c.push_back(uint8_t((sp.x & 15) << 4 | (x2 >> 8))), c.push_back(uint8_t(x2));
+    c.push_back(uint8_t(sp.y >> 4)), c.push_back(uint8_t((sp.y & 15) << 4 | (y2 >> 8))), c.push_back(uint8_t(y2));
+    c.push_back(0x06);
+    put16(c, c.size(), top_at);
+    put16(c, c.size(), bottom_at);
+    c.push_back(0x01);
     c.push_back(0xFF);
-    put16(c, 2, first + 24);
-    const uint32_t delay = sp.duration_s * 90000u / 1024u;
-    std::vector<uint8_t> stop(6, 0);
-    put16(stop, 0, delay);
-    put16(stop, 2, first + 24);
-    stop[4] = 0x02, stop[5] = 0xFF;
     u.insert(u.end(), c.begin(), c.end());
-    u.insert(u.end(), stop.begin(), stop.end());
+    if (stops) {
+        std::vector<uint8_t> stop(6, 0);
+        put16(stop, 0, sp.stop_delay);
+        put16(stop, 2, first + 24);
+        stop[4] = 0x02, stop[5] = 0xFF;
+        u.insert(u.end(), stop.begin(), stop.end());
+    }
     put16(u, 0, uint32_t(u.size()));
     put16(u, 2, first);
     return u;
@@ -335,6 +431,19 @@ std::vector<uint8_t> address_map(const TitleSet& set) {
     size_t k = 0;
     for (auto it = starts.begin(); k < n; ++it, ++k) put32(b, 4 + 4 * k, it->first);
     return b;
+}
+
+std::vector<std::vector<uint8_t>> SpuPacks(const SpuBitmap& sp) {
+    const auto unit = EncodeSpuUnit(sp);
+    std::vector<std::vector<uint8_t>> packs;
+    const size_t most = std::max<size_t>(1, std::min<size_t>(sp.pack_payload, kPack - 14 - 15));
+    for (size_t at = 0; at < unit.size(); at += most) {
+        std::vector<uint8_t> b(kPack, 0);
+        pack_header(b);
+        spu_packet(b, sp.stream, unit.data() + at, std::min(most, unit.size() - at), at == 0, sp.pts);
+        packs.push_back(std::move(b));
+    }
+    return packs;
 }
 
 std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
@@ -409,6 +518,7 @@ std::vector<uint8_t> TitleSetIfo(const TitleSet& set) {
     memcpy(&ifo[size_t(pgcit_sector) * kPack], pgcit.data(), pgcit.size());
     memcpy(&ifo[size_t(tmap_sector) * kPack], tmap.data(), tmap.size());
     memcpy(&ifo[size_t(admap_sector) * kPack], admap.data(), admap.size());
+    if (set.has_spu_ifo) put_spu_ifo(ifo, set.spu_ifo);
     return ifo;
 }
 
@@ -429,12 +539,14 @@ bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error
         if (!write_file(vts / name, ifo.data(), ifo.size())) return false;
         auto starts = vobu_starts(set);
         auto subs = subpictures_of(set);
+        auto spu = spu_packs_of(set);
         uint32_t sector = 0;
         for (size_t v = 0; v < set.vob_sectors.size(); ++v) {
             snprintf(name, sizeof name, "vts_%02zu_%zu.vob", t + 1, v + 1);
             std::ofstream f(vts / name, std::ios::binary | std::ios::trunc);
             for (uint32_t i = 0; i < set.vob_sectors[v]; ++i, ++sector) {
                 auto b = sector_bytes(starts, subs, sector);
+                if (auto it = spu.find(sector); it != spu.end()) b = it->second;
                 f.write(reinterpret_cast<const char*>(b.data()), kPack);
             }
             if (!f.flush()) return false;
@@ -576,6 +688,42 @@ bool navigation_item(const std::string& word, std::istringstream& w, TitleSet& s
     return true;
 }
 
+// The sub-picture lines of a description: false with the line's form when it does not read.
+bool spu_description_line(const std::string& word, std::istream& w, TitleSet& set, std::string* form) {
+    if (word == "spuunit") {
+        *form = "spuunit SECTOR PTS STREAM X Y START STOP ROW...";
+        SpuBitmap b;
+        unsigned stream = 0, x = 0, y = 0, start = 0, stop = 0;
+        if (!(w >> b.sector >> b.pts >> std::setbase(0) >> stream >> std::dec >> x >> y >> start >> stop) ||
+            stream < 0x20 || stream > 0x3F || x > 719 || y > 575 || start > 0xFFFF || stop > 0xFFFF)
+            return false;
+        b.stream = uint8_t(stream), b.x = uint16_t(x), b.y = uint16_t(y);
+        b.start_delay = uint16_t(start), b.stop_delay = uint16_t(stop);
+        for (std::string row; w >> row;) b.rows.push_back(row);
+        if (b.rows.empty()) return false;
+        set.spu_units.push_back(b);
+        return true;
+    }
+    set.has_spu_ifo = true;
+    if (word == "spustream") {
+        *form = "spustream LANG|- NUMBER43 NUMBER169";
+        SpuStream st;
+        unsigned a = 0, b = 0;
+        if (!(w >> st.language >> a >> b) || (st.language != "-" && st.language.size() != 2) || a > 31 || b > 31)
+            return false;
+        if (st.language == "-") st.language.clear();
+        st.number_4_3 = uint8_t(a), st.number_16_9 = uint8_t(b);
+        set.spu_ifo.streams.push_back(st);
+        return true;
+    }
+    *form = "spuvideo STANDARD ASPECT RESOLUTION";
+    unsigned standard = 0, aspect = 0, resolution = 0;
+    if (!(w >> standard >> aspect >> resolution) || standard > 3 || aspect > 3 || resolution > 7) return false;
+    set.spu_ifo.tv_standard = uint8_t(standard), set.spu_ifo.aspect = uint8_t(aspect);
+    set.spu_ifo.resolution = uint8_t(resolution);
+    return true;
+}
+
 }  // namespace
 
 bool WriteFromDescription(const std::string& description, const std::string& out, std::string* error) {
@@ -610,6 +758,9 @@ bool WriteFromDescription(const std::string& description, const std::string& out
             dvd.sets.emplace_back();
         } else if (kind == "dvd" && dvd.sets.empty()) {
             return fail("vts first");
+        } else if (kind == "dvd" && (word == "spuunit" || word == "spustream" || word == "spuvideo")) {
+            std::string form;
+            if (!spu_description_line(word, w, dvd.sets.back(), &form)) return fail(form);
         } else if (kind == "dvd" && word == "vob") {
             uint32_t s = 0;
             if (!(w >> s)) return fail("vob SECTORS");

@@ -47,6 +47,42 @@ struct TimeMap {
     std::vector<uint32_t> sectors;
 };
 
+// A sub-picture unit drawn from a small bitmap: one string a row, one pixel
+// code '0'..'3' a character ('.' is 0), rows padded with 0 to the longest. Its
+// packs (private stream 1, the first with the PTS) start at sector and carry at
+// most pack_payload bytes of the unit each.
+struct SpuBitmap {
+    uint32_t sector = 0;
+    uint32_t pts = 0;  // 90 kHz
+    uint8_t stream = 0x20;
+    uint16_t x = 0, y = 0;
+    std::vector<std::string> rows;
+    uint8_t colour[4] = {0, 1, 2, 3};      // palette index of codes 0..3
+    uint8_t contrast[4] = {0, 15, 15, 15};  // of codes 0..3
+    uint16_t start_delay = 0;               // 1024/90000 s
+    uint16_t stop_delay = 0;                // 0: no stop sequence
+    uint32_t pack_payload = 2000;
+};
+// The unit: size, control table offset, the top field's rows (0, 2, ...), the
+// bottom field's, then the control sequences (colours, contrast, area, field
+// offsets, start; then the stop). A row's trailing run of code 0 is coded as
+// "the rest of the line".
+std::vector<uint8_t> EncodeSpuUnit(const SpuBitmap& bitmap);
+// The unit's 2048-byte packs.
+std::vector<std::vector<uint8_t>> SpuPacks(const SpuBitmap& bitmap);
+
+// The sub-picture streams of a title set's IFO.
+struct SpuStream {
+    std::string language;  // two letters; empty: no language code
+    uint8_t number_4_3 = 0, number_16_9 = 0;
+    bool available = true;  // in every PGC
+};
+struct SpuIfo {
+    uint8_t tv_standard = 0, aspect = 0, resolution = 0;  // 0 525/60, 1 625/50; 0 4:3, 3 16:9; 3 352 wide
+    std::vector<SpuStream> streams;
+    std::vector<uint32_t> palette;  // 16 entries of bytes 0, Y, Cr, Cb; empty: the default
+};
+
 struct TitleSet {
     std::vector<uint32_t> vob_sectors;  // sectors of vts_NN_1.vob, vts_NN_2.vob, ...
     std::vector<Pgc> pgcs;
@@ -58,6 +94,10 @@ struct TitleSet {
     // Extra VOBU starts (sector, seconds) besides those of the cells.
     std::vector<std::pair<uint32_t, uint32_t>> vobus;
     std::vector<Subpicture> subpictures;
+    // Units over several packs, and the IFO's video attributes, streams and palettes for them.
+    std::vector<SpuBitmap> spu_units;
+    bool has_spu_ifo = false;
+    SpuIfo spu_ifo;
 };
 
 // The sub-picture unit of a pack: size, control offset, the two fields' run
@@ -108,6 +148,11 @@ bool WriteAudioCd(const std::vector<uint32_t>& track_sectors, const std::string&
 //   tmap UNIT SECTOR...                    (dvd) the time map of the set's last PGC
 //   notmap | noadmap                       (dvd) the set has no time map table / an empty address map
 //   spu SECTOR PTS X Y W H SECONDS          (dvd) a sub-picture pack
+//   spuunit SECTOR PTS STREAM X Y START STOP ROW...
+//                                          (dvd) a unit from rows of codes 0..3 ('.' 0) over
+//                                          packs from SECTOR; PTS 90 kHz, delays in 1024/90000 s
+//   spustream LANG|- NUMBER43 NUMBER169     (dvd) a sub-picture stream of the IFO
+//   spuvideo STANDARD ASPECT RESOLUTION     (dvd) the IFO's video attributes
 //   track SECTORS                          (vcd, audio) the next track
 //   mpeg HOSTFILE                          (vcd) the payload
 //   file PATH TEXT                         an extra file of the file system

@@ -5,8 +5,10 @@
 #include <string.h>
 
 #include "catalogue/catalogue.h"
+#include "core/core_services.h"
 #include "core/kx20.h"
 #include "nexus_memory.h"
+#include "nexus_surface.h"
 #include "player/playlist.h"
 
 namespace boxtest {
@@ -56,6 +58,30 @@ void AllocateCatalogueBuffers() {
     NEXUS_Memory_Allocate(68000, nullptr, &p);
     g_SongData_For_Top_Or_Other = static_cast<uint8_t*>(p);
     allocated = true;
+}
+
+NEXUS_SurfaceHandle ArgbSurface(int w, int h, uint32_t** pixels, unsigned* pitch) {
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetDefaultCreateSettings(&cs);
+    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
+    cs.width = uint16_t(w);
+    cs.height = uint16_t(h);
+    NEXUS_SurfaceHandle s = NEXUS_Surface_Create(&cs);
+    if (!s) return nullptr;
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(s, &mem);
+    if (pixels) *pixels = static_cast<uint32_t*>(mem.buffer);
+    if (pitch) *pitch = mem.pitch;
+    return s;
+}
+
+NEXUS_SurfaceHandle InstallTvSurface() {
+    uint32_t* pixels = nullptr;
+    NEXUS_SurfaceHandle tv = ArgbSurface(720, 480, &pixels);
+    if (!tv) return nullptr;
+    g_surface_TV = tv;
+    g_TV_surface_addr = pixels;
+    return tv;
 }
 
 }  // namespace boxtest

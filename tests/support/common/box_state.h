@@ -2,9 +2,12 @@
 // framework so that benchmark programs can link them too.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 
 struct SongData;
+struct NEXUS_Surface;
 
 namespace boxtest {
 
@@ -23,5 +26,11 @@ void ResetPlayList(int limit, int cur);
 // keeps them for its whole life, and so does the program: the first call
 // takes them, later calls leave them as they are.
 void AllocateCatalogueBuffers();
+
+// A new ARGB surface of w x h pixels and its memory; null when it cannot be made.
+NEXUS_Surface* ArgbSurface(int w, int h, uint32_t** pixels = nullptr, unsigned* pitch = nullptr);
+// A new 720 x 480 ARGB surface installed as the TV OSD (g_surface_TV and
+// g_TV_surface_addr); null when it cannot be made.
+NEXUS_Surface* InstallTvSurface();
 
 }  // namespace boxtest
