@@ -175,26 +175,7 @@ TEST_F(ClassicPadBox, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
     }, 20000)) << "the handwriting pad";
 
     // The character for "middle" fitted into the writing area, points at least 6 px apart.
-    const std::vector<int16_t> t = dtest::Written(0xD6, 0xD0, 0);
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    for (size_t i = 0; i + 1 < t.size(); i += 2)
-        if (t[i] >= 0) {
-            x0 = std::min(x0, int(t[i])), x1 = std::max(x1, int(t[i]));
-            y0 = std::min(y0, int(t[i + 1])), y1 = std::max(y1, int(t[i + 1]));
-        }
-    const int span = std::max({x1 - x0, y1 - y0, 1});
-    std::vector<std::vector<std::pair<int, int>>> strokes(1);
-    for (size_t i = 0; i + 1 < t.size(); i += 2) {
-        if (t[i] == -1) {
-            if (t[i + 1] == -1) break;
-            strokes.emplace_back();
-            continue;
-        }
-        const int x = 960 + (t[i] - x0) * 190 / span, y = 375 + (t[i + 1] - y0) * 190 / span;
-        auto& s = strokes.back();
-        if (s.empty() || std::max(abs(x - s.back().first), abs(y - s.back().second)) >= 6) s.push_back({x, y});
-    }
-    while (!strokes.empty() && strokes.back().empty()) strokes.pop_back();
+    const auto strokes = dtest::WrittenStrokes(0xD6, 0xD0, 0, 960, 375, 190, 6);
     ASSERT_GE(strokes.size(), 2u);
 
     int64_t last_point = 0;
