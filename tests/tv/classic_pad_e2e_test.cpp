@@ -129,7 +129,7 @@ TEST_F(ClassicPadBox, APinyinKeyNarrowsTheListAndTheTabsSwitchPads) {
     Click(LetterX('m'), LetterY('m'));
     const std::vector<uint32_t> narrowed = ListWith(4, "classic_pad_pinyin_m");
     EXPECT_GT(Differ(Area(narrowed, kInput), Area(all, kInput)), 30) << "the input line shows the key";
-    // By name the M songs follow the S songs: the first of them was the whole list's last row.
+    // The whole list showed the M songs after the S songs: the first of them in its last row.
     EXPECT_TRUE(SameText(Row(narrowed, 0), Row(all, 8)));
     EXPECT_FALSE(SameText(Row(narrowed, 0), Row(all, 0)));
 
@@ -200,7 +200,7 @@ TEST_F(ClassicPadBox, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
 
     const std::vector<uint32_t> narrowed = ListWith(2, "classic_hand_narrowed");
     EXPECT_GE(NowMs() - last_point, 1000) << "the pen rested a second first";
-    // By name the two were rows 3 and 4 of the whole list.
+    // The whole list showed the two in rows 3 and 4.
     EXPECT_TRUE(SameText(Row(narrowed, 0), Row(all, 3)));
     EXPECT_TRUE(SameText(Row(narrowed, 1), Row(all, 4)));
     EXPECT_GT(Differ(Area(narrowed, kInput), Area(all, kInput)), 30) << "the character in the input line";
