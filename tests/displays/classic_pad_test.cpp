@@ -623,29 +623,16 @@ TEST_F(ClassicPadTouch, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
     Host_SetClockSpeed(1);  // the strokes follow each other as a writer's do
     ASSERT_EQ(VGA_SongListCount, 5);
     // The character for "middle", fitted into the pad's writing area.
-    const std::vector<int16_t> t = dtest::Written(0xD6, 0xD0, 0);
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    for (size_t i = 0; i + 1 < t.size(); i += 2)
-        if (t[i] >= 0) {
-            x0 = std::min(x0, int(t[i])), x1 = std::max(x1, int(t[i]));
-            y0 = std::min(y0, int(t[i + 1])), y1 = std::max(y1, int(t[i + 1]));
+    const auto strokes = dtest::WrittenStrokes(0xD6, 0xD0, 0, 960, 375, 190);
+    int last_x = 0, last_y = 0;
+    for (const auto& stroke : strokes) {
+        for (const auto& p : stroke) {
+            last_x = p.first, last_y = p.second;
+            ctest_classic::Touch(last_x, last_y);
         }
-    const int span = std::max({x1 - x0, y1 - y0, 1});
-    auto px = [&](int16_t v) { return 960 + (v - x0) * 190 / span; };
-    auto py = [&](int16_t v) { return 375 + (v - y0) * 190 / span; };
-    int last_x = 0, last_y = 0, strokes = 0;
-    for (size_t i = 0; i + 1 < t.size(); i += 2) {
-        if (t[i] == -1) {
-            if (t[i + 1] == -1) break;
-            ctest_classic::Touch(last_x, last_y, true);  // the finger lifts
-            ++strokes;
-            continue;
-        }
-        last_x = px(t[i]);
-        last_y = py(t[i + 1]);
-        ctest_classic::Touch(last_x, last_y);
+        ctest_classic::Touch(last_x, last_y, true);  // the finger lifts
     }
-    ASSERT_GE(strokes, 2);
+    ASSERT_GE(strokes.size(), 2u);
     const uint32_t written = Host_MonotonicMs();
     EXPECT_GT(g_DataIndex, 0);
     EXPECT_EQ(g_tbuf[size_t(last_y) * 1280 + size_t(last_x)], 0xFFFFFFFFu) << "the ink of the last point";

@@ -13,11 +13,18 @@
 namespace tvtest {
 
 // Main icon i (every rotation frame alike) around (446 + 100 i, 262); category
-// item i around (80 + 125 i, 520); the bar along the bottom; the back button.
+// item i around (80 + 125 i, 520); the bar along the bottom; the back button;
+// the pinyin letters at (880 + 54 (k % 7), 290 + 55 (k / 7)), 53 x 53.
 inline std::string ClassicLayout() {
     std::string out = "[common1]\r\n";
     for (int i = 0; i < 10; ++i)
         out += std::to_string(52 + 120 * i) + "," + "610," + std::to_string(132 + 120 * i) + ",690\r\n";
+    // The pinyin pad's letters, seven a row at the pad's top left.
+    out += "[spare]\r\n";
+    for (int k = 0; k < 26; ++k) {
+        const int x = 880 + 54 * (k % 7), y = 290 + 55 * (k / 7);
+        out += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + 53) + "," + std::to_string(y + 53) + "\r\n";
+    }
     out += "[main]\r\n";
     for (int e = 0; e < 1250; ++e) {
         const int i = e % 5;

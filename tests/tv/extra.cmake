@@ -34,3 +34,6 @@ target_sources(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network/ftp_peer.cpp)
 target_include_directories(test_tv PRIVATE ${CMAKE_SOURCE_DIR}/tests/network)
 # The disc import tests write their disc images with the image maker.
 target_link_libraries(test_tv PRIVATE kx20_disc_image)
+# The classic pad's handwriting test traces characters of the model maker's held-apart writers.
+target_link_libraries(test_tv PRIVATE kx20_hwsynth)
+target_compile_definitions(test_tv PRIVATE KX20_HANZI_DATA="${KX20_HANZI_DATA}")
