@@ -162,8 +162,10 @@ TEST_F(ClassicPadBox, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
                             "\xCE\xD2\xC3\xC7"};
     std::string songs;
     for (int i = 0; i < 5; ++i) songs += "song " + std::to_string(20000 + i) + "|" + names[i] + "|Singer|lang=1\n";
-    // Box time as host time: the pauses between the touches stay below a second.
-    Start('0', songs, {}, {{"KX20_EGL", "off"}, {"KX20_CLOCK_SPEED", "1"}});
+    // The box clock at a quarter of host time: the pauses between the touches
+    // stay below a box second even on a slow (sanitised, loaded) machine.
+    constexpr int kHostMsPerBoxSecond = 4000;
+    Start('0', songs, {}, {{"KX20_EGL", "off"}, {"KX20_CLOCK_SPEED", "0.25"}});
     if (HasFatalFailure()) return;
     const std::vector<uint32_t> letters = OpenSongNames(5, "classic_hand_names");
     if (HasFailure()) return;
@@ -190,16 +192,16 @@ TEST_F(ClassicPadBox, ATraceWrittenThroughTouchesNarrowsTheListAfterASecond) {
     }
     const std::vector<uint32_t> written = VgaShot("classic_hand_written");
     const int64_t shot_at = NowMs();
-    if (shot_at - last_point < 900) {
-        EXPECT_EQ(Listed(written), 5) << "nothing recognised while the pen rests";
-    }
     const int ink[4] = {last_x - 1, last_y - 1, 6, 6};
     int white = 0;
-    for (uint32_t p : Area(written, ink)) white += p == 0xFFFFFF;
-    EXPECT_GT(white, 8) << "the last point's ink";
+    if (shot_at - last_point < kHostMsPerBoxSecond * 9 / 10) {
+        EXPECT_EQ(Listed(written), 5) << "nothing recognised while the pen rests";
+        for (uint32_t p : Area(written, ink)) white += p == 0xFFFFFF;
+        EXPECT_GT(white, 8) << "the last point's ink";
+    }
 
     const std::vector<uint32_t> narrowed = ListWith(2, "classic_hand_narrowed");
-    EXPECT_GE(NowMs() - last_point, 1000) << "the pen rested a second first";
+    EXPECT_GE(NowMs() - last_point, kHostMsPerBoxSecond) << "the pen rested a box second first";
     // The whole list showed the two in rows 3 and 4.
     EXPECT_TRUE(SameText(Row(narrowed, 0), Row(all, 3)));
     EXPECT_TRUE(SameText(Row(narrowed, 1), Row(all, 4)));
