@@ -25,6 +25,9 @@ void set_up() {
     boxtest::UseMemoryRoot("delete-list-fuzz");
     Host_SetClockSpeed(1000000);
     g_TV_surface_addr = g_tv.data();
+    // One disk, as the rescans of the deletion find it.
+    fuzz::WriteBoxFile("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+    fuzz::WriteBoxFile("/proc/partitions", "major minor  #blocks  name\n\n   8 0 488386584 sda\n   8 1 488384001 sda1\n");
 }
 
 std::string record(const std::string& key, size_t length) {
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* n : kNumbers)
         if (digits == 8 || memcmp(n, "000", 3) == 0) songs += record(std::string(n).substr(size_t(8 - digits)), length);
     fuzz::WriteBoxFile(std::string("/mnt/net1/vod_tarn/") + name, songs);
-    fuzz::WriteBoxFile("/mnt/cdrom/del.txt", list);
+    fuzz::WriteBoxFile("/mnt/net1/del.txt", list);
 
     // Lines of digits + 2 bytes; a last piece of at least the digits counts.
     int expected = 0;
@@ -63,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 gone.insert(number.substr(size_t(8 - digits)));
             }
     }
-    fuzz::Check(ReadDelSongTxt("/mnt/cdrom/del.txt", digits) == 1, "list not read");
+    fuzz::Check(ReadDelSongTxt("/mnt/net1/del.txt", digits) == 1, "list not read");
     fuzz::Check(g_TotalSong == 4 - expected, "deleted count differs from the list");
-    if (g_MountCount >= 1) {
+    fuzz::Check(g_MountCount == 1, "the disk is not found");
+    {
         std::string left;
         for (size_t at = 0; at + length <= songs.size(); at += length)
             if (!gone.count(songs.substr(at, size_t(digits)))) left += songs.substr(at, length);
