@@ -57,18 +57,6 @@ bool delete_from(const char* path, const void* const* keys, int count, int recor
     return song_txts_delete(path, keys, count, record, 0, key_length) != -2;
 }
 
-bool read_whole(const char* path, std::string& out) {
-    FILE* f = Fopen_Regular_File(path);
-    if (!f) return false;
-    out.clear();
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 void text48_at(int x, int y, uint32_t fg, const char* text) {
     if (Proportional()) Text48(x, y, fg, kWhite, text);
     else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
@@ -125,7 +113,7 @@ void lower_total() {
 // Dropped records go to history when it is set. False when the list stays as it was.
 bool rewrite_list(const char* path, const char* key, int key_length, int record, const char* history) {
     std::string old;
-    if (!read_whole(path, old)) {
+    if (!List_Read_All(path, old)) {
         fprintf(stderr, "Can't open %s \n", path);
         return false;
     }

@@ -23,12 +23,6 @@ std::string Rec5(const std::string& five) { return Rec(five, 65); }
 std::string Rec173(const std::string& eight) { return Rec(eight, 173); }
 std::string Rec68(const std::string& eight) { return Rec(eight, 68); }
 
-std::string Five(int n) {
-    char b[6];
-    snprintf(b, sizeof b, "%05d", n);
-    return b;
-}
-
 class BatchDelete : public songcat::Catalogue {
   protected:
     std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
@@ -72,9 +66,9 @@ TEST_F(BatchDelete, FiveDigitListOf250NumbersRunsThreePassesOfAtMost100) {
     FiveDigitDisks d;
     std::string del;
     for (int i = 0; i < 250; ++i) {
-        numbers.push_back("000" + Five(10000 + i));
-        d.all5 += Rec5(Five(10000 + i));
-        del += Five(10000 + i) + (i == 249 ? "" : "\r\n");  // the last line has no CR LF
+        numbers.push_back("000" + std::to_string(10000 + i));
+        d.all5 += Rec5(std::to_string(10000 + i));
+        del += std::to_string(10000 + i) + (i == 249 ? "" : "\r\n");  // the last line has no CR LF
     }
     numbers.push_back("00010999");
     d.all5 += Rec5("10999");
@@ -84,7 +78,7 @@ TEST_F(BatchDelete, FiveDigitListOf250NumbersRunsThreePassesOfAtMost100) {
     // The third rewrite of disk 1's song list fails: the first two passes' 200
     // numbers are gone from it, the last 50 stay.
     std::string after_two;
-    for (int i = 200; i < 250; ++i) after_two += Rec5(Five(10000 + i));
+    for (int i = 200; i < 250; ++i) after_two += Rec5(std::to_string(10000 + i));
     after_two += Rec5("10999");
     struct Case {
         const char* what;

@@ -130,4 +130,33 @@ TEST_F(DataMenus, DeleteTheLastRecordByNumber) {
     EXPECT_EQ(SetupPageFlag, 565);
 }
 
+TEST_F(DataMenus, DeleteByNumberTakesTheSongOffTheDiskWithItsHistory) {
+    // Records typed from the layouts: 65-byte 5-digit lines, 68-byte top records.
+    const std::string gone5 = "12345" + std::string(58, 'a') + "\r\n";
+    const std::string kept5 = "54321" + std::string(58, 'b') + "\r\n";
+    const std::string top = "00012345" + std::string(58, 'c') + "\r\n";
+    root_.write("/mnt/vod_tarn/song_kx20.txt", kept5 + gone5);
+    root_.write("/mnt/vod_tarn/top1_8.txt", top);
+    root_.write("/mnt/net1/song/1/23/12345.MPG", "video");
+    SongData s = tvtest::Record("00012345", "Moon");
+    memcpy(s.singer, "Sky       ", 10);
+    Catalogue({tvtest::Record("00054321", "Sun"), s});
+    SetupPageFlag = 35;
+    Press('5');
+    ASSERT_EQ(SetupPageFlag, 565);
+    EXPECT_GT(Count(315, 170, 200, 55, 0xFFFFFF00), 9000) << "the yellow number box";
+    Press("00012345");
+    ASSERT_EQ(SetupPageFlag, 560);
+    EXPECT_GT(Near(240, 135, 200, 40, 0xFF0000FF), 0) << "the singer beside its label";
+    EXPECT_GT(Near(240, 255, 200, 40, 0xFF0000FF), 0) << "the number";
+    Press(KEY_ENTER);
+    EXPECT_EQ(g_TotalSong, 1);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt"), kept5);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt1.txt"), kept5 + gone5);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/top1_8.txt"), "");
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/del_historylist.txt"), gone5);
+    EXPECT_FALSE(root_.exists("/mnt/net1/song/1/23/12345.MPG"));
+    EXPECT_EQ(SetupPageFlag, 565);
+}
+
 }  // namespace
