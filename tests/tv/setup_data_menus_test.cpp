@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
+#include "import/import.h"
 #include "setup/data_menus.h"
 #include "tv_rig.h"
 
@@ -157,6 +158,31 @@ TEST_F(DataMenus, DeleteByNumberTakesTheSongOffTheDiskWithItsHistory) {
     EXPECT_EQ(root_.read("/mnt/vod_tarn/del_historylist.txt"), gone5);
     EXPECT_FALSE(root_.exists("/mnt/net1/song/1/23/12345.MPG"));
     EXPECT_EQ(SetupPageFlag, 565);
+}
+
+TEST_F(DataMenus, DiscDeleteListRemovesItsSongsAndReloads) {
+    const std::string one = "11111" + std::string(58, 'a') + "\r\n";
+    const std::string two = "22222" + std::string(58, 'b') + "\r\n";
+    struct Case {
+        const char* what;
+        const char* del_list;  // null: none on the disc
+        std::string left;
+        int total;  // the catalogue afterwards, reloaded from the lists after a deletion
+    } cases[] = {
+        {"no list", nullptr, one + two, 2},
+        {"no number of the catalogue", "99999\r\n3333x\r\n", one + two, 2},
+        {"one number, last line without CR LF", "99999\r\n22222", one, 1},
+    };
+    for (const Case& c : cases) {
+        root_.write("/mnt/vod_tarn/song_kx20.txt", one + two);
+        if (c.del_list) root_.write("/mnt/cdrom/del_song.txt", c.del_list);
+        Catalogue({tvtest::Record("00011111", "One"), tvtest::Record("00022222", "Two")});
+        SetupPageFlag = 2;
+        Proc_DVDDelSong();
+        EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt"), c.left) << c.what;
+        EXPECT_EQ(SetupPageFlag, 2) << c.what;
+        EXPECT_EQ(g_TotalSong, c.total) << c.what;
+    }
 }
 
 }  // namespace
