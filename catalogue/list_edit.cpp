@@ -28,19 +28,6 @@ bool valid_layout(int record_length, int key_offset, int key_length) {
            key_offset + key_length <= record_length;
 }
 
-// The whole file; false when it cannot be opened or read.
-bool read_all(const char* path, std::string& out) {
-    FILE* f = Fopen_Regular_File(path);
-    if (!f) return false;
-    out.clear();
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 int replace_whole(const char* path, const std::string& bytes) {
     if (Write_File_Atomic(path, bytes.data(), bytes.size()) != 0) {
         fprintf(stderr, "write %s error\n", path);
@@ -54,7 +41,7 @@ int replace_whole(const char* path, const std::string& bytes) {
 int delete_records(const char* path, const void* const* keys, int key_count, int record_length, int key_offset,
                    int key_length) {
     std::string bytes;
-    if (!valid_layout(record_length, key_offset, key_length) || key_count < 0 || !read_all(path, bytes)) {
+    if (!valid_layout(record_length, key_offset, key_length) || key_count < 0 || !List_Read_All(path, bytes)) {
         fprintf(stderr, "write %s error\n", path);
         return -1;
     }
@@ -82,6 +69,18 @@ const char* from_fifth(const char* text) { return text && strlen(text) >= 4 ? te
 
 }  // namespace
 
+bool List_Read_All(const char* path, std::string& out) {
+    FILE* f = Fopen_Regular_File(path);
+    if (!f) return false;
+    out.clear();
+    char buf[1 << 16];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
 int search_data(const void* const* pointers, int count, const void* data, int length) {
     for (int i = 0; i < count; ++i)
         if (pointers[i] && memcmp(pointers[i], data, size_t(length)) == 0) return i;
@@ -90,7 +89,7 @@ int search_data(const void* const* pointers, int count, const void* data, int le
 
 int song_txt_replace(const char* path, const void* record, int record_length, int key_offset, int key_length) {
     std::string bytes;
-    if (!valid_layout(record_length, key_offset, key_length) || !read_all(path, bytes)) {
+    if (!valid_layout(record_length, key_offset, key_length) || !List_Read_All(path, bytes)) {
         fprintf(stderr, "write %s error\n", path);
         return -1;
     }
@@ -119,7 +118,7 @@ int song_txts_delete(const char* path, const void* const* keys, int key_count, i
 int song_txt_add(const char* path, const void* record, int record_length) {
     if (record_length <= 0 || record_length > LIST_RECORD_MAX) return -1;
     std::string bytes;
-    if (Box_Exists(path) && !read_all(path, bytes)) {
+    if (Box_Exists(path) && !List_Read_All(path, bytes)) {
         fprintf(stderr, "write %s error\n", path);
         return -1;
     }
@@ -180,7 +179,7 @@ int Backup_SongTxt() {
     SetupPageFlag = 52;
     message_box(215, 0xffff0000, PROCESSING[0], 0xffffffff, 0xff000000);
     std::string bytes;
-    int result = read_all(kSongTxt, bytes) ? replace_whole(kSongTxtBackup, bytes) : -1;
+    int result = List_Read_All(kSongTxt, bytes) ? replace_whole(kSongTxtBackup, bytes) : -1;
     message_box(215, 0xffff0000, result == 0 ? BackUpOkMsg[0] : save_failmsg[0], 0xffffffff, 0xff000000);
     Host_SleepMs(1000);
     Show_SongDataMaintain_Menu();
@@ -195,9 +194,9 @@ int Resume_SongTxt() {
     if (!Box_Exists(kSongTxtBackup)) {
         message_box(215, 0xffff0000, setup_umsg[6], 0xffffffff, 0xff000000, 210);
     } else {
-        bool ok = read_all(kSongTxtBackup, backup);
+        bool ok = List_Read_All(kSongTxtBackup, backup);
         // The file replaced is kept; without that copy nothing is replaced.
-        if (ok && Box_Exists(kSongTxt)) ok = read_all(kSongTxt, current) && replace_whole(kSongTxtOrg, current) == 0;
+        if (ok && Box_Exists(kSongTxt)) ok = List_Read_All(kSongTxt, current) && replace_whole(kSongTxtOrg, current) == 0;
         else if (ok) printf("rename %s fail\n", kSongTxt);
         ok = ok && replace_whole(kSongTxt, backup) == 0;
         if (ok) {

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 struct SongData;
 
 // ---------------------------------------------------------------------------
@@ -65,6 +67,8 @@ int KX20_VGA_Collection_Save();
 // nothing matched), -1 when the file cannot be opened or the layout is not
 // one of records, -2 when writing failed (the old file stays).
 #define LIST_RECORD_MAX 1024
+// The whole file; false when it cannot be opened or read.
+bool List_Read_All(const char* path, std::string& out);
 int song_txt_replace(const char* path, const void* record, int record_length, int key_offset, int key_length);
 int song_txt_delete(const char* path, const void* key, int record_length, int key_offset, int key_length);
 int song_txts_delete(const char* path, const void* const* keys, int key_count, int record_length, int key_offset,

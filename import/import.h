@@ -81,8 +81,9 @@ void QVClean_DeleteHistory_List();
 // Delete by number (page 565) and its confirmation of catalogue record index (560).
 void Show_NumDelSong();
 void Show_SureDelSong(int index);
-// The song's records out of the disks' list files, and its media file and
-// history entry: 0, or -1 when nothing was deleted.
+// The song's records out of the disks' list files (and its delete-history
+// entry on page 560): 0, or -1 when a list could not be rewritten (it keeps its
+// old records). Its media files off every disk: 0, or -1 when one stayed.
 int Delete_HDD_Songtxt(const char* number);
 int Proc_NumberDeleteSong(const char* number);
 

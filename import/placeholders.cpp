@@ -1,5 +1,6 @@
 // Import state whose own module is not built yet.
 #include "catalogue/list_lines.h"
+#include "import/batch_delete.h"
 #include "import/import.h"
 #include "import/usb_import.h"
 
@@ -36,16 +37,7 @@ volatile int delete_historylist_count;
 void Proc_USBAddSong() {}
 void Proc_USBDelSong() {}
 void Proc_DVDAddSong() {}
-void Proc_DVDDelSong() {}
+// The stick's directory browser is not built: no directory is ever chosen.
+const char* USB_List_Dir_Selected() { return nullptr; }
 void QVShow_DeleteHistory_List() {}
 void QVClean_DeleteHistory_List() {}
-// The delete-by-number pages: the page value and the empty entry, no drawing.
-void Show_NumDelSong() {
-    SetupPageFlag = 565;
-    memset(Enter_NO, 0, sizeof Enter_NO);
-    Enter_Count = 0;
-}
-void Show_SureDelSong(int) { SetupPageFlag = 560; }
-int Delete_HDD_Songtxt(const char*) { return -1; }
-int Proc_NumberDeleteSong(const char*) { return -1; }
-

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
+#include "import/import.h"
 #include "setup/data_menus.h"
 #include "tv_rig.h"
 
@@ -128,6 +129,60 @@ TEST_F(DataMenus, DeleteTheLastRecordByNumber) {
     EXPECT_EQ(std::string(g_SongData[0].number, 8), "11111111");
     EXPECT_EQ(ReadSongTxtFlag, 1);
     EXPECT_EQ(SetupPageFlag, 565);
+}
+
+TEST_F(DataMenus, DeleteByNumberTakesTheSongOffTheDiskWithItsHistory) {
+    // Records typed from the layouts: 65-byte 5-digit lines, 68-byte top records.
+    const std::string gone5 = "12345" + std::string(58, 'a') + "\r\n";
+    const std::string kept5 = "54321" + std::string(58, 'b') + "\r\n";
+    const std::string top = "00012345" + std::string(58, 'c') + "\r\n";
+    root_.write("/mnt/vod_tarn/song_kx20.txt", kept5 + gone5);
+    root_.write("/mnt/vod_tarn/top1_8.txt", top);
+    root_.write("/mnt/net1/song/1/23/12345.MPG", "video");
+    SongData s = tvtest::Record("00012345", "Moon");
+    memcpy(s.singer, "Sky       ", 10);
+    Catalogue({tvtest::Record("00054321", "Sun"), s});
+    SetupPageFlag = 35;
+    Press('5');
+    ASSERT_EQ(SetupPageFlag, 565);
+    EXPECT_GT(Count(315, 170, 200, 55, 0xFFFFFF00), 9000) << "the yellow number box";
+    Press("00012345");
+    ASSERT_EQ(SetupPageFlag, 560);
+    EXPECT_GT(Near(240, 135, 200, 40, 0xFF0000FF), 0) << "the singer beside its label";
+    EXPECT_GT(Near(240, 255, 200, 40, 0xFF0000FF), 0) << "the number";
+    Press(KEY_ENTER);
+    EXPECT_EQ(g_TotalSong, 1);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt"), kept5);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt1.txt"), kept5 + gone5);
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/top1_8.txt"), "");
+    EXPECT_EQ(root_.read("/mnt/vod_tarn/del_historylist.txt"), gone5);
+    EXPECT_FALSE(root_.exists("/mnt/net1/song/1/23/12345.MPG"));
+    EXPECT_EQ(SetupPageFlag, 565);
+}
+
+TEST_F(DataMenus, DiscDeleteListRemovesItsSongsAndReloads) {
+    const std::string one = "11111" + std::string(58, 'a') + "\r\n";
+    const std::string two = "22222" + std::string(58, 'b') + "\r\n";
+    struct Case {
+        const char* what;
+        const char* del_list;  // null: none on the disc
+        std::string left;
+        int total;  // the catalogue afterwards, reloaded from the lists after a deletion
+    } cases[] = {
+        {"no list", nullptr, one + two, 2},
+        {"no number of the catalogue", "99999\r\n3333x\r\n", one + two, 2},
+        {"one number, last line without CR LF", "99999\r\n22222", one, 1},
+    };
+    for (const Case& c : cases) {
+        root_.write("/mnt/vod_tarn/song_kx20.txt", one + two);
+        if (c.del_list) root_.write("/mnt/cdrom/del_song.txt", c.del_list);
+        Catalogue({tvtest::Record("00011111", "One"), tvtest::Record("00022222", "Two")});
+        SetupPageFlag = 2;
+        Proc_DVDDelSong();
+        EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt"), c.left) << c.what;
+        EXPECT_EQ(SetupPageFlag, 2) << c.what;
+        EXPECT_EQ(g_TotalSong, c.total) << c.what;
+    }
 }
 
 }  // namespace
