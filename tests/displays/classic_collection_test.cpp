@@ -47,13 +47,17 @@ class ClassicCollection : public ClassicListRig {
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         g_old_light_index = -1;
     }
-    // A touch at a screen point: the pop-up's hit-test, then its action.
-    static void Touch(int x, int y) {
+    // The pointer at a screen point: the pop-up's hit-test.
+    static void Hover(int x, int y) {
         g_item_range = 0;
         g_item_index = -1;
         g_cur_mousex = x;
         g_cur_mousey = y;
         KX20_VGA_Proc_Collection_Mouse();
+    }
+    // A touch there: the hit-test, then the action.
+    static void Touch(int x, int y) {
+        Hover(x, y);
         KX20_VGA_Proc_Collection();
     }
     // Key centres: '1'..'5' on the top row, '6'..'9', '0' below.
@@ -145,18 +149,12 @@ TEST_F(ClassicCollection, TheKeyUnderThePointerIsLitAndPutBack) {
     KX20_VGA_Init_Collection(0);
     EXPECT_EQ(Rgb(Work(430, 340)), Rgb(kKey)) << "digit '1' drawn";
     EXPECT_EQ(Rgb(Work(844, 400)), Rgb(kKey)) << "cancel drawn";
-    g_cur_mousex = 850;
-    g_cur_mousey = 400;
-    KX20_VGA_Proc_Collection_Mouse();
+    Hover(850, 400);
     EXPECT_EQ(Rgb(Work(844, 400)), Rgb(kLit)) << "cancel lit";
-    g_cur_mousex = 430;
-    g_cur_mousey = 330;
-    KX20_VGA_Proc_Collection_Mouse();
+    Hover(430, 330);
     EXPECT_EQ(Rgb(Work(844, 400)), Rgb(kKey)) << "cancel put back";
     EXPECT_EQ(Rgb(Work(430, 340)), Rgb(kLit)) << "digit '1' lit";
-    g_cur_mousex = 600;
-    g_cur_mousey = 500;
-    KX20_VGA_Proc_Collection_Mouse();
+    Hover(600, 500);
     EXPECT_EQ(Rgb(Work(430, 340)), Rgb(kKey)) << "off the keys nothing is lit";
     EXPECT_EQ(g_old_light_index, -1);
     KX20_VGA_Esc_Collection(0);
