@@ -76,8 +76,6 @@ int KX20_VGA_Collection_Save() {
         KX20_LOG(2, "member number refused, favourites not saved");
         return -1;
     }
-    // A fresh disk has no favourites folder yet.
-    make_dirent("/mnt/vod_tarn/collection", 0755);
     std::string five, eight;
     int count = g_collection_song_count < 0 ? 0 : g_collection_song_count > COLLECTION_MAX ? COLLECTION_MAX
                                                                                             : g_collection_song_count;
@@ -100,4 +98,23 @@ int KX20_VGA_Collection_Save() {
     }
     Box_sync();
     return result;
+}
+
+Collection_Add Collection_Add_Song(const SongData& song, bool save) {
+    if (g_collection_song_count >= COLLECTION_MAX) return Collection_Add::kFull;
+    if (find_number(song.number, 0, g_collection_song_count) >= 0) return Collection_Add::kListed;
+    VGA_Collection_Song_List[g_collection_song_count++] = song;
+    if (save && KX20_VGA_Collection_Save() != 0) {
+        Collection_Remove(g_collection_song_count - 1);
+        return Collection_Add::kNotWritten;
+    }
+    return Collection_Add::kAdded;
+}
+
+void Collection_Remove(int index) {
+    if (index < 0 || index >= g_collection_song_count) return;
+    memmove(&VGA_Collection_Song_List[index], &VGA_Collection_Song_List[index + 1],
+            sizeof(SongData) * size_t(g_collection_song_count - index - 1));
+    --g_collection_song_count;
+    memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SongData));
 }

@@ -60,6 +60,13 @@ void KX20_VGA_Make_Collection_List(const char* member);
 // 0 when both files were written, -1 when one could not be (the list in
 // memory stays as it is).
 int KX20_VGA_Collection_Save();
+// An add to the favourites in memory: refused when the list is full or holds
+// the song's number. With `save` the files are rewritten at once and a song the
+// disk did not take is taken back out (kNotWritten).
+enum class Collection_Add { kFull, kListed, kAdded, kNotWritten };
+Collection_Add Collection_Add_Song(const SongData& song, bool save);
+// Favourite `index` out of the list, the later ones one place down (files untouched).
+void Collection_Remove(int index);
 
 // ---------------------------------------------------------------------------
 // Fixed-length record files edited in place, records found by a key (offset,

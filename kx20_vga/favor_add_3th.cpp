@@ -66,22 +66,17 @@ void tip(const char* number, int message) {
 void VGA_3th_Collection_Add(int index) {
     SongData s{};
     if (!record_of(index, &s)) return;
-    if (g_collection_song_count >= COLLECTION_MAX) {
-        tip(nullptr, 10);
-    } else {
-        bool listed = false;
-        for (int i = 0; i < g_collection_song_count && !listed; ++i)
-            listed = memcmp(VGA_Collection_Song_List[i].number, s.number, 8) == 0;
-        if (listed) {
-            tip(s.number, 8);
-        } else {
-            tip(s.number, 9);
-            VGA_Collection_Song_List[g_collection_song_count++] = s;
-            if (g_collection_save_flag != 2) {
-                g_collection_save_flag = 0;
-                KX20_VGA_Collection_Save();
-            }
+    switch (Collection_Add_Song(s, false)) {
+    case Collection_Add::kFull: tip(nullptr, 10); break;
+    case Collection_Add::kListed: tip(s.number, 8); break;
+    case Collection_Add::kAdded:
+    case Collection_Add::kNotWritten:
+        tip(s.number, 9);
+        if (g_collection_save_flag != 2) {
+            g_collection_save_flag = 0;
+            KX20_VGA_Collection_Save();
         }
+        break;
     }
     if (on_favourites() && g_collection_save_flag != 2) show_last_page();
 }
@@ -155,10 +150,7 @@ void KX20_VGA_Favor_del_3th(int record) {
         }
         return -1;
     }();
-    memmove(&VGA_Collection_Song_List[record], &VGA_Collection_Song_List[record + 1],
-            sizeof(SongData) * size_t(g_collection_song_count - record - 1));
-    --g_collection_song_count;
-    memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SongData));
+    Collection_Remove(record);
     if (row >= 0) shrink_card(row);
     int page = VGA_Current_Page;  // the rebuild starts the list at its first page
     VGA_Make_SongList(12, 0);

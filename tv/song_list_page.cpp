@@ -217,24 +217,19 @@ void collect(int d, int e) {
     const SongData& s = g_SongList[e];
     const bool english = g_SetupData.Language == '2';
     char text[48];
-    if (g_collection_song_count >= COLLECTION_MAX) {
+    switch (Collection_Add_Song(s, true)) {
+    case Collection_Add::kFull:
         collect_line(english ? "[Collect Full]" : "[\xca\xd5\xb2\xd8\xbc\xd0\xd2\xd1\xc2\xfa]");  // 收藏夹已满
         return;
-    }
-    for (int i = 0; i < g_collection_song_count; ++i)
-        if (memcmp(VGA_Collection_Song_List[i].number, s.number, 8) == 0) {
-            snprintf(text, sizeof text, english ? "[%.*s collected]" : "[%.*s\xd2\xd1\xca\xd5\xb2\xd8]", 8, s.number);
-            collect_line(text);
-            return;
-        }
-    VGA_Collection_Song_List[g_collection_song_count] = s;
-    g_collection_song_count = g_collection_song_count + 1;
-    if (KX20_VGA_Collection_Save() != 0) {
+    case Collection_Add::kListed:
+        snprintf(text, sizeof text, english ? "[%.*s collected]" : "[%.*s\xd2\xd1\xca\xd5\xb2\xd8]", 8, s.number);
+        collect_line(text);
+        return;
+    case Collection_Add::kNotWritten:
         // Not on the disk: the song is not kept, and the line says so.
-        g_collection_song_count = g_collection_song_count - 1;
-        memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SongData));
         collect_line(msg[37] ? msg[37] : "");
         return;
+    case Collection_Add::kAdded: break;
     }
     draw_row(d, kYellow, kBlack);
     snprintf(text, sizeof text, "%s : %.*s", CollectMenu[0] ? CollectMenu[0] : "", 8, s.number);

@@ -147,6 +147,8 @@ extern int16_t VGA_Collection_Position[4];       // rect
 extern int16_t VGA_Navigation_Position[2][4];    // rects
 extern int16_t VGA_Navigation_Icon_Size[5][2];
 extern int16_t VGA_Collection_Icon_Size[2][2];
+extern int16_t VGA_Collection[12][2];            // favourites keys: '1'..'9', '0', confirm, cancel
+extern int16_t VGA_Collection_P[13][4];          // their touch boxes x0, y0, x1, y1 (ends excluded), 12 delete
 extern int16_t VGA_Song_List_Icon_Size[9][2];
 
 // One A8R8G8B8 surface of the sets, its bytes set to fill_byte (a record with

@@ -78,8 +78,22 @@ void KX20_VGA_Init_Singer_Song_List(int flag);
 void KX20_VGA_Proc_Singer_Song_List();
 void KX20_VGA_Proc_Singer_Song_List_Mouse();
 void KX20_VGA_Proc_Singer1_Mouse();
-// Removes song s from the member's favourites list on show.
-void KX20_VGA_Del_Collection_List(int song);
+// Removes favourite `index` and redraws the favourites list on show.
+void KX20_VGA_Del_Collection_List(int index);
+// The favourites pop-up's hit-test and its close (installed as KX20_ESC_PROC
+// while it is open); the screen beneath it kept for the close.
+void KX20_VGA_Proc_Collection_Mouse();
+void KX20_VGA_Esc_Collection(int);
+extern void (*KX20_ESC_PROC_BAK1)(int);
+extern void (*KX20_CUR_PROC_BAK1)();
+extern void (*KX20_CUR_PROC_MOUSE_BAK1)();
+extern int g_element_flag_bak1;
+// Favourites key i (0..11) of g_malloc_point2, normal or lit, over the pop-up's panel.
+void Classic_Draw_Favourite_Key(int i, bool lit);
+// The pad of the list on show redrawn by its key mask (letters, word counts, digits).
+void Classic_Redraw_Pad();
+// A tip in text slot 2 at the tip position; the driver clears it after 3 s.
+void Classic_Show_Tip(const char* text);
 // The input line of the list on show (text slot 1 at the input position).
 void KX20_Show_Input_Strings();
 // The list's page and key mask saved with the inputs for the way back from a

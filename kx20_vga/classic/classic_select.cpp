@@ -26,24 +26,24 @@ volatile int Select_song_move_flag;
 void (*MOVE_SELECT_TMP)();
 const uint8_t move_step_tbl[9] = {25, 23, 21, 19, 17, 16, 15, 14, 13};
 
-namespace {
-
-constexpr int kRowW = 512, kRowH = 32, kFlyW = 520, kFlyH = 38;
-
-const char* kSongFullChinese = "\xB8\xE8\xC7\xFA\xD2\xD1\xC2\xFA";
-
-void show_tip(const char* text) {
+void Classic_Show_Tip(const char* text) {
     g_tip_x = 100;
     g_tip_y = 77;
     KX20_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
     g_tip_time_out = Host_MonotonicMs();
 }
 
+namespace {
+
+constexpr int kRowW = 512, kRowH = 32, kFlyW = 520, kFlyH = 38;
+
+const char* kSongFullChinese = "\xB8\xE8\xC7\xFA\xD2\xD1\xC2\xFA";
+
 bool english() { return g_SetupData.Language == '2'; }
 
 void song_full() {
     printf("song full !!!!!!!!!!!!!!!\n");
-    show_tip(english() ? "Song Full" : kSongFullChinese);
+    Classic_Show_Tip(english() ? "Song Full" : kSongFullChinese);
 }
 
 int anchor_x(int r) { return VGA_SongListP[r][0]; }
@@ -94,7 +94,7 @@ namespace {
 void count_tip(const SongData& d) {
     char text[64];
     Classic_Count_Tip(d.number, Classic_Times_Listed(d), text, sizeof text);
-    show_tip(text);
+    Classic_Show_Tip(text);
 }
 
 void free_slot(Select_Song_Move_Slot& m) {

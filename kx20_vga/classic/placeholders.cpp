@@ -27,12 +27,6 @@ void KX20_Create_First(int) {}
 void KX20_Create_Second(int) {}
 int g_old_other_light_index = -1;
 
-// Classic screens and their actions: no screen of theirs is drawn yet, so
-// none is hit and none acts.
-void KX20_VGA_Proc_Collection() {}
-void KX20_VGA_Collection_Add(int) {}
-void KX20_VGA_Init_Collection(int) {}
-
 // The list screens and pop-ups the category screens and the bar open are not
 // built yet: choosing one keeps the screen on show.
 namespace {
@@ -42,6 +36,3 @@ void KX20_VGA_Init_Other(int) { not_built("Other pop-up"); }
 void KX20_VGA_Esc_Other(int) { not_built("Other pop-up"); }
 void KX20_Show_Light_Other_Ico(int, int) { not_built("Other pop-up"); }
 void KX20_VGA_Proc_Other() { not_built("Other pop-up"); }
-
-// The favourites list's delete comes with the favourites pop-up: nothing is removed yet.
-void KX20_VGA_Del_Collection_List(int song) { printf("favourites: song %d not removed, not built\n", song); }

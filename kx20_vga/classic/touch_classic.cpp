@@ -150,11 +150,13 @@ void preview_buttons(int x, int y) {
     } else if (x >= tx + 177 && x <= tx + 255 && !ordered && KX20_CUR_PROC_MOUSE != KX20_VGA_Proc_Collection) {
         Disp_preview_tip(0);
         const int row = VGA_Current_Page * 9 + entry - 11;
+        // The song buffer's index of the row: what an add takes, now or after the login.
+        const int song = row >= 0 && row < SEARCH_RESULT_MAX ? search_song_result[row] : -1;
         if (g_registration_flag) {
-            if (row >= 0 && row < SEARCH_RESULT_MAX) KX20_VGA_Collection_Add(search_song_result[row]);
+            if (song >= 0) KX20_VGA_Collection_Add(song);
             Disp_preview_tip(1);
-        } else {
-            g_collection_tmp_index = row;
+        } else if (song >= 0) {
+            g_collection_tmp_index = song;
             g_registration_mode = 1;
             Preview_Exit();
             KX20_VGA_Init_Collection(0);

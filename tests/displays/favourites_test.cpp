@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,6 +370,7 @@ TEST_F(FavouritesScreen, AddPageAtTwoHundredAndNineAddsOneAndTheLimitsHold) {
 }
 
 TEST_F(FavouritesScreen, OverlayLoginCompletesTheWaitingAddAndAPressOutsideDropsIt) {
+    std::filesystem::create_directories(root_.path(kFolder));
     g_SongBuffer = catalogue_songs_.data();
     VGA_SongListCount = 20;
     for (int i = 0; i < 20; ++i) search_song_result[i] = i;

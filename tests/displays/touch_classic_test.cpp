@@ -193,6 +193,7 @@ TEST_F(ClassicDriver, ThePreviewTipsFavouritesButtonWithoutAMemberOpensTheLogin)
     g_preview_song_index = 13;
     VGA_Current_Page = 2;
     g_registration_flag = 0;
+    search_song_result[2 * 9 + 13 - 11] = 7;  // the previewed row's song in the song buffer
     vtest::Answerer player(g_vga_preview_flag, {{2, 0}});
     struct Case {
         int x, y;
@@ -207,7 +208,7 @@ TEST_F(ClassicDriver, ThePreviewTipsFavouritesButtonWithoutAMemberOpensTheLogin)
         Touch(c.x, c.y, true);
         EXPECT_EQ(g_registration_mode, c.opens ? 1 : 0);
         if (c.opens) {
-            EXPECT_EQ(g_collection_tmp_index, 2 * 9 + 13 - 11);
+            EXPECT_EQ(g_collection_tmp_index, 7) << "the song the add will take";
         }
     }
 }

@@ -154,16 +154,15 @@ TEST_F(Favourites, AFailedSaveKeepsTheFilesAndTheList) {
         EXPECT_EQ(love("5", true), Rec8Of(Eight(1)));
     }
     Host_SetWriteError("/mnt/vod_tarn/collection", 0);
-    // A disk without the folder (a fresh one) gets it: the favourites are not lost.
+    // A disk without the folder (a fresh one) does not get it from a save: the
+    // save fails and the list in memory stays.
     KX20_VGA_Make_Collection_List("5");
     ASSERT_EQ(g_collection_song_count, 2);
     std::string dir = root.path("/mnt/vod_tarn/collection");
     for (const char* n : {"/love5.txt", "/love5_8.txt"}) unlink((dir + n).c_str());
     rmdir(dir.c_str());
-    EXPECT_EQ(KX20_VGA_Collection_Save(), 0);
-    EXPECT_TRUE(has("collection"));
-    EXPECT_EQ(love("5", false), Line5Of(Five(1)));
-    EXPECT_EQ(love("5", true), Rec8Of(Eight(1)));
+    EXPECT_EQ(KX20_VGA_Collection_Save(), -1);
+    EXPECT_FALSE(has("collection"));
     EXPECT_EQ(g_collection_song_count, 2);
 }
 

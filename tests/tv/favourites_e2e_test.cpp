@@ -6,6 +6,7 @@
 // Fancy page. A card's pop icon plays its song next.
 #include <stdio.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,9 @@ class FavouritesE2e : public tvtest::BoxRig {
             snprintf(path, sizeof path, "/mnt/net1/song/1/00/%d.mpg", 10000 + i);
             media.push_back(path);
         }
-        StartBox(d, media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}});
+        // The disk as set up for favourites: their folder exists.
+        StartBox(d, media, "logo pointers backgrounds screens songpics", {{"KX20_EGL", "off"}},
+                 [&] { std::filesystem::create_directories(root_.path("/mnt/vod_tarn/collection")); });
         if (HasFatalFailure()) return;
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
         const kx20packs::Pack& rows = PackOf("song_base.pcx");
