@@ -316,7 +316,7 @@ class ClassicPlanets : public ClassicRotation {
         for (int k = 0; k < circle_points; ++k) {
             const int half = circle_points / 2;
             const int y = k < half ? 520 - 220 * k / half : 300 + 220 * (k - half) / half;
-            circle.push_back({400 + 2 * k, y});
+            circle.push_back({400 + 480 * k / circle_points, y});
         }
         root_.write(kSkin + "data/data2.dat", Track(entry));
         root_.write(kSkin + "data/data1.dat", Track(circle));
@@ -330,19 +330,20 @@ class ClassicPlanets : public ClassicRotation {
 };
 
 TEST_F(ClassicPlanets, APlanetShrinksAtMostTwentyGoingUpAndGrowsBack) {
+    // A climb of 120 steps: without the limit the planet would shrink by 40.
     WritePlanets();
-    WriteTracks();
+    WriteTracks(480);
     g_Element = 1;
     g_Rotation_Element_Index = 1;
     int16_t layout[8][4] = {};
     g_VGA_Rang_Point = layout;
     KX20_Create_Second(0);
-    ASSERT_EQ(g_Total_Coordinate, 240);
+    ASSERT_EQ(g_Total_Coordinate, 480);
     KX20_Element_Move(0);
     g_First_mode_index = 0;
     int smallest = 80, largest = 0, last_width = 0;
     bool grew_back = false;
-    for (int step = 0; step < 130; ++step) {
+    for (int step = 0; step < 250; ++step) {
         Background();
         const int p = g_Coordinate_Index[0] / 2;
         const int x = g_Coordinate[2 * p], y = g_Coordinate[2 * p + 1];
