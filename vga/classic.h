@@ -58,6 +58,9 @@ void set_bg_alpha_picture(int kind);
 void set_alpha(const char* path, int x, int y, int row_length);
 void reset_base_alpha(int count);
 int set_rotation_tbuf23();
+// The mode-0 frame g_pic_name_index of the rotating menu read into g_rotation_tbuf[0]
+// (a short or missing one white) and blended over the composition into the work surface.
+void VGA_Draw_Rotation_Frame();
 // The moving icons of the main modes: 26 pictures (150 x 170) per icon, and their path.
 extern VGA_Surface g_First_Surface[5][26];
 extern int16_t* First_Path;  // x, y pairs

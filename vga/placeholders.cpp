@@ -14,10 +14,3 @@ std::atomic<int> g_TVtoVGA_Fresh;
 int16_t VGA_Time_Position[4] = {1032, 26, 624, 78};
 std::atomic<int> g_vga_picture_index{1};
 
-// ---- Classic main screen ---------------------------------------------------
-// Its moving icons, element animation, element frames and category rotation come with its module.
-void KX20_VGA_Main_Mode23() {}
-void KX20_Element_Move(int) {}
-void KX20_Read_Second1(int, int) {}
-void KX20_Rotation_Main(int, int, int) {}
-

@@ -441,8 +441,29 @@ void draw_bar() {
     }
 }
 
+void reset_screen_state() {
+    g_preview_needed_auto_slide = 0;
+    g_save_background_flag1 = 0; g_save_background_flag2 = 0; g_save_background_flag3 = 0; g_save_background_flag4 = 0;
+    g_show_page_save_background_flag = 0;
+    g_show_song_list_type = 0;
+    g_entry_or_leave_main_flag = 0;
+    g_element_flag = 0;
+    g_time_mouse[0] = g_time_mouse[1] = 0;
+    g_words_count = 0;
+    g_handwrite_words_count = 0;
+    g_tip_time_out = 0;
+    g_search_singer_flag = 0;
+    g_Rotation_Element_Flag = 0;
+    for (int i = 0; i < 10; ++i) {
+        g_mouse_effect[i] = 0;
+        g_mouse_effect_time_out[i] = 0;
+    }
+}
+
+}  // namespace
+
 // ---- Rotating menu ---------------------------------------------------------------------
-void draw_rotation_frame() {
+void VGA_Draw_Rotation_Frame() {
     int index = g_pic_name_index;
     if (index < 0) {
         g_pic_name_index = 249;
@@ -466,27 +487,6 @@ void draw_rotation_frame() {
                      int16_t(r[0]), int16_t(r[1]), uint16_t(r[2]), uint16_t(r[3]), &g_surface_tbuf, int16_t(r[0]),
                      int16_t(r[1]), uint16_t(r[2]), uint16_t(r[3]), KX20_COLOUR_BLEND, KX20_ALPHA_KEEP_DEST);
 }
-
-void reset_screen_state() {
-    g_preview_needed_auto_slide = 0;
-    g_save_background_flag1 = 0; g_save_background_flag2 = 0; g_save_background_flag3 = 0; g_save_background_flag4 = 0;
-    g_show_page_save_background_flag = 0;
-    g_show_song_list_type = 0;
-    g_entry_or_leave_main_flag = 0;
-    g_element_flag = 0;
-    g_time_mouse[0] = g_time_mouse[1] = 0;
-    g_words_count = 0;
-    g_handwrite_words_count = 0;
-    g_tip_time_out = 0;
-    g_search_singer_flag = 0;
-    g_Rotation_Element_Flag = 0;
-    for (int i = 0; i < 10; ++i) {
-        g_mouse_effect[i] = 0;
-        g_mouse_effect_time_out[i] = 0;
-    }
-}
-
-}  // namespace
 
 int Show_VGA(int kind) {
     if (kind < 1 || kind > 3) {
@@ -555,7 +555,7 @@ int Show_VGA(int kind) {
     }
     if (!KX20_ESC_PROC) {
         if (g_First_mode_index != 0) KX20_VGA_Main_Mode23();
-        else draw_rotation_frame();
+        else VGA_Draw_Rotation_Frame();
     }
     if (!placed) {
         const int16_t* p = VGA_Pip_Position[kind == 3 ? 1 : 0];

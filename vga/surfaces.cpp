@@ -150,6 +150,7 @@ void VGA_Create_Surface(VGA_Surface* s, int width, int height, uint8_t fill_byte
 void VGA_Load_Picture(VGA_Surface* s, const char* path) { load_picture(s, path); }
 void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path) { load_blocks(set, count, path); }
 void VGA_Load_Pointer(VGA_Surface* s, const char* path) { load_pointer(s, path); }
+bool VGA_Read_Block(FILE* f, VGA_Surface* s) { return read_block(f, s); }
 void VGA_Destroy_Surface(VGA_Surface* s) {
     if (!s->surface) return;
     NEXUS_Surface_Destroy(s->surface);

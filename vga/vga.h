@@ -9,6 +9,7 @@
 #include "nexus_types.h"
 #include "nexus_video_window.h"
 #include <stddef.h>
+#include <stdio.h>
 
 struct VGA_Surface;
 
@@ -167,6 +168,8 @@ void VGA_Destroy_Surfaces(VGA_Surface (&set)[N]) {
 void VGA_Load_Picture(VGA_Surface* s, const char* path);
 void VGA_Load_Blocks(VGA_Surface* set, int count, const char* path);
 void VGA_Load_Pointer(VGA_Surface* s, const char* path);
+// The next picture of an open file into a surface; a short one leaves it opaque white (false).
+bool VGA_Read_Block(FILE* f, VGA_Surface* s);
 // one.pcx, two.pcx, three.pcx of the skin and language into g_tmp_tbuf[2..4] (missing: white).
 void VGA_Load_Backgrounds();
 

@@ -23,8 +23,6 @@
 #include "kx20_vga/classic/classic_screens.h"
 
 // ---- Classic interface -----------------------------------------------------
-void KX20_Create_First(int) {}
-void KX20_Create_Second(int) {}
 int g_old_other_light_index = -1;
 
 // The list screens and pop-ups the category screens and the bar open are not
