@@ -556,6 +556,9 @@ void Proc_DVDModeIR(uint8_t key) {
         case 16: case 215: leave(false); break;
         case 77: case 210: leave(true); break;
         case 64: case 214: subtitle_key(); break;
+        // The stop the entry posts ends the item playing before the disc: it
+        // stays in the mailbox for the player's loop, as the way out leaves it.
+        case 127: g_ir_key_received = 127; break;
         case 93: case 158: open_time_box(); break;
         case 71: case 134: open_chapter_box(); break;
         case 12: case 148: clear_box(); break;

@@ -1,0 +1,248 @@
+// The disc playback mode on the real box program: a disc image in the host
+// drive, the disc key from the jukebox, the mode's keys through mcu-sim, the
+// time and chapter boxes read off TV screenshots, the titles the player opens
+// from the box's log, and the way back to the jukebox. Also a data disc
+// browsed through the media mode without a stick.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "box_rig.h"
+#include "disc_image.h"
+
+namespace {
+
+constexpr int kDiscKey = 215, kLeave = 16, kEject = 77, kTimeBox = 93, kChapterBox = 71, kEnter = 10,
+              kPrevious = 72, kRepeat = 17,
+              kLeaveFile = 12, kDown = 69;
+constexpr uint32_t kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kBoxBlue = 0xFF0080C0, kBlue = 0xFF0000FF;
+constexpr int kDigitX = 155, kDigitY = 55;  // the boxes' cursor cells and text line
+
+std::string Fixture(const char* name) { return std::string(KX20_MEDIA_FIXTURES_DIR) + "/" + name; }
+std::string HostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The white ink of the 16 x 32 glyph cell at x of the boxes' text line.
+using Glyph = std::vector<bool>;
+Glyph GlyphAt(const std::vector<uint32_t>& pic, int x) {
+    Glyph g;
+    for (int y = kDigitY; y < kDigitY + 32; ++y)
+        for (int i = x; i < x + 16; ++i) g.push_back(tvtest::NearColour(pic[size_t(y) * 720 + size_t(i)], kWhite));
+    return g;
+}
+int Ink(const Glyph& g) { return int(std::count(g.begin(), g.end(), true)); }
+// The time box's text: "Time" (the English label, four cells from x 59), the
+// position HH:MM:SS, a slash and the total. Cell k of the position and of the total.
+constexpr int kTextX = 59 + 4 * 16;
+Glyph NowCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * k); }
+Glyph TotalCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * (9 + k)); }
+
+// Title 0: a 95-minute chain whose one cell starts 1500 sectors into the VOB
+// file, its navigation packs at 100 s and 5800 s. Title 1: a one-minute chain
+// at the head of the same file. The pump drains a sector in about 2 ms: title
+// 0 plays for more than 45 s before its last pack.
+constexpr uint32_t kTitle0Offset = 1500 * 2048;
+discimage::Dvd TwoTitles() {
+    discimage::TitleSet set;
+    set.vob_sectors = {26000};
+    discimage::Cell c0;
+    c0.time = {1, 35, 0};
+    c0.first_vobu = 1500, c0.last_vobu_start = 25000, c0.last_vobu_end = 25999;
+    c0.cell_id = 1, c0.first_ptm_s = 100, c0.last_ptm_s = 5800;
+    discimage::Cell c1;
+    c1.time = {0, 1, 0};
+    c1.first_vobu = 0, c1.last_vobu_start = 1400, c1.last_vobu_end = 1499;
+    c1.cell_id = 2, c1.first_ptm_s = 0, c1.last_ptm_s = 60;
+    set.pgcs = {discimage::Pgc{{1, 35, 0}, {c0}}, discimage::Pgc{{0, 1, 0}, {c1}}};
+    discimage::Dvd dvd;
+    dvd.sets = {set};
+    return dvd;
+}
+
+class DiscModeBox : public tvtest::BoxRig {
+  protected:
+    // Starts the jukebox with a drive and the disc make_disc writes, no stick.
+    void Start(const std::function<void()>& make_disc) {
+        const std::string desc = "sn 123456789\nsetup 0='2'\nsong 12345|Moon River|Andy\n";
+        StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"}, "", {},
+                 [this, make_disc] {
+                     root_.write("/dev/sr0", "");
+                     root_.write("/tmp/mount_count", "1");
+                     make_disc();
+                 });
+    }
+    void WriteDvd(const discimage::Dvd& dvd) {
+        std::string err;
+        ASSERT_TRUE(discimage::WriteDvdIso(dvd, root_.path("/dev/sr0.iso"), &err)) << err;
+    }
+    // One key, waiting until the loop took it.
+    void Press(int key) {
+        const long n = atol(box_->Control("keys").c_str());
+        ASSERT_EQ("ok", box_->Control(tvtest::Ir(key)));
+        ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
+    }
+    bool Playing(const std::string& box_path) { return box_->Control("media playing " + box_path) == "ok 1"; }
+    bool PublicPlay() { return Playing("/mnt/vod_tarn/conti0.mpg") || Playing("/mnt/net1/song/1/23/12345.mpg"); }
+    // The box's log lines after the first `from` characters holding text.
+    int LogCount(const std::string& text, size_t from = 0) {
+        const std::string out = box_->out();
+        int n = 0;
+        for (size_t p = out.find(text, from); p != std::string::npos; p = out.find(text, p + 1)) ++n;
+        return n;
+    }
+    bool WaitLog(const std::string& text, size_t from, int ms = 15000) {
+        return boxtest::WaitFor([&] { return LogCount(text, from) > 0; }, ms);
+    }
+    // A box (time or chapter) drawn: its blue strip at (54, 50).
+    static bool BoxShown(const std::vector<uint32_t>& s, int w) { return Count(s, 54, 50, w, 4, kBoxBlue) == w * 4; }
+    static bool CursorAt(const std::vector<uint32_t>& s, int k) { return Count(s, kDigitX + 16 * k, 87, 16, 3, kYellow) == 48; }
+    // The time box opened, its shot once drawn with its cursor.
+    std::vector<uint32_t> OpenTimeBox(const std::string& name, int cursor) {
+        Press(kTimeBox);
+        std::vector<uint32_t> s;
+        EXPECT_TRUE(boxtest::WaitFor([&] {
+            s = Shot(name);
+            return BoxShown(s, 378) && CursorAt(s, cursor) && Ink(TotalCell(s, 7)) > 20;
+        })) << name;
+        return s;
+    }
+    bool BoxGone(const std::string& name) {
+        return boxtest::WaitFor([&] { return Count(Shot(name), 54, 50, 378, 42, kBoxBlue) == 0; });
+    }
+    long PumpStarts() { return atol(box_->Control("media count Playpump start").substr(3).c_str()); }
+    // Into the disc mode: the disc read, the jukebox's item ended and the
+    // title's feed started on the playpump.
+    void EnterMode() {
+        ASSERT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
+        const size_t from = box_->out().size();
+        const long starts = PumpStarts();
+        Press(kDiscKey);
+        ASSERT_TRUE(WaitLog("PGC_TOTAL_SEC", from, 20000)) << box_->out().substr(from);
+        ASSERT_TRUE(boxtest::WaitFor([&] { return PumpStarts() > starts && !PublicPlay(); }, 20000))
+            << "the disc plays in place of the jukebox's item";
+    }
+    // The list row (0..9) under the highlight box, -1 when none.
+    static int HighlightedRow(const std::vector<uint32_t>& s) {
+        for (int r = 0; r < 10; ++r)
+            if (tvtest::NearColour(s[size_t(63 + 35 * r + 1) * 720 + 75], kBoxBlue)) return r;
+        return -1;
+    }
+    static const char* kVob;
+};
+const char* DiscModeBox::kVob = "tmp_path_dvd = /mnt/cdrom/video_ts/vts_01_1.vob";
+
+// The disc key enters the mode and title 0 plays from its offset (its first
+// navigation pack's 30 s shows in the time box); the box opens on the hours'
+// units digit of a 95-minute title, 7 at a minutes' tens position is ignored,
+// one second past the total is refused, exactly the total taken (on to title
+// 1); chapter 000 is 1 (title 0 again, from its offset); leaving gives the
+// jukebox back its full windows and public play.
+TEST_F(DiscModeBox, TimeAndChapterBoxesAndTitleKeys) {
+    Start([this] { WriteDvd(TwoTitles()); });
+    EnterMode();
+    std::vector<uint32_t> s = OpenTimeBox("dvd_time_box", 1);  // 95 minutes: on the hours' units
+    const Glyph zero = TotalCell(s, 0), one = TotalCell(s, 1);
+    ASSERT_GT(Ink(zero), 20);
+    ASSERT_NE(zero, one);
+    for (int k : {0, 1, 3, 4, 6})
+        EXPECT_EQ(NowCell(s, k), zero) << "cell " << k << ": title 0's first seconds, from its own first pack";
+
+    // 1, then 7 at the minutes' tens: ignored, the cursor stays there.
+    Press('1');
+    ASSERT_TRUE(boxtest::WaitFor([&] { return CursorAt(Shot("dvd_time_one"), 3); }));
+    Press('7');
+    Press('3');  // taken at the minutes' tens: the cursor moves to the units
+    EXPECT_TRUE(boxtest::WaitFor([&] { return CursorAt(Shot("dvd_time_seven"), 4); })) << "7 moved nothing";
+    // 1:35:01, one second past the total: refused, the title plays on.
+    size_t from = box_->out().size();
+    for (char c : std::string("501")) Press(c);
+    Press(kEnter);
+    ASSERT_TRUE(BoxGone("dvd_time_over_closed"));
+    s = OpenTimeBox("dvd_time_after_refusal", 1);
+    EXPECT_EQ(NowCell(s, 6), zero) << "still in title 0's first seconds";
+    EXPECT_EQ(LogCount("tmp_path_dvd", from), 0) << "no seek";
+    // Exactly the total: on to title 1, at the head of the file.
+    for (char c : std::string("13500")) Press(c);
+    Press(kEnter);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
+
+    // The chapter box on title 1 (002 of 002) opens on the units; 0 there makes 000, taken as 1.
+    Press(kChapterBox);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return BoxShown(s = Shot("dvd_chapter_box"), 218) && CursorAt(s, 2); }));
+    Press('0');
+    from = box_->out().size();
+    Press(kEnter);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
+        << "title 0 from its offset" << box_->out().substr(from);
+
+    // Leaving: the jukebox's windows, public play again.
+    Press(kLeave);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000)) << box_->out();
+    // Both video windows full: the TV's at the 720p sink's size, the second display's 1280 x 720.
+    EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
+    EXPECT_NE(box_->Control("windows vga").find("0:0,0,1280,720"), std::string::npos);
+    EXPECT_NE(box_->Control("cdrom state").find("tray closed"), std::string::npos);
+}
+
+// Previous from title 0 wraps to the last title; repeat shows its label.
+TEST_F(DiscModeBox, PreviousFromTitleZeroWrapsAndRepeatShowsItsLabel) {
+    Start([this] { WriteDvd(TwoTitles()); });
+    EnterMode();
+    const size_t from = box_->out().size();
+    Press(kPrevious);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
+    Press(kRepeat);
+    EXPECT_TRUE(boxtest::WaitFor([&] { return Count(Shot("dvd_repeat_on"), 100, 200, 48, 48, kBlue) > 500; }));
+}
+
+// Leave with eject: the player leaves the disc, then the tray opens.
+TEST_F(DiscModeBox, EjectFollowsThePlayersTeardown) {
+    Start([this] { WriteDvd(TwoTitles()); });
+    EnterMode();
+    Press(kEject);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return box_->Control("cdrom state").find("tray open") != std::string::npos; },
+                                 20000))
+        << box_->Control("cdrom state");
+    EXPECT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
+}
+
+// A data disc (an ISO of media files) is browsed through the disc key; a
+// video played and left, the list browses on, without a stick all along.
+TEST_F(DiscModeBox, DataDiscBrowsesOnAfterLeavingAFile) {
+    Start([this] {
+        discimage::Dvd data;
+        data.files.push_back({"a.mpg", HostFile(Fixture("mpeg1.mpg"))});
+        data.files.push_back({"b.mpg", HostFile(Fixture("mpeg2.mpg"))});
+        WriteDvd(data);
+    });
+    ASSERT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
+    Press(kDiscKey);
+    // The media mode's menu: the white page with its yellow lines.
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        const std::vector<uint32_t> s = Shot("data_disc_menu");
+        return Count(s, 0, 0, 720, 60, kWhite) == 720 * 60 && Count(s, 220, 80, 400, 48, kYellow) > 200;
+    }, 20000)) << box_->out();
+    Press('1');  // the videos in turn
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Playing("/mnt/cdrom/a.mpg"); }, 15000)) << box_->out();
+    Press(kLeaveFile);
+    // The list of the disc's videos, its first row highlighted, and nothing playing.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return HighlightedRow(Shot("data_disc_list")) == 0; })) << box_->out();
+    EXPECT_TRUE(boxtest::WaitFor([&] { return !Playing("/mnt/cdrom/a.mpg") && !Playing("/mnt/cdrom/b.mpg"); }));
+    // The list browses on without a stick: down to the second row, and its file plays.
+    Press(kDown);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return HighlightedRow(Shot("data_disc_row2")) == 1; })) << box_->out();
+    Press(kEnter);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Playing("/mnt/cdrom/b.mpg"); }, 15000)) << box_->out();
+}
+
+}  // namespace
