@@ -175,11 +175,17 @@ void resume_player() {
     if (g_paused_flag) SendIR(KEY_PAUSE);
 }
 
+// The marquee the mode stopped scrolls again, from the right edge.
+void restart_marquee() {
+    Restart_Marquee();
+    Start_Marquee();
+}
+
 void restore_screen() {
     clear_tv();
     if (F9_Flag == 1 || Multi_PublicPlayFlag != 0) QVShow_Public();
     if (ForService_Flag) TVShow_Service_Message();
-    Restart_Marquee();
+    restart_marquee();
 }
 
 enum class Action { None, Digit, Leave, Next, Replay, Pause, Mute, VolumeUp, VolumeDown, Enter, Up, Down, PageBack, PageOn };
@@ -318,7 +324,7 @@ void leave_mode(Exit how, const Loop& loop) {
         Show_Message = 0;
         if (F9_Flag == 1 || Multi_PublicPlayFlag != 0) QVShow_Public();
         if (ForService_Flag) TVShow_Service_Message();
-        Restart_Marquee();
+        restart_marquee();
         g_USB_Mode = 1;
         resume_player();
         TV_Clear_Number_Entry();

@@ -146,6 +146,10 @@ TEST_F(UsbMedia, VideoModePlaysTheVideosInTurnAndLeavesThroughTheListAndTheMenu)
     ASSERT_TRUE(MenuShown("usb_menu_again"));
     Press(kLeave);
     ASSERT_TRUE(TvClear("usb_left"));
+    // The marquee, stopped for the mode, runs again: its thread reaches a step.
+    ASSERT_EQ(box_->Control("hold -1000000 marquee step"), "ok");
+    EXPECT_EQ(WaitHeld(20000).rfind("held", 0), 0u) << "the marquee steps again after the mode";
+    ASSERT_EQ(box_->Control("hold release"), "ok");
     // Back in the jukebox: the key reaches the TV dispatcher again.
     Key(kUsbKey);
     ASSERT_TRUE(MenuShown("usb_menu_third"));
@@ -163,6 +167,9 @@ TEST_F(UsbMedia, NoFileWhenNothingOfTheKindIsThereThenTheModeEnds) {
         << box_->out();
     ASSERT_TRUE(TvClear("usb_nofile_left"));
     EXPECT_NE(box_->out().find("g_USB_file_count = 1"), std::string::npos);
+    ASSERT_EQ(box_->Control("hold -1000000 marquee step"), "ok");
+    EXPECT_EQ(WaitHeld(20000).rfind("held", 0), 0u) << "the marquee steps again after the mode";
+    ASSERT_EQ(box_->Control("hold release"), "ok");
 }
 
 // Each picture stays 5 s (the box clock at twice real time: 2.5 s), the next
