@@ -6,7 +6,8 @@
 
 #include <atomic>
 
-extern volatile int8_t g_DVD_Mode;
+// Set by the main loop, read by the player thread at every time update.
+extern std::atomic<int8_t> g_DVD_Mode;
 extern volatile int copy_disc_flag;  // a disc import copies
 extern volatile int CD_Flag;         // 0 not read, 1 video or audio CD (raw sectors), 2 DVD (VOB files)
 // The disc mode's key handler: leaves 77 (eject) or 127 (stop) in the player's mailbox, or clears it.

@@ -1,7 +1,7 @@
 // The disc mode's playback state and the disc's tables.
 #include "disc/disc.h"
 
-volatile int8_t g_DVD_Mode;
+std::atomic<int8_t> g_DVD_Mode;
 volatile int copy_disc_flag;
 volatile int CD_Flag;
 int8_t g_DVD_Trick_Mode;
