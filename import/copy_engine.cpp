@@ -17,7 +17,7 @@
 
 SongData COPYDATA[COPYDATA_SIZE];
 volatile int copy_icount, qv_copy_now_song, songinfo_copysong;
-volatile int COPY_DISC_STATUS;
+std::atomic<int> COPY_DISC_STATUS;
 volatile long long copy_disc_now_hd_size;
 volatile int now_copy_to_up_hdd, now_get_up_hdd_no;
 

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <functional>
 
 #include "catalogue/catalogue.h"
@@ -15,7 +16,8 @@
 #define COPYDATA_SIZE 300
 extern SongData COPYDATA[COPYDATA_SIZE];
 extern volatile int copy_icount, qv_copy_now_song, songinfo_copysong;
-extern volatile int COPY_DISC_STATUS;
+// The import run's state; eject_cdrom reads it on the player thread.
+extern std::atomic<int> COPY_DISC_STATUS;
 extern volatile long long copy_disc_now_hd_size;  // free MB of the target disk, counted down
 extern volatile int now_copy_to_up_hdd, now_get_up_hdd_no;
 // copy_disc_flag (disc/disc.h): 1 a disc import, else USB.
