@@ -41,9 +41,10 @@ Glyph GlyphAt(const std::vector<uint32_t>& pic, int x) {
     return g;
 }
 int Ink(const Glyph& g) { return int(std::count(g.begin(), g.end(), true)); }
-// The time box's text: "Time" (the English label, four cells from x 59), the
-// position HH:MM:SS, a slash and the total. Cell k of the position and of the total.
-constexpr int kTextX = 59 + 4 * 16;
+// The time box's text: "Time" and a full-width colon (the English label, six
+// cells from x 59), the position HH:MM:SS, a slash and the total. Cell k of the
+// position and of the total.
+constexpr int kTextX = 59 + 6 * 16;
 Glyph NowCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * k); }
 Glyph TotalCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * (9 + k)); }
 
