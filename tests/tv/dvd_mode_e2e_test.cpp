@@ -180,11 +180,31 @@ TEST_F(DiscModeBox, TimeAndChapterBoxesAndTitleKeys) {
     // The chapter box on title 1 (002 of 002) opens on the units; 0 there makes 000, taken as 1.
     Press(kChapterBox);
     ASSERT_TRUE(boxtest::WaitFor([&] { return BoxShown(s = Shot("dvd_chapter_box"), 218) && CursorAt(s, 2); }));
+    EXPECT_GT(Ink(GlyphAt(s, kTextX + 16 * 2)), 20);
+    EXPECT_EQ(GlyphAt(s, kTextX + 16 * 2), GlyphAt(s, kTextX + 16 * 6))
+        << "the box opens on title 1 (002/002): the old title's time did not move it on";
     Press('0');
     from = box_->out().size();
     Press(kEnter);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
         << "title 0 from its offset" << box_->out().substr(from);
+
+    // Next and previous after the jumps: each title from its own start, once.
+    from = box_->out().size();
+    Press(kDown);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
+    from = box_->out().size();
+    Press(kPrevious);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
+        << "previous: title 0 from its offset" << box_->out().substr(from);
+    Press(kChapterBox);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        s = Shot("dvd_chapter_after_previous");
+        return BoxShown(s, 218) && CursorAt(s, 2) && Ink(GlyphAt(s, kTextX + 16 * 2)) > 20 &&
+               GlyphAt(s, kTextX + 16 * 2) != GlyphAt(s, kTextX + 16 * 6);
+    })) << "title 0 (001/002) still current";
+    EXPECT_EQ(LogCount("cdrom_song_start_addr", from), 1) << "no further title change";
+    Press(kChapterBox);
 
     // Leaving: the jukebox's windows, public play again.
     Press(kLeave);
