@@ -224,6 +224,10 @@ TEST_F(DiscModeBox, PreviousFromTitleZeroWrapsAndRepeatShowsItsLabel) {
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
     Press(kRepeat);
     EXPECT_TRUE(boxtest::WaitFor([&] { return Count(Shot("dvd_repeat_on"), 100, 200, 48, 48, kBlue) > 500; }));
+    // The title plays full screen: turns of the loop copy no small picture onto the OSD.
+    EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
+    WaitTurns(10);
+    EXPECT_EQ(Count(Shot("dvd_full_screen"), 435, 123, 216, 162, 0), 216 * 162) << "no preview copy";
 }
 
 // Leave with eject: the player leaves the disc, then the tray opens.
