@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "player/playlist.h"
 #include "setup/setup.h"
+#include "tv/pages.h"
 #include "tv/tv.h"
 
 int8_t input_time, input_step;
@@ -26,7 +27,16 @@ int input_cell;
 namespace {
 
 constexpr uint32_t kBlue = 0xFF0000FF, kBoxBlue = 0xFF0080C0, kYellow = 0xFFFFFF00;
-constexpr int kBoxX = 54, kBoxY = 50, kDigitX = 155, kDigitY = 55;
+constexpr int kBoxX = 54, kBoxY = 50, kTextX = 59, kDigitY = 55;
+// The box label ends in a full-width colon (one GBK pair) in both languages.
+constexpr const char* kBoxColon = "\xA3\xBA";
+
+// x of the open box's first digit: just after its label as drawn.
+int digit_x() {
+    char label[48];
+    snprintf(label, sizeof label, "%s%s", DVDMode_Msg[input_time == 2 ? 1 : 0], kBoxColon);
+    return kTextX + tvpages::Width(label);
+}
 
 // The reading notice: the OSD under it saved, a red box, the text in 48 pixels.
 struct Notice {
@@ -156,12 +166,13 @@ int box_digit(int k) {
     return k % 3 == 0 ? f / 10 : f % 10;
 }
 void draw_digit(int k, int h) {
-    TV_FillSurface(kDigitX + 16 * k, kDigitY, 16, h, kBoxBlue);
+    const int x = digit_x() + 16 * k;
+    TV_FillSurface(x, kDigitY, 16, h, kBoxBlue);
     char d[2] = {char('0' + box_digit(k)), 0};
-    show_str32(uint16_t(kDigitX + 16 * k), kDigitY, kDiscWhite, kDiscBlack, d);
+    show_str32(uint16_t(x), kDigitY, kDiscWhite, kDiscBlack, d);
 }
 void draw_cursor(bool on) {
-    TV_FillSurface(kDigitX + 16 * input_step, 87, 16, 3, on ? kYellow : kBoxBlue);
+    TV_FillSurface(digit_x() + 16 * input_step, 87, 16, 3, on ? kYellow : kBoxBlue);
 }
 
 int disc_titles() { return CD_Flag == 2 ? tmaps_index : CellCount; }
@@ -170,14 +181,14 @@ void draw_box() {
     char text[96];
     if (input_time == 1) {
         const uint32_t T = g_DVD_TotalSec;
-        snprintf(text, sizeof text, "%s%02d:%02d:%02d/%02u:%02u:%02u", DVDMode_Msg[0], input_hour, input_minute,
+        snprintf(text, sizeof text, "%s%s%02d:%02d:%02d/%02u:%02u:%02u", DVDMode_Msg[0], kBoxColon, input_hour, input_minute,
                  input_second, T / 3600 % 100, T / 60 % 60, T % 60);
         TV_FillSurface(kBoxX, kBoxY, 378, 42, kBoxBlue);
     } else {
-        snprintf(text, sizeof text, "%s%03d/%03d", DVDMode_Msg[1], (input_cell + 1) % 1000, disc_titles() % 1000);
+        snprintf(text, sizeof text, "%s%s%03d/%03d", DVDMode_Msg[1], kBoxColon, (input_cell + 1) % 1000, disc_titles() % 1000);
         TV_FillSurface(kBoxX, kBoxY, 218, 42, kBoxBlue);
     }
-    show_str32(59, 55, kDiscWhite, kDiscBlack, text);
+    show_str32(kTextX, kDigitY, kDiscWhite, kDiscBlack, text);
 }
 
 void open_time_box() {

@@ -20,6 +20,8 @@ constexpr int kX = 435, kY = 123, kW = 216, kH = 162;
 void TV_Preview_Window() {
     if (g_Preview_Flag != 1 || g_paused_flag || g_song_play_status != 0) return;
     if (SetupPageFlag == 2 && !usb_copy_flag && !copy_disc_flag) return;
+    // The disc playback mode shows its video full screen: no small copy over it.
+    if (g_DVD_Mode == 1 && !usb_copy_flag && !copy_disc_flag) return;
     if (!g_graphics2d || !g_surface_TV) return;
     if (!g_preview_surface) {
         NEXUS_SurfaceCreateSettings cs;

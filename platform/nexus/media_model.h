@@ -101,10 +101,11 @@ struct NEXUS_Playpump : media::Object {
     size_t write_off = 0, queued = 0, granted = 0;
     double drain_carry = 0;
     uint64_t consumed = 0;            // bytes drained since the start
+    uint64_t consumed_at_flush = 0;   // consumed at the last flush (0 from the start)
     size_t cb_free_mark = 0;
     std::vector<NEXUS_PidChannel*> pids;
     // The decoder's time: the last PTS (45 kHz) of a navigation pack or PES
-    // header drained, and the box ms the pump has played since.
+    // header drained since the last flush, and the box ms the pump has played since.
     bool pts_marked = false;
     uint32_t mark_pts = 0;
     double since_mark_ms = 0;
@@ -287,6 +288,7 @@ struct Source {
     bool started = false;     // the playback or playpump runs (possibly paused)
     bool decoding = false;    // the PID is in the stream and data arrives
     double pos_ms = 0;
+    double flush_ms = 0;      // pos_ms at a playpump's last flush: unmarked time restarts there
     uint32_t first_pts = 0;
     bool pts_marked = false;  // a playpump's stream carried a PTS: PtsOf is mark_pts moved on
     uint32_t mark_pts = 0;

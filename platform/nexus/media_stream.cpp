@@ -262,6 +262,7 @@ Source SourceOf(NEXUS_PidChannel* pid) {
         s.playpump = p;
         s.started = p->started;
         s.pos_ms = double(p->consumed) * 1000.0 / double(g_pump_rate);
+        s.flush_ms = double(p->consumed_at_flush) * 1000.0 / double(g_pump_rate);
         s.decoding = p->started && p->consumed > 0;
         s.pts_marked = p->pts_marked;
         s.mark_pts = p->mark_pts;
@@ -272,7 +273,7 @@ Source SourceOf(NEXUS_PidChannel* pid) {
 
 uint32_t PtsOf(const Source& s) {
     if (s.pts_marked) return s.mark_pts + uint32_t(s.since_mark_ms * 45);
-    return s.first_pts + uint32_t(s.pos_ms * 45);
+    return s.first_pts + uint32_t((s.pos_ms - s.flush_ms) * 45);
 }
 
 void AdvanceStreams(uint64_t, uint64_t elapsed_us) {
@@ -491,7 +492,7 @@ NEXUS_Error NEXUS_Playpump_Start(NEXUS_PlaypumpHandle handle) {
     p->started = true;
     p->paused = false;
     p->queued = p->write_off = p->granted = 0;
-    p->consumed = 0;
+    p->consumed = p->consumed_at_flush = 0;
     p->drain_carry = 0;
     p->pts_marked = false;
     p->since_mark_ms = 0;
@@ -518,7 +519,12 @@ NEXUS_Error NEXUS_Playpump_Flush(NEXUS_PlaypumpHandle handle) {
     if (!p) return NEXUS_INVALID_PARAMETER;
     Advance();
     p->queued = p->write_off = p->granted = 0;
-    p->pts_tail.clear();  // the decoder keeps showing its last picture's time until the next mark
+    // A flushed decoder forgets its last picture's time: the time comes again
+    // from the data after the flush (its first mark, or its bytes until one).
+    p->pts_marked = false;
+    p->since_mark_ms = 0;
+    p->consumed_at_flush = p->consumed;
+    p->pts_tail.clear();
     Record(p, "flush");
     pump_callbacks(p);
     return NEXUS_SUCCESS;

@@ -2,6 +2,9 @@
 // rules, title and track changes, repeat, trick play, the audio CD's go-to-time
 // and the way out, on titles and tracks without disc files behind them unless
 // an image is written.
+#include <algorithm>
+#include <vector>
+
 #include "disc/disc_private.h"
 #include "disc_rig.h"
 #include "setup/setup.h"
@@ -66,6 +69,49 @@ TEST_F(DvdMode, TimeBoxOpensOnTheFirstDigitOfTheTotal) {
     g_DVD_TotalSec = 0;
     Proc_DVDModeIR(93);
     EXPECT_EQ(input_time, 0) << "no total, no box";
+}
+
+// In both languages the label and its full-width colon take six cells, so the
+// position's digits, the cursor under them and a retyped digit share x = 155 + 16 k.
+TEST_F(DvdMode, BoxDigitsAndCursorFollowTheLabelInBothLanguages) {
+    // The white ink of the 16 x 32 cell k of the open box's position.
+    const auto BoxCell = [this](int k) {
+        std::vector<bool> g;
+        for (int y = 55; y < 87; ++y)
+            for (int x = 155 + 16 * k; x < 171 + 16 * k; ++x) g.push_back(Ink(x, y, 1, 1) == 1);
+        return g;
+    };
+    for (char lang : {'1', '2'}) {
+        SCOPED_TRACE(lang);
+        Language(lang);
+        Titles(1);
+        Proc_DVDModeIR(93);  // 00:00:00 of 95 minutes: the cursor on the hours' units
+        ASSERT_EQ(input_step, 1);
+        const std::vector<bool> zero = BoxCell(0);
+        EXPECT_GT(std::count(zero.begin(), zero.end(), true), 20);
+        for (int k : {1, 3, 4, 6, 7}) EXPECT_EQ(BoxCell(k), zero) << "cell " << k << " is a 0";
+        for (int k : {2, 5}) EXPECT_NE(BoxCell(k), zero) << "cell " << k << " is a colon";
+        EXPECT_EQ(Px(155 + 16, 88), 0xFFFFFF00u) << "the cursor under the hours' units";
+        Proc_DVDModeIR('1');
+        EXPECT_NE(BoxCell(1), zero) << "the 1 drawn over the hours' units";
+        EXPECT_EQ(BoxCell(0), zero) << "the hours' tens untouched";
+        EXPECT_EQ(BoxCell(2), BoxCell(5)) << "the colon untouched";
+        EXPECT_EQ(Px(155 + 16, 88), 0xFF0080C0u) << "the old cursor erased";
+        EXPECT_EQ(Px(155 + 48, 88), 0xFFFFFF00u) << "the cursor on the minutes' tens";
+        Proc_DVDModeIR(93);
+
+        Titles(12);
+        Proc_DVDModeIR(71);  // 001/012: the cursor on the tens
+        ASSERT_EQ(input_step, 1);
+        const std::vector<bool> c0 = BoxCell(0);
+        EXPECT_EQ(BoxCell(1), c0) << "001: the tens is a 0";
+        EXPECT_NE(BoxCell(2), c0) << "001: the units is a 1";
+        EXPECT_EQ(Px(155 + 16, 88), 0xFFFFFF00u);
+        Proc_DVDModeIR('1');
+        EXPECT_EQ(BoxCell(1), BoxCell(2)) << "011: the 1 retyped over the tens";
+        EXPECT_EQ(Px(155 + 32, 88), 0xFFFFFF00u) << "the cursor on the units";
+        Proc_DVDModeIR(71);
+    }
 }
 
 TEST_F(DvdMode, TimeBoxTakesTheTotalAndRefusesOneSecondMore) {

@@ -132,6 +132,8 @@ TEST_F(DiscOsd, PlayTimeFromTheDecoderAndItsDisplay) {
         g_DVD_cur_Timebase = 100;
         g_DVD_RepeatMode = c.repeat;
         g_DVD_cell_end_time = c.end;
+        NEXUS_Playpump_Flush(playpump);  // a change of an earlier case flushed: the decoder second 2 again
+        Play(20000);
         Get_Current_PlayTime();
         // A change puts the title map's end time in place: title 1's (5000) on, title 0's (3000) repeated.
         EXPECT_EQ(g_DVD_cell_end_time, c.changed ? (c.repeat ? 3000u : 5000u) : c.end);
@@ -191,11 +193,29 @@ TEST_F(DiscOsd, DecoderTimeFollowsTheStreamsTimeMarks) {
     EXPECT_LT(seconds(), 21.0);
     write(std::vector<uint8_t>(split.begin() + 40, split.end()));
     EXPECT_NEAR(seconds(), 33.0 + 2010 / 10000.0, 0.01);
-    // A flush keeps the time until the next mark.
+    // A flushed decoder forgets the old mark: its time restarts from the data after the flush.
     NEXUS_Playpump_Flush(playpump);
-    EXPECT_NEAR(seconds(), 33.0 + 2010 / 10000.0, 0.01);
+    EXPECT_EQ(seconds(), 0.0);
+    write(std::vector<uint8_t>(2048, 0));
+    EXPECT_NEAR(seconds(), 2048 / 10000.0, 0.01) << "without a mark, the bytes played since the flush";
     write(nav(0, 3 * 90000));
     EXPECT_NEAR(seconds(), 3.0 + 2010 / 10000.0, 0.01) << "a jump back follows the stream";
+
+    // A jump to a short title: the old title's 3 s must not be added to the
+    // new one's start, or its 2 s end would pass and the title move on.
+    g_DVD_cur_cell = 1;
+    g_DVD_cur_Timebase = 0;
+    g_DVD_TotalSec = g_DVD_cell_end_time = 2;
+    g_DVD_cur_sec = g_DVD_prev_sec = 0;
+    NEXUS_Playpump_Flush(playpump);
+    write(std::vector<uint8_t>(4096, 0));
+    Get_Current_PlayTime();
+    EXPECT_EQ(g_DVD_cur_cell, 1) << "no time yet: the title plays on";
+    EXPECT_EQ(g_DVD_cur_sec, 0u);
+    write(nav(0, 1 * 90000));
+    Get_Current_PlayTime();
+    EXPECT_EQ(g_DVD_cur_cell, 1);
+    EXPECT_EQ(g_DVD_cur_sec, 1u) << "the time from the new title's first mark";
 }
 
 TEST_F(DiscOsd, RewindAndFastForwardSteps) {
@@ -222,6 +242,7 @@ TEST_F(DiscOsd, RewindAndFastForwardSteps) {
         CurrentCell = g_DVD_cur_cell = 0;
         CurrentSector = 0;
         g_DVD_TotalSec = 10000;  // a title change of an earlier case set its own
+        Play(10000);             // a flush of an earlier case left the decoder without a time
         // The time step keeps the second when the decoder second plus the cell start gives it.
         NEXUS_VideoDecoderStatus vs;
         NEXUS_VideoDecoder_GetStatus(videoDecoder, &vs);

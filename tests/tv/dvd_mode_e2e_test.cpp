@@ -41,9 +41,10 @@ Glyph GlyphAt(const std::vector<uint32_t>& pic, int x) {
     return g;
 }
 int Ink(const Glyph& g) { return int(std::count(g.begin(), g.end(), true)); }
-// The time box's text: "Time" (the English label, four cells from x 59), the
-// position HH:MM:SS, a slash and the total. Cell k of the position and of the total.
-constexpr int kTextX = 59 + 4 * 16;
+// The time box's text: "Time" and a full-width colon (the English label, six
+// cells from x 59), the position HH:MM:SS, a slash and the total. Cell k of the
+// position and of the total.
+constexpr int kTextX = 59 + 6 * 16;
 Glyph NowCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * k); }
 Glyph TotalCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * (9 + k)); }
 
@@ -179,11 +180,31 @@ TEST_F(DiscModeBox, TimeAndChapterBoxesAndTitleKeys) {
     // The chapter box on title 1 (002 of 002) opens on the units; 0 there makes 000, taken as 1.
     Press(kChapterBox);
     ASSERT_TRUE(boxtest::WaitFor([&] { return BoxShown(s = Shot("dvd_chapter_box"), 218) && CursorAt(s, 2); }));
+    EXPECT_GT(Ink(GlyphAt(s, kTextX + 16 * 2)), 20);
+    EXPECT_EQ(GlyphAt(s, kTextX + 16 * 2), GlyphAt(s, kTextX + 16 * 6))
+        << "the box opens on title 1 (002/002): the old title's time did not move it on";
     Press('0');
     from = box_->out().size();
     Press(kEnter);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
         << "title 0 from its offset" << box_->out().substr(from);
+
+    // Next and previous after the jumps: each title from its own start, once.
+    from = box_->out().size();
+    Press(kDown);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
+    from = box_->out().size();
+    Press(kPrevious);
+    ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
+        << "previous: title 0 from its offset" << box_->out().substr(from);
+    Press(kChapterBox);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        s = Shot("dvd_chapter_after_previous");
+        return BoxShown(s, 218) && CursorAt(s, 2) && Ink(GlyphAt(s, kTextX + 16 * 2)) > 20 &&
+               GlyphAt(s, kTextX + 16 * 2) != GlyphAt(s, kTextX + 16 * 6);
+    })) << "title 0 (001/002) still current";
+    EXPECT_EQ(LogCount("cdrom_song_start_addr", from), 1) << "no further title change";
+    Press(kChapterBox);
 
     // Leaving: the jukebox's windows, public play again.
     Press(kLeave);
@@ -203,6 +224,10 @@ TEST_F(DiscModeBox, PreviousFromTitleZeroWrapsAndRepeatShowsItsLabel) {
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
     Press(kRepeat);
     EXPECT_TRUE(boxtest::WaitFor([&] { return Count(Shot("dvd_repeat_on"), 100, 200, 48, 48, kBlue) > 500; }));
+    // The title plays full screen: turns of the loop copy no small picture onto the OSD.
+    EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
+    WaitTurns(10);
+    EXPECT_EQ(Count(Shot("dvd_full_screen"), 435, 123, 216, 162, 0), 216 * 162) << "no preview copy";
 }
 
 // Leave with eject: the player leaves the disc, then the tray opens.

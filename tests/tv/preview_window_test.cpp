@@ -28,6 +28,7 @@ class Preview : public TvRig {
     }
     void TearDown() override {
         g_Preview_Flag = 0;
+        g_DVD_Mode = 0;
         usb_copy_flag = 0;
         copy_disc_flag = 0;
         g_paused_flag = 0;
@@ -52,22 +53,26 @@ class Preview : public TvRig {
 
 TEST_F(Preview, WindowOnlyWhileAPreviewPlays) {
     struct Case {
-        int preview, paused, status, page, usb, disc;
+        int preview, paused, status, page, usb, disc, dvd_mode;
         bool drawn;
     } cases[] = {
-        {1, 0, 0, 0, 0, 0, true},  {0, 0, 0, 0, 0, 0, false}, {1, 1, 0, 0, 0, 0, false}, {1, 0, 1, 0, 0, 0, false},
-        {1, 0, 4, 0, 0, 0, false}, {1, 0, 0, 2, 0, 0, false}, {1, 0, 0, 2, 1, 0, true},  {1, 0, 0, 2, 0, 1, true},
-        {1, 0, 0, 35, 0, 0, true},
+        {1, 0, 0, 0, 0, 0, 0, true},  {0, 0, 0, 0, 0, 0, 0, false}, {1, 1, 0, 0, 0, 0, 0, false},
+        {1, 0, 1, 0, 0, 0, 0, false}, {1, 0, 4, 0, 0, 0, 0, false}, {1, 0, 0, 2, 0, 0, 0, false},
+        {1, 0, 0, 2, 1, 0, 0, true},  {1, 0, 0, 2, 0, 1, 0, true},  {1, 0, 0, 35, 0, 0, 0, true},
+        // The disc playback mode: its video full screen, no copy over it.
+        {1, 0, 0, 0, 0, 0, 1, false}, {1, 0, 0, 0, 0, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "preview " << c.preview << " paused " << c.paused << " status " << c.status
-                                        << " page " << c.page << " usb " << c.usb << " disc " << c.disc);
+                                        << " page " << c.page << " usb " << c.usb << " disc " << c.disc
+                                        << " dvd mode " << c.dvd_mode);
         g_Preview_Flag = int8_t(c.preview);
         g_paused_flag = uint8_t(c.paused);
         g_song_play_status = int8_t(c.status);
         SetupPageFlag = c.page;
         usb_copy_flag = c.usb;
         copy_disc_flag = c.disc;
+        g_DVD_Mode = int8_t(c.dvd_mode);
         EXPECT_EQ(Turn(), c.drawn);
     }
     // The picture: the first of the eight bars is white, the last black.
@@ -77,6 +82,7 @@ TEST_F(Preview, WindowOnlyWhileAPreviewPlays) {
     SetupPageFlag = 0;
     usb_copy_flag = 0;
     copy_disc_flag = 0;
+    g_DVD_Mode = 0;
     ASSERT_TRUE(Turn());
     EXPECT_GT(Near(440, 123, 16, 162, 0xFFFFFFFF), 16 * 100) << "white bar";
     EXPECT_GT(Count(630, 123, 16, 162, 0xFF000000), 16 * 100) << "black bar";
