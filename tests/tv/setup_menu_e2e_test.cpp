@@ -113,7 +113,11 @@ TEST_F(SetupMenuBox, PromptDigitsErrorAndTheRightPassword) {
 
 TEST_F(SetupMenuBox, ReturnAtThePromptResumesTheSong) {
     Start('0');
+    const long pauses = Media("pause");
     Key(75);
+    // Return only once the prompt's pause has reached the song: a Return before
+    // it finds the song still playing and has nothing to resume.
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Media("pause") > pauses; })) << "the prompt paused the song";
     const long plays = Media("play");
     Key(12);
     EXPECT_TRUE(boxtest::WaitFor([&] { return Media("play") > plays; })) << "the pause ended";
