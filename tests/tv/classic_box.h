@@ -2,6 +2,7 @@
 // icons, category items and the bar at known places), touched through mcu-sim.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@
 namespace tvtest {
 
 // Main icon i (every rotation frame alike) around (446 + 100 i, 262); category
-// item i around (80 + 125 i, 520); the bar along the bottom; the back button;
+// item i around (80 + 125 i, 520) until its planet carries it; the bar along the bottom; the back button;
 // the pinyin letters at (880 + 54 (k % 7), 290 + 55 (k / 7)), 53 x 53.
 inline std::string ClassicLayout() {
     std::string out = "[common1]\r\n";
@@ -35,6 +36,45 @@ inline std::string ClassicLayout() {
         for (int i = 0; i < 9; ++i) out += std::to_string(80 + 125 * i) + ",520,0,0\r\n";
     }
     return out;
+}
+
+struct ScreenRect {
+    int x, y, w, h;
+    bool in(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// What moves on the main screen: the mode-0 frame at the rotation range (its
+// place in the built-in table, its size that of the set's frames).
+inline std::vector<ScreenRect> MainMotionAreas() {
+    return {{396, 212, kx20pictures::kClassicRotationW, kx20pictures::kClassicRotationH}};
+}
+
+// What moves on a category screen, from the set's tracks: every place a
+// planet (80 px and its size change, entry and circling), its 100 x 25 label
+// or the animated back button (80 x 80 at 555, 358, its label at 545, 386) is drawn.
+inline std::vector<ScreenRect> CategoryMotionAreas() {
+    std::vector<ScreenRect> out{{555, 358, 80, 80}, {545, 386, 100, 25}};
+    auto cover = [&](const std::vector<int16_t>& track, int above, int below) {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+        for (size_t i = 0; i + 1 < track.size(); i += 2) {
+            x0 = std::min<int>(x0, track[i]);
+            x1 = std::max<int>(x1, track[i]);
+            y0 = std::min<int>(y0, track[i + 1]);
+            y1 = std::max<int>(y1, track[i + 1]);
+        }
+        out.push_back({x0 - 50, y0 - above, x1 - x0 + 100, y1 - y0 + above + below});
+    };
+    // Circling planets from (x - 50, y - 70) to (x + 50, y + 10), their labels down to y + 35;
+    // entering ones from (x - 40, y - 80) to (x + 40, y), without labels.
+    cover(kx20pictures::ClassicCirclingTrack(), 70, 35);
+    cover(kx20pictures::ClassicEntryTrack(), 80, 0);
+    return out;
+}
+
+inline bool InAny(const std::vector<ScreenRect>& areas, int x, int y) {
+    for (const ScreenRect& r : areas)
+        if (r.in(x, y)) return true;
+    return false;
 }
 
 class ClassicBox : public BoxRig {
@@ -71,9 +111,45 @@ class ClassicBox : public BoxRig {
         }, 20000)) << name << "\n" << box_->out().substr(box_->out().size() > 4000 ? box_->out().size() - 4000 : 0);
         std::vector<uint32_t> title;
         if (shot.size() != 1280u * 720u) return title;
+        const std::vector<ScreenRect> moving = which == 0 ? MainMotionAreas() : CategoryMotionAreas();
+        const std::vector<uint32_t> back = kx20pictures::Background(1, which);
         for (int y = 30; y < 62; ++y)
-            for (int x = 52; x < 52 + 192; ++x) title.push_back(shot[size_t(y) * 1280 + x] & 0xFFFFFF);
+            for (int x = 52; x < 52 + 192; ++x) {
+                // Where something moves the plain background stands in.
+                const size_t i = size_t(y) * 1280 + x;
+                title.push_back((InAny(moving, x, y) ? back[i] : shot[i]) & 0xFFFFFF);
+            }
         return title;
+    }
+    // Item `item` of a category screen whose planets are set `set`: the item's
+    // hit box follows its planet, which circles while no touch came for 2 s.
+    // A touch on a dead spot holds the planets; two shots that agree show them
+    // held, the item is found by its label's colour and touched at its centre
+    // (the label lies 40 px under the planet's place, give or take half the
+    // planet's size change).
+    void ClickPlanet(int set, int item, const std::string& name) {
+        const uint32_t colour = kx20pictures::ClassicPlanetLabelColour(set, item) & 0xFFFFFF;
+        const std::vector<ScreenRect> moving = CategoryMotionAreas();
+        int at_x = -1, at_y = -1;
+        EXPECT_TRUE(boxtest::WaitFor([&] {
+            Click(1230, 150);
+            WaitTurns(2);
+            const std::vector<uint32_t> a = VgaShot(name + "_a"), b = VgaShot(name + "_b");
+            if (a.size() != 1280u * 720u || b.size() != a.size()) return false;
+            int x0 = 1280, y0 = 720, x1 = -1, y1 = -1;
+            for (int y = 0; y < 720; ++y)
+                for (int x = 0; x < 1280; ++x) {
+                    const size_t i = size_t(y) * 1280 + x;
+                    if (InAny(moving, x, y) && a[i] != b[i]) return false;  // still circling
+                    if ((b[i] & 0xFFFFFF) != colour) continue;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            if (x1 < 0 || x1 - x0 > 98 || y1 - y0 > 23) return false;
+            at_x = (x0 + x1 + 1) / 2;
+            at_y = y1 - 58;
+            Click(at_x, at_y);
+            return true;
+        }, 20000)) << "label " << item << " of set " << set << " found on a held screen";
     }
     // Pixels of a title field that differ from the plain background there.
     static int Inked(const std::vector<uint32_t>& title, int which) {

@@ -6,8 +6,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 
 #include "box_rig.h"
+#include "classic_box.h"
 #include "host.h"
 #include "nexus_host.h"
 #include "pictures.h"
@@ -42,8 +44,9 @@ uint32_t over(uint32_t top, uint32_t under) {
 }
 
 // The main screen the test expects: one.pcx, the bar icons and tips, the base
-// picture after its alpha fix, the white rotating menu (no frame 0).
-std::vector<uint32_t> expected_main() {
+// picture after its alpha fix and, over it, mode-0 frame `frame` of the set
+// (a card with a transparent margin; -1: a missing frame, white).
+std::vector<uint32_t> expected_main(int frame = -1) {
     std::vector<uint32_t> p = kx20pictures::Background(1, 0);
     auto card = [](int w, int h, int margin, uint32_t colour, int x, int y) {
         const bool inside = x >= margin && x < w - margin && y >= margin && y < h - margin;
@@ -75,8 +78,21 @@ std::vector<uint32_t> expected_main() {
             d = over(b, d);
         }
     for (int y = 0; y < kRotation.h; ++y)
-        for (int x = 0; x < kRotation.w; ++x) p[size_t(kRotation.y + y) * 1280 + kRotation.x + x] = 0xFFFFFFFFu;
+        for (int x = 0; x < kRotation.w; ++x) {
+            uint32_t& d = p[size_t(kRotation.y + y) * 1280 + kRotation.x + x];
+            d = frame < 0 ? 0xFFFFFFFFu
+                          : over(card(kRotation.w, kRotation.h, 10, kx20pictures::ClassicRotationColour(frame), x, y), d);
+        }
     return p;
+}
+
+// The mode-0 frame a shot shows, told by its colour inside the range; -1 for
+// none of the set's frames.
+int shown_frame(const std::vector<uint32_t>& shot) {
+    const uint32_t c = shot[size_t(kRotation.y + 150) * 1280 + kRotation.x + 100];
+    for (int n : kx20pictures::kClassicRotationFrames)
+        if ((c & 0xFFFFFF) == (kx20pictures::ClassicRotationColour(n) & 0xFFFFFF)) return n;
+    return -1;
 }
 
 class ClassicBox : public tvtest::BoxRig {
@@ -113,6 +129,8 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
     if (HasFatalFailure()) return;
     WaitTurns(3);
     const std::vector<uint32_t> want = expected_main();
+    // The rotating menu turns through its frames: compared apart (TheMainPageTurnsThroughItsFrames).
+    const std::vector<tvtest::ScreenRect> moving = tvtest::MainMotionAreas();
     std::vector<uint32_t> got;
     int wrong = 0, first = -1;
     // A loaded host may still be composing the first screen: shots until it stands (bounded).
@@ -122,7 +140,9 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
         first = -1;
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 1280; ++x) {
-                if (kStrip.in(x, y) || kClock.in(x, y) || kHole.in(x, y) || kPointer.in(x, y)) continue;
+                if (kStrip.in(x, y) || kClock.in(x, y) || kHole.in(x, y) || kPointer.in(x, y) ||
+                    tvtest::InAny(moving, x, y))
+                    continue;
                 if ((got[size_t(y) * 1280 + x] & 0xFFFFFF) != (want[size_t(y) * 1280 + x] & 0xFFFFFF)) {
                     if (first < 0) first = y * 1280 + x;
                     ++wrong;
@@ -133,14 +153,16 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
     EXPECT_EQ(wrong, 0) << "first at " << first % 1280 << "," << first / 1280 << std::hex << " got "
                         << got[size_t(std::max(first, 0))] << " want " << want[size_t(std::max(first, 0))];
 
-    // The strip moves; nothing else changes (the clock and the video window aside).
+    // The strip moves; nothing else changes (the clock, the video window and the rotating menu aside).
     std::vector<uint32_t> a = Vga("classic_strip_a");
     usleep(40000);  // 200 ms of box time
     std::vector<uint32_t> b = Vga("classic_strip_b");
     int inside = 0, outside = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
-            if (a[size_t(y) * 1280 + x] == b[size_t(y) * 1280 + x] || kClock.in(x, y) || kHole.in(x, y)) continue;
+            if (a[size_t(y) * 1280 + x] == b[size_t(y) * 1280 + x] || kClock.in(x, y) || kHole.in(x, y) ||
+                tvtest::InAny(moving, x, y))
+                continue;
             (kStrip.in(x, y) ? inside : outside)++;
         }
     EXPECT_GT(inside, 0) << "the strip moved";
@@ -161,6 +183,51 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
     std::vector<uint32_t> back = Vga("classic_back");
     // The touch point (1000, 70) shows no pointer; the old pointer place still does.
     EXPECT_EQ(back[size_t(72) * 1280 + 1002] & 0xFFFFFF, want[size_t(72) * 1280 + 1002] & 0xFFFFFF);
+}
+
+// With no touch the main page turns through its mode-0 frames: shots until two
+// of them show two different frames of the set, each read at the rotation
+// range over the composed screen, everything else as composed. The band the
+// step does not refresh (the range's top 20 rows, drawn with the screen) and
+// the pointer aside.
+TEST_F(ClassicBox, TheMainPageTurnsThroughItsFrames) {
+    StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"},
+             "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}}, [&] {
+        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
+        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
+        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
+        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img2/xingxing.pcx"));
+    });
+    if (HasFatalFailure()) return;
+    WaitTurns(3);
+    const Rect unrefreshed{kRotation.x, kRotation.y, kRotation.w, 20};
+    std::map<int, std::vector<uint32_t>> wants;
+    std::vector<int> frames;
+    int last_wrong = -1, last_frame = -1;
+    const bool turned = boxtest::WaitFor([&] {
+        const std::vector<uint32_t> got = Vga("classic_turning");
+        const int n = shown_frame(got);
+        if (n < 0 || (!frames.empty() && frames.back() == n)) return false;
+        if (!wants.count(n)) wants[n] = expected_main(n);
+        const std::vector<uint32_t>& want = wants[n];
+        int wrong = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                if (kStrip.in(x, y) || kClock.in(x, y) || kHole.in(x, y) || kPointer.in(x, y) || unrefreshed.in(x, y))
+                    continue;
+                wrong += (got[size_t(y) * 1280 + x] & 0xFFFFFF) != (want[size_t(y) * 1280 + x] & 0xFFFFFF);
+            }
+        last_wrong = wrong;
+        last_frame = n;
+        if (wrong) return false;  // a shot taken while the step drew
+        const std::string kept = std::string(KX20_BINARY_DIR) + "/screenshots/classic_turning";
+        std::filesystem::copy_file(kept + ".png", kept + "_" + std::to_string(n) + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        frames.push_back(n);
+        return frames.size() >= 2;
+    }, 60000);
+    EXPECT_TRUE(turned) << "frames shown whole: " << frames.size() << "; last frame " << last_frame << " with "
+                        << last_wrong << " pixels off";
 }
 
 TEST_F(ClassicBox, BackgroundVideoPlaysBehindTheMainScreen) {

@@ -19,10 +19,10 @@ using ClassicScreensBox = tvtest::ClassicBox;
 
 constexpr int kBack[2] = {595, 398};
 int IconX(int i) { return 446 + 100 * i; }
-int ItemX(int i) { return 80 + 125 * i; }
 
 TEST_F(ClassicScreensBox, MainCategoriesAndBackInSimplifiedChinese) {
-    Start('0');
+    // Box time at its own pace: a touch holds the planets for 2 s, long enough to find one and touch it.
+    Start('0', "", {}, {{"KX20_CLOCK_SPEED", "1"}});
     if (HasFatalFailure()) return;
     const std::vector<uint32_t> main = Screen(0, "classic_cat_main");
     EXPECT_EQ(Inked(main, 0), 0) << "no title on the main screen";
@@ -37,7 +37,7 @@ TEST_F(ClassicScreensBox, MainCategoriesAndBackInSimplifiedChinese) {
     const std::vector<uint32_t> language = Screen(1, "classic_cat_language");
     EXPECT_GT(Inked(language, 1), 100);
     EXPECT_NE(language, singer);
-    Click(ItemX(8), 520);
+    ClickPlanet(2, 8, "classic_cat_language_item");
     std::vector<uint32_t> other;
     ASSERT_TRUE(boxtest::WaitFor([&] { return (other = Screen(1, "classic_cat_other_language")) != language; }, 20000));
     EXPECT_GT(Inked(other, 1), 100);
@@ -48,12 +48,12 @@ TEST_F(ClassicScreensBox, MainCategoriesAndBackInSimplifiedChinese) {
 
     Click(IconX(3), 262);
     const std::vector<uint32_t> advanced = Screen(1, "classic_cat_advanced");
-    Click(ItemX(1), 520);
+    ClickPlanet(4, 1, "classic_cat_advanced_item");
     std::vector<uint32_t> songtype;
     ASSERT_TRUE(boxtest::WaitFor([&] { return (songtype = Screen(1, "classic_cat_songtype")) != advanced; }, 20000));
     Click(kBack[0], kBack[1]);
     ASSERT_TRUE(boxtest::WaitFor([&] { return Screen(1, "classic_cat_advanced_again") == advanced; }, 20000));
-    Click(ItemX(3), 520);
+    ClickPlanet(4, 3, "classic_cat_advanced_item");
     std::vector<uint32_t> dance;
     ASSERT_TRUE(boxtest::WaitFor([&] { return (dance = Screen(1, "classic_cat_dance")) != advanced; }, 20000));
     EXPECT_NE(dance, songtype);

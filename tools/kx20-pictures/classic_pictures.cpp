@@ -1,7 +1,10 @@
 // The classic interface's skin set: bar icons and their tips, the base
-// picture, one rotation frame, navigation lights, the input pads, the song-row
-// icons, the pop-up pictures and the two alpha masks. Flat colours and simple
-// shapes, so that a test can tell every picture by its colour.
+// picture, the main page's motion files (a few rotation frames, the earth
+// frames, the icon path) and the category screens' planets, navigation lights,
+// the input pads, the song-row icons, the pop-up pictures and the two alpha
+// masks. Flat colours and simple shapes, so that a test can tell every picture
+// (and every frame of an animation) by its colour.
+#include <math.h>
 #include <stdio.h>
 
 #include <string>
@@ -19,7 +22,17 @@ uint32_t ClassicPadColour(uint32_t pad, int frame) { return (pad & 0xFFFFFF00u) 
 const uint32_t kClassicPadLetters = 0xFF3060A0u, kClassicPadStrokes = 0xFF30A060u, kClassicPadKorean = 0xFFA03060u,
                kClassicPadWords = 0xFF6030A0u, kClassicPadDigits = 0xFF60A030u;
 const uint32_t kClassicBaseColour = 0xFFC08040u;
-const uint32_t kClassicRotationColour = 0xFF4080C0u;
+uint32_t ClassicRotationColour(int frame) { return 0xFF408000u | uint32_t(frame & 0xFF); }
+uint32_t ClassicEarthColour(int frame) { return 0xFF206000u | uint32_t(0x10 + frame); }
+uint32_t ClassicPlanetColour(int planet, int frame) {
+    return 0xFF000000u | uint32_t(0x80 + planet) << 16 | 0x3000u | uint32_t(frame);
+}
+uint32_t ClassicPlanetLabelColour(int set, int label) {
+    return 0xFF000000u | uint32_t(0x10 * set) << 16 | uint32_t(0xA0 + label) << 8 | 0x50u;
+}
+uint32_t ClassicBackButtonColour(int frame) { return 0xFF70A000u | uint32_t(frame); }
+const int kClassicRotationFrames[kClassicRotationFrameCount] = {0, 1, 2, 50, 100, 150, 200, 247, 248, 249};
+const int kClassicPlanetsPerSet[7] = {8, 9, 3, 4, 8, 8, 7};
 
 namespace {
 
@@ -48,7 +61,116 @@ std::vector<uint32_t> cards(int count, int w, int h, uint32_t colour) {
     return all;
 }
 
+// int16 words as the box reads them.
+bool put16(const std::string& path, const std::vector<int16_t>& words) {
+    return WriteBoxFile(path, words.data(), words.size() * 2);
+}
+
+// A track file: the point count, then the points.
+std::vector<int16_t> track_file(const std::vector<int16_t>& points) {
+    std::vector<int16_t> words{int16_t(points.size() / 2)};
+    words.insert(words.end(), points.begin(), points.end());
+    return words;
+}
+
+// Language variants: the base folder, cht/ and english/.
+const char* const kLanguageFolders[3] = {"", "/cht", "/english"};
+
+// The main page's and the category screens' motion files of one skin folder.
+// Frames are cards in their frame's colour, so that a shot tells which frame
+// is shown; only a few mode-0 frames are written (the others read as missing,
+// white), and only img1.dat's planets (the other sets show their labels).
+bool WriteClassicMotion(const std::string& dir) {
+    for (const char* sub : {"/earth1", "/cht/data", "/english/data"}) MakeBoxDirs(dir + sub);
+    bool ok = true;
+    for (int n : kClassicRotationFrames) {
+        char name[40];
+        snprintf(name, sizeof name, "/rotation/aa1_00%03d.png", n);
+        ok = put(dir + name, card(kClassicRotationW, kClassicRotationH, ClassicRotationColour(n), 10)) && ok;
+    }
+    for (int n = 0; n < 10; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "/earth1/earth%02d.png", n);
+        ok = put(dir + name, card(107, 111, ClassicEarthColour(n), 0)) && ok;
+    }
+    ok = put16(dir + "/rotation/firstpath.bin", ClassicIconPath()) && ok;
+    ok = put16(dir + "/data/data1.dat", track_file(ClassicCirclingTrack())) && ok;
+    ok = put16(dir + "/data/data2.dat", track_file(ClassicEntryTrack())) && ok;
+    std::vector<uint32_t> planets;
+    for (int p = 0; p < 8; ++p)
+        for (int f = 0; f < 26; ++f) {
+            std::vector<uint32_t> one = card(80, 80, ClassicPlanetColour(p, f), 4);
+            planets.insert(planets.end(), one.begin(), one.end());
+        }
+    ok = put(dir + "/data/img1.dat", planets) && ok;
+    std::vector<uint32_t> back;
+    for (int f = 0; f < 50; ++f) {
+        std::vector<uint32_t> one = card(60, 60, ClassicBackButtonColour(f), 2);
+        back.insert(back.end(), one.begin(), one.end());
+    }
+    ok = put(dir + "/data/fanhui.dat", back) && ok;
+    for (const char* language : kLanguageFolders) {
+        for (int k = 1; k <= 7; ++k) {
+            std::vector<uint32_t> labels;
+            for (int i = 0; i < kClassicPlanetsPerSet[k - 1]; ++i) {
+                std::vector<uint32_t> one = card(100, 25, ClassicPlanetLabelColour(k, i), 0);
+                labels.insert(labels.end(), one.begin(), one.end());
+            }
+            ok = put(dir + language + "/data/tip" + std::to_string(k) + ".dat", labels) && ok;
+        }
+        ok = put(dir + language + "/data/tip8.dat", card(100, 25, ClassicPlanetLabelColour(8, 0), 0)) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
+
+// A racetrack: two straight runs (y 310 above, 500 below, x 395..855) joined
+// by half circles, points 8 px apart. Planets spaced along it do not cover
+// each other's labels, stay inside the band the circling step shows (x 250..999,
+// below the video window) and away from the back button's hit box.
+std::vector<int16_t> ClassicCirclingTrack() {
+    constexpr int kLeft = 395, kRight = 855, kTop = 310, kBottom = 500, kStep = 8;
+    constexpr double kRadius = (kBottom - kTop) / 2.0, kPi = 3.14159265358979;
+    std::vector<int16_t> points;
+    auto add = [&](double x, double y) {
+        points.push_back(int16_t(x + 0.5));
+        points.push_back(int16_t(y + 0.5));
+    };
+    for (int x = kLeft; x < kRight; x += kStep) add(x, kTop);
+    const int arc = int(kPi * kRadius / kStep);
+    for (int k = 0; k < arc; ++k) {
+        const double a = kPi * k / arc;
+        add(kRight + kRadius * sin(a), kTop + kRadius - kRadius * cos(a));
+    }
+    for (int x = kRight; x > kLeft; x -= kStep) add(x, kBottom);
+    for (int k = 0; k < arc; ++k) {
+        const double a = kPi * k / arc;
+        add(kLeft - kRadius * sin(a), kBottom - kRadius + kRadius * cos(a));
+    }
+    return points;
+}
+
+// The entry: from the lower right up to the track's first point, 96 points.
+std::vector<int16_t> ClassicEntryTrack() {
+    std::vector<int16_t> points;
+    for (int k = 0; k < 96; ++k) {
+        points.push_back(int16_t(950 - (950 - 395) * k / 95));
+        points.push_back(int16_t(540 - (540 - 310) * k / 95));
+    }
+    return points;
+}
+
+// The icons' path of modes 1 and 2: an ellipse of 100 points round (660, 380).
+std::vector<int16_t> ClassicIconPath() {
+    std::vector<int16_t> points;
+    for (int k = 0; k < 100; ++k) {
+        const double a = 2 * 3.14159265358979 * k / 100;
+        points.push_back(int16_t(660 + 220 * cos(a)));
+        points.push_back(int16_t(380 + 60 * sin(a)));
+    }
+    return points;
+}
 
 bool WriteClassicSingerPhotos(int count) {
     MakeBoxDirs(kBase + "/singer");
@@ -77,8 +199,7 @@ bool WriteClassicSkin(int skin) {
     std::vector<uint32_t> base = card(606, 225, kClassicBaseColour, 0);
     for (size_t i = base.size() / 2; i < base.size(); ++i) base[i] = (base[i] & 0xFFFFFF) | (i % 2 ? 0x80000000u : 0xFF000000u);
     ok = put(dir + "/common/base.png", base) && ok;
-    // One rotation frame (frame 1); the others are missing and show white.
-    ok = put(dir + "/rotation/aa1_00001.png", card(535, 300, kClassicRotationColour, 10)) && ok;
+    ok = WriteClassicMotion(dir) && ok;
     std::vector<uint32_t> tips;
     for (int k = 0; k < 10; ++k) {
         std::vector<uint32_t> t = card(53, 32, ClassicTipColour(k), 1);

@@ -128,7 +128,7 @@ bool WriteSingerPictures(const std::vector<std::string>& codes);
 // Classic skin set of img<skin>: the ten bar icons (common/common01..10.png,
 // ClassicIconColour, and the two replacements common021/041 with green
 // flipped), common/base.png (kClassicBaseColour, its lower half alternating
-// alpha 0x80 and 0xFF), rotation/aa1_00001.png only (kClassicRotationColour),
+// alpha 0x80 and 0xFF), the motion files below,
 // the bar tips (data/tip9.dat, tip91..93.dat, ClassicTipColour), data/nav.dat,
 // the pad files, the nine song-row icons, others/collection/singerbase/bar.pcx
 // and the masks one_.pcx and two_.pcx, preview_tip.pcx (256 x 32, zone k of
@@ -144,8 +144,30 @@ uint32_t ClassicTipColour(int tip);
 // frame n of a pad is its colour with n in the blue byte.
 uint32_t ClassicPadColour(uint32_t pad, int frame);
 extern const uint32_t kClassicPadLetters, kClassicPadStrokes, kClassicPadKorean, kClassicPadWords, kClassicPadDigits;
-extern const uint32_t kClassicBaseColour, kClassicRotationColour;
+extern const uint32_t kClassicBaseColour;
 bool WriteClassicSkin(int skin);
+// Motion files of the classic skin, frame-coded: the mode-0 frames
+// kClassicRotationFrames (rotation/aa1_00NNN.png, 535 x 300 cards of
+// ClassicRotationColour(n) with a transparent 10 px margin; the other frames
+// are missing), earth1/earth00..09.png (107 x 111, ClassicEarthColour),
+// rotation/firstpath.bin (ClassicIconPath; no icon frames), data/data1.dat and
+// data2.dat (ClassicCirclingTrack, ClassicEntryTrack), data/img1.dat (planets
+// 0..7, frame f of planet p a card of ClassicPlanetColour(p, f) with a 4 px
+// margin; no other planet files), data/fanhui.dat (ClassicBackButtonColour)
+// and, in every language folder, data/tip1..7.dat (label i of set k a
+// 100 x 25 card of ClassicPlanetLabelColour(k, i)) and tip8.dat (set 8).
+constexpr int kClassicRotationW = 535, kClassicRotationH = 300, kClassicRotationFrameCount = 10;
+extern const int kClassicRotationFrames[kClassicRotationFrameCount];
+extern const int kClassicPlanetsPerSet[7];
+uint32_t ClassicRotationColour(int frame);
+uint32_t ClassicEarthColour(int frame);
+uint32_t ClassicPlanetColour(int planet, int frame);
+uint32_t ClassicPlanetLabelColour(int set, int label);
+uint32_t ClassicBackButtonColour(int frame);
+// x, y pairs.
+std::vector<int16_t> ClassicCirclingTrack();
+std::vector<int16_t> ClassicEntryTrack();
+std::vector<int16_t> ClassicIconPath();
 
 // The song import's page pictures under /mnt/net1/vod_tarn/record: review,
 // record_select, fast_record, detail_input, fast_status, detail_status and
