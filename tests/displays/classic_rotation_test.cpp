@@ -16,6 +16,7 @@
 #include "kx20_vga/classic/classic_screens.h"
 #include "kx20_vga/kx20_vga.h"
 #include "vga/classic.h"
+#include "pictures.h"
 #include "vga_rig.h"
 
 namespace {
@@ -503,3 +504,32 @@ TEST_F(ClassicPlanets, CirclingStepsOnlyOffTheMainScreenEveryFiftyMs) {
 }
 
 }  // namespace
+
+// The classic picture set's motion files, read by the loaders: every planet
+// frame, back-button frame and label where its colour says, the tracks and
+// the icon path whole.
+TEST_F(ClassicPlanets, TheClassicSetsMotionFilesLoadFrameByFrame) {
+    ASSERT_TRUE(kx20pictures::WriteClassicSkin(1));
+    g_Rotation_Element_Index = 1;
+    g_Element = 8;
+    KX20_Create_Second(0);
+    EXPECT_EQ(g_Total_Coordinate, int(kx20pictures::ClassicCirclingTrack().size() / 2));
+    EXPECT_EQ(g_Total_Coordinate0, int(kx20pictures::ClassicEntryTrack().size() / 2));
+    EXPECT_EQ(g_Coordinate, kx20pictures::ClassicCirclingTrack());
+    for (int p = 0; p < 8; ++p)
+        for (int f = 0; f < 26; ++f) {
+            SCOPED_TRACE(testing::Message() << "planet " << p << " frame " << f);
+            EXPECT_EQ(vtest::Pixel(g_Element_Surface[p][f], 40, 40), kx20pictures::ClassicPlanetColour(p, f));
+        }
+    for (int f = 0; f < 50; ++f)
+        EXPECT_EQ(vtest::Pixel(g_Element_Surface_Fanhui[f], 30, 30), kx20pictures::ClassicBackButtonColour(f)) << f;
+    KX20_Read_Second();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(vtest::Pixel(g_Element_Tip_Surface[i], 50, 12), kx20pictures::ClassicPlanetLabelColour(1, i)) << i;
+    EXPECT_EQ(vtest::Pixel(g_Element_Tip_Surface[9], 50, 12), kx20pictures::ClassicPlanetLabelColour(8, 0));
+
+    KX20_Create_First(0);
+    const std::vector<int16_t> path = kx20pictures::ClassicIconPath();
+    ASSERT_EQ(First_path_size, int(path.size() * 2));
+    EXPECT_EQ(std::vector<int16_t>(First_Path, First_Path + path.size()), path);
+}
