@@ -104,16 +104,9 @@ BENCHMARK(flyin_floor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
     setup();
-    benchmark::Initialize(&argc, argv);
-    // The box code prints on standard output: the figures go to standard error.
     RatioReporter page({"page"}, "_turn", "_floor", "page turn / nine rows and one list-area copy", 1.5);
     RatioReporter flyin({"flyin"}, "_turn", "_floor", "fly-in / 195 copies of its area", 2.0);
-    for (RatioReporter* r : {&page, &flyin}) {
-        r->SetOutputStream(&std::cerr);
-        r->SetErrorStream(&std::cerr);
-    }
-    benchmark::RunSpecifiedBenchmarks(&page, "page_");
-    benchmark::RunSpecifiedBenchmarks(&flyin, "flyin_");
-    benchmark::Shutdown();
+    // The box code prints on standard output: the figures go to standard error.
+    RunFilteredReportingOnStderr(&argc, argv, {{&page, "page_"}, {&flyin, "flyin_"}});
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -66,5 +67,18 @@ inline void RunReportingOnStderr(int* argc, char** argv, RatioReporter& report) 
     report.SetOutputStream(&std::cerr);
     report.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+}
+
+// Runs each reporter over the benchmarks its filter picks, all reporting on
+// standard error.
+inline void RunFilteredReportingOnStderr(int* argc, char** argv,
+                                         const std::vector<std::pair<RatioReporter*, std::string>>& runs) {
+    benchmark::Initialize(argc, argv);
+    for (const auto& [report, filter] : runs) {
+        report->SetOutputStream(&std::cerr);
+        report->SetErrorStream(&std::cerr);
+        benchmark::RunSpecifiedBenchmarks(report, filter);
+    }
     benchmark::Shutdown();
 }
