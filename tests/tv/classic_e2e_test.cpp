@@ -110,6 +110,17 @@ class ClassicBox : public tvtest::BoxRig {
                                    std::filesystem::copy_options::overwrite_existing);
         return pic.size() == 1280u * 720u ? pic : std::vector<uint32_t>(1280 * 720, 0);
     }
+    // Two skin folders only: the start-up's skin scan then keeps the classic interface. No stars.
+    // Two minutes in 24 s, with room for a slow start.
+    void StartOnTwoSkins() {
+        StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"},
+                 "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}}, [&] {
+            std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
+            std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
+            std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
+            std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img2/xingxing.pcx"));
+        });
+    }
     void WaitTurns(int n) {
         const long turns = atol(box_->Control("turns").c_str());
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + n; }));
@@ -117,15 +128,7 @@ class ClassicBox : public tvtest::BoxRig {
 };
 
 TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
-    // Two skin folders only: the start-up's skin scan then keeps the classic interface. No stars.
-    // Two minutes in 24 s, with room for a slow start.
-    StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"},
-             "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}}, [&] {
-        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
-        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
-        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
-        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img2/xingxing.pcx"));
-    });
+    StartOnTwoSkins();
     if (HasFatalFailure()) return;
     WaitTurns(3);
     const std::vector<uint32_t> want = expected_main();
@@ -191,13 +194,7 @@ TEST_F(ClassicBox, MainScreenStripFullScreenAndBack) {
 // step does not refresh (the range's top 20 rows, drawn with the screen) and
 // the pointer aside.
 TEST_F(ClassicBox, TheMainPageTurnsThroughItsFrames) {
-    StartBox("sn 123456789\nbasicsetting 20=0\nsetup 0='0' 7=1\n", {"/mnt/vod_tarn/conti0.mpg"},
-             "logo pointers backgrounds screens classic", {{"KX20_CLOCK_SPEED", "5"}}, [&] {
-        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img3"));
-        std::filesystem::remove_all(root_.path("/mnt/net1/vod_tarn/kx20/img4"));
-        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
-        std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img2/xingxing.pcx"));
-    });
+    StartOnTwoSkins();
     if (HasFatalFailure()) return;
     WaitTurns(3);
     const Rect unrefreshed{kRotation.x, kRotation.y, kRotation.w, 20};
