@@ -72,9 +72,15 @@ bool read_block(FILE* f, VGA_Surface* s) {
     if (!s->surface || !s->mem.buffer) return false;
     const size_t row_bytes = size_t(width_of(s)) * 4;
     const int rows = height_of(s);
+    uint8_t* mem = static_cast<uint8_t*>(s->mem.buffer);
     bool whole = true;
-    for (int row = 0; row < rows && whole; ++row)
-        whole = fread(static_cast<uint8_t*>(s->mem.buffer) + size_t(row) * s->mem.pitch, 1, row_bytes, f) == row_bytes;
+    if (s->mem.pitch == row_bytes) {  // rows back to back: one read
+        const size_t all = row_bytes * size_t(rows);
+        whole = fread(mem, 1, all, f) == all;
+    } else {
+        for (int row = 0; row < rows && whole; ++row)
+            whole = fread(mem + size_t(row) * s->mem.pitch, 1, row_bytes, f) == row_bytes;
+    }
     if (!whole) fill(s, 0xFF);
     NEXUS_Surface_Flush(s->surface);
     return whole;
