@@ -20,6 +20,10 @@ const uint32_t kClassicPadLetters = 0xFF3060A0u, kClassicPadStrokes = 0xFF30A060
                kClassicPadWords = 0xFF6030A0u, kClassicPadDigits = 0xFF60A030u;
 const uint32_t kClassicBaseColour = 0xFFC08040u;
 const uint32_t kClassicRotationColour = 0xFF4080C0u;
+const uint32_t kClassicOthersColour = 0xFF404060u;
+uint32_t ClassicOtherIconColour(int page, int icon, bool lit) {
+    return 0xFF000000u | uint32_t(0x30 + page * 0x20) << 16 | uint32_t(0x30 + icon * 0x18) << 8 | (lit ? 0xF0u : 0x50u);
+}
 
 namespace {
 
@@ -108,7 +112,18 @@ bool WriteClassicSkin(int skin) {
     static const int row_size[9][2] = {{70, 70}, {70, 70}, {70, 70}, {70, 70}, {70, 70},
                                        {70, 70}, {85, 32}, {70, 70}, {85, 32}};
     for (int i = 0; i < 9; ++i) ok = put(dir + "/" + rows[i], card(row_size[i][0], row_size[i][1], 0xFF808000u | uint32_t(i), 2)) && ok;
-    ok = put(dir + "/others.pcx", card(831, 120, 0xFF404060u, 0)) && ok;
+    ok = put(dir + "/others.pcx", card(831, 120, kClassicOthersColour, 0)) && ok;
+    static const int other_icons[6] = {5, 5, 3, 5, 7, 5};
+    for (int k = 1; k <= 6; ++k) {
+        const int w = k == 1 ? 121 : 103, h = 133;
+        std::vector<uint32_t> frames;
+        for (int lit = 0; lit < 2; ++lit)
+            for (int i = 0; i < other_icons[k - 1]; ++i) {
+                std::vector<uint32_t> one = card(w, h, ClassicOtherIconColour(k, i, lit), 6);
+                frames.insert(frames.end(), one.begin(), one.end());
+            }
+        ok = put(dir + "/data/others" + std::to_string(k) + ".dat", frames) && ok;
+    }
     ok = put(dir + "/collection.pcx", card(617, 300, 0xFF604040u, 0)) && ok;
     ok = put(dir + "/singerbase.pcx", card(132, 178, 0xFF406040u, 0)) && ok;
     // The preview tip: three zones (priority, order, favourites), zone k coloured ClassicTipZoneColour(k).
