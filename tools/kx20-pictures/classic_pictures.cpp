@@ -112,7 +112,14 @@ bool WriteClassicSkin(int skin) {
     static const int row_size[9][2] = {{70, 70}, {70, 70}, {70, 70}, {70, 70}, {70, 70},
                                        {70, 70}, {85, 32}, {70, 70}, {85, 32}};
     for (int i = 0; i < 9; ++i) ok = put(dir + "/" + rows[i], card(row_size[i][0], row_size[i][1], 0xFF808000u | uint32_t(i), 2)) && ok;
-    ok = put(dir + "/others.pcx", card(831, 120, kClassicOthersColour, 0)) && ok;
+    // The strip with its close icon (an X at 924..972 x 421..461 of the screen) drawn in.
+    std::vector<uint32_t> others = card(831, 120, kClassicOthersColour, 0);
+    for (int y = 3; y < 43; ++y)
+        for (int x = 772; x < 820; ++x) {
+            const int dx = x - 772, dy = (y - 3) * 48 / 40;
+            others[size_t(y) * 831 + x] = dx - dy < 4 && dy - dx < 4 ? 0xFFFFFFFFu : (47 - dx) - dy < 4 && dy - (47 - dx) < 4 ? 0xFFFFFFFFu : 0xFF602020u;
+        }
+    ok = put(dir + "/others.pcx", others) && ok;
     static const int other_icons[6] = {5, 5, 3, 5, 7, 5};
     for (int k = 1; k <= 6; ++k) {
         const int w = k == 1 ? 121 : 103, h = 133;
