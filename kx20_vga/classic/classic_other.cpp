@@ -92,28 +92,11 @@ void show() {
 
 // The frames of `page` (count normal, then count lit) into fresh platform memory.
 void load_frames(int page) {
-    if (g_malloc_point1) NEXUS_Memory_Free(g_malloc_point1);
-    g_malloc_point1 = nullptr;
     g_frames_page = 0;
     const size_t bytes = size_t(2 * kOtherPages[page].count) * icon_w(page) * icon_h(page) * 4;
-    void* block = nullptr;
-    if (NEXUS_Memory_Allocate(bytes, nullptr, &block) != 0 || !block) {
-        BDBG_P_AssertFailed("others", __FILE__, __LINE__);
-        return;
-    }
-    memset(block, 0, bytes);
-    g_malloc_point1 = block;
-    g_frames_page = page;
-    const char* language = g_SetupData.Language == '1' ? "cht/" : g_SetupData.Language == '2' ? "english/" : "";
-    char path[256];
-    snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d/%sdata/others%d.dat", VGA_Skin_Number(), language, page);
-    FILE* f = Fopen_Regular_File(path);
-    if (!f) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (fread(block, 1, bytes, f) < bytes) printf("%s is short\n", path);
-    fclose(f);
+    char name[32];
+    snprintf(name, sizeof name, "others%d.dat", page);
+    if (Classic_Read_Sheet(&g_malloc_point1, bytes, bytes, name)) g_frames_page = page;
 }
 
 // Frame `frame` of the loaded page scaled by num/den, blended over `under`
@@ -208,17 +191,12 @@ void restore_beneath() {
     }
 }
 
-void give_back_procedures() {
-    KX20_ESC_PROC = KX20_ESC_PROC_BAK;
-    KX20_CUR_PROC = KX20_CUR_PROC_BAK;
-    KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_BAK;
-    g_element_flag = g_element_flag_bak;
-}
+const Classic_Beneath kBeneath{&KX20_ESC_PROC_BAK, &KX20_CUR_PROC_BAK, &KX20_CUR_PROC_MOUSE_BAK, &g_element_flag_bak};
 
 void close_popup() {
     Stop_Mood_Sound();
     restore_beneath();
-    give_back_procedures();
+    Classic_Popup_Give_Back(kBeneath);
     g_other_pop_flag = 0;
     g_save_background_flag3 = 0;
 }
@@ -350,14 +328,7 @@ void KX20_Show_Others(int mode) {
 void KX20_VGA_Init_Other(int) {
     const int page = g_other_pop_flag;
     if (page == 0) {
-        KX20_ESC_PROC_BAK = KX20_ESC_PROC;
-        KX20_CUR_PROC_BAK = KX20_CUR_PROC;
-        KX20_CUR_PROC_MOUSE_BAK = KX20_CUR_PROC_MOUSE;
-        g_element_flag_bak = g_element_flag;
-        KX20_ESC_PROC = KX20_VGA_Esc_Other;
-        KX20_CUR_PROC = KX20_VGA_Proc_Other;
-        KX20_CUR_PROC_MOUSE = KX20_VGA_Proc_Other_Mouse;
-        g_element_flag = 0;  // the planets beneath stand still
+        Classic_Popup_Take(kBeneath, KX20_VGA_Esc_Other, KX20_VGA_Proc_Other, KX20_VGA_Proc_Other_Mouse);
         g_old_other_light_index = -1;
         KX20_Show_Others(0);
         g_other_pop_flag = 1;

@@ -88,6 +88,21 @@ extern void (*KX20_ESC_PROC_BAK1)(int);
 extern void (*KX20_CUR_PROC_BAK1)();
 extern void (*KX20_CUR_PROC_MOUSE_BAK1)();
 extern int g_element_flag_bak1;
+// Where a classic pop-up keeps the screen beneath: its three procedures and
+// its planet flag. Taking installs the pop-up's procedures and stops the planets.
+struct Classic_Beneath {
+    void (**esc)(int);
+    void (**proc)();
+    void (**mouse)();
+    int* element_flag;
+};
+void Classic_Popup_Take(const Classic_Beneath& keep, void (*esc)(int), void (*proc)(), void (*mouse)());
+void Classic_Popup_Give_Back(const Classic_Beneath& keep);
+// Fresh zeroed platform memory of `bytes` into *slot (the block before freed)
+// with the skin's data file `name` (in the language's folder) read into its
+// start, up to file_bytes; a missing or short file is reported and leaves the
+// rest zero (transparent). False when no memory could be had.
+bool Classic_Read_Sheet(void** slot, size_t bytes, size_t file_bytes, const char* name);
 // Favourites key i (0..11) of g_malloc_point2, normal or lit, over the pop-up's panel.
 void Classic_Draw_Favourite_Key(int i, bool lit);
 // The pad of the list on show redrawn by its key mask (letters, word counts, digits).

@@ -53,17 +53,14 @@ class ClassicOther : public ClassicListRig {
         for (size_t i = 0; i < 1280u * 720u; ++i) g_tbuf[i] = kUnder;
         NEXUS_Surface_Flush(g_surface_tbuf);
         for (int k = 1; k <= 6; ++k) WriteFrames(k);
-        KX20_ESC_PROC = Beneath_Esc;
-        KX20_CUR_PROC = Beneath;
-        KX20_CUR_PROC_MOUSE = Beneath_Mouse;
-        g_element_flag = 2;
+        g_SetupData.Language = '0';
+        Change_Message();
         g_other_pop_flag = 0;
         g_old_other_light_index = -1;
         g_vga_picture_index = 3;  // a list screen: the close only slides out
         g_BG_play_flag = 0;
+        InstallBeneath();
         g_SceneMode = 0;
-        g_SetupData.Language = '0';
-        Change_Message();
         g_basic_setting.peripheral_device = '1';
         g_basic_setting.amplifier_volume = '1';
         Box_IR = 0;
@@ -79,6 +76,13 @@ class ClassicOther : public ClassicListRig {
         memset(BoxK5R_KeyValue, 0, sizeof BoxK5R_KeyValue);
         memset(&g_Kernel_To_User, 0, sizeof g_Kernel_To_User);
         ClassicListRig::TearDown();
+    }
+    // A screen with its own procedures and moving planets under the pop-up.
+    static void InstallBeneath() {
+        KX20_CUR_PROC_MOUSE = Beneath_Mouse;
+        KX20_CUR_PROC = Beneath;
+        KX20_ESC_PROC = Beneath_Esc;
+        g_element_flag = 2;
     }
     // others<k>.dat of the skin: count normal frames, then count lit ones, each one colour.
     void WriteFrames(int k) {
