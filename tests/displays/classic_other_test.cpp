@@ -263,6 +263,41 @@ TEST_F(ClassicOther, AScenePlaysWhenItsFileIsThereAndEndsWithThePage) {
     EXPECT_TRUE(GivenBack());
 }
 
+TEST_F(ClassicOther, MoodIconsAskForTheirSoundAtTheSongsRateOnlyAndTheCloseEndsARequest) {
+    for (const char* name : {"effect01.wav", "effect03.wav", "effect12.wav"})
+        root_.write(std::string("/mnt/vod_tarn/effect/") + name, std::string(64, '\0'));
+    const uint32_t rate = audio_sample_rate;
+    g_second_decoder_start = 0;
+    song_restart = 0;
+    Open();
+    TouchMain(1);
+    ASSERT_EQ(g_other_pop_flag, 3);
+    struct Case {
+        uint32_t rate;
+        int icon;
+        const char* path;  // the request's file; the one before when the rate has none
+    } const cases[] = {
+        {44100, 0, "/mnt/vod_tarn/effect/effect01.wav"}, {44100, 2, "/mnt/vod_tarn/effect/effect03.wav"},
+        {48000, 1, "/mnt/vod_tarn/effect/effect12.wav"}, {32000, 0, "/mnt/vod_tarn/effect/effect12.wav"},
+        {22050, 2, "/mnt/vod_tarn/effect/effect12.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " icon " << c.icon);
+        audio_sample_rate = c.rate;
+        TouchIcon(c.icon);
+        EXPECT_STREQ(g_file_effect_path, c.path);
+        EXPECT_EQ(Device_Effect_Flag, 0) << "a request nobody took lapses";
+    }
+    audio_sample_rate = rate;
+    // A request still waiting for the player when the pop-up closes: bounded wait, then stopped.
+    Device_Effect_Flag = 1;
+    const uint32_t t0 = Host_MonotonicMs();
+    KX20_VGA_Esc_Other(0);
+    EXPECT_EQ(Device_Effect_Flag, 0);
+    EXPECT_LT(Host_MonotonicMs() - t0, 3000u);
+    EXPECT_TRUE(GivenBack());
+}
+
 TEST_F(ClassicOther, ThePadRemotesSceneOverAnOpenMainPageKeepsThePopupOpen) {
     root_.write("/mnt/vod_tarn/scene_audio/station.mp3", "x");
     g_SetupData.VGA_BG = 1;
