@@ -321,6 +321,28 @@ void Write_COM3(uint8_t byte) {
     Serial_Sequence(Serial_Port::Amplifier).Write(byte, 0);
 }
 
+bool Amplifier_Probe(Serial_Sequence& seq) {
+    seq.Write(0x90, 0);
+    for (int i = 0; i < 4; ++i) {
+        Host_SleepUs(100);
+        KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
+        if (Box_SN[0] != 0 || Box_SN[1] != 0) return true;
+    }
+    return false;
+}
+
+void Amplifier_Write_Code(Serial_Sequence& seq, int code) {
+    if (code < 0 || code >= 16) return;
+    seq.Write(0xD6, 100);
+    for (int i = 0; i < 4; ++i) seq.Write(BoxK5R_KeyValue[code][i], i < 3 ? 100 : 1);
+}
+
+void Amplifier_Light_Mode(uint8_t mode) {
+    Serial_Sequence seq(Serial_Port::Amplifier);
+    seq.Write(0xD8, 100);
+    seq.Write(mode, 100);
+}
+
 int KX20_Uart_Init() {
     pthread_t thread;
     g_ttyS2_reader_running = true;

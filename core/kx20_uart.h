@@ -55,6 +55,14 @@ class Serial_Sequence {
     bool log_;
 };
 
+// The sound box's commands, each inside the caller's sequence of the amplifier
+// port. The probe (0x90) and up to four 100 us waits for its answer in the input
+// snapshot's Box_SN: true when the box answered. A learned amplifier-remote
+// code of BoxK5R_KeyValue (0xD6 and its four bytes). A light mode (0xD8, mode).
+bool Amplifier_Probe(Serial_Sequence& seq);
+void Amplifier_Write_Code(Serial_Sequence& seq, int code);
+void Amplifier_Light_Mode(uint8_t mode);
+
 extern std::atomic<uint8_t> MachineType;
 extern pthread_mutex_t com2_use_flag;
 extern pthread_mutex_t com3_use_flag;

@@ -231,17 +231,9 @@ void VGA_3th_CHANGJING_proc() {
 
 void VGA_3th_CHANGJING_esc(int) {
     if (KX20_CUR_INIT_PROC != VGA_3th_CHANGJING_init) return;
-    if (Device_Effect_Flag != 0) {
-        // The effect being started settles first; bounded, as the player may never take it.
-        for (int i = 0; i < 100 && Device_Effect_Flag >= 1 && Device_Effect_Flag <= 4; ++i) Host_SleepMs(10);
-        Stop_Second_AudioDecoder();
-    }
+    Stop_Mood_Sound();
     printf("%s %d : g_play_path = %s, g_SceneMode = %d\n", __FILE__, __LINE__, g_play_path, int(g_SceneMode));
-    if (g_SceneMode > 0) {
-        g_SceneMode = 0;
-        TV_FillSurface(0, 0, 720, 480, 0);
-        SendIR(1);
-    }
+    End_Scene_Sound();
     VGA_3th_CHANGJING_surface(1);
     if (!g_tmp_tbuf[4].surface) VGA_Create_Surface(&g_tmp_tbuf[4], 1280, 720, 0);
     if (comm_state.state[10] == 2) comm_state.state[10] = 3;
@@ -256,13 +248,7 @@ void VGA_3th_CHANGJING_esc(int) {
 }
 
 void VGA_3th_ChangJing_deal(int scene) {
-    if (scene < 1 || scene > 6) return;
-    g_SceneMode = int8_t(scene);
-    char path[128];
-    snprintf(path, sizeof path, "/mnt/vod_tarn/scene_audio/%s", Scene_Audio_File[scene - 1]);
-    printf("scene %d: %s\n", scene, path);
-    if (!Box_Exists(path)) return;
-    SendIR(1);
+    if (!Start_Scene_Sound(scene, false)) return;
     wait_release();
 }
 

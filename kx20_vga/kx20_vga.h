@@ -108,6 +108,15 @@ struct Singer_Layout {
 extern Singer_Layout singer;
 // Requests mood sound n (1..4).
 void proc_qifen(int n);
+// Ends a mood sound: a request still settling is waited for (about 1 s at
+// most, the player may never take it), then the second audio path is stopped.
+void Stop_Mood_Sound();
+// Ends a running scene sound: the TV notices cleared and the item restarted
+// without it. False when none played.
+bool End_Scene_Sound();
+// Scene sound `scene` (1..6) chosen; when its file is there (true) the item
+// restarts with it, the TV notices cleared first when `clear_tv`.
+bool Start_Scene_Sound(int scene, bool clear_tv);
 
 // Screen model: the current screen's Init (also its identity) and the main page's Init.
 extern void (*KX20_CUR_INIT_PROC)(int);

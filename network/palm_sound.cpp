@@ -29,7 +29,6 @@ constexpr Amplifier kAmplifier[7] = {
     {128, 0, 21, 154, 475, 0}, {129, 1, 24, 154, 475, 0}, {138, 2, 30, 138, 507, 0}, {139, 3, 33, 138, 507, 0},
     {134, 4, 36, 138, 507, 80}, {136, 5, 39, 138, 507, 112}, {135, 6, 42, 138, 507, 76},
 };
-constexpr uint8_t kProbe = 144, kCodeFollows = 214;
 constexpr int kTipVolumeOff = 27;
 
 }  // namespace
@@ -42,7 +41,8 @@ void Palm_Scene_Step(int op) {
             VGA_3th_CHANGJING_init(0);
             VGA_3th_ChangJing_deal(s.scene);
         } else {
-            KX20_VGA_Init_Other(0);
+            // Opened only when closed: the toggle would close a main page on show.
+            if (g_other_pop_flag == 0) KX20_VGA_Init_Other(0);
             g_other_pop_flag = 4;
             g_item_range = 1;
             g_item_index = s.item;
@@ -71,13 +71,7 @@ void Palm_Amplifier_Step(int op) {
     {
         // The probe, the answer's wait and the code are one sequence on the port.
         Serial_Sequence seq(Serial_Port::Amplifier);
-        seq.Write(kProbe, 0);
-        bool answered = false;
-        for (int i = 0; i < 4 && !answered; ++i) {
-            Host_SleepUs(100);
-            KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
-            answered = Box_SN[0] != 0 || Box_SN[1] != 0;
-        }
+        const bool answered = Amplifier_Probe(seq);
         if (a->key && !answered) {
             Box_IR = a->key;
             return;
@@ -87,8 +81,7 @@ void Palm_Amplifier_Step(int op) {
             return;
         }
         Host_SleepUs(1);
-        seq.Write(kCodeFollows, 100);
-        for (int i = 0; i < 4; ++i) seq.Write(BoxK5R_KeyValue[a->code][i], i < 3 ? 100 : 1);
+        Amplifier_Write_Code(seq, a->code);
     }
     Show_Sound_Tip(a->width, a->text_x, VGA_Tip1_Text(a->tip));
 }

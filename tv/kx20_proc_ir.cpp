@@ -243,10 +243,7 @@ void key_setup() {
 }
 
 void key_light(uint8_t key) {
-    Write_COM3(0xD8);
-    Host_SleepUs(100);
-    Write_COM3(uint8_t(key - 113));
-    Host_SleepUs(100);
+    Amplifier_Light_Mode(uint8_t(key - 113));
     Show_Sound_Tip(key == 117 ? 138 : 154, key == 117 ? 511 : 475, VGA_Tip1_Text((key - 111) * 3));
 }
 

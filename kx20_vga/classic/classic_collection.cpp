@@ -30,6 +30,10 @@ void (*KX20_CUR_PROC_MOUSE_BAK1)();
 int g_element_flag_bak1;
 
 namespace {
+const Classic_Beneath kBeneath{&KX20_ESC_PROC_BAK1, &KX20_CUR_PROC_BAK1, &KX20_CUR_PROC_MOUSE_BAK1, &g_element_flag_bak1};
+}  // namespace
+
+namespace {
 
 constexpr int kDigitKeys = 10, kConfirm = 10, kCancel = 11, kDelete = 12, kKeys = 13;
 constexpr size_t kKeyPicturesBytes = 518400;
@@ -53,27 +57,7 @@ void present_panel() {
 
 // Fresh platform memory for the key pictures with collect.dat of the skin in it;
 // keys of a missing file stay transparent.
-void read_key_pictures() {
-    if (g_malloc_point2) NEXUS_Memory_Free(g_malloc_point2);
-    g_malloc_point2 = nullptr;
-    void* block = nullptr;
-    if (NEXUS_Memory_Allocate(kKeyPicturesBytes, nullptr, &block) != 0 || !block) {
-        BDBG_P_AssertFailed("collect", __FILE__, __LINE__);
-        return;
-    }
-    memset(block, 0, kKeyPicturesBytes);
-    g_malloc_point2 = block;
-    const char* language = g_SetupData.Language == '1' ? "cht/" : g_SetupData.Language == '2' ? "english/" : "";
-    char path[256];
-    snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d/%sdata/collect.dat", VGA_Skin_Number(), language);
-    FILE* f = Fopen_Regular_File(path);
-    if (!f) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (fread(block, 1, kCollectDatBytes, f) < kCollectDatBytes) printf("%s is short\n", path);
-    fclose(f);
-}
+void read_key_pictures() { Classic_Read_Sheet(&g_malloc_point2, kKeyPicturesBytes, kCollectDatBytes, "collect.dat"); }
 
 void show_typed() { KX20_show32font_strings(483, 268, g_VGA_Input1, 4, 0); }
 
@@ -82,14 +66,7 @@ bool english() { return g_SetupData.Language == '2'; }
 }  // namespace
 
 void KX20_VGA_Init_Collection(int) {
-    KX20_ESC_PROC_BAK1 = KX20_ESC_PROC;
-    KX20_CUR_PROC_BAK1 = KX20_CUR_PROC;
-    KX20_CUR_PROC_MOUSE_BAK1 = KX20_CUR_PROC_MOUSE;
-    g_element_flag_bak1 = g_element_flag;
-    KX20_ESC_PROC = KX20_VGA_Esc_Collection;
-    KX20_CUR_PROC = KX20_VGA_Proc_Collection;
-    KX20_CUR_PROC_MOUSE = KX20_VGA_Proc_Collection_Mouse;
-    g_element_flag = 0;  // the screen beneath stands still
+    Classic_Popup_Take(kBeneath, KX20_VGA_Esc_Collection, KX20_VGA_Proc_Collection, KX20_VGA_Proc_Collection_Mouse);
 
     const int16_t* p = panel();
     if (g_collection[0].surface && g_collection[1].surface && g_surface_tbuf)
@@ -156,10 +133,7 @@ void KX20_VGA_Proc_Collection() {
 }
 
 void KX20_VGA_Esc_Collection(int) {
-    KX20_ESC_PROC = KX20_ESC_PROC_BAK1;
-    KX20_CUR_PROC = KX20_CUR_PROC_BAK1;
-    KX20_CUR_PROC_MOUSE = KX20_CUR_PROC_MOUSE_BAK1;
-    g_element_flag = g_element_flag_bak1;
+    Classic_Popup_Give_Back(kBeneath);
     g_old_light_index = -1;
     const int16_t* p = panel();
     blit(&g_collection[2].surface, 0, 0, &g_surface_tbuf, p[0], p[1]);

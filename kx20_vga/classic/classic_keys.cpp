@@ -1,7 +1,12 @@
 // The keys of the classic input panels: the key under the pointer drawn lit
 // (the one lit before put back), and every key drawn normal or grey by the
 // panel's mask of keys that can still be chosen.
+#include <stdio.h>
 #include <string.h>
+
+#include "bdbg.h"
+#include "catalogue/list_lines.h"
+#include "nexus_memory.h"
 
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
@@ -175,4 +180,45 @@ void Classic_Redraw_Pad() {
     case 4: draw_by_mask(kDigits, g_number_mask_bit, true); break;
     default: break;  // handwriting and strokes keep what they show
     }
+}
+
+bool Classic_Read_Sheet(void** slot, size_t bytes, size_t file_bytes, const char* name) {
+    if (*slot) NEXUS_Memory_Free(*slot);
+    *slot = nullptr;
+    void* block = nullptr;
+    if (NEXUS_Memory_Allocate(bytes, nullptr, &block) != 0 || !block) {
+        BDBG_P_AssertFailed(name, __FILE__, __LINE__);
+        return false;
+    }
+    memset(block, 0, bytes);
+    *slot = block;
+    const char* language = g_SetupData.Language == '1' ? "cht/" : g_SetupData.Language == '2' ? "english/" : "";
+    char path[256];
+    snprintf(path, sizeof path, "/mnt/vod_tarn/kx20/img%d/%sdata/%s", VGA_Skin_Number(), language, name);
+    FILE* f = Fopen_Regular_File(path);
+    if (!f) {
+        printf("%s open error\n", path);
+        return true;
+    }
+    if (fread(block, 1, file_bytes, f) < file_bytes) printf("%s is short\n", path);
+    fclose(f);
+    return true;
+}
+
+void Classic_Popup_Take(const Classic_Beneath& keep, void (*esc)(int), void (*proc)(), void (*mouse)()) {
+    *keep.esc = KX20_ESC_PROC;
+    *keep.proc = KX20_CUR_PROC;
+    *keep.mouse = KX20_CUR_PROC_MOUSE;
+    *keep.element_flag = g_element_flag;
+    KX20_ESC_PROC = esc;
+    KX20_CUR_PROC = proc;
+    KX20_CUR_PROC_MOUSE = mouse;
+    g_element_flag = 0;  // the screen beneath stands still
+}
+
+void Classic_Popup_Give_Back(const Classic_Beneath& keep) {
+    KX20_ESC_PROC = *keep.esc;
+    KX20_CUR_PROC = *keep.proc;
+    KX20_CUR_PROC_MOUSE = *keep.mouse;
+    g_element_flag = *keep.element_flag;
 }

@@ -88,6 +88,21 @@ extern void (*KX20_ESC_PROC_BAK1)(int);
 extern void (*KX20_CUR_PROC_BAK1)();
 extern void (*KX20_CUR_PROC_MOUSE_BAK1)();
 extern int g_element_flag_bak1;
+// Where a classic pop-up keeps the screen beneath: its three procedures and
+// its planet flag. Taking installs the pop-up's procedures and stops the planets.
+struct Classic_Beneath {
+    void (**esc)(int);
+    void (**proc)();
+    void (**mouse)();
+    int* element_flag;
+};
+void Classic_Popup_Take(const Classic_Beneath& keep, void (*esc)(int), void (*proc)(), void (*mouse)());
+void Classic_Popup_Give_Back(const Classic_Beneath& keep);
+// Fresh zeroed platform memory of `bytes` into *slot (the block before freed)
+// with the skin's data file `name` (in the language's folder) read into its
+// start, up to file_bytes; a missing or short file is reported and leaves the
+// rest zero (transparent). False when no memory could be had.
+bool Classic_Read_Sheet(void** slot, size_t bytes, size_t file_bytes, const char* name);
 // Favourites key i (0..11) of g_malloc_point2, normal or lit, over the pop-up's panel.
 void Classic_Draw_Favourite_Key(int i, bool lit);
 // The pad of the list on show redrawn by its key mask (letters, word counts, digits).
@@ -128,11 +143,39 @@ void KX20_VGA_Serve_Inquery();
 // The played-list button of the ordered list (a box); its rows, page buttons and
 // back button are the list screens' (classic_pad.h).
 extern const int16_t VGA_Played_P[4];
+// The Other pop-up: the toggle of bar button 6 (opens it, a page back to the
+// main page, the main page closes it), its close, hit-test and actions.
 void KX20_VGA_Init_Other(int flag);
 void KX20_VGA_Esc_Other(int flag);
-// Lights icon `icon` of page `page` of the Other pop-up; acts on its selected item.
-void KX20_Show_Light_Other_Ico(int page, int icon);
+void KX20_VGA_Proc_Other_Mouse();
 void KX20_VGA_Proc_Other();
+// Lights icon `icon` of page `page` (the one lit before put back; negative: only that).
+void KX20_Show_Light_Other_Ico(int page, int icon);
+// Draws the pop-up: 0 opens it sliding in, 1 the main page in place, 2 slides it out.
+void KX20_Show_Others(int mode);
+// Icon boxes (x0, y0, x1, y1, ends excluded) of its pages and of its close icon.
+extern const int16_t VGA_Pop_Main[5][4];
+extern const int16_t VGA_Pop_Fuwu[5][4];
+extern const int16_t VGA_Pop_Tiaoyin[7][4];
+extern const int16_t VGA_Pop_Esc[1][4];
+extern const int16_t (*const VGA_Pop_Qifen)[4];
+extern const int16_t (*const VGA_Pop_Changjing)[4];
+extern const int16_t (*const VGA_Pop_Dengguang)[4];
+// Page k (1 main .. 6 lights): its icons, their count and the item of the first.
+struct Other_Page {
+    const int16_t (*icons)[4];
+    int count, first_item;
+};
+extern const Other_Page kOtherPages[7];
+// The icon of page `page` under (x, y), -1 none.
+int Other_Icon_At(int page, int x, int y);
+// The page's icon table and count on show; the screen beneath kept for the close.
+extern const int16_t (*g_other_point_ico)[4];
+extern int g_other_pop_count;
+extern void (*KX20_ESC_PROC_BAK)(int);
+extern void (*KX20_CUR_PROC_BAK)();
+extern void (*KX20_CUR_PROC_MOUSE_BAK)();
+extern int g_element_flag_bak;
 
 // ---- Common bar, preview tip, highlight ---------------------------------------------
 // The tip beside the preview window: 256 x 64, rows 0..31 the tip, rows 32..63

@@ -56,3 +56,29 @@ void proc_qifen(int n) {
     expected = 1;
     Device_Effect_Flag.compare_exchange_strong(expected, 0);
 }
+
+void Stop_Mood_Sound() {
+    if (Device_Effect_Flag == 0) return;
+    for (int i = 0; i < 100 && Device_Effect_Flag >= 1 && Device_Effect_Flag <= 4; ++i) Host_SleepMs(10);
+    Stop_Second_AudioDecoder();
+}
+
+bool End_Scene_Sound() {
+    if (g_SceneMode <= 0) return false;
+    g_SceneMode = 0;
+    TV_FillSurface(0, 0, 720, 480, 0);
+    SendIR(1);
+    return true;
+}
+
+bool Start_Scene_Sound(int scene, bool clear_tv) {
+    if (scene < 1 || scene > 6) return false;
+    g_SceneMode = int8_t(scene);
+    char path[128];
+    snprintf(path, sizeof path, "/mnt/vod_tarn/scene_audio/%s", Scene_Audio_File[scene - 1]);
+    printf("scene %d: %s\n", scene, path);
+    if (!Box_Exists(path)) return false;
+    if (clear_tv) TV_FillSurface(0, 0, 720, 480, 0);
+    SendIR(1);
+    return true;
+}

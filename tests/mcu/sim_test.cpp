@@ -85,6 +85,14 @@ TEST(McuSim, LinkInProcess) {
     EXPECT_TRUE(sim.WaitLog("i2c read chip 0x48 reg 0x81 len 1 -> 21"));
     sim.Send("amp 1 2 3 4");
     EXPECT_TRUE(snapshot_until([] { return Box_Study_Data[0] == 1 && Box_Study_Data[3] == 4; })) << sim.Log();
+    // A sound box set to answer: each probe on ttyS1 gets its serial bytes back.
+    sim.Send("soundbox auto 0x12 0x34");
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        Write_COM3(0x90);
+        return snapshot_until([] { return Box_SN[0] == 0x12 && Box_SN[1] == 0x34; });
+    })) << sim.Log();
+    EXPECT_TRUE(sim.WaitLog("ttyS1 <- 0x90"));
+    sim.Send("soundbox off");
 
     // Touch and the box mouse still come as serial packets, now to the other parser.
     sim.Send("touch 528 800 0x81 55");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,9 +81,9 @@ inline bool InAny(const std::vector<ScreenRect>& areas, int x, int y) {
 class ClassicBox : public BoxRig {
   protected:
     // songs: more description lines; media: their files beside the idle clip.
-    // env: more of the box's environment.
+    // env: more of the box's environment; more: a last change of the root.
     void Start(char language, const std::string& songs = "", std::vector<std::string> media = {},
-               std::map<std::string, std::string> env = {}) {
+               std::map<std::string, std::string> env = {}, const std::function<void()>& more = {}) {
         media.insert(media.begin(), "/mnt/vod_tarn/conti0.mpg");
         env.emplace("KX20_CLOCK_SPEED", "5");
         StartBox(std::string("sn 123456789\nbasicsetting 20=0\nsetup 0='") + language + "' 7=1\n" + songs, media,
@@ -93,6 +94,7 @@ class ClassicBox : public BoxRig {
                      root_.write("/mnt/net1/vod_tarn/kx20/img1/coordinate.txt", ClassicLayout());
                      // No twinkling stars: a star's ray can cross the title field the screens are told apart by.
                      std::filesystem::remove(root_.path("/mnt/net1/vod_tarn/kx20/img1/xingxing.pcx"));
+                     if (more) more();
                  });
     }
     void Click(int x, int y) {

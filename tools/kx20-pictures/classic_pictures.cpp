@@ -33,6 +33,10 @@ uint32_t ClassicPlanetLabelColour(int set, int label) {
 uint32_t ClassicBackButtonColour(int frame) { return 0xFF70A000u | uint32_t(frame); }
 const int kClassicRotationFrames[kClassicRotationFrameCount] = {0, 1, 2, 50, 100, 150, 200, 247, 248, 249};
 const int kClassicPlanetsPerSet[7] = {8, 9, 3, 4, 8, 8, 7};
+const uint32_t kClassicOthersColour = 0xFF404060u;
+uint32_t ClassicOtherIconColour(int page, int icon, bool lit) {
+    return 0xFF000000u | uint32_t(0x30 + page * 0x20) << 16 | uint32_t(0x30 + icon * 0x18) << 8 | (lit ? 0xF0u : 0x50u);
+}
 
 namespace {
 
@@ -229,7 +233,25 @@ bool WriteClassicSkin(int skin) {
     static const int row_size[9][2] = {{70, 70}, {70, 70}, {70, 70}, {70, 70}, {70, 70},
                                        {70, 70}, {85, 32}, {70, 70}, {85, 32}};
     for (int i = 0; i < 9; ++i) ok = put(dir + "/" + rows[i], card(row_size[i][0], row_size[i][1], 0xFF808000u | uint32_t(i), 2)) && ok;
-    ok = put(dir + "/others.pcx", card(831, 120, 0xFF404060u, 0)) && ok;
+    // The strip with its close icon (an X at 924..972 x 421..461 of the screen) drawn in.
+    std::vector<uint32_t> others = card(831, 120, kClassicOthersColour, 0);
+    for (int y = 3; y < 43; ++y)
+        for (int x = 772; x < 820; ++x) {
+            const int dx = x - 772, dy = (y - 3) * 48 / 40;
+            others[size_t(y) * 831 + x] = dx - dy < 4 && dy - dx < 4 ? 0xFFFFFFFFu : (47 - dx) - dy < 4 && dy - (47 - dx) < 4 ? 0xFFFFFFFFu : 0xFF602020u;
+        }
+    ok = put(dir + "/others.pcx", others) && ok;
+    static const int other_icons[6] = {5, 5, 3, 5, 7, 5};
+    for (int k = 1; k <= 6; ++k) {
+        const int w = k == 1 ? 121 : 103, h = 133;
+        std::vector<uint32_t> frames;
+        for (int lit = 0; lit < 2; ++lit)
+            for (int i = 0; i < other_icons[k - 1]; ++i) {
+                std::vector<uint32_t> one = card(w, h, ClassicOtherIconColour(k, i, lit), 6);
+                frames.insert(frames.end(), one.begin(), one.end());
+            }
+        ok = put(dir + "/data/others" + std::to_string(k) + ".dat", frames) && ok;
+    }
     ok = put(dir + "/collection.pcx", card(617, 300, 0xFF604040u, 0)) && ok;
     ok = put(dir + "/singerbase.pcx", card(132, 178, 0xFF406040u, 0)) && ok;
     // The preview tip: three zones (priority, order, favourites), zone k coloured ClassicTipZoneColour(k).

@@ -145,6 +145,12 @@ uint32_t ClassicTipColour(int tip);
 uint32_t ClassicPadColour(uint32_t pad, int frame);
 extern const uint32_t kClassicPadLetters, kClassicPadStrokes, kClassicPadKorean, kClassicPadWords, kClassicPadDigits;
 extern const uint32_t kClassicBaseColour;
+// The Other pop-up: others.pcx (831 x 120, kClassicOthersColour) and
+// data/others<k>.dat (k = 1..6), its icons' normal frames then their lit ones
+// (121 x 133 on page 1, 103 x 133 else), frame i of page k a card in
+// ClassicOtherIconColour(k, i, lit).
+extern const uint32_t kClassicOthersColour;
+uint32_t ClassicOtherIconColour(int page, int icon, bool lit);
 bool WriteClassicSkin(int skin);
 // Motion files of the classic skin, frame-coded: the mode-0 frames
 // kClassicRotationFrames (rotation/aa1_00NNN.png, 535 x 300 cards of

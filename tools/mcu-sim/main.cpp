@@ -152,6 +152,7 @@ void help() {
         "  mouse BUTTONS DX DY         box mouse 0x92              soundbox B0 B1 sound-box answer 0x90\n"
         "  amp B0 B1 B2 B3             amplifier-remote data (0x8E, after the switch register 0x83)\n"
         "  ampserial B0 B1 B2 B3       amplifier-remote data as packet 0xDA\n"
+        "  soundbox auto B0 B1 | off   answer every probe 0x90 on ttyS1 (or no more)\n"
         "  fire B | servicereset B     packets 0x94 / 0x9B         raw BYTE...    bytes as they are\n"
         "  sn                          send the serial-number block now\n"
         "  help | quit (or q)\n"

@@ -262,6 +262,8 @@ void Mcu::OnSoundBoxByte(uint8_t byte) {
     char b[64];
     snprintf(b, sizeof b, "ttyS1 <- 0x%02X", byte);
     if (log) log(b);
+    // A sound box that is there answers its probe at once.
+    if (byte == 0x90 && soundbox_auto_) Send({0x90, soundbox_[0], soundbox_[1]}, "sound-box answer");
 }
 
 bool Mcu::I2cRead(unsigned channel, unsigned chip, unsigned reg, size_t length, std::vector<uint8_t>* out) {
@@ -400,6 +402,17 @@ std::string Mcu::Command(const std::string& line) {
     if (verb == "amp" || verb == "ampserial") {
         if (!bytes_of(w, 1, 4, &bytes)) return "usage: " + verb + " B0 B1 B2 B3";
         return Amp(bytes, verb == "ampserial");
+    }
+    if (verb == "soundbox" && w.size() == 2 && w[1] == "off") {
+        soundbox_auto_ = false;
+        return "";
+    }
+    if (verb == "soundbox" && w.size() > 1 && w[1] == "auto") {
+        if (!bytes_of(w, 2, 2, &bytes)) return "usage: soundbox auto B0 B1";
+        soundbox_[0] = bytes[0];
+        soundbox_[1] = bytes[1];
+        soundbox_auto_ = true;
+        return "";
     }
     if (verb == "soundbox") {
         if (!bytes_of(w, 1, 2, &bytes)) return "usage: soundbox B0 B1";

@@ -58,6 +58,8 @@ class Mcu {
     std::vector<uint8_t> pending_;  // serial command bytes waiting for their arguments
     std::deque<uint8_t> ir_keys_, panel_keys_;
     uint8_t amp_[4] = {0, 0, 0, 0};
+    bool soundbox_auto_ = false;  // every probe 0x90 on /dev/ttyS1 answered with soundbox_
+    uint8_t soundbox_[2] = {0, 0};
     bool amp_ready_ = false;
     uint64_t last_sn_ms_ = 0;
     // Clock: while unset, the fields as written; once set, UTC seconds at a host instant.
