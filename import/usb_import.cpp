@@ -74,6 +74,14 @@ void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const ch
     TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
 }
 
+long long QVCopy_Free_MB(int disk) {
+    char mount[24];
+    snprintf(mount, sizeof mount, "/mnt/net%d", disk);
+    struct statfs st;
+    if (Box_statfs(mount, &st) != 0) return -1;
+    return (long long)st.f_bavail * (long long)st.f_bsize / (1024 * 1024);
+}
+
 const char* QVCopy_Kind_Text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
 
 namespace {
@@ -115,15 +123,6 @@ void directories_first() {
     }
 }
 
-
-// Free MB of a disk, or -1 when it does not answer.
-long long free_mb(int disk) {
-    char mount[24];
-    snprintf(mount, sizeof mount, "/mnt/net%d", disk);
-    struct statfs st;
-    if (Box_statfs(mount, &st) != 0) return -1;
-    return (long long)st.f_bavail * (long long)st.f_bsize / (1024 * 1024);
-}
 
 // The player stops what it plays (key 95) or, holding, takes the next item.
 void player_take_next() {
@@ -700,7 +699,7 @@ int QVShowPictureInTv(const char* path) {
 int QVGet_More_Space_Left_HDD() {
     for (int i = 2; i <= g_MountCount; ++i) {
         now_up_hd_size = 0;
-        const long long mb = free_mb(i);
+        const long long mb = QVCopy_Free_MB(i);
         if (mb < 0) continue;
         now_up_hd_size = mb;
         if ((CD_Flag == 1 && mb > 200) || (CD_Flag == 2 && mb > 500) || (CD_Flag != 1 && CD_Flag != 2)) {
@@ -712,7 +711,7 @@ int QVGet_More_Space_Left_HDD() {
 }
 
 bool QVCopy_Find_Target_Disk() {
-    const long long master = free_mb(1);
+    const long long master = QVCopy_Free_MB(1);
     if (master >= 0) {
         now_copy_to_up_hdd = 0;
         copy_disc_now_hd_size = master;

@@ -36,6 +36,8 @@ const char* QVCopy_Kind_Text();
 void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false);
 int QVShowPictureInTv(const char* path);
 int QVGet_More_Space_Left_HDD();
+// Free MB of disk /mnt/net<disk>, or -1 when it does not answer.
+long long QVCopy_Free_MB(int disk);
 // The import's target disk: the master disk when it answers, else the first
 // other disk the search finds room on (now_copy_to_up_hdd 1); its free MB go to
 // copy_disc_now_hd_size. False when there is none.
