@@ -74,6 +74,8 @@ void text32(int x, int y, uint32_t fg, uint32_t edge, const char* text) {
 }
 
 // A message in a red box whose area is saved and put back.
+void notice(BatchNotice what, int n = 0) { Host_StepSeen("batch add notice", int(what), n, 0); }
+
 void red_message(int x1, int y1, int x2, int y2, int ty, const char* text, int ms) {
     TV_save_OSD(x1, y1, x2 - x1, y2 - y1);
     QVBox(uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2), kRed);
@@ -82,7 +84,9 @@ void red_message(int x1, int y1, int x2, int y2, int ty, const char* text, int m
     TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
 }
 
-void list_fail_message(const char* text) { red_message(80, 225, 640, 260, 225, text, kMessageMs); }
+void list_fail_message(const char* text) {
+    notice(kNoticeListFail);
+    red_message(80, 225, 640, 260, 225, text, kMessageMs); }
 
 void clear_dir_list() {
     memset(USB_LIST_DIR, 0, sizeof USB_LIST_DIR);
@@ -259,17 +263,19 @@ void record_song(Batch& b, int i, const char* number) {
     line[b.length - 1] = '\n';
     char list[64];
     snprintf(list, sizeof list, "/mnt/net%d/vod_tarn/%s", b.target, b.digits == 5 ? "song_kx20.txt" : "song_kx20_8.txt");
-    bool listed = false;
+    bool listed = false, tried = false;
     if (b.overwrite == 1 && b.states[size_t(i)] == kBatchKnown) {
         add_total(-1);
         // The old records give way to the new one in the target's list in one rewrite.
-        ListReplacement replacement{b.target, line, b.length, false};
+        ListReplacement replacement{b.target, line, b.length, false, false};
         Delete_HDD_Songtxt(number, &replacement);
         Box_sync();
+        tried = replacement.tried;
         listed = replacement.written;
     }
-    if (!listed) listed = song_txt_add(list, line, b.length) == 0;
+    if (!tried) listed = song_txt_add(list, line, b.length) == 0;
     if (!listed) {
+        notice(kNoticeListWriteFail, i + 1);
         song_message(ADDSONG_MSG[13], 500);
         return;
     }
@@ -299,6 +305,7 @@ bool copy_song(Batch& b, int i, int n) {
     std::string song_dir = "/mnt/net" + std::to_string(b.target) + "/" + relative;
     song_dir.resize(song_dir.rfind('/') + 1);
     if (make_dirent(song_dir.c_str(), 0777) != 0) {
+        notice(kNoticeCopyFail, n);
         big_message(175, ADDSONG_MSG[14], 500);
         return true;
     }
@@ -311,6 +318,7 @@ bool copy_song(Batch& b, int i, int n) {
     if (b.source != 0) {
         Get_MountCount(0);
         if (g_MountCount < 2) {
+            notice(kNoticePlugIn, n);
             show_str48(125, 175, kRed, kWhite, Program_update[7]);
             Host_SleepMs(500);
             return true;
@@ -318,7 +326,9 @@ bool copy_song(Batch& b, int i, int n) {
     }
     const int in = Box_open(source.c_str(), O_RDONLY | O_LARGEFILE);
     if (in < 0) {
-        song_message(stick_gone(b) ? Program_update[7] : ADDSONG_MSG[12], 500);
+        const bool gone = stick_gone(b);
+        notice(gone ? kNoticePlugIn : kNoticeReadSongFail, n);
+        song_message(gone ? Program_update[7] : ADDSONG_MSG[12], 500);
         return true;
     }
     Box_close(in);
@@ -348,6 +358,7 @@ bool copy_song(Batch& b, int i, int n) {
     switch (r) {
         case CopyResult::Copied: break;
         case CopyResult::Cancelled:
+            notice(kNoticeCancelRecord, n);
             TV_save_OSD(220, 214, 238, 40);
             QVBox(220, 214, 458, 254, kRed);
             text48(Centre48(Add_Song[21]), 214, kWhite, Add_Song[21]);
@@ -356,11 +367,14 @@ bool copy_song(Batch& b, int i, int n) {
             TV_restore_OSD(220, 214, 238, 40);
             return false;
         case CopyResult::ReadFailed:
+            notice(kNoticeReadSongFail, n);
             song_message(ADDSONG_MSG[12], kMessageMs);
+            notice(kNoticeCopyFail, n);
             song_message(ADDSONG_MSG[14], kMessageMs);
             Box_sync();
             return true;
         case CopyResult::WriteFailed:
+            notice(kNoticeWriteSongFail, n);
             if (!opened) {
                 TV_FillSurface(80, 280, 560, 55, kPanel);
                 text48(Centre48(ADDSONG_MSG[13]), 285, kRed, ADDSONG_MSG[13]);
@@ -369,6 +383,7 @@ bool copy_song(Batch& b, int i, int n) {
                 return true;
             }
             song_message(ADDSONG_MSG[13], 0);
+            notice(kNoticeCopyFail, n);
             song_message(ADDSONG_MSG[14], kMessageMs);
             Box_sync();
             return true;
@@ -411,6 +426,7 @@ void copy_all(Batch& b) {
         if (missing) {
             if (!previous_missing) {
                 process_line(n, false, b, i);
+                notice(kNoticeReadSongFail, n);
                 song_message(ADDSONG_MSG[12], 500);
             }
             previous_missing = true;
@@ -437,6 +453,7 @@ void end_batch(Batch& b) {
         Show_SaveData_Msg();
     } else {
         TV_FillSurface(80, 75, 560, 340, kPanel);
+        notice(kNoticeNoData);
         big_message(225, msg[14], 500);
     }
     Show_AddDelSong_Menu();
@@ -447,6 +464,7 @@ bool prepare(Batch& b) {
     b.target = find_disk(b, 1024, false, &b.free);
     if (!b.target) {
         TV_FillSurface(80, 75, 560, 340, kPanel);
+        notice(kNoticeNoRoom);
         show_str48(160, 175, kRed, kWhite, ADDSONG_MSG[0]);
         char line[64];
         snprintf(line, sizeof line, "%s<1024 MB", ADDSONG_MSG[5]);
@@ -463,6 +481,7 @@ bool prepare(Batch& b) {
     b.length = list.size() >= 14 && list.compare(list.size() - 14, 14, "add_song_8.txt") == 0 ? SONG_TXT8_LEN : SONG_TXT5_LEN;
     b.digits = b.length == SONG_TXT5_LEN ? 5 : 8;
     if (!b.records.take(size_t(BATCH_ADD_RECORDS) * size_t(b.length))) {
+        notice(kNoticeReadError);
         red_message(220, 214, 398, 254, 214, Add_Song[35], kMessageMs);
         return false;
     }
@@ -505,6 +524,7 @@ bool prepare(Batch& b) {
     }
     if (entries.empty() || !b.names.take(size_t(b.count) * kBatchNameSlot) ||
         !b.sizes.take(size_t(b.count) * sizeof(uint32_t)) || !b.copy.take(kBlock)) {
+        notice(kNoticeDirError);
         big_message(225, ADDSONG_MSG[3], kMessageMs);
         return false;
     }
@@ -513,11 +533,13 @@ bool prepare(Batch& b) {
                                           b.states.data(), b.overwrite, static_cast<uint8_t*>(b.names.p), [&](int at) {
                                               char line[64];
                                               snprintf(line, sizeof line, "%.*s.wav%s", b.digits, b.record(at), kNotDance);
+                                              notice(kNoticeNotDance, at + 1);
                                               red_message(80, 145, 640, 195, 145, line, 3000);
                                           });
         if (i < 0) continue;
         struct stat st;
         if (Box_stat((b.dir + "/" + entry).c_str(), &st) != 0) {
+            notice(kNoticeCopyFail);
             big_message(225, ADDSONG_MSG[14], kMessageMs);
             return false;
         }
@@ -526,6 +548,7 @@ bool prepare(Batch& b) {
     }
     QVBox(80, 210, 640, 265, kPanel);
     if (b.total == 0) {
+        notice(kNoticeNoData);
         big_message(225, msg[14], kMessageMs);
         return false;
     }
@@ -535,6 +558,7 @@ bool prepare(Batch& b) {
         if (!b.target) {
             char line[64];
             snprintf(line, sizeof line, "%s%lld MB ", ADDSONG_MSG[6], total_mb);
+            notice(kNoticeNeed);
             QVBox(80, 175, 640, 225, kRed);
             text48(Centre48(line), 175, kWhite, line);
             Host_SleepMs(kMessageMs);
@@ -760,6 +784,7 @@ void USBSong_Key_response() {
                 std::string list;
                 if (!e || !find_list(e->path, add ? "add_song.txt" : "del_song.txt",
                                      add ? "add_song_8.txt" : "del_song_8.txt", list)) {
+                    notice(kNoticeNoUsbList);
                     red_message(80, 225, 640, 260, 225, Process_Msg[1], kMessageMs);
                     break;
                 }

@@ -30,6 +30,25 @@ void USBSong_Key_response();
 // character boundary and ended with dots at byte 16.
 void USBSong_Display_Name(const char* name, char out[18]);
 
+// The messages of a batch and its browser, each published as the step
+// "batch add notice" (a the notice, b the record's ordinal or 0) as it shows.
+enum BatchNotice {
+    kNoticeNoRoom = 1,    // no disk with more than 1024 MB
+    kNoticeReadError,     // no memory for the records
+    kNoticeListFail,      // the list cannot be read
+    kNoticeNotDance,      // a wav file for a record without a dance type
+    kNoticeDirError,      // the source directory cannot be read
+    kNoticeCopyFail,
+    kNoticeNoData,
+    kNoticeNeed,          // no disk holds the total
+    kNoticeReadSongFail,
+    kNoticeWriteSongFail,
+    kNoticePlugIn,        // the stick has gone
+    kNoticeCancelRecord,
+    kNoticeNoUsbList,     // no list file in the highlighted directory
+    kNoticeListWriteFail, // the song's record could not be appended
+};
+
 #define BATCH_ADD_RECORDS 900
 // Whole records of `length` bytes into records, at most 900: 1 read, 2 a record
 // without CR LF (the ones before it stay), 0 the file cannot be opened.

@@ -248,7 +248,7 @@ int Delete_HDD_Songtxt(const char* number, ListReplacement* replacement) {
         const bool replace = replacement && replacement->disk == disk && replacement->length == record;
         const bool done = rewrite_list(path, key, key_length, record, record_history ? history : nullptr,
                                        replace ? replacement->record : nullptr);
-        if (replace) replacement->written = done;
+        if (replace) replacement->tried = true, replacement->written = done;
         ok = done && ok;
     }
     const void* keys8[1] = {number};

@@ -85,13 +85,13 @@ void Show_SureDelSong(int index);
 // entry on page 560): 0, or -1 when a list could not be rewritten (it keeps its
 // old records). Its media files off every disk: 0, or -1 when one stayed.
 // With a replacement, the number's records in that disk's song list of the
-// record's length give way to the record in the same rewrite (written tells
-// whether it went in).
+// record's length give way to the record in the same rewrite (tried: that
+// list was there; written: the rewrite went through).
 struct ListReplacement {
     int disk;
     const char* record;
     int length;
-    bool written;
+    bool tried, written;
 };
 int Delete_HDD_Songtxt(const char* number, ListReplacement* replacement = nullptr);
 int Proc_NumberDeleteSong(const char* number);
