@@ -352,13 +352,14 @@ TEST_F(BatchAdd, ReplacingANumberRewritesTheTargetListOnce) {
     EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg"));
     EXPECT_EQ(g_TotalSong, 3);
 
-    // A rewrite that fails keeps the old records and adds no second record.
+    // A rewrite that fails (here its copy of the old list) keeps the old
+    // records, and no second record is appended after it.
     write_list(1, "song_kx20.txt", old_list);
     root.write("/mnt/net2/dl/12345.Mpg", "newer");
     load();
     seen = Seen();
     seen.keys[{2, 10}] = KEY_ENTER;
-    Host_SetFault(HostCall::Rename, "/mnt/net1/vod_tarn/song_kx20.txt", EIO);
+    Host_SetFault(HostCall::Rename, "/mnt/net1/vod_tarn/song_kx20.txt1.txt", EIO);
     choose("/mnt/net2/dl");
     BatchAddSong_Analysis(2);
     EXPECT_EQ(list_of("song_kx20.txt"), old_list);
