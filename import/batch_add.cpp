@@ -692,21 +692,15 @@ void USBSong_Get_DirList(const char* path) {
         }
         return;
     }
-    while (usb_dirlist_total_count < USB_LIST_DIR_SIZE) {
-        struct dirent* e = readdir(d);
-        if (!e) break;
-        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-        char full[512];
-        const int n = snprintf(full, sizeof full, "%s/%s", path, e->d_name);
-        // A path the entry cannot hold whole is not listed.
-        if (n < 0 || n >= int(sizeof USB_LIST_DIR[0].path)) continue;
-        DIR* sub = Box_opendir(full);
-        if (!sub) continue;
-        closedir(sub);
-        char shown[18];
-        USBSong_Display_Name(e->d_name, shown);
-        add_dir_entry(shown, full);
-    }
+    QVUSB_Each_Entry(d, path, [] { return usb_dirlist_total_count < USB_LIST_DIR_SIZE; },
+                     [](const char* name, const char* full) {
+                         DIR* sub = Box_opendir(full);
+                         if (!sub) return;
+                         closedir(sub);
+                         char shown[18];
+                         USBSong_Display_Name(name, shown);
+                         add_dir_entry(shown, full);
+                     });
     closedir(d);
 }
 

@@ -542,6 +542,20 @@ void QVUSB_Display_Name(const char* name, char out[18]) {
     out[16] = 0;
 }
 
+void QVUSB_Each_Entry(DIR* dir, const char* path, const std::function<bool()>& more,
+                      const std::function<void(const char* name, const char* full)>& each) {
+    while (more()) {
+        struct dirent* d = readdir(dir);
+        if (!d) break;
+        if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
+        char full[512];
+        const int n = snprintf(full, sizeof full, "%s/%s", path, d->d_name);
+        // A path a list entry cannot hold whole is not listed.
+        if (n < 0 || n >= 256) continue;
+        each(d->d_name, full);
+    }
+}
+
 void QVUSB_Get_List(const char* path) {
     if (usb_list_total_count > 255) return;
     if (strlen(path) < 5) {
@@ -561,23 +575,17 @@ void QVUSB_Get_List(const char* path) {
     }
     DIR* dir = Box_opendir(path);
     if (!dir) return;
-    while (usb_list_total_count < USB_LIST_SIZE) {
-        struct dirent* d = readdir(dir);
-        if (!d) break;
-        if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
-        char full[512];
-        const int n = snprintf(full, sizeof full, "%s/%s", path, d->d_name);
-        // A path the entry cannot hold whole is not listed.
-        if (n < 0 || n >= 256) continue;
-        struct stat st;
-        if (Box_stat(full, &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            add_entry(d->d_name, nullptr, full, true, 0);
-            continue;
-        }
-        const char* suffix = QVUSB_Match_Suffix(d->d_name);
-        if (suffix && S_ISREG(st.st_mode)) add_entry(d->d_name, suffix, full, false, (long long)st.st_size);
-    }
+    QVUSB_Each_Entry(dir, path, [] { return usb_list_total_count < USB_LIST_SIZE; },
+                     [](const char* name, const char* full) {
+                         struct stat st;
+                         if (Box_stat(full, &st) != 0) return;
+                         if (S_ISDIR(st.st_mode)) {
+                             add_entry(name, nullptr, full, true, 0);
+                             return;
+                         }
+                         const char* suffix = QVUSB_Match_Suffix(name);
+                         if (suffix && S_ISREG(st.st_mode)) add_entry(name, suffix, full, false, (long long)st.st_size);
+                     });
     closedir(dir);
     directories_first();
 }

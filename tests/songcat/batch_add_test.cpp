@@ -17,6 +17,7 @@
 #include "import/copy_engine.h"
 #include "import/import.h"
 #include "kx20_vga/screen_3th.h"
+#include "list_records.h"
 #include "setup/setup.h"
 #include "songcat_test.h"
 
@@ -24,35 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 65-byte record: number 0-4, language 6, name 7-26, dance type 45, CR LF 63-64.
-std::string Rec5(const std::string& number, const std::string& name = "SONG", char dance = ' ', char language = '1') {
-    std::string r(65, ' ');
-    r.replace(0, number.size(), number);
-    r[6] = language;
-    r.replace(7, name.size(), name);
-    r[45] = dance;
-    r[63] = '\r';
-    r[64] = '\n';
-    return r;
-}
-// A 173-byte record: number 0-7, language 9, name 10-29, dance type 133, CR LF 171-172.
-std::string Rec8(const std::string& number, const std::string& name = "SONG", char dance = ' ') {
-    std::string r(173, ' ');
-    r.replace(0, number.size(), number);
-    r[8] = '6';
-    r[9] = '1';
-    r.replace(10, name.size(), name);
-    r[133] = dance;
-    r[171] = '\r';
-    r[172] = '\n';
-    return r;
-}
-
-std::string Pattern(size_t n, int seed) {
-    std::string s(n, 0);
-    for (size_t i = 0; i < n; ++i) s[i] = char((i * 131 + i / 7 + size_t(seed)) & 0xff);
-    return s;
-}
+using boxtest::Pattern;
+using boxtest::Rec5;
+using boxtest::Rec8;
 
 // What the batch asked and showed, as its steps publish them.
 struct Seen {
@@ -89,18 +64,12 @@ void notice_watcher(int what, int n, int) {
     if (g_seen) g_seen->notices.push_back({what, n});
 }
 
-class BatchAdd : public songcat::Catalogue {
+class BatchAdd : public songcat::AddDelPage {
   protected:
-    std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
-    uint32_t* saved_tv = nullptr;
     Seen seen;
 
     void SetUp() override {
-        songcat::Catalogue::SetUp();
-        saved_tv = g_TV_surface_addr;
-        g_TV_surface_addr = tv.data();
-        mount_disks(2);
-        SetupPageFlag = 2;
+        songcat::AddDelPage::SetUp();
         Change_Message();
         now_get_up_hdd_no = 0;
         Box_IR = 0;
@@ -113,13 +82,9 @@ class BatchAdd : public songcat::Catalogue {
         Host_WatchSteps("batch add keys", nullptr);
         Host_WatchSteps("batch add notice", nullptr);
         g_seen = nullptr;
-        Host_ClearFaults();
         Host_SetFreeSpace("/mnt/net1", -1, 0);
-        Host_SetWriteError("/mnt/net1", 0);
-        g_TV_surface_addr = saved_tv;
-        SetupPageFlag = 0;
         usb_AddDel_flag = -1;
-        songcat::Catalogue::TearDown();
+        songcat::AddDelPage::TearDown();
     }
     std::string list_of(const std::string& name) const { return root.read("/mnt/net1/vod_tarn/" + name); }
     // The catalogue from the disks' lists, as the box loads it.

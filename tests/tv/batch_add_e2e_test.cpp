@@ -12,6 +12,7 @@
 
 #include "box_rig.h"
 #include "disc_image.h"
+#include "list_records.h"
 
 namespace {
 
@@ -19,21 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kPanel = 0xFF0080C0;
 
-// A 65-byte record: number 0-4, language 6, name 7-26, dance type 45, CR LF 63-64.
-std::string Rec5(const std::string& number, const std::string& name) {
-    std::string r(65, ' ');
-    r.replace(0, number.size(), number);
-    r[6] = '1';
-    r.replace(7, name.size(), name);
-    r[63] = '\r';
-    r[64] = '\n';
-    return r;
-}
-std::string Pattern(size_t n, int seed) {
-    std::string s(n, 0);
-    for (size_t i = 0; i < n; ++i) s[i] = char((i * 131 + i / 7 + size_t(seed)) & 0xff);
-    return s;
-}
+using boxtest::Pattern;
+using boxtest::Rec5;
 
 class BatchAddBox : public tvtest::BoxRig {
   protected:
@@ -42,16 +30,8 @@ class BatchAddBox : public tvtest::BoxRig {
     // Starts the box with a stick (sdb1, /mnt/net2) holding `list` in dl/ and
     // the two songs' files, and opens the add/delete page.
     void Start(const std::string& list, const std::function<void()>& more = {}) {
-        const std::string desc =
-            "sn 123456789\nbasicsetting 6='2' 9='1'\nsetup 0='0'\n"
-            "song 12345|Moon River|Andy\nsong 00500000|Taken|Kim\n";
-        StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"}, "record", {}, [&] {
-            root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-            root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-            root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
-                                            "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
-                                            "   8     17  7823360 sdb1\n");
-            root_.write("/dev/sdb1", "");
+        Boot([&] {
+            WriteStickPartitions();
             root_.write("/dev/sdb1.d/dl/add_song.txt", list);
             root_.write("/dev/sdb1.d/dl/20001.MP4", a_);
             root_.write("/dev/sdb1.d/dl/20002.mpg", b_);
@@ -60,12 +40,26 @@ class BatchAddBox : public tvtest::BoxRig {
         });
         ASSERT_TRUE(boxtest::WaitFor([this] { return root_.exists("/mnt/net2/dl/add_song.txt"); }, 20000))
             << "the stick mounted";
+        OpenAddDelPage();  // on item 2 without a drive
+    }
+    // The box with its first disk, 4 GB free on it; disks() adds the other sources.
+    void Boot(const std::function<void()>& disks) {
+        const std::string desc =
+            "sn 123456789\nbasicsetting 6='2' 9='1'\nsetup 0='0'\n"
+            "song 12345|Moon River|Andy\nsong 00500000|Taken|Kim\n";
+        StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"}, "record", {}, [&] {
+            root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
+            root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+            disks();
+        });
         ASSERT_EQ(box_->Control("space /mnt/net1 4096 8192"), "ok");
+    }
+    void OpenAddDelPage() {
         Key(75);
         Keys("246810");
         Key(10);
         Key(69);
-        Key(10);  // item 2: the add/delete page, on item 2 without a drive
+        Key(10);
     }
     // A key inside a modal loop: the main loop does not turn, the key is counted when polled.
     void LoopKey(int key) {
@@ -160,12 +154,7 @@ TEST_F(BatchAddBox, QuestionAboutAKnownNumberAndReturnGivesUp) {
 
 TEST_F(BatchAddBox, DiscBatchCopiesTheDiscsSongs) {
     const std::string song = Pattern(200000, 3);
-    const std::string desc =
-        "sn 123456789\nbasicsetting 6='2' 9='1'\nsetup 0='0'\n"
-        "song 12345|Moon River|Andy\nsong 00500000|Taken|Kim\n";
-    StartBox(desc, {"/mnt/vod_tarn/conti0.mpg", "/mnt/net1/song/1/23/12345.mpg"}, "record", {}, [&] {
-        root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-        root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+    Boot([&] {
         root_.write("/dev/sr0", "");
         // A disc's names are 8.3: the 5-digit list.
         discimage::Dvd disc;
@@ -174,14 +163,9 @@ TEST_F(BatchAddBox, DiscBatchCopiesTheDiscsSongs) {
         std::string err;
         ASSERT_TRUE(discimage::WriteDvdIso(disc, root_.path("/dev/sr0.iso"), &err)) << err;
     });
-    ASSERT_EQ(box_->Control("space /mnt/net1 4096 8192"), "ok");
     const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20.txt");
     const std::string new0 = ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt");
-    Key(75);
-    Keys("246810");
-    Key(10);
-    Key(69);
-    Key(10);  // the add/delete page, on item 1 with a drive
+    OpenAddDelPage();  // on item 1 with a drive
     Key(69);
     ASSERT_EQ(box_->Control(tvtest::Ir(10)), "ok");  // item 2: no stick, the disc's list
     ASSERT_TRUE(boxtest::WaitFor([&] { return ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt").size() == new0.size() + 65; },
