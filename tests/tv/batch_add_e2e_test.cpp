@@ -113,7 +113,17 @@ TEST_F(BatchAddBox, StickBatchCopiesTheListedSongs) {
     const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20.txt");
     const std::string new0 = ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt");
     BrowseToStick();
+    // The copy page while the first song's second block is written.
+    ASSERT_EQ(box_->Control("hold 2 batch add block"), "ok");
     LoopKey(13);  // Start: the batch on dl
+    EXPECT_EQ(WaitHeld(), "held 2 1 0");
+    auto pic = TakeShot("shot tv", "batch_add_copy", 720, 480);
+    ASSERT_EQ(box_->Control("hold release"), "ok");
+    EXPECT_GT(Count(pic, 80, 75, 560, 35, kRed), 10000) << "the free-space band";
+    EXPECT_GT(Count(pic, 154, 355, 117, 12, kRed), 1000) << "a third of the bar after one of three blocks";
+    EXPECT_GT(Count(pic, 280, 355, 226, 12, kWhite), 2000) << "the rest of the bar still empty";
+    EXPECT_GT(Count(pic, 112, 115, 300, 32, kBlue), 100) << "the cancel help";
+    EXPECT_GT(Count(pic, 112, 220, 200, 32, kBlue) + Count(pic, 350, 220, 200, 32, kBlue), 100) << "the song's number";
     ASSERT_TRUE(boxtest::WaitFor([&] { return ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt").size() == new0.size() + 130; },
                                  30000));
     EXPECT_EQ(root_.read("/mnt/net1/song/2/00/20001.MP4"), a_) << "the source's extension kept";
