@@ -141,6 +141,27 @@ TEST_F(BatchAddBox, StickBatchCopiesTheListedSongs) {
     WaitTurns(3);
 }
 
+TEST_F(BatchAddBox, StickFailingMidCopyCostsOnlyThatSong) {
+    Start(Rec5("20001", "FIRST") + Rec5("20002", "SECOND"));
+    const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20.txt");
+    const std::string new0 = ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt");
+    BrowseToStick();
+    ASSERT_EQ(box_->Control("hold 2 batch add block"), "ok");
+    LoopKey(13);
+    EXPECT_EQ(WaitHeld(), "held 2 1 0");
+    // The first song's file stops reading after its second block.
+    ASSERT_EQ(box_->Control("fault read /mnt/net2/dl/20001.MP4 5"), "ok");
+    ASSERT_EQ(box_->Control("hold release"), "ok");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return ReadOr("/mnt/net1/vod_tarn/NewAddSong.txt").size() == new0.size() + 65; },
+                                 30000));
+    EXPECT_EQ(box_->Control("fault clear"), "ok");
+    EXPECT_FALSE(root_.exists("/mnt/net1/song/2/00/20001.MP4"));
+    EXPECT_EQ(root_.read("/mnt/net1/song/2/00/20002.mpg"), b_);
+    EXPECT_EQ(root_.read("/mnt/net1/vod_tarn/song_kx20.txt"), list0 + Rec5("20002", "SECOND"));
+    EXPECT_TRUE(Temporaries().empty());
+    WaitTurns(3);
+}
+
 TEST_F(BatchAddBox, QuestionAboutAKnownNumberAndReturnGivesUp) {
     Start(Rec5("12345", "KNOWN") + Rec5("20001", "FIRST"), [&] { root_.write("/dev/sdb1.d/dl/12345.mpg", "new"); });
     const std::string list0 = ReadOr("/mnt/net1/vod_tarn/song_kx20.txt");
