@@ -109,9 +109,11 @@ void lower_total() {
     pthread_mutex_unlock(&cloud_local_muex);
 }
 
-// One list's records without the key's, the old bytes kept as "<list>1.txt".
+// One list's records without the key's, the old bytes kept as "<list>1.txt",
+// and then the replacement record when one is given, all in one rewrite.
 // Dropped records go to history when it is set. False when the list stays as it was.
-bool rewrite_list(const char* path, const char* key, int key_length, int record, const char* history) {
+bool rewrite_list(const char* path, const char* key, int key_length, int record, const char* history,
+                  const char* replacement = nullptr) {
     std::string old;
     if (!List_Read_All(path, old)) {
         fprintf(stderr, "Can't open %s \n", path);
@@ -129,7 +131,8 @@ bool rewrite_list(const char* path, const char* key, int key_length, int record,
         if (memcmp(old.data() + at, key, size_t(key_length)) != 0) kept.append(old, at, len);
         else dropped.append(old, at, len);
     }
-    if (dropped.empty() && kept.size() == old.size()) return true;
+    if (!replacement && dropped.empty() && kept.size() == old.size()) return true;
+    if (replacement) kept.append(replacement, len);
     if (Write_File_Atomic(path, kept.data(), kept.size()) != 0) {
         fprintf(stderr, "Can't open %s \n", path);
         return false;
@@ -226,7 +229,7 @@ int Proc_NumberDeleteSong(const char* number) {
     return ok ? 0 : -1;
 }
 
-int Delete_HDD_Songtxt(const char* number) {
+int Delete_HDD_Songtxt(const char* number, ListReplacement* replacement) {
     const bool five = is_song_no_head_0(number);
     const char* key = five ? number + 3 : number;
     const int key_length = five ? 5 : 8;
@@ -242,7 +245,11 @@ int Delete_HDD_Songtxt(const char* number) {
     for (int disk = 1; disk <= disks; ++disk) {
         disk_list_path(disk, list, path, sizeof path);
         if (!Box_Exists(path)) continue;
-        ok = rewrite_list(path, key, key_length, record, record_history ? history : nullptr) && ok;
+        const bool replace = replacement && replacement->disk == disk && replacement->length == record;
+        const bool done = rewrite_list(path, key, key_length, record, record_history ? history : nullptr,
+                                       replace ? replacement->record : nullptr);
+        if (replace) replacement->tried = true, replacement->written = done;
+        ok = done && ok;
     }
     const void* keys8[1] = {number};
     const void* keys[1] = {key};

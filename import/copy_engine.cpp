@@ -57,12 +57,13 @@ int QVCopy_Check_Dir(const char* number) {
     return 1;
 }
 
-CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill) {
+CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill,
+                             const char* named) {
     const char* slash = target ? strrchr(target, '/') : nullptr;
     if (!slash || !slash[1]) return CopyResult::WriteFailed;
     const std::string dir(target, size_t(slash - target));
     // The temporary name starts with '.', so no number's prefix matches it.
-    const std::string temporary = dir + "/." + (slash + 1) + ".part";
+    const std::string temporary = named ? std::string(named) : dir + "/." + (slash + 1) + ".part";
     CopyResult result = fill(temporary.c_str());
     if (result == CopyResult::Copied) {
         // The bytes are on the disk before the name points at them.
@@ -86,7 +87,7 @@ CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(
 
 CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
                             const std::function<bool()>& cancelled,
-                            const std::function<void(long long, long long)>& block) {
+                            const std::function<void(long long, long long)>& block, const char* temporary) {
     const int in = Box_open(source, O_RDONLY | O_LARGEFILE);
     if (in < 0) return CopyResult::ReadFailed;
     const CopyResult result = QVCopy_Place_File(target, [&](const char* temporary) {
@@ -114,7 +115,7 @@ CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buf
         }
         if (Box_close(out) != 0 && r == CopyResult::Copied) r = CopyResult::WriteFailed;
         return r;
-    });
+    }, temporary);
     Box_close(in);
     return result;
 }

@@ -46,13 +46,16 @@ enum class CopyResult { Copied, Cancelled, ReadFailed, WriteFailed };
 // the file under a temporary name beside target; when it gives Copied the file
 // is synced and renamed to target, and only then are the older files of the
 // same song number removed. Any other way the temporary file goes and the
-// target's directory stays as it was.
-CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill);
+// target's directory stays as it was. temporary, when given, names the
+// temporary file (on the target's file system) instead of a hidden name beside target.
+CopyResult QVCopy_Place_File(const char* target, const std::function<CopyResult(const char* temporary)>& fill,
+                             const char* temporary = nullptr);
 // Copies source to target through QVCopy_Place_File. cancelled() is asked
 // before each block; block(i, bytes) is told after each block written.
 CopyResult QVCopy_Copy_File(const char* source, const char* target, uint8_t* buffer, size_t buffer_size,
                             const std::function<bool()>& cancelled,
-                            const std::function<void(long long, long long)>& block = nullptr);
+                            const std::function<void(long long, long long)>& block = nullptr,
+                            const char* temporary = nullptr);
 // The song's media path with the extension from the source name (the suffix
 // after its last '.', lower case); false when the number has no path.
 bool QVCopy_Target_Path(int disk, const char* number, const char* source_name, char* out, size_t size);

@@ -84,7 +84,16 @@ void Show_SureDelSong(int index);
 // The song's records out of the disks' list files (and its delete-history
 // entry on page 560): 0, or -1 when a list could not be rewritten (it keeps its
 // old records). Its media files off every disk: 0, or -1 when one stayed.
-int Delete_HDD_Songtxt(const char* number);
+// With a replacement, the number's records in that disk's song list of the
+// record's length give way to the record in the same rewrite (tried: that
+// list was there; written: the rewrite went through).
+struct ListReplacement {
+    int disk;
+    const char* record;
+    int length;
+    bool tried, written;
+};
+int Delete_HDD_Songtxt(const char* number, ListReplacement* replacement = nullptr);
 int Proc_NumberDeleteSong(const char* number);
 
 #include "import/picture_show.h"

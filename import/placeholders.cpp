@@ -33,11 +33,5 @@ void QVDelete_Record_SongTxt() {}
 void QVDelete_Calculate_Total_Space() {}
 volatile int delete_historylist_count;
 
-// No batch import or delete procedure is built: nothing is copied or deleted.
-void Proc_USBAddSong() {}
-void Proc_USBDelSong() {}
-void Proc_DVDAddSong() {}
-// The stick's directory browser is not built: no directory is ever chosen.
-const char* USB_List_Dir_Selected() { return nullptr; }
 void QVShow_DeleteHistory_List() {}
 void QVClean_DeleteHistory_List() {}

@@ -74,6 +74,14 @@ void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const ch
     TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
 }
 
+long long QVCopy_Free_MB(int disk) {
+    char mount[24];
+    snprintf(mount, sizeof mount, "/mnt/net%d", disk);
+    struct statfs st;
+    if (Box_statfs(mount, &st) != 0) return -1;
+    return (long long)st.f_bavail * (long long)st.f_bsize / (1024 * 1024);
+}
+
 const char* QVCopy_Kind_Text() { return CD_Flag == 2 ? "DVD" : CD_Flag == 1 ? "VCD" : "USB"; }
 
 namespace {
@@ -115,15 +123,6 @@ void directories_first() {
     }
 }
 
-
-// Free MB of a disk, or -1 when it does not answer.
-long long free_mb(int disk) {
-    char mount[24];
-    snprintf(mount, sizeof mount, "/mnt/net%d", disk);
-    struct statfs st;
-    if (Box_statfs(mount, &st) != 0) return -1;
-    return (long long)st.f_bavail * (long long)st.f_bsize / (1024 * 1024);
-}
 
 // The player stops what it plays (key 95) or, holding, takes the next item.
 void player_take_next() {
@@ -543,6 +542,20 @@ void QVUSB_Display_Name(const char* name, char out[18]) {
     out[16] = 0;
 }
 
+void QVUSB_Each_Entry(DIR* dir, const char* path, const std::function<bool()>& more,
+                      const std::function<void(const char* name, const char* full)>& each) {
+    while (more()) {
+        struct dirent* d = readdir(dir);
+        if (!d) break;
+        if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
+        char full[512];
+        const int n = snprintf(full, sizeof full, "%s/%s", path, d->d_name);
+        // A path a list entry cannot hold whole is not listed.
+        if (n < 0 || n >= 256) continue;
+        each(d->d_name, full);
+    }
+}
+
 void QVUSB_Get_List(const char* path) {
     if (usb_list_total_count > 255) return;
     if (strlen(path) < 5) {
@@ -562,23 +575,17 @@ void QVUSB_Get_List(const char* path) {
     }
     DIR* dir = Box_opendir(path);
     if (!dir) return;
-    while (usb_list_total_count < USB_LIST_SIZE) {
-        struct dirent* d = readdir(dir);
-        if (!d) break;
-        if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
-        char full[512];
-        const int n = snprintf(full, sizeof full, "%s/%s", path, d->d_name);
-        // A path the entry cannot hold whole is not listed.
-        if (n < 0 || n >= 256) continue;
-        struct stat st;
-        if (Box_stat(full, &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            add_entry(d->d_name, nullptr, full, true, 0);
-            continue;
-        }
-        const char* suffix = QVUSB_Match_Suffix(d->d_name);
-        if (suffix && S_ISREG(st.st_mode)) add_entry(d->d_name, suffix, full, false, (long long)st.st_size);
-    }
+    QVUSB_Each_Entry(dir, path, [] { return usb_list_total_count < USB_LIST_SIZE; },
+                     [](const char* name, const char* full) {
+                         struct stat st;
+                         if (Box_stat(full, &st) != 0) return;
+                         if (S_ISDIR(st.st_mode)) {
+                             add_entry(name, nullptr, full, true, 0);
+                             return;
+                         }
+                         const char* suffix = QVUSB_Match_Suffix(name);
+                         if (suffix && S_ISREG(st.st_mode)) add_entry(name, suffix, full, false, (long long)st.st_size);
+                     });
     closedir(dir);
     directories_first();
 }
@@ -700,7 +707,7 @@ int QVShowPictureInTv(const char* path) {
 int QVGet_More_Space_Left_HDD() {
     for (int i = 2; i <= g_MountCount; ++i) {
         now_up_hd_size = 0;
-        const long long mb = free_mb(i);
+        const long long mb = QVCopy_Free_MB(i);
         if (mb < 0) continue;
         now_up_hd_size = mb;
         if ((CD_Flag == 1 && mb > 200) || (CD_Flag == 2 && mb > 500) || (CD_Flag != 1 && CD_Flag != 2)) {
@@ -712,7 +719,7 @@ int QVGet_More_Space_Left_HDD() {
 }
 
 bool QVCopy_Find_Target_Disk() {
-    const long long master = free_mb(1);
+    const long long master = QVCopy_Free_MB(1);
     if (master >= 0) {
         now_copy_to_up_hdd = 0;
         copy_disc_now_hd_size = master;

@@ -2,8 +2,11 @@
 // its preview, the fast and detail record pages and the copy run.
 #pragma once
 
+#include <dirent.h>
 #include <stddef.h>
 #include <stdint.h>
+
+#include <functional>
 
 #include "catalogue/catalogue.h"
 #include "disc/disc.h"
@@ -19,6 +22,11 @@ constexpr int USB_ENTRY_NAME = 0, USB_ENTRY_SUFFIX = 18, USB_ENTRY_PATH = 23, US
               USB_ENTRY_DIRECTORY = 280;
 // Empties the USB list (entries and sizes).
 void QVUSB_Clear_List();
+// each(name, full path) for the entries of an open directory other than "."
+// and "..", while more() holds; an entry whose path needs more than 255 bytes
+// is skipped.
+void QVUSB_Each_Entry(DIR* dir, const char* path, const std::function<bool()>& more,
+                      const std::function<void(const char* name, const char* full)>& each);
 // Appends the entries of a directory ("/mnt": the source disks).
 void QVUSB_Get_List(const char* path);
 // The display name of a file or directory name (text before the first '.', long
@@ -36,6 +44,8 @@ const char* QVCopy_Kind_Text();
 void QVCopy_Red_Message(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, int ms, bool big = false);
 int QVShowPictureInTv(const char* path);
 int QVGet_More_Space_Left_HDD();
+// Free MB of disk /mnt/net<disk>, or -1 when it does not answer.
+long long QVCopy_Free_MB(int disk);
 // The import's target disk: the master disk when it answers, else the first
 // other disk the search finds room on (now_copy_to_up_hdd 1); its free MB go to
 // copy_disc_now_hd_size. False when there is none.

@@ -80,9 +80,11 @@ void page2_enter() {
             return;
         case 2: case 4: {
             const bool add = SetupIChoiceCount == 2;
-            if (!usb_stick()) return;
-            if (add) Proc_USBAddSong();
-            else Proc_USBDelSong();
+            // A disc in the drive is read also when no stick is there.
+            if (usb_stick()) {
+                if (add) Proc_USBAddSong();
+                else Proc_USBDelSong();
+            }
             if (!g_N_Cdrom && GetCdromDevice_Status() == 2) {
                 if (add) Proc_DVDAddSong();
                 else Proc_DVDDelSong();

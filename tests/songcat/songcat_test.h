@@ -14,11 +14,14 @@
 #include "box_state.h"
 #include "box_test.h"
 #include "catalogue/catalogue.h"
+#include "core/core_services.h"
 #include "core/kx20.h"
 #include "fixture.h"
 #include "host.h"
+#include "host_control.h"
 #include "network/network.h"
 #include "nexus_memory.h"
+#include "setup/setup.h"
 #include "stroke_dict.h"
 #include "tv/tv.h"
 
@@ -140,6 +143,28 @@ class Catalogue : public ::testing::Test {
     const SongData* find(const std::string& number) const {
         int i = search_song_by_no(g_SongData, g_TotalSong, number.c_str());
         return i < 0 ? nullptr : &g_SongData[i];
+    }
+};
+
+// The setup menu's add/delete page over the catalogue: a TV surface to draw
+// on and two disks; the seam's faults cleared after each test.
+class AddDelPage : public Catalogue {
+  protected:
+    std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
+    uint32_t* saved_tv = nullptr;
+
+    void SetUp() override {
+        Catalogue::SetUp();
+        saved_tv = g_TV_surface_addr;
+        g_TV_surface_addr = tv.data();
+        mount_disks(2);
+        SetupPageFlag = 2;
+    }
+    void TearDown() override {
+        Host_ClearFaults();
+        g_TV_surface_addr = saved_tv;
+        SetupPageFlag = 0;
+        Catalogue::TearDown();
     }
 };
 

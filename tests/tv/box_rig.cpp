@@ -90,6 +90,13 @@ void BoxRig::Key(int key) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + 2; }));
 }
 
+void BoxRig::WriteStickPartitions() {
+    root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
+                                    "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
+                                    "   8     17  7823360 sdb1\n");
+    root_.write("/dev/sdb1", "");
+}
+
 void BoxRig::Keys(const char* digits) {
     for (const char* p = digits; *p; ++p) Key(*p);
 }
