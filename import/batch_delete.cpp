@@ -62,6 +62,11 @@ void text48_at(int x, int y, uint32_t fg, const char* text) {
     else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
 }
 
+// The batch page's closing messages, published while each is on the screen
+// with the count of songs deleted.
+enum { kOpenFailShown = 1, kNoSongShown, kDoneShown, kFailShown };
+void message_shown(int which, int deleted) { Host_StepSeen("batch delete message", which, deleted, 0); }
+
 void red_box_centred(int y1, int y2, const char* text) {
     QVBox(80, uint16_t(y1), 640, uint16_t(y2), kRed);
     text48_at(Centre48(text), y1, kWhite, text);
@@ -258,7 +263,7 @@ int Delete_HDD_Songtxt(const char* number) {
     return ok ? 0 : -1;
 }
 
-int Batch_Delete_From(const char* directory, bool disc) {
+int Batch_Delete_From(const char* directory) {
     const int before = g_TotalSong;
     QVBox(80, 415, 640, 463, kBlack);
     copy_del_keyflag = 1;
@@ -274,17 +279,21 @@ int Batch_Delete_From(const char* directory, bool disc) {
     const int read = directory ? ReadDelSongTxt(path.c_str(), digits) : 0;
     if (read == 0) {
         red_box_centred(225, 260, Process_Msg[0]);
+        message_shown(kOpenFailShown, 0);
         Host_SleepMs(kMessageMs);
         Show_AddDelSong_Menu();
         return 0;
     }
     if (g_TotalSong == before) {
         text48_at(160, 225, kRed, No_SongFindMsg[0]);
+        message_shown(kNoSongShown, 0);
         Host_SleepMs(kMessageMs);
     } else {
         TV_FillSurface(80, 75, 560, 340, kPanel);
-        // A list that could not be rewritten keeps its old records: the failure is shown.
-        red_box_centred(175, 225, read > 0 ? DelAllSongMsg[disc ? 0 : 1] : DELSONG_MSG[1]);
+        // A stick's text for a disc too. A list that could not be rewritten
+        // keeps its old records: the failure is shown instead.
+        red_box_centred(175, 225, read > 0 ? DelAllSongMsg[1] : DELSONG_MSG[1]);
+        message_shown(read > 0 ? kDoneShown : kFailShown, before - g_TotalSong);
         Host_SleepMs(read > 0 ? 500 : kMessageMs);
         Show_SaveData_Msg();
     }
@@ -295,7 +304,7 @@ int Batch_Delete_From(const char* directory, bool disc) {
 }
 
 void BatchDeleteSong_Analysis(int8_t source) {
-    Batch_Delete_From(source == 0 ? "/mnt/cdrom" : USB_List_Dir_Selected(), source == 0);
+    Batch_Delete_From(source == 0 ? "/mnt/cdrom" : USB_List_Dir_Selected());
 }
 
 void Proc_DVDDelSong() {
