@@ -4,6 +4,7 @@
 #include <errno.h>
 
 #include "catalogue/list_files.h"
+#include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "host_control.h"
 #include "import/batch_delete.h"
@@ -211,42 +212,162 @@ TEST_F(BatchDelete, NumberLeavesEveryListWithTheOldListKeptAndHistoryOnlyOnPage5
     }
 }
 
+// A fault of the table: one call failing on one path, or every write and
+// fsync under a folder failing as on a full disk.
+struct Fault {
+    HostCall call;
+    const char* path;
+    bool full = false;
+    void set() const {
+        if (full) Host_SetWriteError(path, ENOSPC);
+        else Host_SetFault(call, path, EIO);
+    }
+};
+Fault Full(const char* folder) { return {HostCall::Write, folder, true}; }
+
 TEST_F(BatchDelete, FailingRewriteLeavesTheListByteIdenticalAndIsReported) {
     const std::string old5 = Rec5("54321") + Rec5("12345");
     const std::string top = Rec68("00012345") + Rec68("22223333");
+    // An earlier deletion's line: a failed append keeps it and nothing more.
+    const std::string history0 = Rec5("77777");
     const char* list = "/mnt/net1/vod_tarn/song_kx20.txt";
+    const char* copy = "/mnt/net1/vod_tarn/song_kx20.txt1.txt";
+    const char* top2 = "/mnt/vod_tarn/top2_8.txt";
+    const char* newadd = "/mnt/net2/vod_tarn/NewAddSong.txt";
+    const char* history = "/mnt/net1/vod_tarn/del_historylist.txt";
     struct Case {
         const char* what;
-        HostCall call;
-        const char* fault;
+        Fault fault;
         const char* file;
         std::string bytes;
     } cases[] = {
-        {"list rename", HostCall::Rename, list, list, old5},
-        {"list write", HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt.tmp", list, old5},
-        {"list fsync", HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt.tmp", list, old5},
-        {"old-list copy", HostCall::Rename, "/mnt/net1/vod_tarn/song_kx20.txt1.txt", list, old5},
-        {"list unreadable", HostCall::Open, list, list, old5},
-        {"top list", HostCall::Rename, "/mnt/vod_tarn/top2_8.txt", "/mnt/vod_tarn/top2_8.txt", top},
-        {"new-song list", HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp",
-         "/mnt/net2/vod_tarn/NewAddSong.txt", old5},
+        {"list rename", {HostCall::Rename, list}, list, old5},
+        {"list write", {HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt.tmp"}, list, old5},
+        {"list fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt.tmp"}, list, old5},
+        {"list on a full disk", Full("/mnt/net1/vod_tarn/song_kx20.txt.tmp"), list, old5},
+        {"old-list copy rename", {HostCall::Rename, copy}, list, old5},
+        {"old-list copy write", {HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"}, list, old5},
+        {"old-list copy fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"}, list, old5},
+        {"old-list copy on a full disk", Full("/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"), list, old5},
+        {"list unreadable", {HostCall::Open, list}, list, old5},
+        {"top list rename", {HostCall::Rename, top2}, top2, top},
+        {"top list write", {HostCall::Write, "/mnt/vod_tarn/top2_8.txt.tmp"}, top2, top},
+        {"top list fsync", {HostCall::Fsync, "/mnt/vod_tarn/top2_8.txt.tmp"}, top2, top},
+        {"top list on a full disk", Full("/mnt/vod_tarn/top2_8.txt.tmp"), top2, top},
+        {"new-song list write", {HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"}, newadd, old5},
+        {"new-song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"}, newadd, old5},
+        {"new-song list rename", {HostCall::Rename, newadd}, newadd, old5},
+        {"new-song list on a full disk", Full("/mnt/net2"), newadd, old5},
+        {"history write", {HostCall::Write, "/mnt/net1/vod_tarn/del_historylist.txt.tmp"}, history, history0},
+        {"history fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/del_historylist.txt.tmp"}, history, history0},
+        {"history rename", {HostCall::Rename, history}, history, history0},
+        {"history on a full disk", Full("/mnt/net1/vod_tarn/del_historylist.txt.tmp"), history, history0},
     };
     for (const Case& c : cases) {
         write_list(1, "song_kx20.txt", old5);
         write_list(2, "NewAddSong.txt", old5);
-        root.write("/mnt/vod_tarn/top2_8.txt", top);
-        root.write("/mnt/net1/vod_tarn/del_historylist.txt", "");
+        root.write(top2, top);
+        root.write(history, history0);
+        root.write(copy, "the copy of an earlier deletion");
         SetupPageFlag = 560;
         Host_ClearFaults();
-        Host_SetFault(c.call, c.fault, EIO);
+        c.fault.set();
         EXPECT_EQ(Delete_HDD_Songtxt("00012345"), -1) << c.what;
         Host_ClearFaults();
         EXPECT_EQ(root.read(c.file), c.bytes) << c.what;
+        const bool list_kept = c.file == std::string(list);
         // A song still in its list is not in the history.
-        if (std::string(c.file) == list) {
-            EXPECT_EQ(list_of(1, "del_historylist.txt"), "") << c.what;
+        if (list_kept) {
+            EXPECT_EQ(root.read(history), history0) << c.what;
+        }
+        // The other files are done as without the fault.
+        if (!list_kept) {
+            EXPECT_EQ(list_of(1, "song_kx20.txt"), Rec5("54321")) << c.what;
+        }
+        if (c.file != std::string(top2)) {
+            EXPECT_EQ(root.read(top2), Rec68("22223333")) << c.what;
+        }
+        if (c.file != std::string(newadd)) {
+            EXPECT_EQ(root.read(newadd), Rec5("54321")) << c.what;
+        }
+        if (!list_kept && c.file != std::string(history)) {
+            EXPECT_EQ(root.read(history), history0 + Rec5("12345")) << c.what;
+        }
+        for (const char* p : {"/mnt/net1/vod_tarn/song_kx20.txt.tmp", "/mnt/net1/vod_tarn/del_historylist.txt.tmp",
+                              "/mnt/vod_tarn/top2_8.txt.tmp", "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"})
+            EXPECT_FALSE(root.exists(p)) << c.what << ": " << p;
+    }
+}
+
+// The batch's per-pass rewrites: a list that cannot be written keeps its old
+// records, the others are rewritten, and the page shows the failure.
+struct PageSeen {
+    int which = 0, deleted = -1;
+} g_page;
+void KeepPage(int which, int deleted, int) { g_page = {which, deleted}; }
+
+TEST_F(BatchDelete, FailingBatchRewriteKeepsThatListAndThePageSaysDeleteFailed) {
+    const std::string song8 = Rec173("12345678") + Rec173("87654321");
+    const std::string newadd8 = Rec68("87654321") + Rec68("12345678");
+    const std::string top = Rec68("12345678") + Rec68("22223333");
+    const char* list1 = "/mnt/net1/vod_tarn/song_kx20_8.txt";
+    const char* list2 = "/mnt/net2/vod_tarn/song_kx20_8.txt";
+    const char* newadd = "/mnt/net2/vod_tarn/NewAddSong_8.txt";
+    const char* top4 = "/mnt/vod_tarn/top4_8.txt";
+    struct Case {
+        const char* what;
+        Fault fault;
+        const char* file;  // null: no fault
+        std::string bytes;
+    } cases[] = {
+        {"no fault", {HostCall::Write, "/none"}, nullptr, ""},
+        {"song list write", {HostCall::Write, "/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"}, list2, song8},
+        {"song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"}, list2, song8},
+        {"song list rename", {HostCall::Rename, list2}, list2, song8},
+        {"song list on a full disk", Full("/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"), list2, song8},
+        {"new-song list on a full disk", Full("/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"), newadd, newadd8},
+        {"new-song list write", {HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"}, newadd, newadd8},
+        {"new-song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"}, newadd, newadd8},
+        {"new-song list rename", {HostCall::Rename, newadd}, newadd, newadd8},
+        {"top list write", {HostCall::Write, "/mnt/vod_tarn/top4_8.txt.tmp"}, top4, top},
+        {"top list fsync", {HostCall::Fsync, "/mnt/vod_tarn/top4_8.txt.tmp"}, top4, top},
+        {"top list rename", {HostCall::Rename, top4}, top4, top},
+        {"top list on a full disk", Full("/mnt/vod_tarn/top4_8.txt.tmp"), top4, top},
+    };
+    const char saved_language = char(g_SetupData.Language);
+    g_SetupData.Language = '2';
+    Change_Message();  // the page's texts
+    Host_WatchSteps("batch delete message", KeepPage);
+    for (const Case& c : cases) {
+        songs({"12345678", "87654321"});
+        for (int disk : {1, 2}) write_list(disk, "song_kx20_8.txt", song8);
+        write_list(2, "NewAddSong_8.txt", newadd8);
+        root.write(top4, top);
+        root.write("/mnt/cdrom/del_song_8.txt", "12345678\r\n");
+        Host_ClearFaults();
+        if (c.file) c.fault.set();
+        g_page = PageSeen();
+        EXPECT_EQ(Batch_Delete_From("/mnt/cdrom"), c.file ? -1 : 1) << c.what;
+        Host_ClearFaults();
+        EXPECT_EQ(g_page.which, c.file ? 4 : 3) << c.what << ": the failure, or the success";
+        EXPECT_EQ(g_page.deleted, 1) << c.what;
+        if (c.file) {
+            EXPECT_EQ(root.read(c.file), c.bytes) << c.what;
+        }
+        EXPECT_EQ(root.read(list1), Rec173("87654321")) << c.what;
+        if (!c.file || c.file != std::string(list2)) {
+            EXPECT_EQ(root.read(list2), Rec173("87654321")) << c.what;
+        }
+        if (!c.file || c.file != std::string(newadd)) {
+            EXPECT_EQ(root.read(newadd), Rec68("87654321")) << c.what;
+        }
+        if (!c.file || c.file != std::string(top4)) {
+            EXPECT_EQ(root.read(top4), Rec68("22223333")) << c.what;
         }
     }
+    Host_WatchSteps("batch delete message", nullptr);
+    g_SetupData.Language = uint8_t(saved_language);
+    Change_Message();
 }
 
 }  // namespace
