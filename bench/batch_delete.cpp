@@ -2,7 +2,8 @@
 // 100000 songs (8-digit lists), against one plain rewrite of every list the
 // delete edits per pass of 100 numbers (read whole, written back whole); the
 // time and the bytes written (goal within 1.5x). The disks hold no media
-// files: the lists' work only is measured.
+// files and the page's message pauses pass at a fast box clock: the lists'
+// work is measured.
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "catalogue/song_query.h"
 #include "core/core_services.h"
 #include "host.h"
+#include "host_control.h"
 #include "import/batch_delete.h"
 #include "ratio_reporter.h"
 #include "temp_root.h"
@@ -71,6 +73,7 @@ struct Disks {
     std::vector<std::pair<std::string, std::string>> lists;  // box path, bytes
     std::string expected_song8;                             // a song list after the delete
     std::vector<SongData> catalogue = std::vector<SongData>(MAX_SONGS);
+    std::vector<SongData> songs = std::vector<SongData>(MAX_SONGS);  // the catalogue a run lowers
     std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
     Disks() {
         const std::string root = boxtest::UseMemoryRoot("bench_batch_delete");
@@ -110,6 +113,9 @@ struct Disks {
         for (int which : kTopLists) lists.push_back({std::string("/mnt/vod_tarn/") + top_string_8[which], top});
         Put("/mnt/net2/dl_del_song_8.txt", del);
         g_TV_surface_addr = tv.data();
+        g_SongData = songs.data();
+        // The closing count stays on the screen for a second of box time: not list work.
+        Host_SetClockSpeed(1000);
     }
     void Restore() {
         for (auto& [path, bytes] : lists) Put(path, bytes);
@@ -125,8 +131,6 @@ Disks& disks() {
 
 void Delete_Batch(benchmark::State& state) {
     Disks& d = disks();
-    std::vector<SongData> songs(MAX_SONGS);
-    g_SongData = songs.data();
     long long bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();

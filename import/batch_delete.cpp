@@ -10,7 +10,10 @@
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_files.h"
@@ -35,6 +38,27 @@ namespace {
 constexpr int kPassSlots = 100;
 constexpr int kTopLists[] = {0, 1, 2, 3, 4, 6};  // top1_8 .. top5_8 and top_8 in top_string_8
 const char kMediaTypes[10][4] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc"};
+
+// The numbers of the catalogue's first records, sorted once: a list of
+// 10,000 lines is looked up in a catalogue of 100000 songs.
+class CatalogueNumbers {
+  public:
+    CatalogueNumbers(const SongData* songs, int count) {
+        numbers_.resize(size_t(count > 0 ? count : 0));
+        for (size_t i = 0; i < numbers_.size(); ++i) memcpy(numbers_[i].data(), songs[i].number, 8);
+        std::sort(numbers_.begin(), numbers_.end(), less);
+    }
+    bool has(const char* number8) const {
+        Number n;
+        memcpy(n.data(), number8, 8);
+        return std::binary_search(numbers_.begin(), numbers_.end(), n, less);
+    }
+
+  private:
+    using Number = std::array<char, 8>;
+    static bool less(const Number& a, const Number& b) { return memcmp(a.data(), b.data(), 8) < 0; }
+    std::vector<Number> numbers_;
+};
 
 bool all_digits(const char* s, int n) {
     for (int i = 0; i < n; ++i)
@@ -159,6 +183,8 @@ int ReadDelSongTxt(const char* path, int digits) {
     const int c0 = g_TotalSong;
     FILE* f = Fopen_Regular_File(path);
     if (!f) return 0;
+    // The records stay in place until the catalogue is read again.
+    const CatalogueNumbers catalogue(g_SongData, c0);
     char slots[kPassSlots][9];
     bool ok = true;
     bool end = false;
@@ -175,7 +201,7 @@ int ReadDelSongTxt(const char* path, int digits) {
             memcpy(slot, "000", 3);
             memcpy(slot + 8 - digits, line, size_t(digits));
             slot[8] = 0;
-            if (!all_digits(slot, 8) || search_song_by_no(g_SongData, c0, slot) < 0) continue;
+            if (!all_digits(slot, 8) || !catalogue.has(slot)) continue;
             ++kept;
             show_progress(kept, slot);
             lower_total();
