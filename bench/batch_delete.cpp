@@ -129,7 +129,9 @@ Disks& disks() {
     return d;
 }
 
-void Delete_Batch(benchmark::State& state) {
+// Times run on freshly written lists and counts the bytes it writes.
+template <typename Run>
+void Measure(benchmark::State& state, Run run) {
     Disks& d = disks();
     long long bytes = 0;
     for (auto _ : state) {
@@ -137,44 +139,35 @@ void Delete_Batch(benchmark::State& state) {
         d.Restore();
         const long long before = Written();
         state.ResumeTiming();
-        const int read = ReadDelSongTxt("/mnt/net2/dl_del_song_8.txt", 8);
+        run(state);
         state.PauseTiming();
         bytes += Written() - before;
-        if (read != 1 || g_TotalSong != kSongs - kDeleted) state.SkipWithError("not every number deleted");
         state.ResumeTiming();
-    }
-    for (int disk : {1, 2}) {
-        const std::string got = Get("/mnt/net" + std::to_string(disk) + "/vod_tarn/song_kx20_8.txt");
-        if (got != d.expected_song8) {
-            fprintf(stderr, "disk %d: %zu bytes, %zu wanted; %d disks\n", disk, got.size(), d.expected_song8.size(),
-                    int(g_MountCount));
-            state.SkipWithError("a song list is not the list without the deleted songs");
-        }
     }
     state.counters["MB_written"] = double(bytes) / double(state.iterations()) / 1e6;
 }
 
+void Delete_Batch(benchmark::State& state) {
+    Measure(state, [](benchmark::State& s) {
+        if (ReadDelSongTxt("/mnt/net2/dl_del_song_8.txt", 8) != 1 || g_TotalSong != kSongs - kDeleted)
+            s.SkipWithError("not every number deleted");
+    });
+    for (int disk : {1, 2})
+        if (Get("/mnt/net" + std::to_string(disk) + "/vod_tarn/song_kx20_8.txt") != disks().expected_song8)
+            state.SkipWithError("a song list is not the list without the deleted songs");
+}
+
 void Delete_Plain(benchmark::State& state) {
-    Disks& d = disks();
-    long long bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.Restore();
-        const long long before = Written();
-        state.ResumeTiming();
+    Measure(state, [](benchmark::State&) {
         for (int pass = 0; pass < kDeleted / kPass; ++pass)
-            for (auto& list : d.lists) {
+            for (auto& list : disks().lists) {
                 const std::string old = Get(list.first);
                 const int fd = Box_open(list.first.c_str(), O_WRONLY | O_TRUNC, 0644);
                 if (fd < 0) continue;
                 benchmark::DoNotOptimize(Box_Write_All(fd, old.data(), old.size()));
                 Box_close(fd);
             }
-        state.PauseTiming();
-        bytes += Written() - before;
-        state.ResumeTiming();
-    }
-    state.counters["MB_written"] = double(bytes) / double(state.iterations()) / 1e6;
+    });
 }
 
 BENCHMARK(Delete_Batch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -213,57 +213,55 @@ TEST_F(BatchDelete, NumberLeavesEveryListWithTheOldListKeptAndHistoryOnlyOnPage5
 }
 
 // A fault of the table: one call failing on one path, or every write and
-// fsync under a folder failing as on a full disk.
+// fsync of a file failing as on a full disk.
 struct Fault {
     HostCall call;
-    const char* path;
+    std::string path;
     bool full = false;
     void set() const {
-        if (full) Host_SetWriteError(path, ENOSPC);
-        else Host_SetFault(call, path, EIO);
+        if (full) Host_SetWriteError(path.c_str(), ENOSPC);
+        else Host_SetFault(call, path.c_str(), EIO);
     }
 };
-Fault Full(const char* folder) { return {HostCall::Write, folder, true}; }
+
+// One row: the fault, and the file that keeps its bytes.
+struct FaultCase {
+    std::string what;
+    Fault fault;
+    std::string file;
+    std::string bytes;
+};
+
+// The ways a whole-file replacement of `file` fails: its temporary's write,
+// fsync, a full disk under it, the rename over the file.
+void AddReplaceFaults(std::vector<FaultCase>& cases, const std::string& what, const std::string& file,
+                      const std::string& bytes) {
+    const std::string tmp = file + ".tmp";
+    cases.push_back({what + " write", {HostCall::Write, tmp}, file, bytes});
+    cases.push_back({what + " fsync", {HostCall::Fsync, tmp}, file, bytes});
+    cases.push_back({what + " on a full disk", {HostCall::Write, tmp, true}, file, bytes});
+    cases.push_back({what + " rename", {HostCall::Rename, file}, file, bytes});
+}
 
 TEST_F(BatchDelete, FailingRewriteLeavesTheListByteIdenticalAndIsReported) {
     const std::string old5 = Rec5("54321") + Rec5("12345");
     const std::string top = Rec68("00012345") + Rec68("22223333");
     // An earlier deletion's line: a failed append keeps it and nothing more.
     const std::string history0 = Rec5("77777");
-    const char* list = "/mnt/net1/vod_tarn/song_kx20.txt";
-    const char* copy = "/mnt/net1/vod_tarn/song_kx20.txt1.txt";
-    const char* top2 = "/mnt/vod_tarn/top2_8.txt";
-    const char* newadd = "/mnt/net2/vod_tarn/NewAddSong.txt";
-    const char* history = "/mnt/net1/vod_tarn/del_historylist.txt";
-    struct Case {
-        const char* what;
-        Fault fault;
-        const char* file;
-        std::string bytes;
-    } cases[] = {
-        {"list rename", {HostCall::Rename, list}, list, old5},
-        {"list write", {HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt.tmp"}, list, old5},
-        {"list fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt.tmp"}, list, old5},
-        {"list on a full disk", Full("/mnt/net1/vod_tarn/song_kx20.txt.tmp"), list, old5},
-        {"old-list copy rename", {HostCall::Rename, copy}, list, old5},
-        {"old-list copy write", {HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"}, list, old5},
-        {"old-list copy fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"}, list, old5},
-        {"old-list copy on a full disk", Full("/mnt/net1/vod_tarn/song_kx20.txt1.txt.tmp"), list, old5},
-        {"list unreadable", {HostCall::Open, list}, list, old5},
-        {"top list rename", {HostCall::Rename, top2}, top2, top},
-        {"top list write", {HostCall::Write, "/mnt/vod_tarn/top2_8.txt.tmp"}, top2, top},
-        {"top list fsync", {HostCall::Fsync, "/mnt/vod_tarn/top2_8.txt.tmp"}, top2, top},
-        {"top list on a full disk", Full("/mnt/vod_tarn/top2_8.txt.tmp"), top2, top},
-        {"new-song list write", {HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"}, newadd, old5},
-        {"new-song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"}, newadd, old5},
-        {"new-song list rename", {HostCall::Rename, newadd}, newadd, old5},
-        {"new-song list on a full disk", Full("/mnt/net2"), newadd, old5},
-        {"history write", {HostCall::Write, "/mnt/net1/vod_tarn/del_historylist.txt.tmp"}, history, history0},
-        {"history fsync", {HostCall::Fsync, "/mnt/net1/vod_tarn/del_historylist.txt.tmp"}, history, history0},
-        {"history rename", {HostCall::Rename, history}, history, history0},
-        {"history on a full disk", Full("/mnt/net1/vod_tarn/del_historylist.txt.tmp"), history, history0},
-    };
-    for (const Case& c : cases) {
+    const std::string list = "/mnt/net1/vod_tarn/song_kx20.txt", copy = list + "1.txt",
+                      top2 = "/mnt/vod_tarn/top2_8.txt", newadd = "/mnt/net2/vod_tarn/NewAddSong.txt",
+                      history = "/mnt/net1/vod_tarn/del_historylist.txt";
+    std::vector<FaultCase> cases;
+    AddReplaceFaults(cases, "list", list, old5);
+    // The copy of the old list fails before the list is touched.
+    std::vector<FaultCase> copy_cases;
+    AddReplaceFaults(copy_cases, "old-list copy", copy, "");
+    for (FaultCase& c : copy_cases) cases.push_back({c.what, c.fault, list, old5});
+    cases.push_back({"list unreadable", {HostCall::Open, list}, list, old5});
+    AddReplaceFaults(cases, "top list", top2, top);
+    AddReplaceFaults(cases, "new-song list", newadd, old5);
+    AddReplaceFaults(cases, "history", history, history0);
+    for (const FaultCase& c : cases) {
         write_list(1, "song_kx20.txt", old5);
         write_list(2, "NewAddSong.txt", old5);
         root.write(top2, top);
@@ -275,27 +273,15 @@ TEST_F(BatchDelete, FailingRewriteLeavesTheListByteIdenticalAndIsReported) {
         EXPECT_EQ(Delete_HDD_Songtxt("00012345"), -1) << c.what;
         Host_ClearFaults();
         EXPECT_EQ(root.read(c.file), c.bytes) << c.what;
-        const bool list_kept = c.file == std::string(list);
-        // A song still in its list is not in the history.
-        if (list_kept) {
-            EXPECT_EQ(root.read(history), history0) << c.what;
-        }
-        // The other files are done as without the fault.
-        if (!list_kept) {
-            EXPECT_EQ(list_of(1, "song_kx20.txt"), Rec5("54321")) << c.what;
-        }
-        if (c.file != std::string(top2)) {
-            EXPECT_EQ(root.read(top2), Rec68("22223333")) << c.what;
-        }
-        if (c.file != std::string(newadd)) {
-            EXPECT_EQ(root.read(newadd), Rec5("54321")) << c.what;
-        }
-        if (!list_kept && c.file != std::string(history)) {
-            EXPECT_EQ(root.read(history), history0 + Rec5("12345")) << c.what;
-        }
-        for (const char* p : {"/mnt/net1/vod_tarn/song_kx20.txt.tmp", "/mnt/net1/vod_tarn/del_historylist.txt.tmp",
-                              "/mnt/vod_tarn/top2_8.txt.tmp", "/mnt/net2/vod_tarn/NewAddSong.txt.tmp"})
-            EXPECT_FALSE(root.exists(p)) << c.what << ": " << p;
+        const bool list_kept = c.file == list;
+        // A song still in its list is not in the history; the other files
+        // are done as without the fault.
+        EXPECT_EQ(list_of(1, "song_kx20.txt"), list_kept ? old5 : Rec5("54321")) << c.what;
+        EXPECT_EQ(root.read(top2), c.file == top2 ? top : Rec68("22223333")) << c.what;
+        EXPECT_EQ(root.read(newadd), c.file == newadd ? old5 : Rec5("54321")) << c.what;
+        EXPECT_EQ(root.read(history), list_kept || c.file == history ? history0 : history0 + Rec5("12345")) << c.what;
+        for (const std::string& p : {list, history, top2, newadd})
+            EXPECT_FALSE(root.exists(p + ".tmp")) << c.what << ": " << p;
     }
 }
 
@@ -310,63 +296,37 @@ TEST_F(BatchDelete, FailingBatchRewriteKeepsThatListAndThePageSaysDeleteFailed) 
     const std::string song8 = Rec173("12345678") + Rec173("87654321");
     const std::string newadd8 = Rec68("87654321") + Rec68("12345678");
     const std::string top = Rec68("12345678") + Rec68("22223333");
-    const char* list1 = "/mnt/net1/vod_tarn/song_kx20_8.txt";
-    const char* list2 = "/mnt/net2/vod_tarn/song_kx20_8.txt";
-    const char* newadd = "/mnt/net2/vod_tarn/NewAddSong_8.txt";
-    const char* top4 = "/mnt/vod_tarn/top4_8.txt";
-    struct Case {
-        const char* what;
-        Fault fault;
-        const char* file;  // null: no fault
-        std::string bytes;
-    } cases[] = {
-        {"no fault", {HostCall::Write, "/none"}, nullptr, ""},
-        {"song list write", {HostCall::Write, "/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"}, list2, song8},
-        {"song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"}, list2, song8},
-        {"song list rename", {HostCall::Rename, list2}, list2, song8},
-        {"song list on a full disk", Full("/mnt/net2/vod_tarn/song_kx20_8.txt.tmp"), list2, song8},
-        {"new-song list on a full disk", Full("/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"), newadd, newadd8},
-        {"new-song list write", {HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"}, newadd, newadd8},
-        {"new-song list fsync", {HostCall::Fsync, "/mnt/net2/vod_tarn/NewAddSong_8.txt.tmp"}, newadd, newadd8},
-        {"new-song list rename", {HostCall::Rename, newadd}, newadd, newadd8},
-        {"top list write", {HostCall::Write, "/mnt/vod_tarn/top4_8.txt.tmp"}, top4, top},
-        {"top list fsync", {HostCall::Fsync, "/mnt/vod_tarn/top4_8.txt.tmp"}, top4, top},
-        {"top list rename", {HostCall::Rename, top4}, top4, top},
-        {"top list on a full disk", Full("/mnt/vod_tarn/top4_8.txt.tmp"), top4, top},
-    };
+    const std::string list1 = "/mnt/net1/vod_tarn/song_kx20_8.txt", list2 = "/mnt/net2/vod_tarn/song_kx20_8.txt",
+                      newadd = "/mnt/net2/vod_tarn/NewAddSong_8.txt", top4 = "/mnt/vod_tarn/top4_8.txt";
+    std::vector<FaultCase> cases = {{"no fault", {HostCall::Write, "/none"}, "", ""}};
+    AddReplaceFaults(cases, "song list", list2, song8);
+    AddReplaceFaults(cases, "new-song list", newadd, newadd8);
+    AddReplaceFaults(cases, "top list", top4, top);
     const char saved_language = char(g_SetupData.Language);
     g_SetupData.Language = '2';
     Change_Message();  // the page's texts
     Host_WatchSteps("batch delete message", KeepPage);
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
+        const bool fault = !c.file.empty();
         songs({"12345678", "87654321"});
         for (int disk : {1, 2}) write_list(disk, "song_kx20_8.txt", song8);
         write_list(2, "NewAddSong_8.txt", newadd8);
         root.write(top4, top);
         root.write("/mnt/cdrom/del_song_8.txt", "12345678\r\n");
         Host_ClearFaults();
-        if (c.file) c.fault.set();
+        if (fault) c.fault.set();
         g_page = PageSeen();
-        EXPECT_EQ(Batch_Delete_From("/mnt/cdrom"), c.file ? -1 : 1) << c.what;
+        EXPECT_EQ(Batch_Delete_From("/mnt/cdrom"), fault ? -1 : 1) << c.what;
         Host_ClearFaults();
-        EXPECT_EQ(g_page.which, c.file ? 4 : 3) << c.what << ": the failure, or the success";
+        EXPECT_EQ(g_page.which, fault ? 4 : 3) << c.what << ": the failure, or the success";
         EXPECT_EQ(g_page.deleted, 1) << c.what;
-        if (c.file) {
-            EXPECT_EQ(root.read(c.file), c.bytes) << c.what;
-        }
         EXPECT_EQ(root.read(list1), Rec173("87654321")) << c.what;
-        if (!c.file || c.file != std::string(list2)) {
-            EXPECT_EQ(root.read(list2), Rec173("87654321")) << c.what;
-        }
-        if (!c.file || c.file != std::string(newadd)) {
-            EXPECT_EQ(root.read(newadd), Rec68("87654321")) << c.what;
-        }
-        if (!c.file || c.file != std::string(top4)) {
-            EXPECT_EQ(root.read(top4), Rec68("22223333")) << c.what;
-        }
+        EXPECT_EQ(root.read(list2), c.file == list2 ? song8 : Rec173("87654321")) << c.what;
+        EXPECT_EQ(root.read(newadd), c.file == newadd ? newadd8 : Rec68("87654321")) << c.what;
+        EXPECT_EQ(root.read(top4), c.file == top4 ? top : Rec68("22223333")) << c.what;
     }
     Host_WatchSteps("batch delete message", nullptr);
-    g_SetupData.Language = uint8_t(saved_language);
+    g_SetupData.Language = saved_language;
     Change_Message();
 }
 

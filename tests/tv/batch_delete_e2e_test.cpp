@@ -50,11 +50,7 @@ class BatchDeleteBox : public tvtest::BoxRig {
         StartBox("sn 123456789\nbasicsetting 6='2' 9='1'\nsetup 0='0'\nsong 12345|Moon River|Andy\n",
                  {"/mnt/vod_tarn/conti0.mpg"}, "", {}, [this, disc] {
                      root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-                     root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-                     root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
-                                                     "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
-                                                     "   8     17  7823360 sdb1\n");
-                     root_.write("/dev/sdb1", "");
+                     WriteStick();
                      root_.write("/dev/sdb1.d/vod_tarn/.keep", "");
                      for (auto& [path, bytes] : Lists()) root_.write(Host(path), bytes);
                      for (auto& path : files_) root_.write(Host(path), "media of " + path);
@@ -124,11 +120,20 @@ class BatchDeleteBox : public tvtest::BoxRig {
     // cell wider on each side.
     static void ExpectStickSuccessText(const std::vector<uint32_t>& pic) {
         EXPECT_GT(Count(pic, 80, 175, 560, 50, kRed), 20000) << "the red box";
-        EXPECT_GT(Count(pic, 226, 175, 270, 50, kWhite), 2000) << "its text";
-        EXPECT_GT(Count(pic, 226, 175, 12, 50, kWhite), 20) << "the first letter";
-        EXPECT_GT(Count(pic, 484, 175, 12, 50, kWhite), 20) << "the last character";
-        EXPECT_EQ(Count(pic, 80, 175, 146, 50, kWhite), 0) << "nothing left of the text";
-        EXPECT_EQ(Count(pic, 496, 175, 144, 50, kWhite), 0) << "nothing right of the text";
+        const struct {
+            const char* what;
+            int x, w;
+            int more_than, at_most;  // white pixels in the band x .. x + w of the box
+        } bands[] = {
+            {"its text", 226, 270, 2000, 560 * 50},     {"the first letter", 226, 12, 20, 600},
+            {"the last character", 484, 12, 20, 600},   {"nothing left of the text", 80, 146, -1, 0},
+            {"nothing right of the text", 496, 144, -1, 0},
+        };
+        for (const auto& b : bands) {
+            const int n = Count(pic, b.x, 175, b.w, 50, kWhite);
+            EXPECT_GT(n, b.more_than) << b.what;
+            EXPECT_LE(n, b.at_most) << b.what;
+        }
     }
     std::vector<std::string> files_;
 };

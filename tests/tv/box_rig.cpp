@@ -151,6 +151,14 @@ void BoxRig::StartPopupBox(const std::string& description, const std::vector<std
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
 }
 
+void BoxRig::WriteStick() {
+    root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+    root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
+                                    "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
+                                    "   8     17  7823360 sdb1\n");
+    root_.write("/dev/sdb1", "");
+}
+
 void BoxRig::WritePackMakerPacks() {
     ASSERT_EQ(0, system((Box_ShellQuote(boxtest::BuiltProgram("tools/kx20-packs/kx20-packs")) + " " +
                          Box_ShellQuote(root_.dir()) + " >/dev/null")
