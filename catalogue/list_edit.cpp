@@ -5,9 +5,12 @@
 // replaces it whole, so a failing disk leaves the old file.
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
@@ -37,7 +40,41 @@ int replace_whole(const char* path, const std::string& bytes) {
     return 0;
 }
 
+// The keys of one delete, sorted once so that each record is looked up in
+// log2(keys) steps: a pass of a batch delete brings 100 keys to lists of
+// 100000 records. Keys of up to 8 bytes are compared as whole words.
+class KeySet {
+  public:
+    KeySet(const void* const* keys, int count, int length) : length_(size_t(length)) {
+        for (int i = 0; i < count; ++i) {
+            if (!keys[i]) continue;
+            if (length_ <= 8) words_.push_back(word(static_cast<const char*>(keys[i])));
+            else keys_.push_back(static_cast<const char*>(keys[i]));
+        }
+        std::sort(words_.begin(), words_.end());
+        std::sort(keys_.begin(), keys_.end(), [this](const char* a, const char* b) { return less(a, b); });
+    }
+    bool has(const char* data) const {
+        if (length_ <= 8) return std::binary_search(words_.begin(), words_.end(), word(data));
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), data,
+                                   [this](const char* key, const char* d) { return less(key, d); });
+        return it != keys_.end() && memcmp(*it, data, length_) == 0;
+    }
+
+  private:
+    uint64_t word(const char* p) const {
+        uint64_t w = 0;
+        memcpy(&w, p, length_);
+        return w;
+    }
+    bool less(const char* a, const char* b) const { return memcmp(a, b, length_) < 0; }
+    size_t length_;
+    std::vector<uint64_t> words_;
+    std::vector<const char*> keys_;
+};
+
 // Removes the records matching any key; the trailing piece goes with them.
+// The kept records move up in the buffer read.
 int delete_records(const char* path, const void* const* keys, int key_count, int record_length, int key_offset,
                    int key_length) {
     std::string bytes;
@@ -45,15 +82,20 @@ int delete_records(const char* path, const void* const* keys, int key_count, int
         fprintf(stderr, "write %s error\n", path);
         return -1;
     }
-    size_t len = size_t(record_length);
-    std::string kept;
-    size_t gap = 0;
+    const KeySet set(keys, key_count, key_length);
+    const size_t len = size_t(record_length);
+    size_t kept = 0, gap = 0;
     for (size_t at = 0; at + len <= bytes.size(); at += len) {
-        if (search_data(keys, key_count, bytes.data() + at + key_offset, key_length) >= 0) gap += len;
-        else kept.append(bytes, at, len);
+        if (set.has(bytes.data() + at + key_offset)) {
+            gap += len;
+            continue;
+        }
+        if (kept != at) memmove(bytes.data() + kept, bytes.data() + at, len);
+        kept += len;
     }
     if (gap == 0) return 0;
-    return replace_whole(path, kept);
+    bytes.resize(kept);
+    return replace_whole(path, bytes);
 }
 
 // Centre of the message boxes: x of a text of length L, rounded down to even.
@@ -73,6 +115,18 @@ bool List_Read_All(const char* path, std::string& out) {
     FILE* f = Fopen_Regular_File(path);
     if (!f) return false;
     out.clear();
+    // Read straight into room for the whole file; a file that grows meanwhile still reads whole.
+    struct stat st;
+    if (Box_fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+        out.resize(size_t(st.st_size));
+        const size_t got = fread(out.data(), 1, out.size(), f);
+        out.resize(got);
+        if (got < size_t(st.st_size)) {
+            const bool ok = !ferror(f);
+            fclose(f);
+            return ok;
+        }
+    }
     char buf[1 << 16];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);

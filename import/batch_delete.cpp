@@ -10,7 +10,10 @@
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_files.h"
@@ -35,6 +38,27 @@ namespace {
 constexpr int kPassSlots = 100;
 constexpr int kTopLists[] = {0, 1, 2, 3, 4, 6};  // top1_8 .. top5_8 and top_8 in top_string_8
 const char kMediaTypes[10][4] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc"};
+
+// The numbers of the catalogue's first records, sorted once: a list of
+// 10,000 lines is looked up in a catalogue of 100000 songs.
+class CatalogueNumbers {
+  public:
+    CatalogueNumbers(const SongData* songs, int count) {
+        numbers_.resize(size_t(count > 0 ? count : 0));
+        for (size_t i = 0; i < numbers_.size(); ++i) memcpy(numbers_[i].data(), songs[i].number, 8);
+        std::sort(numbers_.begin(), numbers_.end(), less);
+    }
+    bool has(const char* number8) const {
+        Number n;
+        memcpy(n.data(), number8, 8);
+        return std::binary_search(numbers_.begin(), numbers_.end(), n, less);
+    }
+
+  private:
+    using Number = std::array<char, 8>;
+    static bool less(const Number& a, const Number& b) { return memcmp(a.data(), b.data(), 8) < 0; }
+    std::vector<Number> numbers_;
+};
 
 bool all_digits(const char* s, int n) {
     for (int i = 0; i < n; ++i)
@@ -61,6 +85,11 @@ void text48_at(int x, int y, uint32_t fg, const char* text) {
     if (Proportional()) Text48(x, y, fg, kWhite, text);
     else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
 }
+
+// The batch page's closing messages, published while each is on the screen
+// with the count of songs deleted.
+enum { kOpenFailShown = 1, kNoSongShown, kDoneShown, kFailShown };
+void message_shown(int which, int deleted) { Host_StepSeen("batch delete message", which, deleted, 0); }
 
 void red_box_centred(int y1, int y2, const char* text) {
     QVBox(80, uint16_t(y1), 640, uint16_t(y2), kRed);
@@ -157,6 +186,8 @@ int ReadDelSongTxt(const char* path, int digits) {
     const int c0 = g_TotalSong;
     FILE* f = Fopen_Regular_File(path);
     if (!f) return 0;
+    // The records stay in place until the catalogue is read again.
+    const CatalogueNumbers catalogue(g_SongData, c0);
     char slots[kPassSlots][9];
     bool ok = true;
     bool end = false;
@@ -173,7 +204,7 @@ int ReadDelSongTxt(const char* path, int digits) {
             memcpy(slot, "000", 3);
             memcpy(slot + 8 - digits, line, size_t(digits));
             slot[8] = 0;
-            if (!all_digits(slot, 8) || search_song_by_no(g_SongData, c0, slot) < 0) continue;
+            if (!all_digits(slot, 8) || !catalogue.has(slot)) continue;
             ++kept;
             show_progress(kept, slot);
             lower_total();
@@ -265,7 +296,7 @@ int Delete_HDD_Songtxt(const char* number, ListReplacement* replacement) {
     return ok ? 0 : -1;
 }
 
-int Batch_Delete_From(const char* directory, bool disc) {
+int Batch_Delete_From(const char* directory) {
     const int before = g_TotalSong;
     QVBox(80, 415, 640, 463, kBlack);
     copy_del_keyflag = 1;
@@ -281,17 +312,21 @@ int Batch_Delete_From(const char* directory, bool disc) {
     const int read = directory ? ReadDelSongTxt(path.c_str(), digits) : 0;
     if (read == 0) {
         red_box_centred(225, 260, Process_Msg[0]);
+        message_shown(kOpenFailShown, 0);
         Host_SleepMs(kMessageMs);
         Show_AddDelSong_Menu();
         return 0;
     }
     if (g_TotalSong == before) {
         text48_at(160, 225, kRed, No_SongFindMsg[0]);
+        message_shown(kNoSongShown, 0);
         Host_SleepMs(kMessageMs);
     } else {
         TV_FillSurface(80, 75, 560, 340, kPanel);
-        // A list that could not be rewritten keeps its old records: the failure is shown.
-        red_box_centred(175, 225, read > 0 ? DelAllSongMsg[disc ? 0 : 1] : DELSONG_MSG[1]);
+        // A stick's text for a disc too. A list that could not be rewritten
+        // keeps its old records: the failure is shown instead.
+        red_box_centred(175, 225, read > 0 ? DelAllSongMsg[1] : DELSONG_MSG[1]);
+        message_shown(read > 0 ? kDoneShown : kFailShown, before - g_TotalSong);
         Host_SleepMs(read > 0 ? 500 : kMessageMs);
         Show_SaveData_Msg();
     }
@@ -302,7 +337,7 @@ int Batch_Delete_From(const char* directory, bool disc) {
 }
 
 void BatchDeleteSong_Analysis(int8_t source) {
-    Batch_Delete_From(source == 0 ? "/mnt/cdrom" : USB_List_Dir_Selected(), source == 0);
+    Batch_Delete_From(source == 0 ? "/mnt/cdrom" : USB_List_Dir_Selected());
 }
 
 void Proc_DVDDelSong() {

@@ -8,8 +8,8 @@
 // could not be rewritten (that list keeps its old records).
 int ReadDelSongTxt(const char* path, int digits);
 // The batch delete page on del_song_8.txt, else del_song.txt, of a directory
-// (null: none chosen); disc picks the disc's success text. ReadDelSongTxt's result.
-int Batch_Delete_From(const char* directory, bool disc);
+// (null: none chosen). ReadDelSongTxt's result.
+int Batch_Delete_From(const char* directory);
 // Source 0 the disc in /mnt/cdrom, else the directory chosen in the stick's browser.
 void BatchDeleteSong_Analysis(int8_t source);
 // The directory the stick's browser has highlighted, or null.

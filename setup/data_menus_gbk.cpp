@@ -191,7 +191,8 @@ void delete_by_number() {
         Box_sync();
     }
     // The lists are read again on leaving, so a song whose files stayed comes back.
-    red_box_text(done ? DelSongSureMsg[5] : save_failmsg[0], true);
+    red_box_text(done ? DelSongSureMsg[5] : DELSONG_MSG[1], true);
+    Host_StepSeen("delete by number message", done ? 1 : 0, 0, 0);
     Host_SleepMs(kMessageMs);
     Show_NumDelSong();
     ReadSongTxtFlag = 1;

@@ -4,6 +4,7 @@
 #include <errno.h>
 
 #include "catalogue/list_files.h"
+#include "catalogue/message_tables.h"
 #include "core/core_services.h"
 #include "host_control.h"
 #include "import/batch_delete.h"
@@ -195,42 +196,122 @@ TEST_F(BatchDelete, NumberLeavesEveryListWithTheOldListKeptAndHistoryOnlyOnPage5
     }
 }
 
+// A fault of the table: one call failing on one path, or every write and
+// fsync of a file failing as on a full disk.
+struct Fault {
+    HostCall call;
+    std::string path;
+    bool full = false;
+    void set() const {
+        if (full) Host_SetWriteError(path.c_str(), ENOSPC);
+        else Host_SetFault(call, path.c_str(), EIO);
+    }
+};
+
+// One row: the fault, and the file that keeps its bytes.
+struct FaultCase {
+    std::string what;
+    Fault fault;
+    std::string file;
+    std::string bytes;
+};
+
+// The ways a whole-file replacement of `file` fails: its temporary's write,
+// fsync, a full disk under it, the rename over the file.
+void AddReplaceFaults(std::vector<FaultCase>& cases, const std::string& what, const std::string& file,
+                      const std::string& bytes) {
+    const std::string tmp = file + ".tmp";
+    cases.push_back({what + " write", {HostCall::Write, tmp}, file, bytes});
+    cases.push_back({what + " fsync", {HostCall::Fsync, tmp}, file, bytes});
+    cases.push_back({what + " on a full disk", {HostCall::Write, tmp, true}, file, bytes});
+    cases.push_back({what + " rename", {HostCall::Rename, file}, file, bytes});
+}
+
 TEST_F(BatchDelete, FailingRewriteLeavesTheListByteIdenticalAndIsReported) {
     const std::string old5 = Rec5("54321") + Rec5("12345");
     const std::string top = Rec68("00012345") + Rec68("22223333");
-    const char* list = "/mnt/net1/vod_tarn/song_kx20.txt";
-    struct Case {
-        const char* what;
-        HostCall call;
-        const char* fault;
-        const char* file;
-        std::string bytes;
-    } cases[] = {
-        {"list rename", HostCall::Rename, list, list, old5},
-        {"list write", HostCall::Write, "/mnt/net1/vod_tarn/song_kx20.txt.tmp", list, old5},
-        {"list fsync", HostCall::Fsync, "/mnt/net1/vod_tarn/song_kx20.txt.tmp", list, old5},
-        {"old-list copy", HostCall::Rename, "/mnt/net1/vod_tarn/song_kx20.txt1.txt", list, old5},
-        {"list unreadable", HostCall::Open, list, list, old5},
-        {"top list", HostCall::Rename, "/mnt/vod_tarn/top2_8.txt", "/mnt/vod_tarn/top2_8.txt", top},
-        {"new-song list", HostCall::Write, "/mnt/net2/vod_tarn/NewAddSong.txt.tmp",
-         "/mnt/net2/vod_tarn/NewAddSong.txt", old5},
-    };
-    for (const Case& c : cases) {
+    // An earlier deletion's line: a failed append keeps it and nothing more.
+    const std::string history0 = Rec5("77777");
+    const std::string list = "/mnt/net1/vod_tarn/song_kx20.txt", copy = list + "1.txt",
+                      top2 = "/mnt/vod_tarn/top2_8.txt", newadd = "/mnt/net2/vod_tarn/NewAddSong.txt",
+                      history = "/mnt/net1/vod_tarn/del_historylist.txt";
+    std::vector<FaultCase> cases;
+    AddReplaceFaults(cases, "list", list, old5);
+    // The copy of the old list fails before the list is touched.
+    std::vector<FaultCase> copy_cases;
+    AddReplaceFaults(copy_cases, "old-list copy", copy, "");
+    for (FaultCase& c : copy_cases) cases.push_back({c.what, c.fault, list, old5});
+    cases.push_back({"list unreadable", {HostCall::Open, list}, list, old5});
+    AddReplaceFaults(cases, "top list", top2, top);
+    AddReplaceFaults(cases, "new-song list", newadd, old5);
+    AddReplaceFaults(cases, "history", history, history0);
+    for (const FaultCase& c : cases) {
         write_list(1, "song_kx20.txt", old5);
         write_list(2, "NewAddSong.txt", old5);
-        root.write("/mnt/vod_tarn/top2_8.txt", top);
-        root.write("/mnt/net1/vod_tarn/del_historylist.txt", "");
+        root.write(top2, top);
+        root.write(history, history0);
+        root.write(copy, "the copy of an earlier deletion");
         SetupPageFlag = 560;
         Host_ClearFaults();
-        Host_SetFault(c.call, c.fault, EIO);
+        c.fault.set();
         EXPECT_EQ(Delete_HDD_Songtxt("00012345"), -1) << c.what;
         Host_ClearFaults();
         EXPECT_EQ(root.read(c.file), c.bytes) << c.what;
-        // A song still in its list is not in the history.
-        if (std::string(c.file) == list) {
-            EXPECT_EQ(list_of(1, "del_historylist.txt"), "") << c.what;
-        }
+        const bool list_kept = c.file == list;
+        // A song still in its list is not in the history; the other files
+        // are done as without the fault.
+        EXPECT_EQ(list_of(1, "song_kx20.txt"), list_kept ? old5 : Rec5("54321")) << c.what;
+        EXPECT_EQ(root.read(top2), c.file == top2 ? top : Rec68("22223333")) << c.what;
+        EXPECT_EQ(root.read(newadd), c.file == newadd ? old5 : Rec5("54321")) << c.what;
+        EXPECT_EQ(root.read(history), list_kept || c.file == history ? history0 : history0 + Rec5("12345")) << c.what;
+        for (const std::string& p : {list, history, top2, newadd})
+            EXPECT_FALSE(root.exists(p + ".tmp")) << c.what << ": " << p;
     }
+}
+
+// The batch's per-pass rewrites: a list that cannot be written keeps its old
+// records, the others are rewritten, and the page shows the failure.
+struct PageSeen {
+    int which = 0, deleted = -1;
+} g_page;
+void KeepPage(int which, int deleted, int) { g_page = {which, deleted}; }
+
+TEST_F(BatchDelete, FailingBatchRewriteKeepsThatListAndThePageSaysDeleteFailed) {
+    const std::string song8 = Rec173("12345678") + Rec173("87654321");
+    const std::string newadd8 = Rec68("87654321") + Rec68("12345678");
+    const std::string top = Rec68("12345678") + Rec68("22223333");
+    const std::string list1 = "/mnt/net1/vod_tarn/song_kx20_8.txt", list2 = "/mnt/net2/vod_tarn/song_kx20_8.txt",
+                      newadd = "/mnt/net2/vod_tarn/NewAddSong_8.txt", top4 = "/mnt/vod_tarn/top4_8.txt";
+    std::vector<FaultCase> cases = {{"no fault", {HostCall::Write, "/none"}, "", ""}};
+    AddReplaceFaults(cases, "song list", list2, song8);
+    AddReplaceFaults(cases, "new-song list", newadd, newadd8);
+    AddReplaceFaults(cases, "top list", top4, top);
+    const char saved_language = char(g_SetupData.Language);
+    g_SetupData.Language = '2';
+    Change_Message();  // the page's texts
+    Host_WatchSteps("batch delete message", KeepPage);
+    for (const FaultCase& c : cases) {
+        const bool fault = !c.file.empty();
+        songs({"12345678", "87654321"});
+        for (int disk : {1, 2}) write_list(disk, "song_kx20_8.txt", song8);
+        write_list(2, "NewAddSong_8.txt", newadd8);
+        root.write(top4, top);
+        root.write("/mnt/cdrom/del_song_8.txt", "12345678\r\n");
+        Host_ClearFaults();
+        if (fault) c.fault.set();
+        g_page = PageSeen();
+        EXPECT_EQ(Batch_Delete_From("/mnt/cdrom"), fault ? -1 : 1) << c.what;
+        Host_ClearFaults();
+        EXPECT_EQ(g_page.which, fault ? 4 : 3) << c.what << ": the failure, or the success";
+        EXPECT_EQ(g_page.deleted, 1) << c.what;
+        EXPECT_EQ(root.read(list1), Rec173("87654321")) << c.what;
+        EXPECT_EQ(root.read(list2), c.file == list2 ? song8 : Rec173("87654321")) << c.what;
+        EXPECT_EQ(root.read(newadd), c.file == newadd ? newadd8 : Rec68("87654321")) << c.what;
+        EXPECT_EQ(root.read(top4), c.file == top4 ? top : Rec68("22223333")) << c.what;
+    }
+    Host_WatchSteps("batch delete message", nullptr);
+    g_SetupData.Language = saved_language;
+    Change_Message();
 }
 
 }  // namespace

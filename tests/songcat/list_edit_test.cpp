@@ -71,6 +71,50 @@ TEST_F(ListEdit, DeleteOfManyKeysInOnePassAndByAKeyInsideTheRecord) {
     EXPECT_EQ(vod("list.txt"), Without(ten, {1}));
 }
 
+TEST_F(ListEdit, ManyKeysMatchWhateverTheirOrderLengthOrGaps) {
+    const std::string ten = TenRecords();
+    // The name field at offset 10: "REC<i>" and spaces.
+    struct Case {
+        const char* what;
+        std::vector<const char*> keys;
+        int offset, length;
+        std::vector<int> dropped;
+    } cases[] = {
+        {"numbers in reverse order, one twice", {"00000009", "00000004", "00000000", "00000004"}, 0, 8, {0, 4, 9}},
+        {"a missing key among them", {nullptr, "00000006", nullptr}, 0, 8, {6}},
+        {"12-byte keys", {"REC7        ", "REC2        ", "REC2       x", "REC        2"}, 10, 12, {2, 7}},
+        {"3-byte keys", {"009", "001", "010"}, 5, 3, {1, 9}},
+        {"keys that only share a prefix", {"0000000", "00000003"}, 0, 8, {3}},
+    };
+    for (const Case& c : cases) {
+        put("list.txt", ten);
+        EXPECT_EQ(song_txts_delete(path("list.txt").c_str(), reinterpret_cast<const void* const*>(c.keys.data()),
+                                   int(c.keys.size()), 68, c.offset, c.length),
+                  0)
+            << c.what;
+        EXPECT_EQ(vod("list.txt"), Without(ten, c.dropped)) << c.what;
+    }
+    // A hundred keys, as a pass of a batch delete brings them, on a thousand records.
+    std::string thousand;
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 1000; ++i) {
+        char n[9];
+        snprintf(n, sizeof n, "%08d", i * 7919 % 1000);
+        thousand += fixture::Record68(Song8(n));
+        if (i % 10 == 3) numbers.push_back(n);
+    }
+    std::string left;
+    for (size_t at = 0; at < thousand.size(); at += 68)
+        if (std::find(numbers.begin(), numbers.end(), thousand.substr(at, 8)) == numbers.end())
+            left += thousand.substr(at, 68);
+    std::vector<const void*> keys;
+    for (auto& n : numbers) keys.push_back(n.data());
+    put("list.txt", thousand);
+    EXPECT_EQ(song_txts_delete(path("list.txt").c_str(), keys.data(), int(keys.size()), 68, 0, 8), 0);
+    EXPECT_EQ(vod("list.txt").size(), 900u * 68);
+    EXPECT_EQ(vod("list.txt"), left);
+}
+
 TEST_F(ListEdit, ReplaceWritesEveryMatchAndNothingElse) {
     std::string ten = TenRecords({2, 6}) + "tail";
     put("list.txt", ten);

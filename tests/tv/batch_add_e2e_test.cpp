@@ -31,7 +31,7 @@ class BatchAddBox : public tvtest::BoxRig {
     // the two songs' files, and opens the add/delete page.
     void Start(const std::string& list, const std::function<void()>& more = {}) {
         Boot([&] {
-            WriteStickPartitions();
+            WriteStick();
             root_.write("/dev/sdb1.d/dl/add_song.txt", list);
             root_.write("/dev/sdb1.d/dl/20001.MP4", a_);
             root_.write("/dev/sdb1.d/dl/20002.mpg", b_);

@@ -90,13 +90,6 @@ void BoxRig::Key(int key) {
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > turns + 2; }));
 }
 
-void BoxRig::WriteStickPartitions() {
-    root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
-                                    "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
-                                    "   8     17  7823360 sdb1\n");
-    root_.write("/dev/sdb1", "");
-}
-
 void BoxRig::Keys(const char* digits) {
     for (const char* p = digits; *p; ++p) Key(*p);
 }
@@ -156,6 +149,14 @@ void BoxRig::StartPopupBox(const std::string& description, const std::vector<std
     StartBox(description, media, "logo pointers backgrounds screens", {{"KX20_EGL", "off"}}, before_start);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
+}
+
+void BoxRig::WriteStick() {
+    root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+    root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
+                                    "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
+                                    "   8     17  7823360 sdb1\n");
+    root_.write("/dev/sdb1", "");
 }
 
 void BoxRig::WritePackMakerPacks() {

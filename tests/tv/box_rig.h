@@ -51,9 +51,9 @@ class BoxRig : public ::testing::Test {
     void Restart();
     // The pack maker's icon packs written into the root (before StartBox).
     void WritePackMakerPacks();
-    // /proc/partitions of the first disk sda1 and a USB stick sdb1, with the
-    // stick's device node: the box mounts it as /mnt/net2 at start.
-    void WriteStickPartitions();
+    // The hard disk sda1 mounted at /mnt/net1 and a stick sdb1 whose tree is
+    // <root>/dev/sdb1.d, mounted at start as /mnt/net2 (before StartBox).
+    void WriteStick();
     // One key, and the loop's count of keys grown by one.
     void Key(int key);
     void Keys(const char* digits);

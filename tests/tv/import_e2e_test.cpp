@@ -41,9 +41,7 @@ class ImportBox : public tvtest::BoxRig {
                   "/dev/sdb1.d/songs/b.MPG"},
                  "record", {}, [this, tail] {
                      root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-                     // The stick: sdb1, mounted at start as /mnt/net2.
-                     root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-                     WriteStickPartitions();
+                     WriteStick();
                      // The second song differs from the first by a tail.
                      std::string b = root_.read("/dev/sdb1.d/songs/b.MPG");
                      for (int i = 0; i < tail; ++i) b += char(i * 7);

@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include <errno.h>
+
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "core/kx20.h"
+#include "host_control.h"
 #include "import/import.h"
 #include "setup/data_menus.h"
 #include "tv_rig.h"
@@ -158,6 +163,58 @@ TEST_F(DataMenus, DeleteByNumberTakesTheSongOffTheDiskWithItsHistory) {
     EXPECT_EQ(root_.read("/mnt/vod_tarn/del_historylist.txt"), gone5);
     EXPECT_FALSE(root_.exists("/mnt/net1/song/1/23/12345.MPG"));
     EXPECT_EQ(SetupPageFlag, 565);
+}
+
+// The result box of the delete by number as it stands while shown: the step's
+// number and the columns of ink in the red box (80,175)-(640,225).
+struct ResultSeen {
+    int done = -1;
+    int first = -1, last = -1;
+    std::vector<uint32_t> box;
+} g_result;
+
+void KeepResult(int done, int, int) {
+    g_result.done = done;
+    g_result.box.clear();
+    g_result.first = g_result.last = -1;
+    for (int y = 175; y < 225; ++y)
+        for (int x = 80; x < 640; ++x) {
+            const uint32_t p = g_TV_surface_addr[y * 720 + x];
+            g_result.box.push_back(p);
+            if (p == 0xFFFF0000) continue;  // the box; anything else is the text
+            if (g_result.first < 0 || x < g_result.first) g_result.first = x;
+            if (x > g_result.last) g_result.last = x;
+        }
+}
+
+TEST_F(DataMenus, DeleteByNumberThatCannotRewriteItsListSaysDeleteFailed) {
+    const std::string gone5 = "12345" + std::string(58, 'a') + "\r\n";
+    const std::string kept5 = "54321" + std::string(58, 'b') + "\r\n";
+    Host_WatchSteps("delete by number message", KeepResult);
+    std::vector<uint32_t> success;
+    for (bool fail : {false, true}) {
+        root_.write("/mnt/vod_tarn/song_kx20.txt", kept5 + gone5);
+        Catalogue({tvtest::Record("00054321", "Sun"), tvtest::Record("00012345", "Moon")});
+        if (fail) Host_SetFault(HostCall::Rename, "/mnt/net1/vod_tarn/song_kx20.txt", EIO);
+        SetupPageFlag = 35;
+        Press('5');
+        Press("00012345");
+        ASSERT_EQ(SetupPageFlag, 560);
+        g_result = ResultSeen();
+        Press(KEY_ENTER);
+        Host_ClearFaults();
+        EXPECT_EQ(g_result.done, fail ? 0 : 1);
+        // "Del Success" or "Del fail" centred in 24-px cells.
+        const int n = fail ? 8 : 11;
+        EXPECT_GE(g_result.first, 330 - 12 * n) << fail;
+        EXPECT_LT(g_result.last, 330 + 12 * n) << fail;
+        EXPECT_GT(g_result.last - g_result.first, 24 * (n - 1)) << fail;
+        if (!fail) success = g_result.box;
+        else EXPECT_NE(g_result.box, success) << "the failure has its own words";
+        EXPECT_EQ(root_.read("/mnt/vod_tarn/song_kx20.txt"), fail ? kept5 + gone5 : kept5);
+        EXPECT_EQ(SetupPageFlag, 565);
+    }
+    Host_WatchSteps("delete by number message", nullptr);
 }
 
 TEST_F(DataMenus, DiscDeleteListRemovesItsSongsAndReloads) {

@@ -209,7 +209,9 @@ bool write_file(const fs::path& p, const void* data, size_t size) {
     return bool(f.flush());
 }
 
-bool make_iso(const fs::path& tree, const std::string& iso, const std::string& volume, std::string* error) {
+bool make_iso(const fs::path& tree, const std::string& iso, const std::string& volume, std::string* error,
+              bool long_names = false) {
+    if (long_names) return run({"genisoimage", "-quiet", "-l", "-V", volume, "-o", iso, tree.string()}, error);
     return run({"genisoimage", "-quiet", "-V", volume, "-o", iso, tree.string()}, error);
 }
 
@@ -554,7 +556,7 @@ bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error
     }
     for (auto& f : dvd.files)
         if (!write_file(st.dir / f.first, f.second.data(), f.second.size())) return false;
-    return make_iso(st.dir, iso_path, "KX20_DVD", error);
+    return make_iso(st.dir, iso_path, "KX20_DVD", error, dvd.long_names);
 }
 
 bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error) {

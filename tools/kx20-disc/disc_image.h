@@ -108,6 +108,8 @@ struct Dvd {
     std::vector<TitleSet> sets;
     // Other files of the disc: (path under the root, content), e.g. "video_ts/video_ts.ifo".
     std::vector<std::pair<std::string, std::string>> files;
+    // Names of up to 31 characters (e.g. "del_song_8.txt") kept whole rather than cut to 8.3.
+    bool long_names = false;
 };
 
 // The bytes of VOB sector `sector` of a title set (navigation pack at a VOBU
