@@ -138,6 +138,17 @@ class DiscModeBox : public tvtest::BoxRig {
             if (tvtest::NearColour(s[size_t(63 + 35 * r + 1) * 720 + 75], kBoxBlue)) return r;
         return -1;
     }
+    // The numbers of the step the box is held at ("held A B C").
+    std::vector<long> HeldAt(const std::string& point, int at) {
+        EXPECT_EQ(box_->Control("hold " + std::to_string(at) + " " + point), "ok");
+        std::istringstream in(WaitHeld(20000));
+        std::string word;
+        in >> word;
+        std::vector<long> n(3, -1);
+        if (word == "held") in >> n[0] >> n[1] >> n[2];
+        return n;
+    }
+    void Release() { ASSERT_EQ(box_->Control("hold release"), "ok"); }
     static const char* kVob;
 };
 const char* DiscModeBox::kVob = "tmp_path_dvd = /mnt/cdrom/video_ts/vts_01_1.vob";
@@ -213,6 +224,83 @@ TEST_F(DiscModeBox, TimeAndChapterBoxesAndTitleKeys) {
     EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
     EXPECT_NE(box_->Control("windows vga").find("0:0,0,1280,720"), std::string::npos);
     EXPECT_NE(box_->Control("cdrom state").find("tray closed"), std::string::npos);
+}
+
+// A title whose sub-picture unit, over several packs, is due 3 s into the
+// title and stops 2 s later: a 625/50 set, so the unit's rows 420.. are drawn
+// from OSD row 350, in the palette's red (studio-range Y 81, Cr 240, Cb 90),
+// the hole of background code 0 left transparent.
+constexpr uint32_t kSubPts = 3 * 90000, kSubStopMs = 2000;
+constexpr int kSubX = 300, kSubRow = 420, kSubOsdRow = 350;
+const std::vector<std::string> kSubRows = {
+    std::string(40, '1'), "11" + std::string(36, '.') + "11", "11" + std::string(36, '.') + "11",
+    "11" + std::string(36, '.') + "11", std::string(40, '1'),
+};
+discimage::Dvd SubtitledTitle() {
+    discimage::TitleSet set;
+    set.vob_sectors = {26000};
+    discimage::Cell c;
+    c.time = {0, 1, 0};
+    c.first_vobu = 0, c.last_vobu_start = 25000, c.last_vobu_end = 25999;
+    c.cell_id = 1, c.first_ptm_s = 0, c.last_ptm_s = 50;
+    set.pgcs = {discimage::Pgc{{0, 1, 0}, {c}}};
+    set.has_spu_ifo = true;
+    set.spu_ifo.tv_standard = 1;
+    set.spu_ifo.streams = {discimage::SpuStream{"zh", 0, 0, true}};
+    set.spu_ifo.palette.assign(16, 0x00108080);  // black
+    set.spu_ifo.palette[1] = 0x0051F05A;
+    discimage::SpuBitmap u;
+    u.sector = 40;
+    u.pts = kSubPts;
+    u.x = kSubX, u.y = kSubRow;
+    u.rows = kSubRows;
+    u.colour[1] = 1;
+    u.contrast[0] = 0, u.contrast[1] = 15;
+    u.stop_delay = uint16_t(kSubStopMs * 87 / 1000);
+    u.pack_payload = 60;
+    set.spu_units = {u};
+    discimage::Dvd dvd;
+    dvd.sets = {set};
+    return dvd;
+}
+
+// The subtitle's band on a TV shot: how many red pixels each of its rows holds
+// and whether its hole stays clear.
+int RedIn(const std::vector<uint32_t>& s, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) n += tvtest::NearColour(s[size_t(j) * 720 + size_t(i)], 0xFFFF0000);
+    return n;
+}
+
+TEST_F(DiscModeBox, SubtitleAppearsAtItsTimeAndClearsAtItsEnd) {
+    Start([this] { WriteDvd(SubtitledTitle()); });
+    EnterMode();
+    // Shown: the player stops right after drawing, at the decoder time it did so.
+    const std::vector<long> shown = HeldAt("disc subtitle", 1);
+    ASSERT_EQ(shown[0], 1) << box_->out();
+    EXPECT_GE(shown[1], long(kSubPts / 90));
+    EXPECT_LT(shown[1], long(kSubPts / 90) + 500) << "shown late";
+    std::vector<uint32_t> s = Shot("dvd_subtitle_shown");
+    const int w = 40, h = int(kSubRows.size());
+    EXPECT_EQ(RedIn(s, kSubX, kSubOsdRow, w, 1), w) << "top row";
+    EXPECT_EQ(RedIn(s, kSubX, kSubOsdRow + h - 1, w, 1), w) << "bottom row";
+    EXPECT_EQ(RedIn(s, kSubX, kSubOsdRow + 1, 2, h - 2), 2 * (h - 2)) << "left edge";
+    EXPECT_EQ(RedIn(s, kSubX + 38, kSubOsdRow + 1, 2, h - 2), 2 * (h - 2)) << "right edge";
+    EXPECT_EQ(Count(s, kSubX + 2, kSubOsdRow + 1, 36, h - 2, 0), 36 * (h - 2)) << "the hole shows the video";
+    EXPECT_EQ(RedIn(s, 0, 0, 720, kSubOsdRow) + RedIn(s, 0, kSubOsdRow + h, 720, 480 - kSubOsdRow - h), 0)
+        << "nothing beside the placed band (none at the picture's own rows)";
+    EXPECT_EQ(RedIn(s, 0, kSubOsdRow, kSubX, h) + RedIn(s, kSubX + w, kSubOsdRow, 720 - kSubX - w, h), 0);
+    Release();
+
+    // Cleared at its stop: the band is transparent again.
+    const std::vector<long> cleared = HeldAt("disc subtitle", 2);
+    ASSERT_EQ(cleared[0], 2) << box_->out();
+    EXPECT_GE(cleared[1], long(kSubPts / 90 + kSubStopMs));
+    EXPECT_LT(cleared[1], long(kSubPts / 90 + kSubStopMs) + 500) << "cleared late";
+    s = Shot("dvd_subtitle_cleared");
+    EXPECT_EQ(Count(s, 0, kSubOsdRow, 720, h, 0), 720 * h);
+    Release();
 }
 
 // Previous from title 0 wraps to the last title; repeat shows its label.
