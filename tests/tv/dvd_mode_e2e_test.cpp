@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDiscKey = 215, kLeave = 16, kEject = 77, kTimeBox = 93, kChapterBox = 71, kEnter = 10,
+constexpr int kDiscKey = 215, kPlayTime = 3, kLeave = 16, kEject = 77, kTimeBox = 93, kChapterBox = 71, kEnter = 10,
               kPrevious = 72, kRepeat = 17,
               kLeaveFile = 12, kDown = 69;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kBoxBlue = 0xFF0080C0, kBlue = 0xFF0000FF;
@@ -34,9 +34,9 @@ std::string HostFile(const std::string& path) {
 
 // The white ink of the 16 x 32 glyph cell at x of the boxes' text line.
 using Glyph = std::vector<bool>;
-Glyph GlyphAt(const std::vector<uint32_t>& pic, int x) {
+Glyph GlyphAt(const std::vector<uint32_t>& pic, int x, int top = kDigitY) {
     Glyph g;
-    for (int y = kDigitY; y < kDigitY + 32; ++y)
+    for (int y = top; y < top + 32; ++y)
         for (int i = x; i < x + 16; ++i) g.push_back(tvtest::NearColour(pic[size_t(y) * 720 + size_t(i)], kWhite));
     return g;
 }
@@ -47,6 +47,8 @@ int Ink(const Glyph& g) { return int(std::count(g.begin(), g.end(), true)); }
 constexpr int kTextX = 59 + 6 * 16;
 Glyph NowCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * k); }
 Glyph TotalCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, kTextX + 16 * (9 + k)); }
+// Cell k of the play time "HH:MM:SS" at the top right.
+Glyph PlayTimeCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic, 535 + 16 * k, 53); }
 
 // Title 0: a 95-minute chain whose one cell starts 1500 sectors into the VOB
 // file, its navigation packs at 100 s and 5800 s. Title 1: a one-minute chain
@@ -301,6 +303,45 @@ TEST_F(DiscModeBox, SubtitleAppearsAtItsTimeAndClearsAtItsEnd) {
     s = Shot("dvd_subtitle_cleared");
     EXPECT_EQ(Count(s, 0, kSubOsdRow, 720, h, 0), 720 * h);
     Release();
+}
+
+// An audio CD of two 102-second tracks: the disc key enters the mode, the
+// trick keys are refused (no label, the box's cursor where the track's length
+// puts it), and going to 1:30 moves the PCM count there: the play time, taken
+// from that count, reads 00:01:3x.
+TEST_F(DiscModeBox, AudioCdTakesNoTrickPlayAndGoesToATimeByItsPcmCount) {
+    Start([this] {
+        std::string err;
+        ASSERT_TRUE(discimage::WriteAudioCd({7575, 7575}, root_.path("/dev/sr0.cue"), &err)) << err;
+    });
+    ASSERT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
+    const size_t from = box_->out().size();
+    Press(kDiscKey);
+    ASSERT_TRUE(WaitLog("Track 2 => ", from, 20000)) << box_->out().substr(from);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return !PublicPlay(); }, 20000));
+    Press(kPlayTime);
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Ink(PlayTimeCell(Shot("cd_play_time"), 7)) > 20; }))
+        << "the play time is shown";
+    for (int key : {7, 132, 68, 200}) Press(key);
+    // 102 s: the box opens on the minutes' units.
+    std::vector<uint32_t> s = OpenTimeBox("cd_time_box", 4);
+    EXPECT_EQ(Count(s, 100, 250, 96, 48, kBlue), 0) << "no trick label";
+    for (char c : std::string("130")) Press(c);
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        s = Shot("cd_time_typed");
+        return CursorAt(s, 7) && Ink(NowCell(s, 7)) > 20 && NowCell(s, 6) != NowCell(s, 7);
+    }));
+    std::vector<Glyph> typed;  // "00:01:30" in the box's font
+    for (int k = 0; k < 8; ++k) typed.push_back(NowCell(s, k));
+    ASSERT_NE(typed[4], typed[0]);
+    Press(kEnter);
+    EXPECT_TRUE(boxtest::WaitFor([&] {
+        s = Shot("cd_after_go_to");
+        for (int k = 0; k < 7; ++k)
+            if (PlayTimeCell(s, k) != typed[k]) return false;
+        return true;
+    })) << "the play time from the PCM count of 1:30";
+    EXPECT_EQ(Count(s, 54, 50, 378, 42, kBoxBlue), 0) << "the box closed";
 }
 
 // Previous from title 0 wraps to the last title; repeat shows its label.
