@@ -94,6 +94,20 @@ class DiscModeBox : public tvtest::BoxRig {
         ASSERT_EQ("ok", box_->Control(tvtest::Ir(key)));
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("keys").c_str()) > n; })) << key;
     }
+    // A key of the disc mode, sent once the player's mailbox is empty (the
+    // main loop drops a key while it is not) and waited for until the player
+    // thread took it.
+    void ModeKey(int key) {
+        long waiting = -1, served = 0;
+        auto read = [&] {
+            std::istringstream in(box_->Control("player keys"));
+            in >> waiting >> served;
+        };
+        ASSERT_TRUE(boxtest::WaitFor([&] { return read(), waiting == 0; })) << key;
+        const long before = served;
+        Press(key);
+        ASSERT_TRUE(boxtest::WaitFor([&] { return read(), served > before; })) << key;
+    }
     bool Playing(const std::string& box_path) { return box_->Control("media playing " + box_path) == "ok 1"; }
     bool PublicPlay() { return Playing("/mnt/vod_tarn/conti0.mpg") || Playing("/mnt/net1/song/1/23/12345.mpg"); }
     // The box's log lines after the first `from` characters holding text.
@@ -133,6 +147,7 @@ class DiscModeBox : public tvtest::BoxRig {
         ASSERT_TRUE(WaitLog("PGC_TOTAL_SEC", from, 20000)) << box_->out().substr(from);
         ASSERT_TRUE(boxtest::WaitFor([&] { return PumpStarts() > starts && !PublicPlay(); }, 20000))
             << "the disc plays in place of the jukebox's item";
+        WaitTurns(3);  // the disc key's turn is over, with its flush of the keys read meanwhile
     }
     // The list row (0..9) under the highlight box, -1 when none.
     static int HighlightedRow(const std::vector<uint32_t>& s) {
@@ -305,7 +320,8 @@ TEST_F(DiscModeBox, SubtitleAppearsAtItsTimeAndClearsAtItsEnd) {
     Release();
 }
 
-// An audio CD of two 102-second tracks: the disc key enters the mode, the
+// An audio CD (its first track, as on a video CD, is not played; the second
+// lasts 102 s): the disc key enters the mode, the track's play time shows, the
 // trick keys are refused (no label, the box's cursor where the track's length
 // puts it), and going to 1:30 moves the PCM count there: the play time, taken
 // from that count, reads 00:01:3x.
@@ -319,14 +335,15 @@ TEST_F(DiscModeBox, AudioCdTakesNoTrickPlayAndGoesToATimeByItsPcmCount) {
     Press(kDiscKey);
     ASSERT_TRUE(WaitLog("Track 2 => ", from, 20000)) << box_->out().substr(from);
     ASSERT_TRUE(boxtest::WaitFor([&] { return !PublicPlay(); }, 20000));
-    Press(kPlayTime);
+    WaitTurns(3);  // the disc key's turn is over, with its flush of the keys read meanwhile
+    // A track played as PCM shows its time from the start.
     ASSERT_TRUE(boxtest::WaitFor([&] { return Ink(PlayTimeCell(Shot("cd_play_time"), 7)) > 20; }))
         << "the play time is shown";
-    for (int key : {7, 132, 68, 200}) Press(key);
+    for (int key : {7, 132, 68, 200}) ModeKey(key);
     // 102 s: the box opens on the minutes' units.
     std::vector<uint32_t> s = OpenTimeBox("cd_time_box", 4);
     EXPECT_EQ(Count(s, 100, 250, 96, 48, kBlue), 0) << "no trick label";
-    for (char c : std::string("130")) Press(c);
+    for (char c : std::string("130")) ModeKey(c);
     ASSERT_TRUE(boxtest::WaitFor([&] {
         s = Shot("cd_time_typed");
         return CursorAt(s, 7) && Ink(NowCell(s, 7)) > 20 && NowCell(s, 6) != NowCell(s, 7);
@@ -334,7 +351,7 @@ TEST_F(DiscModeBox, AudioCdTakesNoTrickPlayAndGoesToATimeByItsPcmCount) {
     std::vector<Glyph> typed;  // "00:01:30" in the box's font
     for (int k = 0; k < 8; ++k) typed.push_back(NowCell(s, k));
     ASSERT_NE(typed[4], typed[0]);
-    Press(kEnter);
+    ModeKey(kEnter);
     EXPECT_TRUE(boxtest::WaitFor([&] {
         s = Shot("cd_after_go_to");
         for (int k = 0; k < 7; ++k)
@@ -357,6 +374,30 @@ TEST_F(DiscModeBox, PreviousFromTitleZeroWrapsAndRepeatShowsItsLabel) {
     EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
     WaitTurns(10);
     EXPECT_EQ(Count(Shot("dvd_full_screen"), 435, 123, 216, 162, 0), 216 * 162) << "no preview copy";
+}
+
+// The marquee, stopped while the disc plays, runs again once the mode is left:
+// its first step, a piece of the strip drawn into its band, comes after the
+// leaving's drive stop (the disc unmounted).
+TEST_F(DiscModeBox, LeavingRunsTheMarqueeAgain) {
+    Start([this] { WriteDvd(TwoTitles()); });
+    EnterMode();
+    ModeKey(kPlayTime);
+    ASSERT_NE(box_->Control("cdrom state").find("mounted 1"), std::string::npos);
+    ASSERT_EQ(box_->Control("hold -1000000 marquee step"), "ok");
+    ModeKey(kLeave);
+    std::istringstream in(WaitHeld(30000));
+    std::string word;
+    long x = -1, k = -1, w = -1;
+    in >> word >> x >> k >> w;
+    EXPECT_EQ(word, "held") << "the marquee steps again after the mode";
+    EXPECT_NE(box_->Control("cdrom state").find("mounted 0"), std::string::npos)
+        << "no marquee step while the disc played";
+    Release();
+    EXPECT_GE(x, 170) << "inside the band (170..689)";
+    EXPECT_LT(x, 690);
+    EXPECT_GT(w, 0) << "a piece of the strip drawn";
+    EXPECT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
 }
 
 // Leave with eject: the player leaves the disc, then the tray opens.
