@@ -57,17 +57,20 @@ Glyph PlayTimeCell(const std::vector<uint32_t>& pic, int k) { return GlyphAt(pic
 // at the head of the same file. The pump drains a sector in about 2 ms: title
 // 0 plays for more than 45 s before its last pack.
 constexpr uint32_t kTitle0Offset = 1500 * 2048;
+// A cell of the one VOB file: its time, first and last VOBU, id and the times of those two VOBUs.
+discimage::Cell VobCell(discimage::Time time, uint32_t first, uint32_t last_start, uint32_t last_end, uint8_t id,
+                        uint32_t first_s, uint32_t last_s) {
+    discimage::Cell c;
+    c.time = time;
+    c.first_vobu = first, c.last_vobu_start = last_start, c.last_vobu_end = last_end;
+    c.cell_id = id, c.first_ptm_s = first_s, c.last_ptm_s = last_s;
+    return c;
+}
 discimage::Dvd TwoTitles() {
     discimage::TitleSet set;
     set.vob_sectors = {26000};
-    discimage::Cell c0;
-    c0.time = {1, 35, 0};
-    c0.first_vobu = 1500, c0.last_vobu_start = 25000, c0.last_vobu_end = 25999;
-    c0.cell_id = 1, c0.first_ptm_s = 100, c0.last_ptm_s = 5800;
-    discimage::Cell c1;
-    c1.time = {0, 1, 0};
-    c1.first_vobu = 0, c1.last_vobu_start = 1400, c1.last_vobu_end = 1499;
-    c1.cell_id = 2, c1.first_ptm_s = 0, c1.last_ptm_s = 60;
+    const discimage::Cell c0 = VobCell({1, 35, 0}, 1500, 25000, 25999, 1, 100, 5800);
+    const discimage::Cell c1 = VobCell({0, 1, 0}, 0, 1400, 1499, 2, 0, 60);
     set.pgcs = {discimage::Pgc{{1, 35, 0}, {c0}}, discimage::Pgc{{0, 1, 0}, {c1}}};
     discimage::Dvd dvd;
     dvd.sets = {set};
@@ -258,11 +261,7 @@ const std::vector<std::string> kSubRows = {
 discimage::Dvd SubtitledTitle() {
     discimage::TitleSet set;
     set.vob_sectors = {26000};
-    discimage::Cell c;
-    c.time = {0, 1, 0};
-    c.first_vobu = 0, c.last_vobu_start = 25000, c.last_vobu_end = 25999;
-    c.cell_id = 1, c.first_ptm_s = 0, c.last_ptm_s = 50;
-    set.pgcs = {discimage::Pgc{{0, 1, 0}, {c}}};
+    set.pgcs = {discimage::Pgc{{0, 1, 0}, {VobCell({0, 1, 0}, 0, 25000, 25999, 1, 0, 50)}}};
     set.has_spu_ifo = true;
     set.spu_ifo.tv_standard = 1;
     set.spu_ifo.streams = {discimage::SpuStream{"zh", 0, 0, true}};
