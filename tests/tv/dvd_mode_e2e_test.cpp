@@ -362,39 +362,46 @@ TEST_F(DiscModeBox, AudioCdTakesNoTrickPlayAndGoesToATimeByItsPcmCount) {
     EXPECT_EQ(Count(s, 54, 50, 378, 42, kBoxBlue), 0) << "the box closed";
 }
 
-// A video CD of two tracks (its track 1 is the file system), each starting the
-// MPEG stream anew: the first (about 11 s to read) runs into the second, and the
-// player's time line takes the second's length (the time box's total); the next
-// key from the long second track goes on to the first at once.
-TEST_F(DiscModeBox, VideoCdPlaysTrackByTrack) {
-    Start([this] {
-        discimage::Vcd vcd;
-        vcd.track_sectors = {4600, 15000};
-        vcd.mpeg_file = Fixture("mpeg1.mpg");
-        vcd.mpeg_per_track = true;
-        std::string err;
-        ASSERT_TRUE(discimage::WriteVcd(vcd, root_.path("/dev/sr0.cue"), &err)) << err;
-    });
-    ASSERT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
-    const size_t from = box_->out().size();
-    Press(kDiscKey);
-    ASSERT_TRUE(WaitLog("Track 3 => ", from, 20000)) << box_->out().substr(from);
-    ASSERT_TRUE(boxtest::WaitFor([&] { return !PublicPlay(); }, 20000));
-    WaitTurns(3);
-    // The tracks' sectors as the box listed them.
-    long first[2] = {-1, -1}, last[2] = {-1, -1};
-    const std::string out = box_->out().substr(from);
-    for (int i = 0; i < 2; ++i) {
-        const size_t at = out.find("i = " + std::to_string(i) + ", StartSector: ");
-        ASSERT_NE(at, std::string::npos) << out;
-        ASSERT_EQ(sscanf(out.c_str() + at, "i = %*d, StartSector: %ld, EndSector: %ld", &first[i], &last[i]), 2);
+// Video CDs of two tracks (track 1 is the file system), each starting the MPEG
+// stream anew, entered by the disc key; the tracks' sectors as the box listed them.
+class VideoCdBox : public DiscModeBox {
+  protected:
+    void EnterVcd(std::vector<uint32_t> sectors) {
+        Start([this, sectors] {
+            discimage::Vcd vcd;
+            vcd.track_sectors = sectors;
+            vcd.mpeg_file = Fixture("mpeg1.mpg");
+            vcd.mpeg_per_track = true;
+            std::string err;
+            ASSERT_TRUE(discimage::WriteVcd(vcd, root_.path("/dev/sr0.cue"), &err)) << err;
+        });
+        ASSERT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000));
+        const size_t from = box_->out().size();
+        Press(kDiscKey);
+        ASSERT_TRUE(WaitLog("Track 3 => ", from, 20000)) << box_->out().substr(from);
+        ASSERT_TRUE(boxtest::WaitFor([&] { return !PublicPlay(); }, 20000));
+        WaitTurns(3);
+        const std::string out = box_->out().substr(from);
+        for (int i = 0; i < 2; ++i) {
+            const size_t at = out.find("i = " + std::to_string(i) + ", StartSector: ");
+            ASSERT_NE(at, std::string::npos) << out;
+            ASSERT_EQ(sscanf(out.c_str() + at, "i = %*d, StartSector: %ld, EndSector: %ld", &first_[i], &last_[i]), 2);
+            ASSERT_EQ(last_[i] - first_[i] + 1, long(sectors[size_t(i)]));
+        }
     }
-    ASSERT_EQ(last[0] - first[0] + 1, 4600);
-    ASSERT_EQ(last[1] - first[1] + 1, 15000);
-    auto reading = [&](int track) {
+    // The drive reads in the track now.
+    bool Reading(int track) {
         const long lba = atol(box_->Control("cdrom last").substr(3).c_str());
-        return lba >= first[track] && lba <= last[track];
-    };
+        return lba >= first_[track] && lba <= last_[track];
+    }
+    long first_[2] = {-1, -1}, last_[2] = {-1, -1};
+};
+
+// The first track (about 11 s to read) runs into the second, and the player's
+// time line takes the second's length (the time box's total); the next key
+// from the long second track goes on to the first at once.
+TEST_F(VideoCdBox, PlaysTrackByTrackAndTheNextKeyMovesOn) {
+    EnterVcd({4600, 15000});
     // The time box's total: track 0 lasts 1:03, track 1 3:21 (the minutes' units differ).
     auto total_minutes = [&](const std::string& name) {
         const std::vector<uint32_t> s = OpenTimeBox(name, 4);
@@ -402,22 +409,32 @@ TEST_F(DiscModeBox, VideoCdPlaysTrackByTrack) {
         EXPECT_TRUE(BoxGone(name + "_closed"));
         return TotalCell(s, 4);
     };
-    ASSERT_TRUE(boxtest::WaitFor([&] { return reading(0); })) << box_->Control("cdrom last");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Reading(0); })) << box_->Control("cdrom last");
     const Glyph track0 = total_minutes("vcd_track0_box");
     ASSERT_GT(Ink(track0), 20);
 
     // Track 0 read to its end: the reader goes on with track 1, and the time line follows.
-    ASSERT_TRUE(boxtest::WaitFor([&] { return reading(1); }, 30000)) << box_->Control("cdrom last");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Reading(1); }, 30000)) << box_->Control("cdrom last");
     Glyph now = track0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (now == track0 && std::chrono::steady_clock::now() < until) now = total_minutes("vcd_track1_box");
     EXPECT_NE(now, track0) << "the player's time line took track 1's length";
-    EXPECT_TRUE(reading(1)) << "still early in the long track 1";
+    EXPECT_TRUE(Reading(1)) << "still early in the long track 1";
 
     // Next from the last track: the first again, from its start.
     ModeKey(kDown);
-    EXPECT_TRUE(boxtest::WaitFor([&] { return reading(0); })) << box_->Control("cdrom last");
+    EXPECT_TRUE(boxtest::WaitFor([&] { return Reading(0); })) << box_->Control("cdrom last");
     EXPECT_EQ(total_minutes("vcd_next_box"), track0);
+}
+
+// The whole disc plays on: after the last track the first comes again (the
+// reader wraps only once the time line has moved on to the last track).
+TEST_F(VideoCdBox, TheFirstTrackFollowsTheLast) {
+    EnterVcd({4600, 4600});
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Reading(0); })) << box_->Control("cdrom last");
+    ASSERT_TRUE(boxtest::WaitFor([&] { return Reading(1); }, 30000)) << box_->Control("cdrom last");
+    EXPECT_TRUE(boxtest::WaitFor([&] { return Reading(0); }, 30000))
+        << "read at " << box_->Control("cdrom last") << ", track 1 ends at " << last_[1];
 }
 
 // Previous from title 0 wraps to the last title; repeat shows its label.
