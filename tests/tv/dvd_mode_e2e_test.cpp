@@ -192,55 +192,55 @@ TEST_F(DiscModeBox, TimeAndChapterBoxesAndTitleKeys) {
         EXPECT_EQ(NowCell(s, k), zero) << "cell " << k << ": title 0's first seconds, from its own first pack";
 
     // 1, then 7 at the minutes' tens: ignored, the cursor stays there.
-    Press('1');
+    ModeKey('1');
     ASSERT_TRUE(boxtest::WaitFor([&] { return CursorAt(Shot("dvd_time_one"), 3); }));
-    Press('7');
-    Press('3');  // taken at the minutes' tens: the cursor moves to the units
+    ModeKey('7');
+    ModeKey('3');  // taken at the minutes' tens: the cursor moves to the units
     EXPECT_TRUE(boxtest::WaitFor([&] { return CursorAt(Shot("dvd_time_seven"), 4); })) << "7 moved nothing";
     // 1:35:01, one second past the total: refused, the title plays on.
     size_t from = box_->out().size();
-    for (char c : std::string("501")) Press(c);
-    Press(kEnter);
+    for (char c : std::string("501")) ModeKey(c);
+    ModeKey(kEnter);
     ASSERT_TRUE(BoxGone("dvd_time_over_closed"));
     s = OpenTimeBox("dvd_time_after_refusal", 1);
     EXPECT_EQ(NowCell(s, 6), zero) << "still in title 0's first seconds";
     EXPECT_EQ(LogCount("tmp_path_dvd", from), 0) << "no seek";
     // Exactly the total: on to title 1, at the head of the file.
-    for (char c : std::string("13500")) Press(c);
-    Press(kEnter);
+    for (char c : std::string("13500")) ModeKey(c);
+    ModeKey(kEnter);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
 
     // The chapter box on title 1 (002 of 002) opens on the units; 0 there makes 000, taken as 1.
-    Press(kChapterBox);
+    ModeKey(kChapterBox);
     ASSERT_TRUE(boxtest::WaitFor([&] { return BoxShown(s = Shot("dvd_chapter_box"), 218) && CursorAt(s, 2); }));
     EXPECT_GT(Ink(GlyphAt(s, kTextX + 16 * 2)), 20);
     EXPECT_EQ(GlyphAt(s, kTextX + 16 * 2), GlyphAt(s, kTextX + 16 * 6))
         << "the box opens on title 1 (002/002): the old title's time did not move it on";
-    Press('0');
+    ModeKey('0');
     from = box_->out().size();
-    Press(kEnter);
+    ModeKey(kEnter);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
         << "title 0 from its offset" << box_->out().substr(from);
 
     // Next and previous after the jumps: each title from its own start, once.
     from = box_->out().size();
-    Press(kDown);
+    ModeKey(kDown);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
     from = box_->out().size();
-    Press(kPrevious);
+    ModeKey(kPrevious);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = " + std::to_string(kTitle0Offset) + ", " + kVob, from))
         << "previous: title 0 from its offset" << box_->out().substr(from);
-    Press(kChapterBox);
+    ModeKey(kChapterBox);
     EXPECT_TRUE(boxtest::WaitFor([&] {
         s = Shot("dvd_chapter_after_previous");
         return BoxShown(s, 218) && CursorAt(s, 2) && Ink(GlyphAt(s, kTextX + 16 * 2)) > 20 &&
                GlyphAt(s, kTextX + 16 * 2) != GlyphAt(s, kTextX + 16 * 6);
     })) << "title 0 (001/002) still current";
     EXPECT_EQ(LogCount("cdrom_song_start_addr", from), 1) << "no further title change";
-    Press(kChapterBox);
+    ModeKey(kChapterBox);
 
     // Leaving: the jukebox's windows, public play again.
-    Press(kLeave);
+    ModeKey(kLeave);
     EXPECT_TRUE(boxtest::WaitFor([&] { return PublicPlay(); }, 20000)) << box_->out();
     // Both video windows full: the TV's at the 720p sink's size, the second display's 1280 x 720.
     EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
@@ -442,9 +442,9 @@ TEST_F(DiscModeBox, PreviousFromTitleZeroWrapsAndRepeatShowsItsLabel) {
     Start([this] { WriteDvd(TwoTitles()); });
     EnterMode();
     const size_t from = box_->out().size();
-    Press(kPrevious);
+    ModeKey(kPrevious);
     ASSERT_TRUE(WaitLog("cdrom_song_start_addr = 0, " + std::string(kVob), from)) << box_->out().substr(from);
-    Press(kRepeat);
+    ModeKey(kRepeat);
     EXPECT_TRUE(boxtest::WaitFor([&] { return Count(Shot("dvd_repeat_on"), 100, 200, 48, 48, kBlue) > 500; }));
     // The title plays full screen: turns of the loop copy no small picture onto the OSD.
     EXPECT_EQ(box_->Control("windows tv"), "ok 0:0,0,1280,720");
@@ -480,7 +480,7 @@ TEST_F(DiscModeBox, LeavingRunsTheMarqueeAgain) {
 TEST_F(DiscModeBox, EjectFollowsThePlayersTeardown) {
     Start([this] { WriteDvd(TwoTitles()); });
     EnterMode();
-    Press(kEject);
+    ModeKey(kEject);
     ASSERT_TRUE(boxtest::WaitFor([&] { return box_->Control("cdrom state").find("tray open") != std::string::npos; },
                                  20000))
         << box_->Control("cdrom state");
