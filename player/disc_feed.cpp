@@ -211,10 +211,14 @@ void Get_Current_PlayTime() {
     // Subtitles: PTS in 90 kHz units, delays in ms.
     const SpuUnit& shown = spu_data[spu_diaplay_index];
     const SpuUnit& clear = spu_data[spu_clear_index];
-    if (spu_diaplay_index != spu_save_index && pts >= shown.PTS / 2 + shown.start * 45)
+    // Each show and clear is seen with the decoder time (ms) it was due at.
+    if (spu_diaplay_index != spu_save_index && pts >= shown.PTS / 2 + shown.start * 45) {
         Show_DVD_Subtitle();
-    else if (spu_clear_index != spu_diaplay_index && clear.stop != 0 && pts >= clear.PTS / 2 + clear.stop * 45)
+        Host_StepSeen("disc subtitle", 1, int(pts / 45), spu_clear_index);
+    } else if (spu_clear_index != spu_diaplay_index && clear.stop != 0 && pts >= clear.PTS / 2 + clear.stop * 45) {
         Clear_DVD_Subtitle();
+        Host_StepSeen("disc subtitle", 2, int(pts / 45), spu_clear_index);
+    }
 
     const uint32_t t = play_sec + g_DVD_cur_Timebase;
     if (t != g_DVD_cur_sec && play_sec != 0) {

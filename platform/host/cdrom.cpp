@@ -58,6 +58,7 @@ struct Drive {
     std::set<uint32_t> failing;
     std::map<unsigned long, unsigned long> requests;
     unsigned long reads = 0;
+    long last_read = -1;  // LBA of the last raw read, -1 none
     std::string extracted_id;       // the image whose tree sr0.d holds
     std::string read_only_tree;     // host folder of the mounted tree, "" none
 };
@@ -263,6 +264,7 @@ int answer_locked(Drive& d, unsigned long request, unsigned long arg) {
             if (f < 150) return -EINVAL;
             uint32_t lba = f - 150;
             ++d.reads;
+            d.last_read = long(lba);
             if (d.failing.count(lba) || !track_of(disc, lba)) return -EIO;
             int rc = read_raw(disc, lba, p);
             return rc ? -rc : 0;
@@ -397,8 +399,13 @@ std::string control(const std::string& args) {
         Host_Cdrom_SetNotReady(what == "on");
     } else if (verb == "state") {
         return Host_Cdrom_State();
+    } else if (verb == "last") {
+        // Where the drive reads now: the LBA of the last raw block asked for.
+        Drive& d = drive();
+        std::lock_guard<std::mutex> lock(d.mutex);
+        return "ok " + std::to_string(d.last_read);
     } else {
-        return "error: cdrom tray|load|fail|notready|state";
+        return "error: cdrom tray|load|fail|notready|state|last";
     }
     return "ok";
 }
@@ -551,6 +558,7 @@ void Host_Cdrom_Reset() {
     d.failing.clear();
     d.requests.clear();
     d.reads = 0;
+    d.last_read = -1;
     d.extracted_id.clear();
     set_read_only_locked(d, "");
 }

@@ -220,6 +220,7 @@ TEST_F(Drive, ControlVerbMovesTheTraySwapsDiscsAndFailsReads) {
     EXPECT_EQ(ask("cdrom tray open"), "ok");
     EXPECT_EQ(status(), CDS_TRAY_OPEN);
     EXPECT_EQ(ask("cdrom state"), "tray open disc /dev/sr0.cue mounted 0 reads 0");
+    EXPECT_EQ(ask("cdrom last"), "ok -1") << "nothing read yet";
     EXPECT_EQ(ask("cdrom tray close"), "ok");
     EXPECT_EQ(ask("cdrom load /dev/audio.cue"), "ok");
     EXPECT_EQ(Box_ioctl(fd(), CDROM_DISC_STATUS, 0ul), CDS_AUDIO);
@@ -232,6 +233,8 @@ TEST_F(Drive, ControlVerbMovesTheTraySwapsDiscsAndFailsReads) {
     EXPECT_EQ(ask("cdrom fail none"), "ok");
     EXPECT_EQ(read_raw(401, s), 0);
     EXPECT_EQ(ask("cdrom state"), "tray closed disc /dev/sr0.cue mounted 0 reads 2");
+    EXPECT_EQ(read_raw(350, s), 0);
+    EXPECT_EQ(ask("cdrom last"), "ok 350") << "where the drive reads now";
     EXPECT_EQ(ask("cdrom notready on"), "ok");
     EXPECT_EQ(status(), CDS_DRIVE_NOT_READY);
     EXPECT_EQ(ask("cdrom fail x").rfind("error", 0), 0u);

@@ -627,7 +627,8 @@ bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error) {
         out.seekp(std::streamoff(at) * kRaw - 1);
         out.put('\0');
     }
-    for (size_t t = 0; t < vcd.track_sectors.size() && !vcd.sparse_tracks; ++t)
+    for (size_t t = 0; t < vcd.track_sectors.size() && !vcd.sparse_tracks; ++t) {
+        if (vcd.mpeg_per_track) mpeg_at = 0;
         for (uint32_t i = 0; i < vcd.track_sectors[t]; ++i) {
             uint32_t lba = starts[t] + i;
             std::fill(s.begin(), s.end(), 0);
@@ -636,6 +637,7 @@ bool WriteVcd(const Vcd& vcd, const std::string& cue_path, std::string* error) {
                 s[24 + o] = mpeg.empty() ? PatternByte(lba, o) : (mpeg_at < mpeg.size() ? mpeg[mpeg_at++] : 0);
             out.write(reinterpret_cast<const char*>(s.data()), kRaw);
         }
+    }
     if (!out.flush()) return false;
     std::ofstream cue(cue_path, std::ios::trunc);
     cue << "FILE \"" << cue_name(bin) << "\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";

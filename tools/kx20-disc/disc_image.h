@@ -129,6 +129,9 @@ bool WriteDvdIso(const Dvd& dvd, const std::string& iso_path, std::string* error
 struct Vcd {
     std::vector<uint32_t> track_sectors;
     std::string mpeg_file;  // host path, or empty for the pattern
+    // Each track's payload starts the MPEG file again (a time line of its own
+    // from the file's first stamp), zeros after its end.
+    bool mpeg_per_track = false;
     std::vector<std::pair<std::string, std::string>> files;
     // Tracks 2..N left as a hole of zeros (a sparse .bin): for discs that are
     // only listed, never read.

@@ -12,6 +12,8 @@
 #include "host_control.h"
 #include "kx20_vga/drinks_screen.h"
 #include "player/bbe.h"
+#include "player/playlist.h"
+#include "player/player.h"
 
 namespace {
 
@@ -86,6 +88,13 @@ void add_verbs() {
         if (args != "open") return "error: usage: bbe open";
         Show_BBE_SetupMenu();
         return "ok";
+    });
+    // "player keys": "MAILBOX SERVED", the key waiting for the player thread (0
+    // none) and how many it took. The main loop passes a key of the disc mode
+    // on only into an empty mailbox: a test sends the next once it is empty.
+    Host_Control_Register("player", [](const std::string& args) -> std::string {
+        if (args != "keys") return "error: usage: player keys";
+        return std::to_string(int(g_ir_key_received.load())) + " " + std::to_string(Player_Keys_Served());
     });
     // "space /mnt/net2 FREE_MIB TOTAL_MIB": what the disk under the path reports.
     Host_Control_Register("space", [](const std::string& args) -> std::string {
