@@ -16,28 +16,9 @@
 #include "kx20_vga/draw_3th.h"
 #include "vga/vga.h"
 
-// Smart-delete page: its state, and its screens, not drawn yet.
-volatile uint8_t new_delete_method = 1, new_delete_flag, new_delete_process;
-volatile uint16_t delete_list_select;
-void QVDelete_Show_Menu() {}
-void QVDelete_Show_NoListMsg(int) {}
-void QVDelete_Show_SelectCount() {}
-void QVDelete_Show_Double_Line(int) {}
-// The further smart-delete screens and actions are not built: nothing is
-// deleted, copied or recorded.
-void QVDelete_Show_Help() {}
-void QVDelete_Run_Process_Menu(int) {}
-void QVDelete_Execute_List() {}
-void QVDelete_Output_List(int) {}
-void QVDelete_Record_SongTxt() {}
-void QVDelete_Calculate_Total_Space() {}
-volatile int delete_historylist_count;
-
 // No batch import or delete procedure is built: nothing is copied or deleted.
 void Proc_USBAddSong() {}
 void Proc_USBDelSong() {}
 void Proc_DVDAddSong() {}
 // The stick's directory browser is not built: no directory is ever chosen.
 const char* USB_List_Dir_Selected() { return nullptr; }
-void QVShow_DeleteHistory_List() {}
-void QVClean_DeleteHistory_List() {}

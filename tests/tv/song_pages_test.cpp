@@ -314,18 +314,23 @@ TEST_F(SongPages, DeleteHistoryOfTwoFilesInChunks) {
     SongTPage = 3;
     SongAPage = 0;
     Make_SongList(9, ' ');
-    EXPECT_EQ(96, SongListCount);
+    EXPECT_EQ(250, SongListCount) << "the whole history, so rows past the first chunk show";
     EXPECT_EQ("00000000", std::string(g_SongList[0].number, 8));
     EXPECT_EQ("00000049", std::string(g_SongList[49].number, 8));
     EXPECT_EQ(Num(20000000), std::string(g_SongList[50].number, 8));
     EXPECT_EQ(Num(20000045), std::string(g_SongList[95].number, 8));
     SongAPage = 1;
     Make_SongList(9, ' ');
-    EXPECT_EQ(96, SongListCount);
+    EXPECT_EQ(250, SongListCount);
     EXPECT_EQ(Num(20000046), std::string(g_SongList[0].number, 8)) << "the 47th 8-digit record";
     SongAPage = 2;
     Make_SongList(9, ' ');
-    EXPECT_EQ(250 - 192, SongListCount);
+    EXPECT_EQ(250, SongListCount);
+    EXPECT_EQ(Num(20000199), std::string(g_SongList[250 - 192 - 1].number, 8));
+    // The 8-digit file lost its last records: the list ends where the chunk did.
+    root_.write("/mnt/net1/vod_tarn/del_historylist_8.txt", eight.substr(0, 150 * SONG_TXT8_LEN));
+    Make_SongList(9, ' ');
+    EXPECT_EQ(200, SongListCount);
     EXPECT_EQ(3, SongTPage) << "the history page keeps its own total";
 }
 
