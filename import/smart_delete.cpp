@@ -24,7 +24,6 @@
 #include "import/usb_import.h"
 #include "setup/setup.h"
 #include "setup/setup_pages.h"
-#include "tv/osd_jobs.h"
 #include "tv/pages.h"
 #include "tv/tv.h"
 
@@ -337,12 +336,7 @@ void QVDelete_Show_NoListMsg(int singers) {
     text32(280, 205, kWhite, msg[singers == 1 ? 13 : 14]);
     Host_SleepMs(1000);
     TV_restore_OSD(276, 202, 170, 38);
-    InputTimer = 0;
-    NInput = 0;
-    OrgInput = 0;
-    NStep = 0;
-    NInput_Point = 0;
-    memset(WInput, 0, sizeof WInput);
+    TV_Reset_Input();
     if (TVMenu == 23) {
         TV_FillSurface(205, 295, 320, 35, kPage);
         QVCursor(205, 295, kRed);

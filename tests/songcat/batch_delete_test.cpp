@@ -23,23 +23,12 @@ std::string Rec5(const std::string& five) { return Rec(five, 65); }
 std::string Rec173(const std::string& eight) { return Rec(eight, 173); }
 std::string Rec68(const std::string& eight) { return Rec(eight, 68); }
 
-class BatchDelete : public songcat::Catalogue {
+class BatchDelete : public songcat::DiskPages {
   protected:
-    std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
-    uint32_t* saved_tv = nullptr;
-
     void SetUp() override {
-        songcat::Catalogue::SetUp();
-        saved_tv = g_TV_surface_addr;
-        g_TV_surface_addr = tv.data();
+        DiskPages::SetUp();
         mount_disks(2);
         SetupPageFlag = 2;
-    }
-    void TearDown() override {
-        Host_ClearFaults();
-        g_TV_surface_addr = saved_tv;
-        SetupPageFlag = 0;
-        songcat::Catalogue::TearDown();
     }
     void songs(const std::vector<std::string>& numbers8) {
         g_TotalSong = 0;
@@ -49,9 +38,6 @@ class BatchDelete : public songcat::Catalogue {
             memcpy(s.number, n.data(), 8);
             g_SongData[g_TotalSong++] = s;
         }
-    }
-    std::string list_of(int disk, const std::string& name) const {
-        return root.read("/mnt/net" + std::to_string(disk) + "/vod_tarn/" + name);
     }
     std::string vod(const std::string& name) const { return root.read("/mnt/vod_tarn/" + name); }
 };

@@ -24,35 +24,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 65-byte list record typed from its layout: number, mode, language, name
-// (20), singer (10), the rest spaces, flags '0', CR LF.
-std::string Line5(const std::string& five, const std::string& name) {
-    std::string r(65, ' ');
-    r.replace(0, 5, five);
-    r[5] = '1';
-    r[6] = '1';
-    r.replace(7, name.size(), name);
-    r.replace(27, 6, "SINGER");
-    r[61] = '0';
-    r[63] = '\r';
-    r[64] = '\n';
+// A list record typed from its layout: 65 bytes (number 0-4, mode, language,
+// name at 7, singer at 27, flags '0' at 61) or 173 (number 0-7, mode,
+// language, name at 10, singer at 70, flags at 166); spaces elsewhere, CR LF.
+std::string Line(size_t length, const std::string& number, const std::string& name) {
+    const bool five = length == 65;
+    std::string r(length, ' ');
+    r.replace(0, number.size(), number);
+    r[number.size()] = '1';
+    r[number.size() + 1] = '1';
+    r.replace(five ? 7 : 10, name.size(), name);
+    r.replace(five ? 27 : 70, 6, "SINGER");
+    r[five ? 61 : 166] = '0';
+    r.replace(length - 2, 2, "\r\n");
     return r;
 }
-
-// A 173-byte record: number, mode, language, name at 10, singer at 70, flags
-// '0' at 166, CR LF at 171.
-std::string Line8(const std::string& eight, const std::string& name) {
-    std::string r(173, ' ');
-    r.replace(0, 8, eight);
-    r[8] = '1';
-    r[9] = '1';
-    r.replace(10, name.size(), name);
-    r.replace(70, 6, "SINGER");
-    r[166] = '0';
-    r[171] = '\r';
-    r[172] = '\n';
-    return r;
-}
+std::string Line5(const std::string& five, const std::string& name) { return Line(65, five, name); }
+std::string Line8(const std::string& eight, const std::string& name) { return Line(173, eight, name); }
 
 // Presses each key until its condition holds (what the page under test
 // publishes on the disks), then the next; the last key until the feeder goes.
@@ -83,15 +71,10 @@ class KeySteps {
     std::thread t_;
 };
 
-class SmartDeleteDisks : public songcat::Catalogue {
+class SmartDeleteDisks : public songcat::DiskPages {
   protected:
-    std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
-    uint32_t* saved_tv = nullptr;
-
     void SetUp() override {
-        songcat::Catalogue::SetUp();
-        saved_tv = g_TV_surface_addr;
-        g_TV_surface_addr = tv.data();
+        DiskPages::SetUp();
         g_SetupData.Language = '2';
         Change_Message();
         SetupPageFlag = 35;
@@ -102,15 +85,12 @@ class SmartDeleteDisks : public songcat::Catalogue {
         delete_total_space = 0;
     }
     void TearDown() override {
-        Host_ClearFaults();
         Host_SetFreeSpace("/mnt/net1", -1, 0);
-        g_TV_surface_addr = saved_tv;
-        SetupPageFlag = 0;
         new_delete_flag = 0;
         new_delete_process = 0;
         list_output_process = 0;
         delete_list_select = 0;
-        songcat::Catalogue::TearDown();
+        DiskPages::TearDown();
     }
     // Catalogue records by number with the given flags byte.
     void songs(const std::vector<std::pair<std::string, uint8_t>>& numbers) {
@@ -132,9 +112,6 @@ class SmartDeleteDisks : public songcat::Catalogue {
     uint8_t flag_of(const std::string& number) const {
         const int i = search_song_by_no(g_SongData, g_TotalSong, number.c_str());
         return i < 0 ? 0xFF : g_SongData[i].flag;
-    }
-    std::string list_of(int disk, const std::string& name) const {
-        return root.read("/mnt/net" + std::to_string(disk) + "/vod_tarn/" + name);
     }
     // Disk 2 a stick (no song list), or a song disk.
     void second_disk(bool song_disk) {

@@ -14,12 +14,15 @@
 #include "box_state.h"
 #include "box_test.h"
 #include "catalogue/catalogue.h"
+#include "core/core_services.h"
 #include "core/kx20.h"
 #include "fixture.h"
 #include "host.h"
+#include "host_control.h"
 #include "network/network.h"
 #include "nexus_memory.h"
 #include "stroke_dict.h"
+#include "setup/setup.h"
 #include "tv/tv.h"
 
 namespace songcat {
@@ -140,6 +143,29 @@ class Catalogue : public ::testing::Test {
     const SongData* find(const std::string& number) const {
         int i = search_song_by_no(g_SongData, g_TotalSong, number.c_str());
         return i < 0 ? nullptr : &g_SongData[i];
+    }
+};
+
+// The catalogue with a TV surface of its own to draw on, for the pages that
+// edit the disks; the host's faults are cleared after each test.
+class DiskPages : public Catalogue {
+  protected:
+    std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
+    uint32_t* saved_tv = nullptr;
+
+    void SetUp() override {
+        Catalogue::SetUp();
+        saved_tv = g_TV_surface_addr;
+        g_TV_surface_addr = tv.data();
+    }
+    void TearDown() override {
+        Host_ClearFaults();
+        g_TV_surface_addr = saved_tv;
+        SetupPageFlag = 0;
+        Catalogue::TearDown();
+    }
+    std::string list_of(int disk, const std::string& name) const {
+        return root.read("/mnt/net" + std::to_string(disk) + "/vod_tarn/" + name);
     }
 };
 
