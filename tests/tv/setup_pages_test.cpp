@@ -192,9 +192,13 @@ TEST_F(SmartDelete, ReviewMarksAndTheirConfirmation) {
     Proc_SmartDelete_Key('6');
     EXPECT_EQ(list_select_restore, 0) << "no sixth row";
 
-    // Return with nothing marked: straight back, no confirmation to wait for.
+    // Return with nothing marked: straight back to the function menu, no
+    // confirmation to wait for; its '1' opens the review again.
     Proc_SmartDelete_Key(KEY_RETURN);
     EXPECT_EQ(delete_list_select, 4);
+    EXPECT_EQ(new_delete_flag, 3);
+    Proc_SmartDelete_Key('1');
+    ASSERT_EQ(new_delete_flag, 4);
 
     Proc_SmartDelete_Key('2');
     Proc_SmartDelete_Key('3');  // the deleted song

@@ -110,7 +110,11 @@ TEST_F(SmartDeleteBox, PickDeleteExportAndRecord) {
     Press(12);  // leaves the finished export
     Press(12);  // leaves the function menu: the lists rewritten and the history written
     ASSERT_TRUE(boxtest::WaitFor([&] { return root_.exists("/mnt/net1/vod_tarn/del_historylist_8.txt"); }));
-    ASSERT_TRUE(boxtest::WaitFor([&] { return root_.read("/mnt/net1/vod_tarn/song_kx20.txt").size() == 2 * 65; }));
+    // The history is written first, then each list is replaced whole.
+    ASSERT_TRUE(boxtest::WaitFor([&] {
+        return root_.read("/mnt/net1/vod_tarn/song_kx20.txt").size() == 2 * 65 &&
+               root_.read("/mnt/net1/vod_tarn/song_kx20_8.txt").empty();
+    }));
     EXPECT_EQ(root_.read("/mnt/net1/vod_tarn/song_kx20.txt"), list5.substr(0, 2 * 65)) << "Bea's songs stay";
     EXPECT_EQ(root_.read("/mnt/net1/vod_tarn/song_kx20_8.txt"), "");
     EXPECT_EQ(root_.read("/mnt/net1/vod_tarn/del_historylist_8.txt"), list8);
