@@ -602,6 +602,23 @@ TEST_F(SongPages, DeleteMarkLandsOnThePickedSongOfALargeCatalogue) {
     EXPECT_EQ(0, MyLove_Collect);
 }
 
+TEST_F(SongPages, PriorityStopsAtTheSelectionLimit) {
+    Catalogue(Many(3));
+    memcpy(NSinger, "Kim       ", 11);
+    SetupPageFlag = 35;
+    new_delete_flag = 1;
+    Open(11, 111, 1, '0');
+    ASSERT_EQ(3, SongListCount);
+    // One song short of 200: the page's first song is taken, the next is refused.
+    delete_list_select = 199;
+    Proc_TVSongList(KEY_PRIORITY);
+    EXPECT_EQ(200, delete_list_select);
+    int selected = 0;
+    for (int i = 0; i < 3; ++i) selected += (songs_[size_t(i)].flag & 0xF0) == 0x10;
+    EXPECT_EQ(1, selected) << "only the 200th song is selected";
+    delete_list_select = 0;
+}
+
 // ---- Menus -------------------------------------------------------------------
 
 TEST_F(SongPages, MenuKeysOpenTheirPages) {
