@@ -94,6 +94,14 @@ void BoxRig::Keys(const char* digits) {
     for (const char* p = digits; *p; ++p) Key(*p);
 }
 
+void BoxRig::WriteStickDisk() {
+    root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
+    root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
+                                    "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
+                                    "   8     17  7823360 sdb1\n");
+    root_.write("/dev/sdb1", "");
+}
+
 void BoxRig::KeepShot(const std::string& host_file, const std::string& folder, const std::string& name) {
     boxtest::KeepFile(host_file, std::string(KX20_BINARY_DIR) + "/tests/" + folder, name + ".png");
 }

@@ -51,6 +51,9 @@ class BoxRig : public ::testing::Test {
     void Restart();
     // The pack maker's icon packs written into the root (before StartBox).
     void WritePackMakerPacks();
+    // A USB stick sdb1 beside the main disk, mounted at start as /mnt/net2
+    // (its files go under /dev/sdb1.d/).
+    void WriteStickDisk();
     // One key, and the loop's count of keys grown by one.
     void Key(int key);
     void Keys(const char* digits);

@@ -41,12 +41,7 @@ class ImportBox : public tvtest::BoxRig {
                   "/dev/sdb1.d/songs/b.MPG"},
                  "record", {}, [this, tail] {
                      root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-                     // The stick: sdb1, mounted at start as /mnt/net2.
-                     root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-                     root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
-                                                     "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
-                                                     "   8     17  7823360 sdb1\n");
-                     root_.write("/dev/sdb1", "");
+                     WriteStickDisk();
                      // The second song differs from the first by a tail.
                      std::string b = root_.read("/dev/sdb1.d/songs/b.MPG");
                      for (int i = 0; i < tail; ++i) b += char(i * 7);

@@ -39,12 +39,8 @@ TEST_F(SmartDeleteBox, PickDeleteExportAndRecord) {
               "/mnt/net1/song/12/34/56/12345678.mpg", "/mnt/net1/song/1/11/11111.mpg"},
              "", {}, [this] {
                  root_.write("/mnt/vod_tarn/password123456789.dat", "246810");
-                 // The stick: sdb1, mounted at start as /mnt/net2, no song list.
-                 root_.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
-                 root_.write("/proc/partitions", "major minor  #blocks  name\n\n   8      0  488386584 sda\n"
-                                                 "   8      1  488386584 sda1\n   8     16  7823360 sdb\n"
-                                                 "   8     17  7823360 sdb1\n");
-                 root_.write("/dev/sdb1", "");
+                 // The stick, without a song list.
+                 WriteStickDisk();
                  root_.write("/dev/sdb1.d/notes.txt", "a stick");
              });
     ASSERT_TRUE(boxtest::WaitFor([this] { return root_.exists("/mnt/net2/notes.txt"); }, 20000)) << "the stick";
