@@ -170,7 +170,11 @@ int song_txts_delete(const char* path, const void* const* keys, int key_count, i
 }
 
 int song_txt_add(const char* path, const void* record, int record_length) {
-    if (record_length <= 0 || record_length > LIST_RECORD_MAX) return -1;
+    return song_txts_add(path, record, size_t(record_length), record_length);
+}
+
+int song_txts_add(const char* path, const void* records, size_t size, int record_length) {
+    if (record_length <= 0 || record_length > LIST_RECORD_MAX || size % size_t(record_length) != 0) return -1;
     std::string bytes;
     if (Box_Exists(path) && !List_Read_All(path, bytes)) {
         fprintf(stderr, "write %s error\n", path);
@@ -178,7 +182,7 @@ int song_txt_add(const char* path, const void* record, int record_length) {
     }
     // A partial last record is written over.
     bytes.resize(bytes.size() / size_t(record_length) * size_t(record_length));
-    bytes.append(static_cast<const char*>(record), size_t(record_length));
+    bytes.append(static_cast<const char*>(records), size);
     return replace_whole(path, bytes) == 0 ? 0 : -1;
 }
 

@@ -83,6 +83,8 @@ int song_txts_delete(const char* path, const void* const* keys, int key_count, i
 int search_data(const void* const* pointers, int count, const void* data, int length);
 // Appends at the last record boundary: 0, or -1.
 int song_txt_add(const char* path, const void* record, int record_length);
+// The same for size bytes of whole records in one replacement of the file.
+int song_txts_add(const char* path, const void* records, size_t size, int record_length);
 
 // Setup-page actions on the catalogue files (their page values are in setup/setup.h).
 // Stores TVSetup_PrivateVolume as the private volume of song Enter_NO.

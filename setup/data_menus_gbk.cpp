@@ -141,13 +141,12 @@ void page35_digit(uint8_t key) {
             NLanguage = 0;
             TVShow_MainMenu();
             return;
-        case '3':
+        case '3': case '4':
+            new_delete_flag = 1;
+            new_delete_method = uint8_t(key - '0');
             smart_delete_head();
-            QVShow_DeleteHistory_List();
-            return;
-        case '4':
-            smart_delete_head();
-            QVClean_DeleteHistory_List();
+            if (key == '3') QVShow_DeleteHistory_List();
+            else QVClean_DeleteHistory_List();
             return;
         case '5': Show_NumDelSong(); return;
         default: return;

@@ -53,14 +53,6 @@ void cursor_at(int cell, bool on) {
     QVCursor(f.x + 16 * cell, f.y, on ? kRed : f.colour);
 }
 
-void reset_input() {
-    InputTimer = 0;
-    NInput = 0;
-    OrgInput = 0;
-    NStep = 0;
-    NInput_Point = 0;
-    memset(WInput, 0, sizeof WInput);
-}
 
 // "Singer" and "Name", the one of the mode on a yellow box.
 void mode_labels() {
@@ -182,7 +174,7 @@ void delete_stroke() {
 void switch_mode(uint8_t mode) {
     const bool change = WSpare_Mode != mode;
     cursor_at(strokes() && NInput_Point >= stroke_limit() ? stroke_limit() - 2 : NInput_Point, false);
-    reset_input();
+    TV_Reset_Input();
     if (!change) {
         cursor_at(0, true);
         return;
@@ -195,7 +187,7 @@ void switch_mode(uint8_t mode) {
 
 // After a no-match notice: an empty field again.
 void after_notice() {
-    reset_input();
+    TV_Reset_Input();
     clear_field();
     cursor_at(0, true);
 }
@@ -244,6 +236,15 @@ void enter() {
 
 }  // namespace
 
+void TV_Reset_Input() {
+    InputTimer = 0;
+    NInput = 0;
+    OrgInput = 0;
+    NStep = 0;
+    NInput_Point = 0;
+    memset(WInput, 0, sizeof WInput);
+}
+
 void QVCursor(int x, int y, uint32_t colour) { TV_FillSurface(x, y + 31, 16, 4, colour); }
 
 char QVABC_Input(uint8_t key) {
@@ -281,7 +282,7 @@ void TVShow_WSpare() {
             Text(87, 219, kWhite, kBlack, INPUT[1]);
         clear_field();
     }
-    reset_input();
+    TV_Reset_Input();
     cursor_at(0, true);
     if (s) stroke_legend();
     if (!p) TV_FillSurface(160, 130, 64, 64, kPanel);

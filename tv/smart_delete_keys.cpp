@@ -10,6 +10,7 @@
 #include "core/kx20.h"
 #include "host_port.h"
 #include "import/import.h"
+#include "import/smart_delete.h"
 #include "setup/setup.h"
 #include "tv/pages.h"
 #include "tv/tv.h"
@@ -22,27 +23,6 @@ volatile uint16_t list_select_restore;
 namespace {
 
 constexpr uint8_t kReviewMark = 0x40, kDeleted = 0x20;
-
-// Waits for one key of the remote or the panel; 1 ms between polls.
-uint8_t wait_key() {
-    Box_IR = 0;
-    for (;;) {
-        KX20_Uart_Read_Datax(__FILE__, __LINE__, 0);
-        const int code = Box_IR.exchange(0);
-        if (code) return uint8_t(kx20_change_to_pc(code));
-        Host_SleepMs(1);
-    }
-}
-
-void help_bar(int x, int entry) {
-    QVBox(80, 375, 640, 415, kYellow);
-    Text(x, 379, kWhite, kBlack, SMARTDELETESONG_MSG[entry]);
-}
-
-void warn_bar(int x, int entry) {
-    QVBox(80, 335, 640, 374, kRed);
-    Text(x, 339, kWhite, kBlack, SMARTDELETESONG_MSG[entry]);
-}
 
 // Entry of row d (1-based) of the review page, or -1.
 int entry_of(int d) {
@@ -120,9 +100,7 @@ void review_return() {
         show_str32(368, 195, kBlue, kWhite, count);
         Text(232, 245, kYellow, kBlack, SMARTDELETESONG_MSG[60]);
         Text(232, 280, kYellow, kBlack, SMARTDELETESONG_MSG[61]);
-        uint8_t key = 0;
-        while (key != KEY_ENTER && key != KEY_RETURN) key = wait_key();
-        settle_review(key == KEY_ENTER);
+        settle_review(QVDelete_Wait_Keys(KEY_ENTER, KEY_RETURN) == KEY_ENTER);
     }
     QVDelete_Run_Process_Menu(new_delete_process == 1 ? 1 : 0);
 }
@@ -165,9 +143,9 @@ void process_menu_key(uint8_t key) {
         SongNPage = 0;
         TVShow_SongList(0);
         if (new_delete_process == 1)
-            help_bar(144, 56);
+            QVDelete_Help_Bar(144, 56);
         else
-            help_bar(136, 57);
+            QVDelete_Help_Bar(136, 57);
     } else if (key == '2') {
         if (new_delete_process == 0)
             QVDelete_Execute_List();
@@ -183,11 +161,11 @@ void process_menu_key(uint8_t key) {
             TVShow_MainMenu();
             new_delete_flag = 1;
             QVDelete_Show_SelectCount();
-            help_bar(128, 53);
+            QVDelete_Help_Bar(128, 53);
         } else if (list_output_process == 0) {
-            warn_bar(168, 54);
-            help_bar(152, 55);
-            if (wait_key() == KEY_PAUSE)
+            QVDelete_Warn_Bar(168, 54);
+            QVDelete_Help_Bar(152, 55);
+            if (QVDelete_Wait_Key() == KEY_PAUSE)
                 QVDelete_Output_List(0);
             else
                 finish();
@@ -237,9 +215,9 @@ void Proc_SmartDelete_Key(uint8_t key) {
     }
     if (key == KEY_NEXT_SONG) {
         if (delete_list_select == 0) {
-            warn_bar(232, 65);
+            QVDelete_Warn_Bar(232, 65);
             Host_SleepMs(1000);
-            warn_bar(216, 66);
+            QVDelete_Warn_Bar(216, 66);
         } else if (state == 1) {
             new_delete_process = 0;
             list_output_process = 0;
@@ -254,7 +232,7 @@ void Proc_SmartDelete_Key(uint8_t key) {
             if (key == KEY_RETURN) {
                 new_delete_flag = 1;
                 Record_Review_Org_Restore_OSD(95, 130, 470, 235);
-                help_bar(128, 53);
+                QVDelete_Help_Bar(128, 53);
             }
             break;
         case 3: process_menu_key(key); break;

@@ -133,9 +133,13 @@ void build_history() {
     long m = size5 > 0 ? size5 / SONG_TXT5_LEN : 0;
     int listed = 0;
     if (start < m) read_history(kHistory5, SONG_TXT5_LEN, start, &listed);
-    if (listed < TV_CHUNK && Get_File_Size_txt(kHistory8) > 0)
+    long size8 = Get_File_Size_txt(kHistory8);
+    if (listed < TV_CHUNK && size8 > 0)
         read_history(kHistory8, SONG_TXT8_LEN, start > m ? start - m : 0, &listed);
-    SongListCount = listed;
+    // The whole history counts, as every list's total does; a chunk that came
+    // out short ends the list there.
+    const long total = m + (size8 > 0 ? size8 / SONG_TXT8_LEN : 0);
+    SongListCount = int(listed < TV_CHUNK || total < start + listed ? start + listed : total);
 }
 
 struct CatalogueLock {

@@ -281,6 +281,8 @@ extern volatile uint8_t g_registration_flag;  // a favourites member is logged i
 // (0 song names, 1 singers, kept while the page is left).
 extern char WInput[21];
 extern volatile int NInput_Point;
+// The typed field, its cursor cell and the multi-tap state cleared.
+void TV_Reset_Input();
 extern volatile uint8_t WSpare_Mode;
 // The multi-tap letter of a digit key at step NStep; the step moves on.
 char QVABC_Input(uint8_t key);

@@ -35,9 +35,6 @@ class BatchDelete : public songcat::AddDelPage {
             g_SongData[g_TotalSong++] = s;
         }
     }
-    std::string list_of(int disk, const std::string& name) const {
-        return root.read("/mnt/net" + std::to_string(disk) + "/vod_tarn/" + name);
-    }
     std::string vod(const std::string& name) const { return root.read("/mnt/vod_tarn/" + name); }
 };
 

@@ -146,9 +146,9 @@ class Catalogue : public ::testing::Test {
     }
 };
 
-// The setup menu's add/delete page over the catalogue: a TV surface to draw
-// on and two disks; the seam's faults cleared after each test.
-class AddDelPage : public Catalogue {
+// The catalogue with a TV surface of its own to draw on, for the pages that
+// edit the disks; the host's faults are cleared after each test.
+class DiskPages : public Catalogue {
   protected:
     std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
     uint32_t* saved_tv = nullptr;
@@ -157,14 +157,25 @@ class AddDelPage : public Catalogue {
         Catalogue::SetUp();
         saved_tv = g_TV_surface_addr;
         g_TV_surface_addr = tv.data();
-        mount_disks(2);
-        SetupPageFlag = 2;
     }
     void TearDown() override {
         Host_ClearFaults();
         g_TV_surface_addr = saved_tv;
         SetupPageFlag = 0;
         Catalogue::TearDown();
+    }
+    std::string list_of(int disk, const std::string& name) const {
+        return root.read("/mnt/net" + std::to_string(disk) + "/vod_tarn/" + name);
+    }
+};
+
+// The setup menu's add/delete page over the catalogue: two disks.
+class AddDelPage : public DiskPages {
+  protected:
+    void SetUp() override {
+        DiskPages::SetUp();
+        mount_disks(2);
+        SetupPageFlag = 2;
     }
 };
 

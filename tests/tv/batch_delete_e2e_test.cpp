@@ -230,8 +230,7 @@ TEST_F(BatchDeleteBox, DeleteByNumberThroughTheSetupKeysWritesTheHistory) {
     Key(69);
     const std::vector<uint32_t> page2 = Shot("number_delete_page2");
     Key(10);  // item 3: the smart-delete page
-    if (Shot("number_delete_smart_page") == page2)
-        GTEST_SKIP() << "item 3 draws nothing: the smart-delete page is not in this build";
+    ASSERT_NE(Shot("number_delete_smart_page"), page2) << "item 3 opens the smart-delete page";
     Key('5');
     auto pic = ShotWhen("number_delete_entry", [&](const auto& p) { return Count(p, 315, 170, 200, 55, kYellow) > 9000; });
     ASSERT_GT(Count(pic, 315, 170, 200, 55, kYellow), 9000) << "the yellow input box of page 565";

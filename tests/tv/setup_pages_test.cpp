@@ -192,9 +192,13 @@ TEST_F(SmartDelete, ReviewMarksAndTheirConfirmation) {
     Proc_SmartDelete_Key('6');
     EXPECT_EQ(list_select_restore, 0) << "no sixth row";
 
-    // Return with nothing marked: straight back, no confirmation to wait for.
+    // Return with nothing marked: straight back to the function menu, no
+    // confirmation to wait for; its '1' opens the review again.
     Proc_SmartDelete_Key(KEY_RETURN);
     EXPECT_EQ(delete_list_select, 4);
+    EXPECT_EQ(new_delete_flag, 3);
+    Proc_SmartDelete_Key('1');
+    ASSERT_EQ(new_delete_flag, 4);
 
     Proc_SmartDelete_Key('2');
     Proc_SmartDelete_Key('3');  // the deleted song
@@ -239,6 +243,30 @@ TEST_F(SmartDelete, CancelClearsMarksAndTheCountStaysAtZero) {
     Proc_SmartDelete_Key(KEY_REPLAY);
     EXPECT_EQ(list_select_restore, 0);
     EXPECT_EQ(g_SongData[0].flag, 0x10);
+}
+
+TEST_F(SmartDelete, EmptyListNoticeRestoresTheScreenAndClearsTheTypedField) {
+    SetupPageFlag = 35;
+    for (int j = 0; j < 480; ++j)
+        for (int i = 0; i < 720; ++i) g_TV_surface_addr[j * 720 + i] = 0xFF000000u | uint32_t(i * 7 + j * 13);
+    const std::vector<uint32_t> under = Area(276, 202, 170, 38);
+    struct Case {
+        int menu;
+        int field_x, field_w;
+    } cases[] = {{23, 205, 320}, {21, 260, 160}};
+    for (const Case& c : cases) {
+        TVMenu = c.menu;
+        snprintf(WInput, sizeof WInput, "%s", "ABC");
+        NInput_Point = 3;
+        InputTimer = 5;
+        QVDelete_Show_NoListMsg(c.menu == 21 ? 1 : 0);
+        EXPECT_EQ(Area(276, 202, 170, 38), under) << c.menu << ": the notice's area put back";
+        EXPECT_EQ(WInput[0], 0) << c.menu;
+        EXPECT_EQ(NInput_Point, 0) << c.menu;
+        EXPECT_EQ(InputTimer, 0) << c.menu;
+        EXPECT_EQ(Px(c.field_x + c.field_w - 1, 300), 0xFF0080C0u) << c.menu << ": the field cleared";
+        EXPECT_EQ(Px(c.field_x + 4, 295 + 32), 0xFFFF0000u) << c.menu << ": the cursor at the field's start";
+    }
 }
 
 }  // namespace

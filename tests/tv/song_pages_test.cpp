@@ -314,18 +314,23 @@ TEST_F(SongPages, DeleteHistoryOfTwoFilesInChunks) {
     SongTPage = 3;
     SongAPage = 0;
     Make_SongList(9, ' ');
-    EXPECT_EQ(96, SongListCount);
+    EXPECT_EQ(250, SongListCount) << "the whole history, so rows past the first chunk show";
     EXPECT_EQ("00000000", std::string(g_SongList[0].number, 8));
     EXPECT_EQ("00000049", std::string(g_SongList[49].number, 8));
     EXPECT_EQ(Num(20000000), std::string(g_SongList[50].number, 8));
     EXPECT_EQ(Num(20000045), std::string(g_SongList[95].number, 8));
     SongAPage = 1;
     Make_SongList(9, ' ');
-    EXPECT_EQ(96, SongListCount);
+    EXPECT_EQ(250, SongListCount);
     EXPECT_EQ(Num(20000046), std::string(g_SongList[0].number, 8)) << "the 47th 8-digit record";
     SongAPage = 2;
     Make_SongList(9, ' ');
-    EXPECT_EQ(250 - 192, SongListCount);
+    EXPECT_EQ(250, SongListCount);
+    EXPECT_EQ(Num(20000199), std::string(g_SongList[250 - 192 - 1].number, 8));
+    // The 8-digit file lost its last records: the list ends where the chunk did.
+    root_.write("/mnt/net1/vod_tarn/del_historylist_8.txt", eight.substr(0, 150 * SONG_TXT8_LEN));
+    Make_SongList(9, ' ');
+    EXPECT_EQ(200, SongListCount);
     EXPECT_EQ(3, SongTPage) << "the history page keeps its own total";
 }
 
@@ -595,6 +600,23 @@ TEST_F(SongPages, DeleteMarkLandsOnThePickedSongOfALargeCatalogue) {
     // 7 and 68 do nothing in the picker.
     Proc_TVSongList(KEY_RIGHT);
     EXPECT_EQ(0, MyLove_Collect);
+}
+
+TEST_F(SongPages, PriorityStopsAtTheSelectionLimit) {
+    Catalogue(Many(3));
+    memcpy(NSinger, "Kim       ", 11);
+    SetupPageFlag = 35;
+    new_delete_flag = 1;
+    Open(11, 111, 1, '0');
+    ASSERT_EQ(3, SongListCount);
+    // One song short of 200: the page's first song is taken, the next is refused.
+    delete_list_select = 199;
+    Proc_TVSongList(KEY_PRIORITY);
+    EXPECT_EQ(200, delete_list_select);
+    int selected = 0;
+    for (int i = 0; i < 3; ++i) selected += (songs_[size_t(i)].flag & 0xF0) == 0x10;
+    EXPECT_EQ(1, selected) << "only the 200th song is selected";
+    delete_list_select = 0;
 }
 
 // ---- Menus -------------------------------------------------------------------
