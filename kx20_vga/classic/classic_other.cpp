@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <mutex>
+
 #include "bdbg.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
@@ -180,10 +182,15 @@ void restore_beneath() {
     VGA_BG_Video_set(k, k, 1);
     KX20_Show_Others(2);
     if (k == 1) {
+        // The strip thread reads the clock setting: change it under the settings lock.
+        const auto set_clock = [](uint8_t on) {
+            std::lock_guard<std::mutex> hold(g_settings_lock);
+            g_basic_setting.bg_video_clock = on;
+        };
         const uint8_t clock = g_basic_setting.bg_video_clock;
-        g_basic_setting.bg_video_clock = 0;
+        set_clock(0);
         VGA_BG_Video_set(1, 1, 5);
-        g_basic_setting.bg_video_clock = clock;
+        set_clock(clock);
         VGA_BG_Video_set(1, 1, 1);
         g_need_chang_msg = 1;
     } else if (k == 2) {
