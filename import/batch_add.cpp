@@ -64,29 +64,13 @@ uint8_t poll_key(Stage stage, int n) {
     return Box_IR.exchange(0);
 }
 
-void text48(int x, int y, uint32_t fg, const char* text) {
-    if (Proportional()) Text48(x, y, fg, kWhite, text);
-    else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
-}
-void text32(int x, int y, uint32_t fg, uint32_t edge, const char* text) {
-    if (Proportional()) Text32(x, y, fg, edge, text);
-    else show_str32(uint16_t(x), uint16_t(y), fg, edge, text);
-}
 
-// A message in a red box whose area is saved and put back.
 void notice(BatchNotice what, int n = 0) { Host_StepSeen("batch add notice", int(what), n, 0); }
-
-void red_message(int x1, int y1, int x2, int y2, int ty, const char* text, int ms) {
-    TV_save_OSD(x1, y1, x2 - x1, y2 - y1);
-    QVBox(uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2), kRed);
-    text48(Centre48(text), ty, kWhite, text);
-    Host_SleepMs(uint32_t(ms));
-    TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
-}
 
 void list_fail_message(const char* text) {
     notice(kNoticeListFail);
-    red_message(80, 225, 640, 260, 225, text, kMessageMs); }
+    Batch_Red_Message(80, 225, 640, 260, 225, text, kMessageMs);
+}
 
 void clear_dir_list() {
     memset(USB_LIST_DIR, 0, sizeof USB_LIST_DIR);
@@ -183,7 +167,7 @@ void header_band(const Batch& b) {
     QVBox(80, 75, 640, 110, kRed);
     char line[96];
     snprintf(line, sizeof line, "%s%10d MB", ADDSONG_MSG[2], int(b.free));
-    text32(Centre32(line), 77, kBlue, kWhite, line);
+    Text32(Centre32(line), 77, kBlue, kWhite, line);
 }
 
 void add_total(int delta) {
@@ -195,13 +179,13 @@ void add_total(int delta) {
 // A per-song line at y 290, centred, in red.
 void song_message(const char* text, int ms) {
     TV_FillSurface(80, 285, 560, 55, kPanel);
-    text48(Centre48(text), 290, kRed, text);
+    Text48(Centre48(text), 290, kRed, text);
     Host_SleepMs(uint32_t(ms));
     TV_FillSurface(80, 285, 560, 55, kPanel);
 }
 
 void big_message(int y, const char* text, int ms) {
-    text48(Centre48(text), y, kRed, text);
+    Text48(Centre48(text), y, kRed, text);
     Host_SleepMs(uint32_t(ms));
 }
 
@@ -209,19 +193,19 @@ void process_line(int n, bool with_name, const Batch& b, int i) {
     TV_FillSurface(80, 215, 560, 140, kPanel);
     char line[96];
     snprintf(line, sizeof line, with_name ? "%s%d%s" : "%s%03d%s", ADDSONG_MSG[9], n, ADDSONG_MSG[8]);
-    text32(112, 220, kBlue, kWhite, line);
+    Text32(112, 220, kBlue, kWhite, line);
     if (!with_name) return;
     const char* r = b.record(i);
     snprintf(line, sizeof line, "%s%.*s", ADDSONG_MSG[10], b.digits, r);
-    text32(350, 220, kBlue, kWhite, line);
+    Text32(350, 220, kBlue, kWhite, line);
     const char* label = ADDSONG_MSG[18];
-    text32(112, 255, kBlue, kWhite, label);
+    Text32(112, 255, kBlue, kWhite, label);
     char name[21];
     memcpy(name, r + (b.digits == 5 ? 7 : 10), 20);
     name[20] = 0;
     const int x = int(strlen(label) + 7) * 16;
     if (r[b.digits == 5 ? 6 : 9] == '6') show32_korea(uint16_t(x), 255, kBlue, kWhite, name);
-    else text32(x, 255, kBlue, kWhite, name);
+    else Text32(x, 255, kBlue, kWhite, name);
 }
 
 // The speed line every 100 blocks.
@@ -246,7 +230,7 @@ void speed_line(const Batch& b, long long copied, uint32_t started_ms) {
         snprintf(line, sizeof line, "%2lld.%02lld MB/s,%s%lld.%01lld GB,%s%lld%s", speed, hundredths, Add_Song[76],
                  mb / 1000, (mb % 1000) / 100, Add_Song[77], seconds / 60, Add_Song[78]);
     TV_FillSurface(0, 415, 720, 32, kBlack);
-    text32(70, 415, kBlue, kWhite, line);
+    Text32(70, 415, kBlue, kWhite, line);
 }
 
 bool stick_gone(const Batch& b) {
@@ -311,7 +295,7 @@ bool copy_song(Batch& b, int i, int n) {
     }
     char line[96];
     snprintf(line, sizeof line, "%s%d MB", ADDSONG_MSG[22], int(*b.size(i) >> 20));
-    text32(112, 290, kBlue, kWhite, line);
+    Text32(112, 290, kBlue, kWhite, line);
     QVBox(154, 355, 506, 367, kWhite);
     b.free = QVCopy_Free_MB(b.target);
     header_band(b);
@@ -361,7 +345,7 @@ bool copy_song(Batch& b, int i, int n) {
             notice(kNoticeCancelRecord, n);
             TV_save_OSD(220, 214, 238, 40);
             QVBox(220, 214, 458, 254, kRed);
-            text48(Centre48(Add_Song[21]), 214, kWhite, Add_Song[21]);
+            Text48(Centre48(Add_Song[21]), 214, kWhite, Add_Song[21]);
             Box_sync();
             Host_SleepMs(kMessageMs);
             TV_restore_OSD(220, 214, 238, 40);
@@ -377,7 +361,7 @@ bool copy_song(Batch& b, int i, int n) {
             notice(kNoticeWriteSongFail, n);
             if (!opened) {
                 TV_FillSurface(80, 280, 560, 55, kPanel);
-                text48(Centre48(ADDSONG_MSG[13]), 285, kRed, ADDSONG_MSG[13]);
+                Text48(Centre48(ADDSONG_MSG[13]), 285, kRed, ADDSONG_MSG[13]);
                 Host_SleepMs(500);
                 TV_FillSurface(80, 280, 560, 55, kPanel);
                 return true;
@@ -396,19 +380,19 @@ bool copy_song(Batch& b, int i, int n) {
 void copy_all(Batch& b) {
     TV_FillSurface(80, 110, 560, 305, kPanel);
     char line[96];
-    text32(112, 115, kBlue, kWhite, ADDSONG_MSG[21]);
+    Text32(112, 115, kBlue, kWhite, ADDSONG_MSG[21]);
     snprintf(line, sizeof line, "%s%04d%s(100MB/%s)", ADDSONG_MSG[17], int(b.free / 100), ADDSONG_MSG[8], ADDSONG_MSG[8]);
-    text32(90, 150, kBlue, kWhite, line);
+    Text32(90, 150, kBlue, kWhite, line);
     snprintf(line, sizeof line, "%s%03d%s", ADDSONG_MSG[7], b.count, ADDSONG_MSG[8]);
-    text32(112, 185, kBlue, kWhite, line);
+    Text32(112, 185, kBlue, kWhite, line);
     char dir[40];
     snprintf(dir, sizeof dir, "/mnt/net%d/vod_tarn", b.target);
     struct stat st;
     if (Box_stat(dir, &st) != 0 && Box_mkdir(dir, 0777) != 0) fprintf(stderr, "mkdir fail %s\n", dir);
     Box_IR = 0;
-    text32(154, 371, kRed, kWhite, "0");
-    text32(346, 371, kRed, kWhite, "50");
-    text32(506, 371, kRed, kWhite, "100");
+    Text32(154, 371, kRed, kWhite, "0");
+    Text32(346, 371, kRed, kWhite, "50");
+    Text32(506, 371, kRed, kWhite, "100");
     bool previous_missing = false;
     for (int i = 0; i < b.count; ++i) {
         const int n = i + 1;
@@ -475,14 +459,14 @@ bool prepare(Batch& b) {
     TV_FillSurface(80, 75, 560, 340, kPanel);
     header_band(b);
     QVBox(80, 210, 640, 265, kRed);
-    text48(Centre48(LoadAllSingerMsg[0]), 215, kWhite, LoadAllSingerMsg[0]);
+    Text48(Centre48(LoadAllSingerMsg[0]), 215, kWhite, LoadAllSingerMsg[0]);
     std::string list;
     find_list(b.dir.c_str(), "add_song.txt", "add_song_8.txt", list);
     b.length = list.size() >= 14 && list.compare(list.size() - 14, 14, "add_song_8.txt") == 0 ? SONG_TXT8_LEN : SONG_TXT5_LEN;
     b.digits = b.length == SONG_TXT5_LEN ? 5 : 8;
     if (!b.records.take(size_t(BATCH_ADD_RECORDS) * size_t(b.length))) {
         notice(kNoticeReadError);
-        red_message(220, 214, 398, 254, 214, Add_Song[35], kMessageMs);
+        Batch_Red_Message(220, 214, 398, 254, 214, Add_Song[35], kMessageMs);
         return false;
     }
     if (ReadADDSongTxt(list.c_str(), &b.count, b.records.p, b.length) != 1 || b.count == 0) {
@@ -494,15 +478,15 @@ bool prepare(Batch& b) {
     b.overwrite = 0;
     if (std::find(b.states.begin(), b.states.end(), kBatchKnown) != b.states.end()) {
         QVBox(80, 175, 640, 315, kRed);
-        text32(Centre32(ADDSONG_MSG[11]), 175, kWhite, kBlack, ADDSONG_MSG[11]);
-        text32(90, 210, kWhite, kBlack, ADDSONG_MSG[19]);
-        text32(90, 245, kWhite, kBlack, ADDSONG_MSG[20]);
-        text32(90, 280, kWhite, kBlack, ADDSONG_MSG[23]);
+        Text32(Centre32(ADDSONG_MSG[11]), 175, kWhite, kBlack, ADDSONG_MSG[11]);
+        Text32(90, 210, kWhite, kBlack, ADDSONG_MSG[19]);
+        Text32(90, 245, kWhite, kBlack, ADDSONG_MSG[20]);
+        Text32(90, 280, kWhite, kBlack, ADDSONG_MSG[23]);
         for (int left = 10; left >= 1; --left) {
             QVBox(570, 280, 640, 315, kRed);
             char count[8];
             snprintf(count, sizeof count, "%d", left);
-            text32(575, 280, kWhite, kBlack, count);
+            Text32(575, 280, kWhite, kBlack, count);
             const uint8_t key = poll_key(kQuestion, left);
             if (key == KEY_ENTER) {
                 b.overwrite = 1;
@@ -534,7 +518,7 @@ bool prepare(Batch& b) {
                                               char line[64];
                                               snprintf(line, sizeof line, "%.*s.wav%s", b.digits, b.record(at), kNotDance);
                                               notice(kNoticeNotDance, at + 1);
-                                              red_message(80, 145, 640, 195, 145, line, 3000);
+                                              Batch_Red_Message(80, 145, 640, 195, 145, line, 3000);
                                           });
         if (i < 0) continue;
         struct stat st;
@@ -560,7 +544,7 @@ bool prepare(Batch& b) {
             snprintf(line, sizeof line, "%s%lld MB ", ADDSONG_MSG[6], total_mb);
             notice(kNoticeNeed);
             QVBox(80, 175, 640, 225, kRed);
-            text48(Centre48(line), 175, kWhite, line);
+            Text48(Centre48(line), 175, kWhite, line);
             Host_SleepMs(kMessageMs);
             return false;
         }
@@ -779,7 +763,7 @@ void USBSong_Key_response() {
                 if (!e || !find_list(e->path, add ? "add_song.txt" : "del_song.txt",
                                      add ? "add_song_8.txt" : "del_song_8.txt", list)) {
                     notice(kNoticeNoUsbList);
-                    red_message(80, 225, 640, 260, 225, Process_Msg[1], kMessageMs);
+                    Batch_Red_Message(80, 225, 640, 260, 225, Process_Msg[1], kMessageMs);
                     break;
                 }
                 // The stick's disk: the whole number after "/mnt/net".

@@ -81,11 +81,6 @@ bool delete_from(const char* path, const void* const* keys, int count, int recor
     return song_txts_delete(path, keys, count, record, 0, key_length) != -2;
 }
 
-void text48_at(int x, int y, uint32_t fg, const char* text) {
-    if (Proportional()) Text48(x, y, fg, kWhite, text);
-    else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
-}
-
 // The batch page's closing messages, published while each is on the screen
 // with the count of songs deleted.
 enum { kOpenFailShown = 1, kNoSongShown, kDoneShown, kFailShown };
@@ -93,7 +88,7 @@ void message_shown(int which, int deleted) { Host_StepSeen("batch delete message
 
 void red_box_centred(int y1, int y2, const char* text) {
     QVBox(80, uint16_t(y1), 640, uint16_t(y2), kRed);
-    text48_at(Centre48(text), y1, kWhite, text);
+    Text48(Centre48(text), y1, kWhite, text);
 }
 
 // The pass's numbers out of the top lists and, per disk, the song and new-song
@@ -126,10 +121,10 @@ void show_progress(int kept, const char* number) {
     char line[96];
     TV_FillSurface(180, 155, 440, 50, kPanel);
     snprintf(line, sizeof line, "%s%d%s", ADDSONG_MSG[9], kept, ADDSONG_MSG[8]);
-    text48_at(180, 155, kBlue, line);
+    Text48(180, 155, kBlue, line);
     TV_FillSurface(180, 210, 440, 50, kPanel);
     snprintf(line, sizeof line, "%s%.*s", ADDSONG_MSG[10], 8, number);
-    text48_at(180, 210, kBlue, line);
+    Text48(180, 210, kBlue, line);
 }
 
 void lower_total() {
@@ -210,7 +205,7 @@ int ReadDelSongTxt(const char* path, int digits) {
             lower_total();
             Proc_NumberDeleteSong(slot);
             ReadSongTxtFlag = 1;
-            text48_at(180, 285, kRed, DELSONG_MSG[0]);
+            Text48(180, 285, kRed, DELSONG_MSG[0]);
         }
         if (kept > 0) ok = remove_pass(slots, kept, digits) && ok;
     }
@@ -218,7 +213,7 @@ int ReadDelSongTxt(const char* path, int digits) {
     if (g_TotalSong < c0) {
         char line[96];
         snprintf(line, sizeof line, "%s:%d %s", DELSONG_MSG[0], c0 - g_TotalSong, ADDSONG_MSG[8]);
-        text48_at(140, 285, kRed, line);
+        Text48(140, 285, kRed, line);
         Host_SleepMs(kMessageMs);
     }
     return ok ? 1 : -1;
@@ -308,7 +303,7 @@ int Batch_Delete_From(const char* directory) {
     }
     TV_FillSurface(80, 75, 560, 340, kPanel);
     const char* title = Add_Del_SongMenu[3] + 2;
-    text48_at(Centre48(title), 85, kRed, title);
+    Text48(Centre48(title), 85, kRed, title);
     const int read = directory ? ReadDelSongTxt(path.c_str(), digits) : 0;
     if (read == 0) {
         red_box_centred(225, 260, Process_Msg[0]);
@@ -318,7 +313,7 @@ int Batch_Delete_From(const char* directory) {
         return 0;
     }
     if (g_TotalSong == before) {
-        text48_at(160, 225, kRed, No_SongFindMsg[0]);
+        Text48(160, 225, kRed, No_SongFindMsg[0]);
         message_shown(kNoSongShown, 0);
         Host_SleepMs(kMessageMs);
     } else {
@@ -336,6 +331,14 @@ int Batch_Delete_From(const char* directory) {
     return read;
 }
 
+void Batch_Red_Message(int x1, int y1, int x2, int y2, int ty, const char* text, int ms) {
+    TV_save_OSD(x1, y1, x2 - x1, y2 - y1);
+    QVBox(uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2), kRed);
+    Text48(Centre48(text), ty, kWhite, text);
+    Host_SleepMs(uint32_t(ms));
+    TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
+}
+
 void BatchDeleteSong_Analysis(int8_t source) {
     Batch_Delete_From(source == 0 ? "/mnt/cdrom" : USB_List_Dir_Selected());
 }
@@ -343,10 +346,7 @@ void BatchDeleteSong_Analysis(int8_t source) {
 void Proc_DVDDelSong() {
     Get_MountCount(1);
     if (!Box_Exists("/mnt/cdrom/del_song_8.txt") && !Box_Exists("/mnt/cdrom/del_song.txt")) {
-        TV_save_OSD(80, 225, 560, 35);
-        red_box_centred(225, 260, Process_Msg[0]);
-        Host_SleepMs(kMessageMs);
-        TV_restore_OSD(80, 225, 560, 35);
+        Batch_Red_Message(80, 225, 640, 260, 225, Process_Msg[0], kMessageMs);
         return;
     }
     BatchDeleteSong_Analysis(0);
@@ -356,12 +356,12 @@ void Show_NumDelSong() {
     SetupPageFlag = 565;
     TV_FillSurface(80, 75, 560, 340, kPanel);
     const char* title = Add_Del_SongMenu[2] + 2;
-    text48_at(Centre48(title), 85, kRed, title);
+    Text48(Centre48(title), 85, kRed, title);
     char label[32];
     snprintf(label, sizeof label, "*:%s", ADDSONG_MSG[10]);
-    text48_at(140, 175, kBlue, label);
+    Text48(140, 175, kBlue, label);
     TV_FillSurface(315, 170, 200, 55, kYellow);
-    text48_at(160, 325, kBlue, Input_SongNOMsg[0]);
+    Text48(160, 325, kBlue, Input_SongNOMsg[0]);
     memset(Enter_NO, 0, sizeof Enter_NO);
     Enter_Count = 0;
     SongNOInputted = 0;
@@ -373,7 +373,7 @@ void Show_SureDelSong(int index) {
     const SongData& s = g_SongData[index];
     TV_FillSurface(80, 75, 560, 340, kPanel);
     const char* title = Add_Del_SongMenu[2] + 2;
-    text48_at(Centre48(title), 80, kRed, title);
+    Text48(Centre48(title), 80, kRed, title);
     char field[64];
     const int ys[3] = {135, 195, 255};
     for (int i = 0; i < 3; ++i) Text32(100, ys[i], kBlue, kWhite, DelSongSureMsg[i]);

@@ -45,11 +45,6 @@ void text32(int x, int y, uint32_t fg, const char* text) { tvpages::Text(x, y, f
 
 int centre32(const char* text) { return (720 - tvpages::Width(text)) / 2; }
 
-void text48(int x, int y, uint32_t fg, const char* text) {
-    if (setuposd::Proportional()) setuposd::Text48(x, y, fg, kWhite, text);
-    else show_str48(uint16_t(x), uint16_t(y), fg, kWhite, text);
-}
-
 // The numbers of the records whose high flag bits are exactly `high`
 // (selected, not deleted) or, with any_deleted, that carry the deleted bit;
 // `also` is or-ed into each such record's flags.
@@ -116,7 +111,7 @@ void QVDelete_Show_Menu() {
     list_output_process = 0;
     TV_FillSurface(80, 75, 560, 340, kPage);
     const char* title = Add_Del_SongMenu[2] + 2;
-    text48(setuposd::Centre48(title), 85, kRed, title);
+    setuposd::Text48(setuposd::Centre48(title), 85, kRed, title);
     setuposd::Text32(192, 175, kWhite, kBlack, sd(0));
     const int choices[5] = {3, 4, 1, 2, 67};
     for (int i = 0; i < 5; ++i) setuposd::Text32(232, 215 + 40 * i, kWhite, kBlack, sd(choices[i]));
@@ -317,15 +312,15 @@ bool QVDelete_Rewrite_List(const char* path, int digits, const std::vector<std::
 
 void QVDelete_Record_SongTxt() {
     QVBox(184, 180, 536, 290, kRed);
-    text48(192, 185, kWhite, sd(41));
-    text48(264, 235, kWhite, sd(42));
+    setuposd::Text48(192, 185, kWhite, sd(41));
+    setuposd::Text48(264, 235, kWhite, sd(42));
     const int result = QVDelete_Write_Records();
     Open_Song();
     ReadSongTxtFlag = 1;
     if (result != 0) {
         // Lists that could not be written keep their old records: say so.
         QVBox(184, 180, 536, 290, kRed);
-        text48(192, 210, kWhite, DELSONG_MSG[1]);
+        setuposd::Text48(192, 210, kWhite, DELSONG_MSG[1]);
         Host_SleepMs(1000);
     }
 }

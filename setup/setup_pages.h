@@ -20,6 +20,8 @@ bool Proportional();  // language byte '3' or above
 // 48-px (big) or 32-px text at (x, y).
 void Text48(int x, int y, uint32_t fg, uint32_t bg, const char* text);
 void Text32(int x, int y, uint32_t fg, uint32_t bg, const char* text);
+// 48-px text with the white outline most page texts have.
+inline void Text48(int x, int y, uint32_t fg, const char* text) { Text48(x, y, fg, kWhite, text); }
 // Drawn widths.
 int Width48(const char* text);
 int Width32(const char* text);
