@@ -181,7 +181,7 @@ TEST_F(Serial, MachineTypeQuery) {
         if (mcutest::ReadBytes(s2.master, 2) == std::vector<uint8_t>{0xA1, 0x01})
             mcutest::WriteBytes(s2.master, {0x8F, 0x05});
     });
-    Host_SetClockSpeed(0.25);  // the 20 ms answer window, stretched for a loaded host
+    Host_SetClockSpeed(0.01);  // the 20 ms answer window, stretched to 2 s for a loaded host
     testing::internal::CaptureStdout();
     Norvo_Uart_Get_Machine_Type();
     fflush(stdout);

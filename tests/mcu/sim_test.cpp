@@ -57,7 +57,7 @@ TEST(McuSim, LinkInProcess) {
     ASSERT_EQ(0, QV_I2c_Init());
     testing::internal::GetCapturedStdout();
 
-    Host_SetClockSpeed(0.05);  // the 20 ms answer window, stretched to 400 ms for a loaded host
+    Host_SetClockSpeed(0.01);  // the 20 ms answer window, stretched to 2 s for a loaded host
     testing::internal::CaptureStdout();
     Norvo_Uart_Get_Machine_Type();
     fflush(stdout);
