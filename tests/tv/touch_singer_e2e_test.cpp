@@ -155,15 +155,20 @@ int crop_misses(const std::vector<uint32_t>& shot, const kx20packs::Rect& a, int
 }
 
 // A finger held in the middle of a slide: the 3D frame shows both pages shifted;
-// lifted, the slide completes on the next page.
+// lifted, the slide completes on the next page. The box runs with its 3D layer,
+// so the main page turns by itself and a tap may need repeating.
 TEST_F(TouchSingerE2e, ASlideShowsItsMidFrameThenTheNextPage) {
     Start('0', true);
-    Tap(234, 306);
     std::vector<uint32_t> shot;
-    ASSERT_TRUE(boxtest::WaitFor([&] {
-        shot = Vga("singer_e2e_slide_from");
-        return WrongTiles(shot, 0) == 0;
-    }, 10000)) << "page 1";
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries) {
+        Tap(234, 306);
+        opened = boxtest::WaitFor([&] {
+            shot = Vga("singer_e2e_slide_from");
+            return WrongTiles(shot, 0) == 0;
+        }, 10000);
+    }
+    ASSERT_TRUE(opened) << "page 1";
     TouchAt(900, 300, 0x81);
     TouchAt(800, 300, 0x81);
     TouchAt(700, 300, 0x81);
