@@ -119,7 +119,7 @@ TEST(McuSim, LinkInProcess) {
     g_Kernel_To_User.ir_key = 0x33;
     uint32_t start = Host_MonotonicMs();
     EXPECT_EQ(0, Norvo_Get_Machine_SN());
-    EXPECT_LT(Host_MonotonicMs() - start, 100u);
+    EXPECT_LT(Host_MonotonicMs() - start, uint32_t(MACHINE_SN_WAIT_MS) / 2) << "no wait for the answer";
     EXPECT_STREQ("111222333", SN);
     EXPECT_STREQ("QQQQ", PIC_NAME);
     EXPECT_EQ(0x33, g_Kernel_To_User.ir_key) << "no snapshot was taken";

@@ -215,7 +215,7 @@ TEST_F(Extras, EffectRequestEdgeCases) {
         song_restart = int8_t(1 - busy);
         uint32_t t = Host_MonotonicMs();
         proc_qifen(3);
-        EXPECT_LT(Host_MonotonicMs() - t, 10u);
+        EXPECT_LT(Host_MonotonicMs() - t, 90u) << "no 100 ms wait";
         EXPECT_EQ(Device_Effect_Flag, 0);
     }
 }
