@@ -76,12 +76,11 @@ struct Disks {
     std::vector<SongData> songs = std::vector<SongData>(MAX_SONGS);  // the catalogue a run lowers
     std::vector<uint32_t> tv = std::vector<uint32_t>(720 * 480);
     Disks() {
-        const std::string root = boxtest::UseMemoryRoot("bench_batch_delete");
-        for (const char* dir : {"/proc", "/tmp", "/mnt/net1/vod_tarn", "/mnt/net2", "/dev/sdb1.d/vod_tarn"})
-            std::filesystem::create_directories(root + dir);
+        boxtest::UseMemoryRoot("bench_batch_delete");
+        for (const char* dir : {"/proc", "/tmp", "/mnt/net1/vod_tarn", "/mnt/net2", "/dev/sdb1.d/vod_tarn", "/etc"})
+            std::filesystem::create_directories(Box_Path(dir));
         // sdb1 appears beside sda1 and is mounted as /mnt/net2 by the rescans.
         const std::string sda = "major minor  #blocks  name\n\n   8 0 488386584 sda\n   8 1 488384001 sda1\n";
-        for (const char* dir : {"/etc"}) std::filesystem::create_directories(root + dir);
         Put("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw,relatime 0 0\n");
         Put("/proc/partitions", sda);
         Put("/dev/sdb1", "");
