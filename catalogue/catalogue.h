@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <stdio.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -288,6 +289,17 @@ extern uint16_t g_TotalNewAddSong;  // nothing sets it: stays 0
 int search_song_by_no(const SongData* songs, int count, const char* number);
 // The same by halving, for arrays ordered by number only.
 int search_song_by_sorted_no(const SongData* songs, int count, const char* number);
+// The numbers of records, sorted once, for many lookups: a list of 10,000
+// numbers against a catalogue of 100000 songs.
+class Song_Number_Set {
+  public:
+    Song_Number_Set(const SongData* songs, int count);
+    // Whether a record's number equals the 8 characters.
+    bool has(const char* number) const;
+
+  private:
+    std::vector<std::array<char, 8>> numbers_;
+};
 // Size of the file in bytes, or -1 when it is missing or cannot be opened.
 long Get_File_Size_txt(const char* path);
 int Read_NewAddSong();

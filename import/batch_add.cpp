@@ -170,12 +170,6 @@ void header_band(const Batch& b) {
     Text32(Centre32(line), 77, kBlue, kWhite, line);
 }
 
-void add_total(int delta) {
-    pthread_mutex_lock(&cloud_local_muex);
-    g_TotalSong = g_TotalSong + delta;
-    pthread_mutex_unlock(&cloud_local_muex);
-}
-
 // A per-song line at y 290, centred, in red.
 void song_message(const char* text, int ms) {
     TV_FillSurface(80, 285, 560, 55, kPanel);
@@ -249,7 +243,7 @@ void record_song(Batch& b, int i, const char* number) {
     snprintf(list, sizeof list, "/mnt/net%d/vod_tarn/%s", b.target, b.digits == 5 ? "song_kx20.txt" : "song_kx20_8.txt");
     bool listed = false, tried = false;
     if (b.overwrite == 1 && b.states[size_t(i)] == kBatchKnown) {
-        add_total(-1);
+        Batch_Change_Total(-1);
         // The old records give way to the new one in the target's list in one rewrite.
         ListReplacement replacement{b.target, line, b.length, false, false};
         Delete_HDD_Songtxt(number, &replacement);
@@ -263,7 +257,7 @@ void record_song(Batch& b, int i, const char* number) {
         song_message(ADDSONG_MSG[13], 500);
         return;
     }
-    add_total(1);
+    Batch_Change_Total(1);
     char news[64];
     int appended;
     if (b.digits == 5) {
@@ -299,14 +293,11 @@ bool copy_song(Batch& b, int i, int n) {
     QVBox(154, 355, 506, 367, kWhite);
     b.free = QVCopy_Free_MB(b.target);
     header_band(b);
-    if (b.source != 0) {
-        Get_MountCount(0);
-        if (g_MountCount < 2) {
-            notice(kNoticePlugIn, n);
-            show_str48(125, 175, kRed, kWhite, Program_update[7]);
-            Host_SleepMs(500);
-            return true;
-        }
+    if (stick_gone(b)) {
+        notice(kNoticePlugIn, n);
+        show_str48(125, 175, kRed, kWhite, Program_update[7]);
+        Host_SleepMs(500);
+        return true;
     }
     const int in = Box_open(source.c_str(), O_RDONLY | O_LARGEFILE);
     if (in < 0) {
@@ -568,28 +559,14 @@ bool BatchAdd_Number(const char* record, int length, char out[9]) {
 }
 
 void BatchAdd_States(const char* records, int count, int length, const SongData* songs, int total, uint8_t* states) {
-    // One sorted copy of the catalogue's numbers answers every record.
-    std::vector<uint32_t> known;
-    known.reserve(size_t(std::max(total, 0)));
-    for (int s = 0; s < total; ++s) {
-        uint32_t v = 0;
-        bool digits = true;
-        for (int d = 0; d < 8 && digits; ++d) {
-            const char c = songs[s].number[d];
-            digits = c >= '0' && c <= '9';
-            v = v * 10 + uint32_t(c - '0');
-        }
-        if (digits) known.push_back(v);
-    }
-    std::sort(known.begin(), known.end());
+    const Song_Number_Set known(songs, total);
     for (int i = 0; i < count; ++i) {
         char number[9];
         if (!BatchAdd_Number(records + size_t(i) * size_t(length), length, number)) {
             states[i] = kBatchInvalid;
             continue;
         }
-        const uint32_t v = uint32_t(strtoul(number, nullptr, 10));
-        states[i] = std::binary_search(known.begin(), known.end(), v) ? kBatchKnown : kBatchNew;
+        states[i] = known.has(number) ? kBatchKnown : kBatchNew;
     }
 }
 

@@ -10,10 +10,7 @@
 #include <string.h>
 #include <strings.h>
 
-#include <algorithm>
-#include <array>
 #include <string>
-#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_files.h"
@@ -38,27 +35,6 @@ namespace {
 constexpr int kPassSlots = 100;
 constexpr int kTopLists[] = {0, 1, 2, 3, 4, 6};  // top1_8 .. top5_8 and top_8 in top_string_8
 const char kMediaTypes[10][4] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4", "mkv", "wav", "avc"};
-
-// The numbers of the catalogue's first records, sorted once: a list of
-// 10,000 lines is looked up in a catalogue of 100000 songs.
-class CatalogueNumbers {
-  public:
-    CatalogueNumbers(const SongData* songs, int count) {
-        numbers_.resize(size_t(count > 0 ? count : 0));
-        for (size_t i = 0; i < numbers_.size(); ++i) memcpy(numbers_[i].data(), songs[i].number, 8);
-        std::sort(numbers_.begin(), numbers_.end(), less);
-    }
-    bool has(const char* number8) const {
-        Number n;
-        memcpy(n.data(), number8, 8);
-        return std::binary_search(numbers_.begin(), numbers_.end(), n, less);
-    }
-
-  private:
-    using Number = std::array<char, 8>;
-    static bool less(const Number& a, const Number& b) { return memcmp(a.data(), b.data(), 8) < 0; }
-    std::vector<Number> numbers_;
-};
 
 bool all_digits(const char* s, int n) {
     for (int i = 0; i < n; ++i)
@@ -127,12 +103,6 @@ void show_progress(int kept, const char* number) {
     Text48(180, 210, kBlue, line);
 }
 
-void lower_total() {
-    pthread_mutex_lock(&cloud_local_muex);
-    g_TotalSong = g_TotalSong - 1;
-    pthread_mutex_unlock(&cloud_local_muex);
-}
-
 // One list's records without the key's, the old bytes kept as "<list>1.txt",
 // and then the replacement record when one is given, all in one rewrite.
 // Dropped records go to history when it is set. False when the list stays as it was.
@@ -182,7 +152,7 @@ int ReadDelSongTxt(const char* path, int digits) {
     FILE* f = Fopen_Regular_File(path);
     if (!f) return 0;
     // The records stay in place until the catalogue is read again.
-    const CatalogueNumbers catalogue(g_SongData, c0);
+    const Song_Number_Set catalogue(g_SongData, c0);
     char slots[kPassSlots][9];
     bool ok = true;
     bool end = false;
@@ -202,7 +172,7 @@ int ReadDelSongTxt(const char* path, int digits) {
             if (!all_digits(slot, 8) || !catalogue.has(slot)) continue;
             ++kept;
             show_progress(kept, slot);
-            lower_total();
+            Batch_Change_Total(-1);
             Proc_NumberDeleteSong(slot);
             ReadSongTxtFlag = 1;
             Text48(180, 285, kRed, DELSONG_MSG[0]);
@@ -329,6 +299,12 @@ int Batch_Delete_From(const char* directory) {
     Open_FNT();
     Show_AddDelSong_Menu();
     return read;
+}
+
+void Batch_Change_Total(int delta) {
+    pthread_mutex_lock(&cloud_local_muex);
+    g_TotalSong = g_TotalSong + delta;
+    pthread_mutex_unlock(&cloud_local_muex);
 }
 
 void Batch_Red_Message(int x1, int y1, int x2, int y2, int ty, const char* text, int ms) {

@@ -12,6 +12,9 @@ int ReadDelSongTxt(const char* path, int digits);
 int Batch_Delete_From(const char* directory);
 // Source 0 the disc in /mnt/cdrom, else the directory chosen in the stick's browser.
 void BatchDeleteSong_Analysis(int8_t source);
+// g_TotalSong moved by delta under the catalogue lock, as a batch adds or
+// deletes a song.
+void Batch_Change_Total(int delta);
 // A message centred at ty in a red box (x1, y1)-(x2, y2) for ms, the area
 // saved before and put back after.
 void Batch_Red_Message(int x1, int y1, int x2, int y2, int ty, const char* text, int ms);
