@@ -65,20 +65,7 @@ long VGA_Read_Raw(VGA_Surface* s, const char* path, long bytes, long offset) {
     }
     long got = 0;
     if (s->surface && s->mem.buffer && fseek(f, offset, SEEK_SET) == 0) {
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetCreateSettings(s->surface, &cs);
-        const long row = long(cs.width) * 4;
-        uint8_t* mem = static_cast<uint8_t*>(s->mem.buffer);
-        if (long(s->mem.pitch) == row) {  // rows back to back: one read
-            got = long(fread(mem, 1, size_t(std::min(row * cs.height, bytes)), f));
-        } else {
-            for (int y = 0; y < cs.height && got < bytes; ++y) {
-                const size_t want = size_t(std::min(row, bytes - got));
-                const size_t n = fread(mem + size_t(y) * s->mem.pitch, 1, want, f);
-                got += long(n);
-                if (n < want) break;
-            }
-        }
+        got = long(VGA_Read_Rows(f, s, bytes));
         NEXUS_Surface_Flush(s->surface);
     }
     fclose(f);

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/list_lines.h"
 #include "core/core_services.h"
@@ -66,25 +68,36 @@ int height_of(const VGA_Surface* s) {
     return cs.height;
 }
 
-// One picture from the file's current position into the surface, row by row.
+// One picture from the file's current position into the surface.
 // A short read makes the whole surface opaque white. False when short.
 bool read_block(FILE* f, VGA_Surface* s) {
     if (!s->surface || !s->mem.buffer) return false;
-    const size_t row_bytes = size_t(width_of(s)) * 4;
-    const int rows = height_of(s);
-    uint8_t* mem = static_cast<uint8_t*>(s->mem.buffer);
-    bool whole = true;
-    if (s->mem.pitch == row_bytes) {  // rows back to back: one read
-        const size_t all = row_bytes * size_t(rows);
-        whole = fread(mem, 1, all, f) == all;
-    } else {
-        for (int row = 0; row < rows && whole; ++row)
-            whole = fread(mem + size_t(row) * s->mem.pitch, 1, row_bytes, f) == row_bytes;
-    }
+    const size_t all = size_t(width_of(s)) * 4 * size_t(height_of(s));
+    const bool whole = VGA_Read_Rows(f, s, long(all)) == all;
     if (!whole) fill(s, 0xFF);
     NEXUS_Surface_Flush(s->surface);
     return whole;
 }
+
+}  // namespace
+
+size_t VGA_Read_Rows(FILE* f, VGA_Surface* s, long limit) {
+    if (!s->surface || !s->mem.buffer || limit <= 0) return 0;
+    const size_t row = size_t(width_of(s)) * 4, rows = size_t(height_of(s));
+    const size_t want = std::min(row * rows, size_t(limit));
+    uint8_t* mem = static_cast<uint8_t*>(s->mem.buffer);
+    if (s->mem.pitch == row) return fread(mem, 1, want, f);  // rows back to back: one read
+    size_t got = 0;
+    for (size_t y = 0; y < rows && got < want; ++y) {
+        const size_t part = std::min(row, want - got);
+        const size_t n = fread(mem + y * s->mem.pitch, 1, part, f);
+        got += n;
+        if (n < part) break;
+    }
+    return got;
+}
+
+namespace {
 
 // Whole-picture files; a missing one is reported and leaves the fill.
 void load_picture(VGA_Surface* s, const char* path) {

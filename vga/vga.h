@@ -114,6 +114,10 @@ struct VGA_Surface {
     NEXUS_SurfaceHandle surface;
     NEXUS_SurfaceMemory mem;
 };
+// Up to `limit` bytes of pixel rows from the file's position into the surface
+// (one read when its rows lie back to back); stops at a short read. Bytes read;
+// the surface is not flushed.
+size_t VGA_Read_Rows(FILE* f, VGA_Surface* s, long limit);
 
 // Pointer (32 x 32): normal, over an item, and the work-surface pixels under it.
 extern VGA_Surface g_mouse_surface, g_mouse_surface1, g_mouse_surface_bak;

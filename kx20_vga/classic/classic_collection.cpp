@@ -30,10 +30,8 @@ void (*KX20_CUR_PROC_MOUSE_BAK1)();
 int g_element_flag_bak1;
 
 namespace {
-const Classic_Beneath kBeneath{&KX20_ESC_PROC_BAK1, &KX20_CUR_PROC_BAK1, &KX20_CUR_PROC_MOUSE_BAK1, &g_element_flag_bak1};
-}  // namespace
 
-namespace {
+const Classic_Beneath kBeneath{&KX20_ESC_PROC_BAK1, &KX20_CUR_PROC_BAK1, &KX20_CUR_PROC_MOUSE_BAK1, &g_element_flag_bak1};
 
 constexpr int kDigitKeys = 10, kConfirm = 10, kCancel = 11, kDelete = 12, kKeys = 13;
 constexpr size_t kKeyPicturesBytes = 518400;
