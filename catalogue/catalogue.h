@@ -8,7 +8,6 @@
 #include <pthread.h>
 #include <stdio.h>
 
-#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -298,7 +297,8 @@ class Song_Number_Set {
     bool has(const char* number) const;
 
   private:
-    std::vector<std::array<char, 8>> numbers_;
+    // Each number's 8 bytes as one word: only equality is asked.
+    std::vector<uint64_t> numbers_;
 };
 // Size of the file in bytes, or -1 when it is missing or cannot be opened.
 long Get_File_Size_txt(const char* path);

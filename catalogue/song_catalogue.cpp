@@ -142,22 +142,16 @@ int search_song_by_sorted_no(const SongData* songs, int count, const char* numbe
     return -1;
 }
 
-namespace {
-bool number_less(const std::array<char, 8>& a, const std::array<char, 8>& b) {
-    return memcmp(a.data(), b.data(), 8) < 0;
-}
-}  // namespace
-
 Song_Number_Set::Song_Number_Set(const SongData* songs, int count) {
     numbers_.resize(size_t(songs && count > 0 ? count : 0));
-    for (size_t i = 0; i < numbers_.size(); ++i) memcpy(numbers_[i].data(), songs[i].number, 8);
-    std::sort(numbers_.begin(), numbers_.end(), number_less);
+    for (size_t i = 0; i < numbers_.size(); ++i) memcpy(&numbers_[i], songs[i].number, 8);
+    std::sort(numbers_.begin(), numbers_.end());
 }
 
 bool Song_Number_Set::has(const char* number) const {
-    std::array<char, 8> n;
-    memcpy(n.data(), number, 8);
-    return std::binary_search(numbers_.begin(), numbers_.end(), n, number_less);
+    uint64_t n;
+    memcpy(&n, number, 8);
+    return std::binary_search(numbers_.begin(), numbers_.end(), n);
 }
 
 long Get_File_Size_txt(const char* path) {
