@@ -180,6 +180,7 @@ TEST_F(Jukebox, BbePageSendsLevelsAndStoresTheSetting) {
     root_.write("/mnt/vod_tarn/BBE.dat", record(1, '1', 0, 7, -1));
     Start('2', false, 0, false, " 4='1'");
     ASSERT_EQ(box_->Control("bbe open"), "ok");
+    WaitTurns(2);  // the main loop draws it at its next turn
     auto pic = Shot("bbe_page");
     EXPECT_GT(Count(pic, 140, 85, 64, 32, kBlue), 20) << "row 1 selected";
     EXPECT_EQ(Count(pic, 140, 145, 480, 32, kBlue), 0);

@@ -67,26 +67,30 @@ std::string hold_verb(const std::string& args) {
 }
 
 // The drinks screen has no way in but its Init, which draws and opens the
-// client's sockets: the main loop runs it at its next turn.
+// client's sockets; the BBE page has no key of its own. Both are TV pages the
+// main loop owns (a song start there clears the screen), so the loop opens them
+// at its next turn.
 std::atomic<bool> g_drinks_due{false};
+std::atomic<bool> g_bbe_due{false};
 
-void open_drinks_when_due() {
+void open_pages_when_due() {
     if (g_drinks_due.exchange(false)) init_drinks_main(0);
+    if (g_bbe_due.exchange(false)) Show_BBE_SetupMenu();
 }
 
 void add_verbs() {
     Host_Control_Register("hold", hold_verb);
-    Host_AtEveryLoopTurn(open_drinks_when_due);
+    Host_AtEveryLoopTurn(open_pages_when_due);
     // "drinks open": the drinks screen's login page.
     Host_Control_Register("drinks", [](const std::string& args) -> std::string {
         if (args != "open") return "error: usage: drinks open";
         g_drinks_due = true;
         return "ok";
     });
-    // The BBE page has no key of its own; "bbe open" shows it for a look.
+    // "bbe open": the BBE page, for a look.
     Host_Control_Register("bbe", [](const std::string& args) -> std::string {
         if (args != "open") return "error: usage: bbe open";
-        Show_BBE_SetupMenu();
+        g_bbe_due = true;
         return "ok";
     });
     // "player keys": "MAILBOX SERVED", the key waiting for the player thread (0
