@@ -71,6 +71,10 @@ class TouchSongListE2e : public tvtest::BoxRig {
         const std::string desc = Description(&media);
         std::map<std::string, std::string> env;
         if (!with_3d) env["KX20_EGL"] = "off";
+        // The carousel turns by itself every 5 s of box time, and a tap during a
+        // turn is not taken: on a loaded machine the software renderer's turn can
+        // last that long, so the box clock runs at a quarter.
+        else env["KX20_CLOCK_SPEED"] = "0.25";
         StartBox(desc, media, "logo pointers backgrounds screens songpics", env);
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = Vga("songlist_start", true);
