@@ -1,6 +1,9 @@
 // The box left on its idle clip for hours of box time: every restart of the
 // clip opens and closes a dozen media objects and records its calls, and the
 // memory the box holds must level off once the bounded records are full.
+// The live heap is the measure of what is kept; the resident size, which also
+// moves with the allocator's layout and the sanitizers' records, has a looser
+// bound for what lies outside the heap (mapped device memory).
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -37,10 +40,17 @@ constexpr long kWarmStarts = 1500;
 constexpr long kStepStarts = 1000;
 #endif
 constexpr int kSteps = 3;
-// What the readings after the first may rise by: a plain build stays within
-// 100 kB, the sanitizer's allocator drifts by up to 3 MB; the objects of each
-// restart kept (1.3 kB a restart) came to 13 MB over these restarts.
-constexpr long kSlackKb = 4096;
+// What the readings may rise by. The objects of each restart kept (1.3 kB a
+// restart) came to 13 MB over these restarts, 1.3 MB (0.65 MB under the thread
+// sanitizer) each step. Besides its few kB of noise, the heap may take one step
+// of about 1 MB of its own, once, when the software renderer grows a buffer; a
+// leak rises at every step, so the least rise of a step is the measure of it.
+// The resident size of the address sanitizer's build rises with the machine's
+// load, by up to 5 MB over these hours on a loaded machine, with no more blocks
+// live.
+constexpr long kHeapStepSlackKb = 256;
+constexpr long kHeapSlackKb = 4096;
+constexpr long kRssSlackKb = 16384;
 
 long rss_kb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -50,12 +60,19 @@ long rss_kb(pid_t pid) {
     return -1;
 }
 
+// The live heap in kB, as the host box reports it.
+long heap_kb(const boxtest::BoxProcess& box) {
+    std::string r = box.Control("heap");
+    return r.rfind("ok ", 0) == 0 ? atol(r.c_str() + 3) / 1024 : -1;
+}
+
 // The least of a few readings over a second: what the box holds between the
 // buffers of one restart and the next.
-long settled_rss_kb(pid_t pid) {
+template <typename Read>
+long settled_kb(Read read) {
     long least = -1;
     for (int i = 0; i < 20; ++i) {
-        long kb = rss_kb(pid);
+        long kb = read();
         if (kb > 0 && (least < 0 || kb < least)) least = kb;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -94,19 +111,26 @@ TEST(MemoryOverTime, TheIdleClipRestartingForBoxHoursLeavesTheMemoryLevel) {
     auto box_hours = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * kSpeed / 3600;
     };
-    std::vector<long> rss;
+    std::vector<long> heap, rss;
     std::ostringstream readings;
     for (int step = 0; step <= kSteps; ++step) {
         long target = kWarmStarts + step * kStepStarts;
         ASSERT_TRUE(boxtest::WaitFor([&] { return clip_starts(box) >= target; }, 120000))
             << "the idle clip restarted " << clip_starts(box) << " times, not " << target << "\n"
             << box.err().substr(0, 2000);
-        rss.push_back(settled_rss_kb(box.pid()));
+        heap.push_back(settled_kb([&] { return heap_kb(box); }));
+        rss.push_back(settled_kb([&] { return rss_kb(box.pid()); }));
+        ASSERT_GT(heap.back(), 0);
         ASSERT_GT(rss.back(), 0);
-        readings << target << " restarts, about " << box_hours() << " box hours: " << rss.back() << " kB\n";
+        readings << target << " restarts, about " << box_hours() << " box hours: heap " << heap.back()
+                 << " kB, resident " << rss.back() << " kB\n";
     }
-    long highest = *std::max_element(rss.begin() + 1, rss.end());
-    EXPECT_LE(highest - rss.front(), kSlackKb) << readings.str();
+    auto rise = [](const std::vector<long>& v) { return *std::max_element(v.begin() + 1, v.end()) - v.front(); };
+    long least_step = heap[1] - heap[0];
+    for (size_t i = 2; i < heap.size(); ++i) least_step = std::min(least_step, heap[i] - heap[i - 1]);
+    EXPECT_LE(least_step, kHeapStepSlackKb) << "no step of restarts without a rise\n" << readings.str();
+    EXPECT_LE(rise(heap), kHeapSlackKb) << readings.str();
+    EXPECT_LE(rise(rss), kRssSlackKb) << readings.str();
     std::string violations = box.Control("media violations");
     EXPECT_EQ(violations, "ok 0");
     printf("%s", readings.str().c_str());

@@ -1,7 +1,9 @@
 // What the host box has beyond the product: control verbs for pages no key of
 // the box opens (the BBE page, the drinks screen), and for the end-to-end tests
-// the free space of a disk, the faults of the OS seam and a hold at a step
-// point, added when its main loop first turns.
+// the free space of a disk, the faults of the OS seam, a hold at a step point
+// and the bytes the heap holds, added when its main loop first turns.
+#include <malloc.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -67,15 +69,32 @@ std::string hold_verb(const std::string& args) {
 }
 
 // The drinks screen has no way in but its Init, which draws and opens the
-// client's sockets; the BBE page has no key of its own. Both are TV pages the
-// main loop owns (a song start there clears the screen), so the loop opens them
-// at its next turn.
+// client's sockets; the BBE page has no key of its own. Both belong to the main
+// loop (the song start's clear of the TV runs there), so it opens them at its
+// next turn.
 std::atomic<bool> g_drinks_due{false};
 std::atomic<bool> g_bbe_due{false};
 
 void open_pages_when_due() {
     if (g_drinks_due.exchange(false)) init_drinks_main(0);
     if (g_bbe_due.exchange(false)) Show_BBE_SetupMenu();
+}
+
+// What the program's live allocations hold, the software renderer's among
+// them: unlike the resident size, it does not move with how the allocator
+// lays blocks out or with the sanitizers' own records.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' runtimes own malloc; g++ ships no header declaring this.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+size_t live_heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
 }
 
 void add_verbs() {
@@ -99,6 +118,11 @@ void add_verbs() {
     Host_Control_Register("player", [](const std::string& args) -> std::string {
         if (args != "keys") return "error: usage: player keys";
         return std::to_string(int(g_ir_key_received.load())) + " " + std::to_string(Player_Keys_Served());
+    });
+    // "heap": "ok BYTES", the bytes of live allocations.
+    Host_Control_Register("heap", [](const std::string& args) -> std::string {
+        if (!args.empty()) return "error: usage: heap";
+        return "ok " + std::to_string(live_heap_bytes());
     });
     // "space /mnt/net2 FREE_MIB TOTAL_MIB": what the disk under the path reports.
     Host_Control_Register("space", [](const std::string& args) -> std::string {
