@@ -42,9 +42,9 @@ constexpr long kStepStarts = 1000;
 constexpr int kSteps = 3;
 // What the readings may rise by. The objects of each restart kept (1.3 kB a
 // restart) came to 13 MB over these restarts, 1.3 MB (0.65 MB under the thread
-// sanitizer) each step. Besides its few kB of noise, the heap may take one step
-// of about 1 MB of its own, once, when the software renderer grows a buffer; a
-// leak rises at every step, so the least rise of a step is the measure of it.
+// sanitizer) each step. Besides its few kB of noise, the heap has been seen to
+// take one step of about 1 MB, once, with the software renderer on; a leak
+// rises at every step, so the least rise of a step is the measure of it.
 // The resident size of the address sanitizer's build rises with the machine's
 // load, by up to 5 MB over these hours on a loaded machine, with no more blocks
 // live.

@@ -137,6 +137,11 @@ std::vector<uint32_t> BoxRig::VgaShot(const std::string& name, bool composed) {
     return TakeShot(composed ? "shot vga composed" : "shot vga", name, 1280, 720);
 }
 
+std::map<std::string, std::string> BoxRig::LayerEnv(bool with_3d) {
+    if (!with_3d) return {{"KX20_EGL", "off"}};
+    return {{"KX20_CLOCK_SPEED", "0.25"}};
+}
+
 void BoxRig::WaitTurns(int n) {
     const long t = atol(box_->Control("turns").c_str());
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > t + n; }, 20000));
@@ -146,7 +151,7 @@ void BoxRig::StartPopupBox(const std::string& description, const std::vector<std
                            const std::function<void()>& before_start) {
     WritePackMakerPacks();
     if (HasFatalFailure()) return;
-    StartBox(description, media, "logo pointers backgrounds screens", {{"KX20_EGL", "off"}}, before_start);
+    StartBox(description, media, "logo pointers backgrounds screens", LayerEnv(false), before_start);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
 }

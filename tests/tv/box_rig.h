@@ -41,6 +41,12 @@ class BoxRig : public ::testing::Test {
     void StartBox(const std::string& description, const std::vector<std::string>& media,
                   const std::string& pictures = "", const std::map<std::string, std::string>& env = {},
                   const std::function<void()>& before_start = {});
+    // The box's environment with or without the 3D layer. Without it the touch
+    // main page stands still; with it the carousel turns by itself every 5 s of
+    // box time and a tap during a turn is not taken, and on a loaded machine the
+    // software renderer's turn can last that long, so the box clock runs at a
+    // quarter.
+    static std::map<std::string, std::string> LayerEnv(bool with_3d);
     // The touch interface's pop-up rig: the pack maker's packs, the skin's
     // pictures, no 3D layer (the main page stands still, no carousel turn
     // swallows a tap); returns after the main loop's first 40 turns.

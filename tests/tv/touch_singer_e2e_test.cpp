@@ -79,13 +79,7 @@ class TouchSingerE2e : public tvtest::BoxRig {
             media.push_back("/mnt/net1/song/20/00/00/" + top_number(k) + ".mpg");
         }
         desc += top + "\norderpy\n";
-        std::map<std::string, std::string> env;
-        if (!with_3d) env["KX20_EGL"] = "off";
-        // The carousel turns by itself every 5 s of box time, and a tap during a
-        // turn is not taken: on a loaded machine the software renderer's turn can
-        // last that long, so the box clock runs at a quarter.
-        else env["KX20_CLOCK_SPEED"] = "0.25";
-        StartBox(desc, media, "logo pointers backgrounds screens songpics", env);
+        StartBox(desc, media, "logo pointers backgrounds screens songpics", LayerEnv(with_3d));
         ASSERT_TRUE(boxtest::WaitFor([&] { return atol(box_->Control("turns").c_str()) > 40; }, 20000));
     }
     long TurnCount() { return atol(box_->Control("turns").c_str()); }

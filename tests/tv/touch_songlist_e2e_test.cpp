@@ -69,13 +69,7 @@ class TouchSongListE2e : public tvtest::BoxRig {
         if (HasFatalFailure()) return;
         std::vector<std::string> media;
         const std::string desc = Description(&media);
-        std::map<std::string, std::string> env;
-        if (!with_3d) env["KX20_EGL"] = "off";
-        // The carousel turns by itself every 5 s of box time, and a tap during a
-        // turn is not taken: on a loaded machine the software renderer's turn can
-        // last that long, so the box clock runs at a quarter.
-        else env["KX20_CLOCK_SPEED"] = "0.25";
-        StartBox(desc, media, "logo pointers backgrounds screens songpics", env);
+        StartBox(desc, media, "logo pointers backgrounds screens songpics", LayerEnv(with_3d));
         ASSERT_TRUE(boxtest::WaitFor([&] {
             std::vector<uint32_t> s = Vga("songlist_start", true);
             return s[670 * 1280 + 463] != s[600 * 1280 + 640];
