@@ -125,11 +125,14 @@ void start_slide(int x0, int y0, int x1, int y1, int way) {
     render_3d_on = 1;
 }
 
+// The box clock against real time in these tests.
+constexpr int kClockSpeed = 20;
+
 class EffectLayer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         boxtest::UseTempRoot("effects3d");
-        Host_SetClockSpeed(20);
+        Host_SetClockSpeed(kClockSpeed);
         Platform_Initial();
         video_format_switch(4);
         Create_Surface();
@@ -148,7 +151,8 @@ class EffectLayer : public ::testing::Test {
     }
     // Waits for the effect to end and its last frame to be shown.
     static void wait_effect_end() {
-        EXPECT_TRUE(render_3d_on.Wait([] { return render_3d_on == 0; }, 20000));
+        // The notice's bound is box time: 20 s of real time, as the waits below.
+        EXPECT_TRUE(render_3d_on.Wait([] { return render_3d_on == 0; }, 20000 * kClockSpeed));
         // The last frame is counted before the effect ends, and uncounted when shown.
         EXPECT_TRUE(boxtest::WaitFor([] { return draw_fram == 0; }, 20000));
         EXPECT_TRUE(NXPL_Test_WaitDelivered(20000));
